@@ -622,10 +622,33 @@ BOOL CRgn::CreatePolygonRgn(const POINT* lpPoints, int nCount, int nPolyFillMode
     return CreatePolyPolygonRgn(lpPoints, counts, 1, nPolyFillMode);
 }
 
+// The rectangle of the pixels inside a polygon of 4 corners (5 when it is closed) with sides
+// along the axes: the region a fill paints, without drawing it. False for another polygon.
+static bool AxisRectangle(const POINT* p, int n, QRect& r)
+{
+    if (n == 5 && (p[4].x != p[0].x || p[4].y != p[0].y))
+        return false;
+    if (n != 4 && n != 5)
+        return false;
+    // Each side is horizontal or vertical, in turn.
+    const bool bFirstAcross = p[0].y == p[1].y;
+    for (int i = 0; i < 4; ++i) {
+        const POINT& a = p[i];
+        const POINT& b = p[(i + 1) % 4];
+        const bool bAcross = (i % 2 == 0) == bFirstAcross;
+        if (bAcross ? a.y != b.y : a.x != b.x)
+            return false;
+    }
+    r = NormRect(p[0].x, p[0].y, p[2].x, p[2].y);
+    return true;
+}
+
 BOOL CRgn::CreatePolyPolygonRgn(const POINT* lpPoints, const INT* lpPolyCounts, int nCount, int nPolyFillMode)
 {
     if (!lpPoints || !lpPolyCounts || nCount <= 0)
         return FALSE;
+    if (QRect r; nCount == 1 && AxisRectangle(lpPoints, lpPolyCounts[0], r))
+        return SetRegion(this, r.isEmpty() ? QRegion() : QRegion(r));
     QPainterPath path;
     path.setFillRule(nPolyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
     const POINT* p = lpPoints;

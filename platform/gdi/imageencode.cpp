@@ -546,22 +546,87 @@ private:
     int m_nSinceMod = 0;
 };
 
-// Rows y0 .. y1 of 32-bit pixels as RGB (3 channels) or RGBA (4) through the coder.
+// What a band of rows shows of its pixels: its colours while there are at most 256, whether
+// every pixel is opaque, and which of its rows repeat the one above (those add nothing to
+// learn, and a form without filters copies them).
+struct BandSeen {
+    bool bOpaque = true, bFew = true;
+    ColourSet colours;
+    QRgb last = 0;  // the pixel last looked at, as stored
+    bool bHaveLast = false;
+    std::vector<unsigned char> repeated;  // by row of the band
+
+    // Nothing more to learn: many colours, and opaque or not known already.
+    bool Done(bool bAlpha) const { return !bFew && (!bAlpha || !bOpaque); }
+
+    void See(const QRgb* row, int w, bool bAlpha)
+    {
+        int x = 0;
+        if (bFew) {
+            const QRgb opaque = bAlpha ? 0u : 0xFF000000u;
+            while (x < w) {
+                // Pixels as the last one, two at a time.
+                if (bHaveLast) {
+                    const std::uint64_t pair = (std::uint64_t(last) << 32) | last;
+                    std::uint64_t two;
+                    while (x + 2 <= w && (std::memcpy(&two, row + x, 8), two == pair))
+                        x += 2;
+                    if (x < w && row[x] == last) {
+                        ++x;
+                        continue;
+                    }
+                    if (x >= w)
+                        break;
+                }
+                last = row[x];
+                bHaveLast = true;
+                const QRgb c = last | opaque;
+                bOpaque = bOpaque && qAlpha(c) == 255;
+                if (!colours.Add(c)) {
+                    bFew = false;
+                    break;
+                }
+                ++x;
+            }
+        }
+        if (bFew || !bAlpha || !bOpaque)
+            return;
+        // Many colours: only whether every pixel is opaque is left to learn.
+        QRgb all = 0xFF000000u;
+        for (; x < w; ++x)
+            all &= row[x];
+        bOpaque = (all >> 24) == 0xFF;
+    }
+};
+
+bool SameAsAbove(const QImage& src, int y, int y0)
+{
+    return y > y0 && std::memcmp(src.constScanLine(y), src.constScanLine(y - 1), static_cast<std::size_t>(src.width()) * 4) == 0;
+}
+
+// Rows y0 .. y1 of 32-bit pixels as RGB (3 channels) or RGBA (4) through the coder; with
+// `pSeen`, what the rows show is learnt in the same pass.
 void RunDeflateRows(const QImage& src, int y0, int y1, int nChannels, bool bLast, std::string& part,
-                    std::uint32_t& adler)
+                    std::uint32_t& adler, BandSeen* pSeen = nullptr)
 {
     const int w = src.width();
+    const bool bAlpha = src.format() == QImage::Format_ARGB32;
     const std::size_t nRowBytes = static_cast<std::size_t>(w) * nChannels;
     std::vector<unsigned char> line(nRowBytes + 4);
     part.clear();
     RunDeflater z(part);
     for (int y = y0; y < y1; ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        if (y > y0 && std::memcmp(row, src.constScanLine(y - 1), static_cast<std::size_t>(w) * 4) == 0) {
+        const bool bRepeated = SameAsAbove(src, y, y0);
+        if (pSeen)
+            pSeen->repeated[static_cast<std::size_t>(y - y0)] = bRepeated;
+        if (bRepeated) {
             z.Literal(2);  // Up: every byte as above
             z.Run(0, nRowBytes);
             continue;
         }
+        if (pSeen && !pSeen->Done(bAlpha))
+            pSeen->See(row, w, bAlpha);
         unsigned char* d = line.data();
         std::uint32_t prev = 0;
         for (int x = 0; x < w; ++x) {
@@ -581,6 +646,63 @@ void RunDeflateRows(const QImage& src, int y0, int y1, int nChannels, bool bLast
     adler = z.Adler();
 }
 
+// Rows y0 .. y1 looked at only.
+void SeeRows(const QImage& src, int y0, int y1, BandSeen& seen)
+{
+    const bool bAlpha = src.format() == QImage::Format_ARGB32;
+    for (int y = y0; y < y1 && !seen.Done(bAlpha); ++y) {
+        const bool bRepeated = SameAsAbove(src, y, y0);
+        seen.repeated[static_cast<std::size_t>(y - y0)] = bRepeated;
+        if (!bRepeated)
+            seen.See(reinterpret_cast<const QRgb*>(src.constScanLine(y)), src.width(), bAlpha);
+    }
+}
+
+// The form of the whole image from what its bands show: grey when every colour of a palette is
+// an opaque grey (more than 256 colours cannot all be opaque greys).
+GdiPixelForm FormOf(const std::vector<BandSeen>& seen)
+{
+    GdiPixelForm form;
+    ColourSet all;
+    bool bFew = true;
+    for (const BandSeen& s : seen) {
+        form.bOpaque = form.bOpaque && s.bOpaque;
+        bFew = bFew && s.bFew;
+        if (bFew)
+            s.colours.Each([&](QRgb c) { bFew = bFew && all.Add(c); });
+    }
+    form.bGrey = bFew && form.bOpaque;
+    if (bFew) {
+        all.Each([&](QRgb c) {
+            form.palette.push_back(c);
+            form.bGrey = form.bGrey && qRed(c) == qGreen(c) && qGreen(c) == qBlue(c);
+        });
+        std::sort(form.palette.begin(), form.palette.end());
+    }
+    return form;
+}
+
+std::vector<BandSeen> NewSeen(const Bands& bands)
+{
+    std::vector<BandSeen> seen(static_cast<std::size_t>(bands.nCount));
+    for (int b = 0; b < bands.nCount; ++b)
+        seen[static_cast<std::size_t>(b)].repeated.assign(static_cast<std::size_t>(bands.First(b + 1) - bands.First(b)), 0);
+    return seen;
+}
+
+std::vector<BandSeen> SeeImage(const QImage& src, const Bands& bands)
+{
+    std::vector<BandSeen> seen = NewSeen(bands);
+    EachBand(bands, [&](int b) { SeeRows(src, bands.First(b), bands.First(b + 1), seen[static_cast<std::size_t>(b)]); });
+    return seen;
+}
+
+// Whether the last image encoded had many colours (and was opaque): the next one is taken to be
+// alike, and its pixels are learnt while they are coded in that form. A wrong guess costs a
+// second pass, never other bytes.
+std::atomic<bool> g_bLastMany{false};
+std::atomic<bool> g_bLastOpaque{true};
+
 }  // namespace
 
 void GdiRunParts(int nParts, int nThreads, const std::function<void(int)>& f) { BandPool::Get().Run(nParts, nThreads, f); }
@@ -594,87 +716,14 @@ int GdiEncoderThreads()
     return n > 0 ? n : CEpollWorkerPool::UsableCores();
 }
 
-namespace {
-
-GdiPixelForm AnalyzePixels(const QImage& image, int nThreads);
-
-}  // namespace
-
-GdiPixelForm GdiAnalyzePixels(const QImage& image) { return AnalyzePixels(image, 0); }
-
-namespace {
-
-GdiPixelForm AnalyzePixels(const QImage& image, int nThreads)
+GdiPixelForm GdiAnalyzePixels(const QImage& image)
 {
-    GdiPixelForm form;
     QImage converted;
     const QImage& src = PlainPixels(image, converted);
-    const int w = src.width(), h = src.height();
-    if (w <= 0 || h <= 0)
-        return form;
-    const bool bAlpha = src.format() == QImage::Format_ARGB32;
-    const Bands bands = SplitRows(w, h, nThreads);
-    struct Seen {
-        bool bOpaque = true, bGrey = true, bFew = true;
-        ColourSet colours;
-    };
-    std::vector<Seen> seen(static_cast<std::size_t>(bands.nCount));
-    EachBand(bands, [&](int b) {
-        Seen& s = seen[static_cast<std::size_t>(b)];
-        QRgb last = 0;
-        bool bHaveLast = false;
-        for (int y = bands.First(b); y < bands.First(b + 1); ++y) {
-            const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-            for (int x = 0; x < w; ++x) {
-                QRgb c = row[x];
-                if (!bAlpha)
-                    c |= 0xFF000000u;
-                if (bHaveLast && c == last)
-                    continue;
-                last = c;
-                bHaveLast = true;
-                s.bOpaque = s.bOpaque && qAlpha(c) == 255;
-                s.bGrey = s.bGrey && qRed(c) == qGreen(c) && qGreen(c) == qBlue(c);
-                if (s.bFew)
-                    s.bFew = s.colours.Add(c);
-                if (!s.bFew && !s.bGrey)
-                    break;
-            }
-            if (!s.bFew && !s.bGrey)
-                break;
-        }
-        if (s.bFew || s.bGrey || !s.bOpaque || !bAlpha)
-            return;
-        // Many colours: only whether every pixel is opaque is left to learn.
-        QRgb all = 0xFF000000u;
-        for (int y = bands.First(b); y < bands.First(b + 1); ++y) {
-            const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-            for (int x = 0; x < w; ++x)
-                all &= row[x];
-            if ((all >> 24) != 0xFF) {
-                s.bOpaque = false;
-                return;
-            }
-        }
-    });
-    ColourSet all;
-    bool bFew = true;
-    for (const Seen& s : seen) {
-        form.bOpaque = form.bOpaque && s.bOpaque;
-        form.bGrey = form.bGrey && s.bGrey;
-        bFew = bFew && s.bFew;
-        if (bFew)
-            s.colours.Each([&](QRgb c) { bFew = bFew && all.Add(c); });
-    }
-    if (bFew) {
-        all.Each([&](QRgb c) { form.palette.push_back(c); });
-        std::sort(form.palette.begin(), form.palette.end());
-    }
-    form.bGrey = form.bGrey && form.bOpaque;
-    return form;
+    if (src.width() <= 0 || src.height() <= 0)
+        return GdiPixelForm();
+    return FormOf(SeeImage(src, SplitRows(src.width(), src.height())));
 }
-
-}  // namespace
 
 QImage GdiSmallestOpaqueForm(const QImage& image, bool bPalette)
 {
@@ -715,7 +764,28 @@ bool GdiEncodePng(const QImage& image, std::string& out, int nThreads)
     const QImage& src = PlainPixels(image, converted);
     const int w = src.width(), h = src.height();
     const bool bAlpha = src.format() == QImage::Format_ARGB32;
-    const GdiPixelForm form = AnalyzePixels(src, nThreads);
+    const Bands bands = SplitRows(w, h, nThreads);
+    std::vector<std::string> parts(static_cast<std::size_t>(bands.nCount));
+    std::vector<uLong> adlers(static_cast<std::size_t>(bands.nCount));
+    std::vector<std::size_t> lengths(static_cast<std::size_t>(bands.nCount));
+
+    // Like the image before, many colours: the rows coded so while their pixels are learnt.
+    const int nGuessChannels = g_bLastMany ? (!bAlpha || g_bLastOpaque ? 3 : 4) : 0;
+    std::vector<BandSeen> seen;
+    if (nGuessChannels) {
+        seen = NewSeen(bands);
+        EachBand(bands, [&](int b) {
+            const std::size_t i = static_cast<std::size_t>(b);
+            const int y0 = bands.First(b), y1 = bands.First(b + 1);
+            std::uint32_t adler = 1;
+            RunDeflateRows(src, y0, y1, nGuessChannels, b == bands.nCount - 1, parts[i], adler, &seen[i]);
+            adlers[i] = adler;
+            lengths[i] = static_cast<std::size_t>(y1 - y0) * (static_cast<std::size_t>(w) * nGuessChannels + 1);
+        });
+    } else {
+        seen = SeeImage(src, bands);
+    }
+    const GdiPixelForm form = FormOf(seen);
 
     // Colour type and bits per sample.
     enum { kGrey = 0, kRgb = 2, kPalette = 3, kRgba = 6 };
@@ -739,14 +809,15 @@ bool GdiEncodePng(const QImage& image, std::string& out, int nThreads)
         }
     }
 
+    g_bLastMany = nColours == 0;
+    g_bLastOpaque = form.bOpaque;
+
     // Each band of rows filtered (Sub for RGB and RGBA, none for the others) and deflated on
     // its own; the bands' streams are joined by flushing all but the last to a byte boundary.
-    const Bands bands = SplitRows(w, h, nThreads);
-    std::vector<std::string> parts(static_cast<std::size_t>(bands.nCount));
-    std::vector<uLong> adlers(static_cast<std::size_t>(bands.nCount));
-    std::vector<std::size_t> lengths(static_cast<std::size_t>(bands.nCount));
     std::atomic<bool> bFailed{false};
-    EachBand(bands, [&](int b) {
+    // Coded already when the guess holds.
+    const bool bCoded = nGuessChannels && nColours == 0 && nGuessChannels == nChannels;
+    auto codeBand = [&](int b) {
         const int y0 = bands.First(b), y1 = bands.First(b + 1);
         if (nType == kRgb || nType == kRgba) {
             std::uint32_t adler = 1;
@@ -760,10 +831,15 @@ bool GdiEncodePng(const QImage& image, std::string& out, int nThreads)
         unsigned char* p = rawRoom.Room(nRaw + 4);
         QRgb last = 0;
         int nLast = -1;
+        const std::vector<unsigned char>& repeated = seen[static_cast<std::size_t>(b)].repeated;
         for (int y = y0; y < y1; ++y) {
             const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
             unsigned char* line = p + static_cast<std::size_t>(y - y0) * (nRowBytes + 1);
             unsigned char* d = line + 1;
+            if (repeated[static_cast<std::size_t>(y - y0)]) {
+                std::memcpy(line, line - (nRowBytes + 1), nRowBytes + 1);
+                continue;
+            }
             switch (nType) {
             case kPalette: {
                 line[0] = 0;
@@ -846,7 +922,9 @@ bool GdiEncodePng(const QImage& image, std::string& out, int nThreads)
         else
             part.assign(reinterpret_cast<const char*>(packed), nBound - z.avail_out);
         deflateEnd(&z);
-    });
+    };
+    if (!bCoded)
+        EachBand(bands, codeBand);
     if (bFailed)
         return false;
 

@@ -150,6 +150,49 @@ TEST(PngForm, TheBytesDoNotDependOnTheThreads)
     }
 }
 
+// An image gives the same bytes (and reads back whole) whatever kind of image was encoded
+// before it: many colours opaque, with alpha and in a picture with an alpha channel that is all
+// opaque, a few colours and grey levels, each in bands with rows that repeat the one above.
+TEST(PngForm, TheBytesDoNotDependOnTheImageBefore)
+{
+    auto page = [](QImage::Format format, const std::function<QRgb(int, int)>& pixel) {
+        QImage image(640, 900, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        for (int y = 100; y < 800; ++y)
+            if (y % 100 < 40)
+                for (int x = 50; x < 600; ++x)
+                    image.setPixel(x, y, pixel(x, y));
+        return image.convertToFormat(format);
+    };
+    const std::vector<QImage> images = {
+        page(QImage::Format_RGB32, [](int x, int y) { return qRgb(x & 255, y & 255, 9); }),
+        page(QImage::Format_ARGB32, [](int x, int y) { return qRgba(x & 255, y & 255, 9, x < 400 ? 255 : 128); }),
+        page(QImage::Format_ARGB32, [](int x, int y) { return qRgb(x & 255, 7, y & 255); }),
+        page(QImage::Format_RGB32, [](int x, int) { return x < 300 ? qRgb(0, 0, 255) : qRgb(200, 0, 0); }),
+        page(QImage::Format_RGB32, [](int x, int) { return qRgb(x & 255, x & 255, x & 255); }),
+    };
+    std::vector<std::string> first(images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        // Those before: many colours opaque, with alpha, a few colours.
+        for (std::size_t before : {0, 1, 3}) {
+            std::string png;
+            ASSERT_TRUE(GdiEncodePng(images[before], png, 3));
+            ASSERT_TRUE(GdiEncodePng(images[i], png, 3));
+            if (before == 0)
+                first[i] = png;
+            EXPECT_TRUE(png == first[i]) << "image " << i << " after image " << before;
+        }
+        QImage back;
+        ASSERT_TRUE(back.loadFromData(reinterpret_cast<const uchar*>(first[i].data()), static_cast<int>(first[i].size()), "PNG"));
+        SCOPED_TRACE(i);
+        ExpectSamePixels(images[i], back);
+    }
+    EXPECT_EQ(static_cast<int>(static_cast<unsigned char>(first[1][25])), 6);
+    EXPECT_EQ(static_cast<int>(static_cast<unsigned char>(first[2][25])), 2);
+    EXPECT_EQ(static_cast<int>(static_cast<unsigned char>(first[3][25])), 3);
+    EXPECT_EQ(static_cast<int>(static_cast<unsigned char>(first[4][25])), 0);
+}
+
 // With no count set, the encoders use the cores the process may run on: a program started under
 // taskset on one core encodes on one thread.
 TEST(PngForm, TheDefaultThreadCountFollowsTheAffinityMask)

@@ -14,6 +14,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 void PrintTo(const CRect& r, std::ostream* os);
 
@@ -117,6 +118,49 @@ TEST(Region, PolygonRowsJoinIntoBands)
     for (const Probe& p : {Probe{0, 0, true}, Probe{9, 19, true}, Probe{10, 19, false}, Probe{29, 29, true},
                            Probe{15, 20, true}, Probe{15, 10, false}, Probe{0, 29, true}, Probe{30, 25, false}})
         EXPECT_EQ(l.PtInRegion(p.x, p.y) != FALSE, p.bIn) << p.x << ", " << p.y;
+}
+
+// A polygon that is a rectangle along the axes, given either way round, from any corner, open
+// or closed, has the region of the same polygon with a point more on a side (filled to find its
+// pixels), the rectangle's; one of no width has none, and a rectangle too large to fill is whole.
+// Other polygons of four corners keep their shape.
+TEST(Region, RectanglePolygonsAsFilled)
+{
+    const std::vector<std::vector<POINT>> cases = {
+        {{10, 10}, {60, 10}, {60, 40}, {10, 40}},
+        {{60, 40}, {60, 10}, {10, 10}, {10, 40}},
+        {{10, 40}, {10, 10}, {60, 10}, {60, 40}, {10, 40}},
+        {{-5, 3}, {-5, 7}, {2, 7}, {2, 3}},
+        {{10, 10}, {10, 10}, {10, 40}, {10, 40}},
+    };
+    for (const std::vector<POINT>& c : cases) {
+        CRgn fast;
+        ASSERT_TRUE(fast.CreatePolygonRgn(c.data(), static_cast<int>(c.size()), ALTERNATE));
+        std::vector<POINT> more = c;
+        more.insert(more.begin() + 1, POINT{(c[0].x + c[1].x) / 2, (c[0].y + c[1].y) / 2});
+        CRgn filled;
+        ASSERT_TRUE(filled.CreatePolygonRgn(more.data(), static_cast<int>(more.size()), WINDING));
+        EXPECT_TRUE(fast.EqualRgn(&filled)) << c[0].x << ", " << c[0].y;
+        CRect box, want;
+        fast.GetRgnBox(&box);
+        filled.GetRgnBox(&want);
+        EXPECT_EQ(box, want) << c[0].x << ", " << c[0].y;
+    }
+    // Four corners that make no such rectangle: a diamond, and a side that is neither.
+    const POINT diamond[] = {{30, 0}, {60, 30}, {30, 60}, {0, 30}};
+    const POINT slanted[] = {{0, 0}, {40, 0}, {40, 40}, {10, 40}};
+    CRgn d, t;
+    ASSERT_TRUE(d.CreatePolygonRgn(diamond, 4, ALTERNATE));
+    ASSERT_TRUE(t.CreatePolygonRgn(slanted, 4, ALTERNATE));
+    EXPECT_TRUE(d.PtInRegion(30, 30));
+    EXPECT_FALSE(d.PtInRegion(2, 2));
+    EXPECT_TRUE(t.PtInRegion(12, 38));
+    EXPECT_FALSE(t.PtInRegion(1, 38));
+    const POINT huge[] = {{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}};
+    CRgn big;
+    ASSERT_TRUE(big.CreatePolygonRgn(huge, 4, WINDING));
+    EXPECT_TRUE(big.PtInRegion(19999, 19999));
+    EXPECT_FALSE(big.PtInRegion(20000, 5));
 }
 
 TEST(Region, ClipToAPolygonRegion)
