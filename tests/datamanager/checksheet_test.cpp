@@ -6,6 +6,9 @@
 #include "importtask.h"
 #include "mainfrm.h"
 #include "netdialogs.h"
+#include "netmessage.h"
+#include "posixsocket.h"
+#include "zelserverthread.h"
 #include "serverlog.h"
 #include "winapp.h"
 
@@ -19,6 +22,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <netinet/in.h>
 
@@ -615,6 +619,46 @@ TEST_F(CommandServer, DatabaseCommandTextsAreOneLineNeverABox)
         EXPECT_EQ(ClientLines({"tasklist", std::to_string(m_nPort)}),
                   std::vector<std::string>{"1|Tabrovane|Dremvo Task"});
     }
+}
+
+// A task-list request waits for no other call of the frame: it is answered while another thread
+// holds the server's lock.
+TEST_F(CommandServer, TaskListIsAnsweredWhileTheServersLockIsHeldElsewhere)
+{
+    CZelServerThread* pServer = m_frame.GetCommandServer();
+    ASSERT_NE(pServer, nullptr);
+    const SOCKET s = posixsock::CreateStreamSocket();
+    ASSERT_EQ(posixsock::ConnectSocket(s, posixsock::kLoopback, m_nPort, 2000), 0);
+    ASSERT_TRUE(WaitFor([&] { return pServer->GetClientIds().size() == 1; }, 10000));
+    CNetMessage message;
+    message.m_nKind = CNetMessage::kindCommand;
+    message.m_command.m_nKind = 1;
+    message.m_command.m_strText = u"Get all Task List.";
+    CNetPacket request;
+    ASSERT_TRUE(message.WriteToPacket(&request));
+    message.m_command.m_taskList.m_strProgramName = u"Tabrovane";
+    message.m_command.m_taskList.m_arNames = {CString(u"Dremvo Task")};
+    CNetPacket reply;
+    ASSERT_TRUE(message.WriteToPacket(&reply));
+    const std::string expected(reinterpret_cast<const char*>(reply.GetData()), reply.GetLength());
+    std::string got;
+    {
+        pServer->GetLock().Lock();
+        CLockGuard held(&pServer->GetLock());
+        ASSERT_EQ(posixsock::SendAll(s, request.GetData(), request.GetLength()), static_cast<long>(request.GetLength()));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (got.size() < expected.size() && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{s, POLLIN, 0};
+            char buf[4096];
+            const long n = ::poll(&p, 1, 100) > 0 ? ::recv(s, buf, sizeof(buf), 0) : -1;
+            if (n == 0)
+                break;
+            if (n > 0)
+                got.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    EXPECT_EQ(got, expected);
+    posixsock::CloseSocket(s);
 }
 
 }  // namespace

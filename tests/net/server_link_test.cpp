@@ -507,6 +507,31 @@ TEST_F(PrintServerLinkTest, AClientThatShutsItsSendingSideAfterTheRequestGetsThe
         posixsock::CloseSocket(s);
 }
 
+// A task-list request waits for no other call of the link: it is answered while another thread
+// holds the server's lock.
+TEST_F(PrintServerLinkTest, ATaskListIsAnsweredWhileTheServersLockIsHeldElsewhere)
+{
+    RecordingHost host;
+    host.m_templates = {CString(u"/srv/a.kbt"), CString(u"/srv/b.kbt")};
+    CPrintServerLink link(&host);
+    ASSERT_TRUE(link.OpenPrintServer(0, 0));
+    const std::shared_ptr<CZelServerThread> pServer = link.GetPrintServer();
+    const SOCKET s = posixsock::CreateStreamSocket();
+    ASSERT_EQ(posixsock::ConnectSocket(s, posixsock::kLoopback, pServer->GetPort(), 2000), 0);
+    ASSERT_TRUE(WaitFor([&] { return link.GetClientIds().size() == 1; }, 10000));
+    const std::string request = TaskListFrame(u"", {});
+    const std::string reply = TaskListFrame(u"Quorvantis", host.m_templates);
+    {
+        pServer->GetLock().Lock();
+        CLockGuard held(&pServer->GetLock());
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_EQ(posixsock::SendAll(s, request.data(), request.size()), static_cast<long>(request.size()));
+            EXPECT_EQ(ReadFromPeer(s, reply.size()), reply) << i;
+        }
+    }
+    posixsock::CloseSocket(s);
+}
+
 // While a print request is handled a template opens: the server sends its task list to every
 // client, the requesting one too. The python client takes exactly such lists where it waits
 // for the close, and fails on any other bytes, printing them.
