@@ -29,6 +29,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 #include <mutex>
@@ -622,7 +623,7 @@ TEST_F(CommandServer, DatabaseCommandTextsAreOneLineNeverABox)
 }
 
 // A task-list request waits for no other call of the frame: it is answered while another thread
-// holds the server's lock.
+// holds the server's lock, with the task's name of the moment.
 TEST_F(CommandServer, TaskListIsAnsweredWhileTheServersLockIsHeldElsewhere)
 {
     CZelServerThread* pServer = m_frame.GetCommandServer();
@@ -630,24 +631,32 @@ TEST_F(CommandServer, TaskListIsAnsweredWhileTheServersLockIsHeldElsewhere)
     const SOCKET s = posixsock::CreateStreamSocket();
     ASSERT_EQ(posixsock::ConnectSocket(s, posixsock::kLoopback, m_nPort, 2000), 0);
     ASSERT_TRUE(WaitFor([&] { return pServer->GetClientIds().size() == 1; }, 10000));
-    CNetMessage message;
-    message.m_nKind = CNetMessage::kindCommand;
-    message.m_command.m_nKind = 1;
-    message.m_command.m_strText = u"Get all Task List.";
-    CNetPacket request;
-    ASSERT_TRUE(message.WriteToPacket(&request));
-    message.m_command.m_taskList.m_strProgramName = u"Tabrovane";
-    message.m_command.m_taskList.m_arNames = {CString(u"Dremvo Task")};
-    CNetPacket reply;
-    ASSERT_TRUE(message.WriteToPacket(&reply));
-    const std::string expected(reinterpret_cast<const char*>(reply.GetData()), reply.GetLength());
-    std::string got;
-    {
-        pServer->GetLock().Lock();
-        CLockGuard held(&pServer->GetLock());
-        ASSERT_EQ(posixsock::SendAll(s, request.GetData(), request.GetLength()), static_cast<long>(request.GetLength()));
+    auto frame = [](const char16_t* pszProgram, const char16_t* pszTask) {
+        CNetMessage message;
+        message.m_nKind = CNetMessage::kindCommand;
+        message.m_command.m_nKind = 1;
+        message.m_command.m_strText = u"Get all Task List.";
+        message.m_command.m_taskList.m_strProgramName = pszProgram;
+        if (pszTask)
+            message.m_command.m_taskList.m_arNames = {CString(pszTask)};
+        CNetPacket packet;
+        EXPECT_TRUE(message.WriteToPacket(&packet));
+        return std::string(reinterpret_cast<const char*>(packet.GetData()), packet.GetLength());
+    };
+    const std::string request = frame(u"", nullptr);
+    // One whole frame back (its length first).
+    auto ask = [&] {
+        std::string got;
+        if (posixsock::SendAll(s, request.data(), request.size()) != static_cast<long>(request.size()))
+            return got;
+        auto whole = [&] {
+            std::uint32_t nLength = 0;
+            if (got.size() >= 4)
+                std::memcpy(&nLength, got.data(), 4);
+            return got.size() >= 4 && got.size() >= nLength;
+        };
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (got.size() < expected.size() && std::chrono::steady_clock::now() < deadline) {
+        while (!whole() && std::chrono::steady_clock::now() < deadline) {
             pollfd p{s, POLLIN, 0};
             char buf[4096];
             const long n = ::poll(&p, 1, 100) > 0 ? ::recv(s, buf, sizeof(buf), 0) : -1;
@@ -656,8 +665,15 @@ TEST_F(CommandServer, TaskListIsAnsweredWhileTheServersLockIsHeldElsewhere)
             if (n > 0)
                 got.append(buf, static_cast<std::size_t>(n));
         }
+        return got;
+    };
+    {
+        pServer->GetLock().Lock();
+        CLockGuard held(&pServer->GetLock());
+        EXPECT_EQ(ask(), frame(u"Tabrovane", u"Dremvo Task"));
+        SetCurrentTaskName(u"Other Task");
+        EXPECT_EQ(ask(), frame(u"Tabrovane", u"Other Task"));
     }
-    EXPECT_EQ(got, expected);
     posixsock::CloseSocket(s);
 }
 
