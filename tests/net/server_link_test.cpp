@@ -508,12 +508,12 @@ TEST_F(PrintServerLinkTest, AClientThatShutsItsSendingSideAfterTheRequestGetsThe
 }
 
 // A task-list request waits for no other call of the link: it is answered while another thread
-// holds the server's lock.
+// holds the server's lock. A print request is dispatched under the lock.
 TEST_F(PrintServerLinkTest, ATaskListIsAnsweredWhileTheServersLockIsHeldElsewhere)
 {
     RecordingHost host;
     host.m_templates = {CString(u"/srv/a.kbt"), CString(u"/srv/b.kbt")};
-    CPrintServerLink link(&host);
+    RecordingLink link(&host);
     ASSERT_TRUE(link.OpenPrintServer(0, 0));
     const std::shared_ptr<CZelServerThread> pServer = link.GetPrintServer();
     const SOCKET s = posixsock::CreateStreamSocket();
@@ -529,6 +529,23 @@ TEST_F(PrintServerLinkTest, ATaskListIsAnsweredWhileTheServersLockIsHeldElsewher
             EXPECT_EQ(ReadFromPeer(s, reply.size()), reply) << i;
         }
     }
+    CNetMessage print;
+    print.m_nKind = CNetMessage::kindCommand;
+    print.m_command.m_nKind = 2;
+    print.m_command.m_strText = u"Print";
+    CNetPacket packet;
+    ASSERT_TRUE(print.WriteToPacket(&packet));
+    ASSERT_EQ(posixsock::SendAll(s, packet.GetData(), packet.GetLength()), static_cast<long>(packet.GetLength()));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            std::lock_guard<std::mutex> lock(link.m_mutex);
+            return link.m_dispatches.size() == 3;
+        },
+        10000));
+    std::lock_guard<std::mutex> lock(link.m_mutex);
+    EXPECT_FALSE(link.m_dispatches[0].bLockHeld);
+    EXPECT_EQ(link.m_dispatches[2].nKind, 2);
+    EXPECT_TRUE(link.m_dispatches[2].bLockHeld);
     posixsock::CloseSocket(s);
 }
 
