@@ -549,6 +549,26 @@ TEST_F(PrintServerLinkTest, ATaskListIsAnsweredWhileTheServersLockIsHeldElsewher
     posixsock::CloseSocket(s);
 }
 
+// A task list longer than the frame a thread keeps is sent whole every time.
+TEST_F(PrintServerLinkTest, ALongTaskListIsSentWholeEachTime)
+{
+    RecordingHost host;
+    for (int i = 0; i < 300; ++i)
+        host.m_templates.push_back(CString::FromUtf8("/srv/jobs/" + std::to_string(i) + "/" + std::string(120, 'x') + ".kbt"));
+    CPrintServerLink link(&host);
+    ASSERT_TRUE(link.OpenPrintServer(0, 0));
+    const SOCKET s = posixsock::CreateStreamSocket();
+    ASSERT_EQ(posixsock::ConnectSocket(s, posixsock::kLoopback, link.GetPrintServer()->GetPort(), 2000), 0);
+    const std::string request = TaskListFrame(u"", {});
+    const std::string reply = TaskListFrame(u"Quorvantis", host.m_templates);
+    ASSERT_GT(reply.size(), 64u * 1024u);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(posixsock::SendAll(s, request.data(), request.size()), static_cast<long>(request.size()));
+        EXPECT_EQ(ReadFromPeer(s, reply.size()), reply) << i;
+    }
+    posixsock::CloseSocket(s);
+}
+
 // While a print request is handled a template opens: the server sends its task list to every
 // client, the requesting one too. The python client takes exactly such lists where it waits
 // for the close, and fails on any other bytes, printing them.
