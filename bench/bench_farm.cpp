@@ -3,7 +3,13 @@
 // printing to one CUPS class of three PDF file queues on a private CUPS server (1,000 records a
 // job). Time from the first request to the last file archived with no job left in the class.
 // Counters: records/s, and the ratio against the run with one processor beside it (above 1
-// when more processors help on this machine).
+// when more processors help on this machine). Every record must be printed exactly once: the
+// documents CUPS kept of the run's jobs are read back ("wrong" counts records missing, twice
+// or unknown, and must be 0). Where the time goes: "processor_cpu_s", the CPU seconds of all
+// processors together; "cups_cpu_s", of the CUPS server with its filters and backends; and of
+// the wall time of the processors' main threads (which make the pages), the share running
+// ("main_running"), ready but waiting for a core ("main_ready": the machine is short of
+// cores) and blocked ("main_blocked": waiting for the spooler, the disk or a request).
 #include "../tests/support/free_port.h"
 #include "../tests/support/child_process.h"
 #include "../tests/support/processor_child.h"
@@ -18,14 +24,20 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -95,6 +107,87 @@ struct Cups {
 
 double g_dOneProcessor = 0;  // records/s of the reference run
 
+// The numbers of the class's completed jobs.
+std::set<int> CompletedJobs()
+{
+    std::set<int> jobs;
+    std::istringstream lines(Shell("lpstat -h \"$CUPS_SERVER\" -W completed -o qv-farm 2>/dev/null"));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("qv-farm-", 0) == 0)
+            jobs.insert(std::atoi(line.c_str() + 8));
+    return jobs;
+}
+
+// How often each record ("Customer <n>") was printed in the jobs, read from the documents the
+// CUPS server kept of them.
+std::map<int, int> PrintedRecords(const std::string& strCupsFolder, const std::set<int>& jobs)
+{
+    // The documents' texts, read a few at a time.
+    std::vector<std::string> commands;
+    for (const int nJob : jobs) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/spool/d%05d-001", nJob);
+        commands.push_back("pdftotext '" + strCupsFolder + name + "' - 2>/dev/null");
+    }
+    std::vector<std::string> texts(commands.size());
+    constexpr std::size_t kAtOnce = 6;
+    for (std::size_t first = 0; first < commands.size(); first += kAtOnce) {
+        std::vector<std::thread> readers;
+        for (std::size_t i = first; i < std::min(commands.size(), first + kAtOnce); ++i)
+            readers.emplace_back([&commands, &texts, i] { texts[i] = Shell(commands[i]); });
+        for (std::thread& t : readers)
+            t.join();
+    }
+    std::map<int, int> times;
+    for (const std::string& text : texts) {
+        static const std::string kTag = "Customer ";
+        for (std::size_t at = 0; (at = text.find(kTag, at)) != std::string::npos;) {
+            at += kTag.size();
+            std::size_t end = at;
+            while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+                ++end;
+            if (end > at)
+                ++times[std::atoi(text.substr(at, end - at).c_str())];
+        }
+    }
+    return times;
+}
+
+// User and system CPU seconds of a process, with those of its children it has waited for.
+double CpuSeconds(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    double dTicks = 0;
+    // Fields 14 to 17 (utime, stime, cutime, cstime), counted from the state (field 3).
+    for (int n = 3; n <= 17 && fields >> field; ++n)
+        if (n >= 14)
+            dTicks += std::atof(field.c_str());
+    return dTicks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// Nanoseconds a thread ran and waited ready for a core, from the scheduler's figures.
+std::pair<double, double> RunAndReadyNs(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat");
+    double dRun = 0, dReady = 0;
+    in >> dRun >> dReady;
+    return {dRun, dReady};
+}
+
+pid_t CupsServerPid(const std::string& strCupsFolder)
+{
+    std::ifstream in(strCupsFolder + "/cupsd.pid");
+    pid_t pid = 0;
+    in >> pid;
+    return pid;
+}
+
 void BM_ProcessorsShareAClass(benchmark::State& state)
 {
     const int nProcessors = static_cast<int>(state.range(0));
@@ -144,6 +237,15 @@ void BM_ProcessorsShareAClass(benchmark::State& state)
             state.SkipWithError("a processor did not start");
             break;
         }
+        const std::set<int> before = CompletedJobs();
+        const pid_t cupsd = CupsServerPid(cups.folder);
+        const double dCupsBefore = CpuSeconds(cupsd);
+        std::vector<double> cpuBefore;
+        std::vector<std::pair<double, double>> mainBefore;
+        for (Processor& p : farm) {
+            cpuBefore.push_back(CpuSeconds(p.pid));
+            mainBefore.push_back(RunAndReadyNs(p.pid));
+        }
         const auto start = std::chrono::steady_clock::now();
         for (Processor& p : farm)
             [[maybe_unused]] const int n = std::system((std::string("python3 '" QV_SOURCE_DIR "/tests/net/print_client.py' request ") +
@@ -159,14 +261,45 @@ void BM_ProcessorsShareAClass(benchmark::State& state)
             },
             1800);
         const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!bDone)
-            state.SkipWithError("the records were not all printed");
+        double dProcessorCpu = 0;
+        double dMainRun = 0, dMainReady = 0;
+        for (std::size_t k = 0; k < farm.size(); ++k) {
+            dProcessorCpu += CpuSeconds(farm[k].pid) - cpuBefore[k];
+            const std::pair<double, double> now = RunAndReadyNs(farm[k].pid);
+            dMainRun += (now.first - mainBefore[k].first) / 1e9;
+            dMainReady += (now.second - mainBefore[k].second) / 1e9;
+        }
+        const double dMainWall = dSeconds * nProcessors;
+        const double dCupsCpu = CpuSeconds(cupsd) - dCupsBefore;
+        std::set<int> jobs;
+        for (const int nJob : CompletedJobs())
+            if (!before.count(nJob))
+                jobs.insert(nJob);
+        const std::map<int, int> times = PrintedRecords(cups.folder, jobs);
+        long nWrong = 0;
+        for (int r = 1; r <= kRecords; ++r) {
+            const auto it = times.find(r);
+            nWrong += it == times.end() ? 1 : std::abs(it->second - 1);
+        }
+        for (const auto& [nRecord, nTimes] : times)
+            nWrong += nRecord < 1 || nRecord > kRecords ? nTimes : 0;
         state.SetIterationTime(dSeconds);
         const double dRate = kRecords / dSeconds;
         if (nProcessors == 1)
             g_dOneProcessor = dRate;
         state.counters["records/s"] = dRate;
         state.counters["ratio"] = g_dOneProcessor > 0 ? dRate / g_dOneProcessor : 0;
+        state.counters["wrong"] = static_cast<double>(nWrong);
+        state.counters["jobs"] = static_cast<double>(jobs.size());
+        state.counters["processor_cpu_s"] = dProcessorCpu;
+        state.counters["main_running"] = dMainRun / dMainWall;
+        state.counters["main_ready"] = dMainReady / dMainWall;
+        state.counters["main_blocked"] = std::max(0.0, 1 - (dMainRun + dMainReady) / dMainWall);
+        state.counters["cups_cpu_s"] = dCupsCpu;
+        if (!bDone)
+            state.SkipWithError("the records were not all printed");
+        else if (nWrong != 0)
+            state.SkipWithError("a record was not printed exactly once");
     }
     for (Processor& p : farm)
         if (p.pid > 0) {

@@ -3,9 +3,10 @@
 // that are counted where the worker takes them, with printing itself left out. Each run stops
 // after 200,000 requests or 20 seconds. "requests_per_s" is the rate of answered (or queued)
 // requests; "lost" (sent minus answered or queued) and "wrong" (replies other than the task
-// list, byte for byte) must be 0. The task-list runs, of the print server and of the data
-// manager's command server, alternate with runs against a minimal epoll echo server on as many
-// threads, the in-run reference: "ratio_to_minimal" is the server's rate over its rate.
+// list, byte for byte, from either server) must be 0. The task-list runs, of the print server
+// and of the data manager's command server, alternate with runs against a minimal epoll server
+// on as many threads that answers each request frame with the same reply frame, the in-run
+// reference: "ratio_to_minimal" is the server's rate over its rate.
 #include "bench_tempfolder.h"
 #include "epollpool.h"
 #include "importtask.h"
@@ -29,8 +30,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <functional>
 #include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -158,11 +161,13 @@ struct Server {
     int nPort = 0;
 };
 
-// The in-run reference: a minimal epoll echo server on as many threads as the print server
-// has, each connection on one thread's own level-triggered set; each read is written back.
-class MinimalEchoServer {
+// The in-run reference: a minimal epoll server on as many threads as the print server has,
+// each connection on one thread's own level-triggered set. It cuts what it reads into frames
+// (a 4-byte length, itself included) and answers each whole one with the reply frame, its
+// length written before the given body; one send a read.
+class MinimalServer {
 public:
-    explicit MinimalEchoServer(int nThreads)
+    MinimalServer(int nThreads, std::string_view replyBody) : m_replyBody(replyBody)
     {
         m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         const int one = 1;
@@ -184,12 +189,18 @@ public:
                 const int s = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
                 if (s < 0)
                     return;
-                epoll_event ev{EPOLLIN, {.fd = s}};
+                auto pConnection = std::make_unique<Connection>();
+                pConnection->s = s;
+                epoll_event ev{EPOLLIN, {.ptr = pConnection.get()}};
+                {
+                    std::lock_guard<std::mutex> lock(m_connectionsLock);
+                    m_connections.push_back(std::move(pConnection));
+                }
                 ::epoll_ctl(m_sets[next % m_sets.size()], EPOLL_CTL_ADD, s, &ev);
             }
         });
     }
-    ~MinimalEchoServer()
+    ~MinimalServer()
     {
         m_bStop = true;
         ::shutdown(m_listen, SHUT_RDWR);
@@ -199,12 +210,42 @@ public:
             t.join();
         for (int set : m_sets)
             ::close(set);
+        for (const auto& pConnection : m_connections)
+            if (pConnection->s >= 0)
+                ::close(pConnection->s);
         ::close(m_listen);
     }
 
     int nPort = 0;
 
 private:
+    struct Connection {
+        int s = -1;
+        std::string input;  // the start of a frame not yet whole
+        std::string output;
+    };
+
+    // The reply frames for every whole frame read; false when the stream cannot be cut.
+    bool Answer(Connection& c, const char* p, std::size_t n)
+    {
+        c.input.append(p, n);
+        std::size_t used = 0;
+        while (c.input.size() - used >= 4) {
+            std::int32_t nLength = 0;
+            std::memcpy(&nLength, c.input.data() + used, 4);
+            if (nLength < 8)
+                return false;
+            if (c.input.size() - used < static_cast<std::size_t>(nLength))
+                break;
+            used += static_cast<std::size_t>(nLength);
+            const std::int32_t nReply = static_cast<std::int32_t>(m_replyBody.size() + 4);
+            c.output.append(reinterpret_cast<const char*>(&nReply), 4);
+            c.output.append(m_replyBody);
+        }
+        c.input.erase(0, used);
+        return true;
+    }
+
     void Serve(int set)
     {
         epoll_event events[64];
@@ -212,20 +253,26 @@ private:
         while (!m_bStop) {
             const int n = ::epoll_wait(set, events, 64, 100);
             for (int i = 0; i < n; ++i) {
-                const int s = events[i].data.fd;
-                const ssize_t got = ::recv(s, buf, sizeof(buf), 0);
-                if (got <= 0 || !SendAll(s, std::string_view(buf, static_cast<std::size_t>(got)))) {
-                    ::epoll_ctl(set, EPOLL_CTL_DEL, s, nullptr);
-                    ::close(s);
+                Connection& c = *static_cast<Connection*>(events[i].data.ptr);
+                const ssize_t got = ::recv(c.s, buf, sizeof(buf), 0);
+                const bool bOk = got > 0 && Answer(c, buf, static_cast<std::size_t>(got)) && SendAll(c.s, c.output);
+                c.output.clear();
+                if (!bOk) {
+                    ::epoll_ctl(set, EPOLL_CTL_DEL, c.s, nullptr);
+                    ::close(c.s);
+                    c.s = -1;
                 }
             }
         }
     }
 
+    std::string m_replyBody;
     int m_listen = -1;
     std::vector<int> m_sets;
     std::vector<std::thread> m_threads;
     std::thread m_acceptor;
+    std::mutex m_connectionsLock;
+    std::vector<std::unique_ptr<Connection>> m_connections;
     std::atomic<bool> m_bStop{false};
 };
 
@@ -310,7 +357,7 @@ void RunAgainstMinimal(benchmark::State& state, int nPort, const std::function<s
     const int nClients = static_cast<int>(state.range(0));
     const long nQuota = std::max(1L, kMaxRequests / nClients / kRounds);
     for (auto _ : state) {
-        MinimalEchoServer reference(CEpollWorkerPool::UsableCores());
+        MinimalServer reference(CEpollWorkerPool::UsableCores(), std::string_view(expected).substr(4));
         const std::vector<int> sockets = ConnectClients(nPort, nClients, countTaken);
         const std::vector<int> refSockets = ConnectClients(reference.nPort, nClients, {});
         if (static_cast<int>(sockets.size()) != nClients || static_cast<int>(refSockets.size()) != nClients) {
@@ -326,6 +373,7 @@ void RunAgainstMinimal(benchmark::State& state, int nPort, const std::function<s
         long nWrong = 0;
         double dSeconds = 0;
         long nRefAnswered = 0;
+        long nRefWrong = 0;
         double dRefSeconds = 0;
         std::vector<double> ratios;
         for (int r = 0; r < kRounds; ++r) {
@@ -340,7 +388,7 @@ void RunAgainstMinimal(benchmark::State& state, int nPort, const std::function<s
                 if (bServer)
                     dRate = RunRoundTrips(sockets, bytes, expected, nQuota, &nRoundSent, &nRoundAnswered, &nRoundWrong);
                 else
-                    dRefRate = RunRoundTrips(refSockets, bytes, bytes, nQuota, nullptr, &nRoundAnswered);
+                    dRefRate = RunRoundTrips(refSockets, bytes, expected, nQuota, nullptr, &nRoundAnswered, &nRoundWrong);
                 const double d = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 if (bServer) {
                     nSent += nRoundSent;
@@ -348,6 +396,7 @@ void RunAgainstMinimal(benchmark::State& state, int nPort, const std::function<s
                     nWrong += nRoundWrong;
                     dSeconds += d;
                 } else {
+                    nRefWrong += nRoundWrong;
                     nRefAnswered += nRoundAnswered;
                     dRefSeconds += d;
                 }
@@ -360,7 +409,7 @@ void RunAgainstMinimal(benchmark::State& state, int nPort, const std::function<s
         for (int s : refSockets)
             ::close(s);
         Report(state, nSent, nAnswered, dSeconds);
-        state.counters["wrong"] = static_cast<double>(nWrong);
+        state.counters["wrong"] = static_cast<double>(nWrong + nRefWrong);
         state.counters["minimal_per_s"] = dRefSeconds > 0 ? static_cast<double>(nRefAnswered) / dRefSeconds : 0;
         std::sort(ratios.begin(), ratios.end());
         state.counters["ratio_to_minimal"] =

@@ -296,6 +296,11 @@ void CMainFrame::DispatchNetMessage(SOCKET nClientId, CNetMessage* pMessage)
         DispatchCommand(static_cast<int>(nClientId), &pMessage->m_command);
 }
 
+BOOL CMainFrame::IsUnlockedMessage(const CNetMessage& message) const
+{
+    return message.m_nKind == CNetMessage::kindCommand && message.m_command.m_nKind == 1;
+}
+
 void CMainFrame::DispatchCommand(int nClientId, CNetCommand* pCommand)
 {
     if (!pCommand)
@@ -324,13 +329,35 @@ std::unique_ptr<CNetMessage> DmCommandMessage(int nKind, LPCTSTR lpszText)
 
 BOOL CMainFrame::SendTaskList(int nClientId)
 {
-    const std::shared_ptr<CZelServerThread> pServer = CommandServer();
+    // An answer to a request goes back through the server that took it.
+    std::shared_ptr<CZelServerThread> pHeld;
+    CZelServerThread* pServer = CZelServerThread::Dispatching(this);
+    if (!pServer) {
+        pHeld = CommandServer();
+        pServer = pHeld.get();
+    }
     if (!pServer || nClientId == 0)
         return FALSE;
-    auto pMessage = DmCommandMessage(1, u"Get all Task List.");
-    pMessage->m_command.m_taskList.m_strProgramName = u"Tabrovane";
-    pMessage->m_command.m_taskList.m_arNames = {GetCurrentTaskName()};
-    return pServer->SendToClient(static_cast<SOCKET>(nClientId), pMessage.get());
+    // The thread's frame of the task it named last goes again while the task stays.
+    struct Reply {
+        CString strTask;
+        CNetPacket frame;
+        bool bMade = false;
+    };
+    thread_local Reply t_reply;
+    CString strTask = GetCurrentTaskName();
+    if (!t_reply.bMade || strTask != t_reply.strTask) {
+        auto pMessage = DmCommandMessage(1, u"Get all Task List.");
+        pMessage->m_command.m_taskList.m_strProgramName = u"Tabrovane";
+        pMessage->m_command.m_taskList.m_arNames = {strTask};
+        t_reply.bMade = pMessage->WriteToPacket(&t_reply.frame) != FALSE;
+        t_reply.strTask = std::move(strTask);
+        if (!t_reply.bMade) {
+            SERVER_LOG(u"Failing: Save message to memory.");
+            return FALSE;
+        }
+    }
+    return pServer->CTCPServerThread::SendToClient(static_cast<SOCKET>(nClientId), &t_reply.frame) > 0;
 }
 
 BOOL CMainFrame::AnswerDatabaseCommand(int nClientId, const CNetDbCommandPart& part)

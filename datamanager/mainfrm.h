@@ -48,6 +48,8 @@ public:
     void AddClient(SOCKET nClientId) override;
     void RemoveClient(SOCKET nClientId) override;
     void DispatchNetMessage(SOCKET nClientId, CNetMessage* pMessage) override;
+    // The task-list request (command kind 1): its answer reads only the current task's name.
+    BOOL IsUnlockedMessage(const CNetMessage& message) const override;
     // Kind 1 the task list, kind 2 an import task, kind 5 a database command; others ignored.
     void DispatchCommand(int nClientId, CNetCommand* pCommand);
     // Senders: FALSE without a command server or for client 0.

@@ -214,6 +214,11 @@ void CPrintServerLink::DispatchNetMessage(SOCKET nClientId, CNetMessage* pMessag
     }
 }
 
+BOOL CPrintServerLink::IsUnlockedMessage(const CNetMessage& message) const
+{
+    return message.m_nKind == CNetMessage::kindCommand && message.m_command.m_nKind == 1;
+}
+
 void CPrintServerLink::OnNetNote(SOCKET, CNetMessage*) {}
 
 void CPrintServerLink::DispatchServerMessage(SOCKET nClientId, CNetMessage* pMessage)
@@ -261,13 +266,36 @@ BOOL CPrintServerLink::SendTaskList(SOCKET nClientId)
     }
     if (!pServer)
         return FALSE;
-    CNetMessage message;
-    message.m_nKind = CNetMessage::kindCommand;
-    message.m_command.m_nKind = 1;
-    message.m_command.m_strText = u"Get all Task List.";
-    message.m_command.m_taskList.m_strProgramName = u"Quorvantis";
-    message.m_command.m_taskList.m_arNames = m_pHost->GetOpenTemplatePaths();
-    return pServer->SendToClient(nClientId, &message);
+    // The thread's frame of the list it sent last goes again while the list stays the same.
+    struct Reply {
+        std::vector<CString> names;
+        CNetPacket frame;
+        bool bMade = false;
+    };
+    thread_local Reply t_reply;
+    std::vector<CString> names = m_pHost->GetOpenTemplatePaths();
+    if (!t_reply.bMade || names != t_reply.names) {
+        CNetMessage message;
+        message.m_nKind = CNetMessage::kindCommand;
+        message.m_command.m_nKind = 1;
+        message.m_command.m_strText = u"Get all Task List.";
+        message.m_command.m_taskList.m_strProgramName = u"Quorvantis";
+        message.m_command.m_taskList.m_arNames = names;
+        t_reply.bMade = message.WriteToPacket(&t_reply.frame) != FALSE;
+        t_reply.names = std::move(names);
+        if (!t_reply.bMade) {
+            SERVER_LOG(u"Failing: Save message to memory.");
+            return FALSE;
+        }
+    }
+    const BOOL bSent = pServer->CTCPServerThread::SendToClient(nClientId, &t_reply.frame) > 0;
+    // A long list is not kept.
+    constexpr std::size_t kKeepFrame = 64u * 1024u;
+    if (t_reply.frame.GetCapacity() > kKeepFrame) {
+        t_reply.frame.Release();
+        t_reply.bMade = false;
+    }
+    return bSent;
 }
 
 void CPrintServerLink::BroadcastTaskList()

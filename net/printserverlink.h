@@ -46,7 +46,8 @@ constexpr UINT ID_CONNECT_TO_SERVER = 32828;
 class CPrintServerHost {
 public:
     virtual ~CPrintServerHost() = default;
-    // The full paths of the open templates, in the order of the document list.
+    // The full paths of the open templates, in the order of the document list (asked on
+    // several network threads at once).
     virtual std::vector<CString> GetOpenTemplatePaths() { return {}; }
     // A data server's answer: shown to the user without making the caller wait.
     virtual void ShowServerText(const CString& /*strText*/) {}
@@ -91,6 +92,8 @@ public:
     // Envelope kind 1 goes to DispatchNetCommand, kind 0 to the (empty) note handler, any
     // other is ignored. The message stays the caller's.
     void DispatchNetMessage(SOCKET nClientId, CNetMessage* pMessage) override;
+    // The task-list request (command kind 1): its answer reads only the host's template list.
+    BOOL IsUnlockedMessage(const CNetMessage& message) const override;
     // Kind 1: the task list to the sender; kind 2: checked, then queued; kind 6: logged and
     // shown through the host; every other kind is ignored.
     void DispatchNetCommand(SOCKET nClientId, CNetCommand* pCommand);
@@ -148,6 +151,7 @@ private:
         {
             m_link.DispatchServerMessage(nClientId, pMessage);
         }
+        BOOL IsUnlockedMessage(const CNetMessage& message) const override { return m_link.IsUnlockedMessage(message); }
 
     private:
         CPrintServerLink& m_link;

@@ -64,6 +64,8 @@ struct CTCPServerThread::Entry final : CEpollWorkerPool::Handler {
     std::atomic<std::int64_t> nRequestStart{0};
     std::atomic<std::int64_t> nLastInput{0};
     std::atomic<std::int64_t> nLastOutput{0};
+    // The subclass's pointer (SetConnectionData), touched only within the connection's pass.
+    void* pData = nullptr;
 };
 
 struct CTCPServerThread::Listener final : CEpollWorkerPool::Handler {
@@ -472,6 +474,7 @@ void CTCPServerThread::AcceptConnection()
             pEntry->peer = peer;
             pEntry->nAccepted = pEntry->nRequestStart = pEntry->nLastInput = pEntry->nLastOutput = NowMs();
             pEntry->nSerial = ++m_nAcceptSerial;
+            pEntry->pData = nullptr;
         }
         {
             std::lock_guard<std::mutex> lock(m_tableLock);
@@ -481,7 +484,9 @@ void CTCPServerThread::AcceptConnection()
         {
             m_callbackLock.Lock();
             CLockGuard guard(&m_callbackLock);
+            t_pass = {this, pEntry};
             OnAccept(hSocket);
+            t_pass = {};
         }
         bool bAdded;
         {
@@ -881,6 +886,17 @@ int CTCPServerThread::SendToClient(SOCKET hSocket, CNetPacket* pPacket)
         return 0;
     }
     return static_cast<int>(nLength);
+}
+
+void* CTCPServerThread::GetConnectionData() const
+{
+    return t_pass.pServer == this ? static_cast<const Entry*>(t_pass.pEntry)->pData : nullptr;
+}
+
+void CTCPServerThread::SetConnectionData(void* pData)
+{
+    if (t_pass.pServer == this)
+        static_cast<Entry*>(t_pass.pEntry)->pData = pData;
 }
 
 int CTCPServerThread::SendOther(SOCKET hSocket, CNetPacket* pPacket)

@@ -128,6 +128,10 @@ protected:
     // Set before Start: OnReceiveMsg (and IsInputPending) of different connections may run at
     // the same time, on different pool threads; the subclass guards what they share.
     void SetConcurrentReceive(BOOL bConcurrent) { m_bConcurrentReceive = bConcurrent; }
+    // Inside OnAccept and OnReceiveMsg: a pointer the subclass keeps with that connection (null
+    // from its accept on), read without a look-up; elsewhere null, and setting does nothing.
+    void* GetConnectionData() const;
+    void SetConnectionData(void* pData);
 
     // The pool and its wake-up and stop eventfd.
     BOOL AddWakeEvent();

@@ -82,8 +82,11 @@ void CZelServerThread::OnAccept(SOCKET hSocket)
     // A handle that comes back before its close was seen starts afresh.
     EraseConnectionLocked(hSocket);
     m_connections.push_back({hSocket, std::make_unique<CNetReceiver>()});
+    CNetReceiver* const pReceiver = m_connections.back().pReceiver.get();
+    // Its receives find it with the connection.
+    SetConnectionData(pReceiver);
     std::unique_lock<std::shared_mutex> receivers(m_receiversLock);
-    m_receivers[hSocket] = m_connections.back().pReceiver.get();
+    m_receivers[hSocket] = pReceiver;
     if (m_pOwner)
         m_pOwner->AddClient(hSocket);
 }
@@ -93,8 +96,8 @@ void CZelServerThread::OnReceiveMsg(SOCKET hSocket, CNetPacket* pPacket)
     // The receiver is this connection's alone (its callbacks never overlap): the frames are cut
     // and loaded without the lock.
     t_lastReceive = {this, hSocket, false};
-    CNetReceiver* pReceiver = nullptr;
-    {
+    CNetReceiver* pReceiver = static_cast<CNetReceiver*>(GetConnectionData());
+    if (!pReceiver) {
         std::shared_lock<std::shared_mutex> receivers(m_receiversLock);
         const auto it = m_receivers.find(hSocket);
         if (it == m_receivers.end())
@@ -108,6 +111,7 @@ void CZelServerThread::OnReceiveMsg(SOCKET hSocket, CNetPacket* pPacket)
         SERVER_LOG(u"MSG: Socket(%d) over the servers' input budget - closing.\n", hSocket);
         m_lock.Lock();
         CLockGuard guard(&m_lock);
+        SetConnectionData(nullptr);
         EraseConnectionLocked(hSocket);
         CloseClient(hSocket);
         return;
@@ -142,8 +146,13 @@ void CZelServerThread::OnReceiveMsg(SOCKET hSocket, CNetPacket* pPacket)
         t_lastReceive.bPending = pReceiver->GetBufferedLength() > 0;
         return;
     }
-    m_lock.Lock();
-    CLockGuard guard(&m_lock);
+    const bool bUnlocked = m_pOwner && !pReceiver->HasError() &&
+                           std::all_of(messages.begin(), messages.end(), [this](const std::unique_ptr<CNetMessage>& m) {
+                               return m_pOwner->IsUnlockedMessage(*m) != FALSE;
+                           });
+    if (!bUnlocked)
+        m_lock.Lock();
+    CLockGuard guard(bUnlocked ? nullptr : &m_lock);
     if (m_pOwner) {
         CZelServerThread* const pOuter = t_pDispatching;
         t_pDispatching = this;
@@ -157,6 +166,7 @@ void CZelServerThread::OnReceiveMsg(SOCKET hSocket, CNetPacket* pPacket)
     if (pReceiver->HasError()) {
         SERVER_LOG(u"ERR: %s\n", pReceiver->GetErrorText());
         // The stream cannot be cut any more: nothing more of this connection is taken.
+        SetConnectionData(nullptr);
         EraseConnectionLocked(hSocket);
         CloseClient(hSocket);
         return;

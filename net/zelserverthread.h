@@ -2,7 +2,9 @@
 // The TCP server of a program's main frame: one receiver per connection cuts the received
 // bytes into messages (connections side by side, on the pool's threads), which go to the owner
 // with every accept and close, all under the server's lock (so at most one owner call runs at
-// a time; the messages of one received block are dispatched under one hold of it).
+// a time; the messages of one received block are dispatched under one hold of it). A block
+// whose messages the owner all takes unlocked (CZelNetOwner::IsUnlockedMessage) is dispatched
+// without the lock, beside other connections' blocks.
 #include "tcpserver.h"
 
 #include <atomic>

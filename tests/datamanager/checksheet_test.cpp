@@ -6,6 +6,9 @@
 #include "importtask.h"
 #include "mainfrm.h"
 #include "netdialogs.h"
+#include "netmessage.h"
+#include "posixsocket.h"
+#include "zelserverthread.h"
 #include "serverlog.h"
 #include "winapp.h"
 
@@ -19,12 +22,14 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <netinet/in.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 #include <mutex>
@@ -615,6 +620,69 @@ TEST_F(CommandServer, DatabaseCommandTextsAreOneLineNeverABox)
         EXPECT_EQ(ClientLines({"tasklist", std::to_string(m_nPort)}),
                   std::vector<std::string>{"1|Tabrovane|Dremvo Task"});
     }
+}
+
+// A task-list request waits for no other call of the frame: it is answered while another thread
+// holds the server's lock, with the task's name of the moment. Any other request waits for the
+// lock.
+TEST_F(CommandServer, TaskListIsAnsweredWhileTheServersLockIsHeldElsewhere)
+{
+    CZelServerThread* pServer = m_frame.GetCommandServer();
+    ASSERT_NE(pServer, nullptr);
+    const SOCKET s = posixsock::CreateStreamSocket();
+    ASSERT_EQ(posixsock::ConnectSocket(s, posixsock::kLoopback, m_nPort, 2000), 0);
+    ASSERT_TRUE(WaitFor([&] { return pServer->GetClientIds().size() == 1; }, 10000));
+    auto frame = [](int nKind, const char16_t* pszText, const char16_t* pszPart, const char16_t* pszTask) {
+        CNetMessage message;
+        message.m_nKind = CNetMessage::kindCommand;
+        message.m_command.m_nKind = nKind;
+        message.m_command.m_strText = pszText;
+        message.m_command.m_taskList.m_strProgramName = pszPart;
+        message.m_command.m_dbCommand.m_strText = pszPart;
+        message.m_command.m_dbResult.m_strText = pszPart;
+        if (pszTask)
+            message.m_command.m_taskList.m_arNames = {CString(pszTask)};
+        CNetPacket packet;
+        EXPECT_TRUE(message.WriteToPacket(&packet));
+        return std::string(reinterpret_cast<const char*>(packet.GetData()), packet.GetLength());
+    };
+    const std::string request = frame(1, u"Get all Task List.", u"", nullptr);
+    // Sends the bytes, then reads one whole frame back (its length first).
+    auto ask = [&](const std::string& bytes) {
+        std::string got;
+        if (!bytes.empty() && posixsock::SendAll(s, bytes.data(), bytes.size()) != static_cast<long>(bytes.size()))
+            return got;
+        auto whole = [&] {
+            std::uint32_t nLength = 0;
+            if (got.size() >= 4)
+                std::memcpy(&nLength, got.data(), 4);
+            return got.size() >= 4 && got.size() >= nLength;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!whole() && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{s, POLLIN, 0};
+            char buf[4096];
+            const long n = ::poll(&p, 1, 100) > 0 ? ::recv(s, buf, sizeof(buf), 0) : -1;
+            if (n == 0)
+                break;
+            if (n > 0)
+                got.append(buf, static_cast<std::size_t>(n));
+        }
+        return got;
+    };
+    const std::string command = frame(5, u"Database command In.", u"Return IN", nullptr);
+    {
+        pServer->GetLock().Lock();
+        CLockGuard held(&pServer->GetLock());
+        EXPECT_EQ(ask(request), frame(1, u"Get all Task List.", u"Tabrovane", u"Dremvo Task"));
+        SetCurrentTaskName(u"Other Task");
+        EXPECT_EQ(ask(request), frame(1, u"Get all Task List.", u"Tabrovane", u"Other Task"));
+        ASSERT_EQ(posixsock::SendAll(s, command.data(), command.size()), static_cast<long>(command.size()));
+        pollfd p{s, POLLIN, 0};
+        EXPECT_EQ(::poll(&p, 1, 300), 0) << "a database command answered while the lock is held";
+    }
+    EXPECT_EQ(ask(std::string()), frame(6, u"Database command out.", u"Return Result", nullptr));
+    posixsock::CloseSocket(s);
 }
 
 }  // namespace

@@ -507,6 +507,68 @@ TEST_F(PrintServerLinkTest, AClientThatShutsItsSendingSideAfterTheRequestGetsThe
         posixsock::CloseSocket(s);
 }
 
+// A task-list request waits for no other call of the link: it is answered while another thread
+// holds the server's lock. A print request is dispatched under the lock.
+TEST_F(PrintServerLinkTest, ATaskListIsAnsweredWhileTheServersLockIsHeldElsewhere)
+{
+    RecordingHost host;
+    host.m_templates = {CString(u"/srv/a.kbt"), CString(u"/srv/b.kbt")};
+    RecordingLink link(&host);
+    ASSERT_TRUE(link.OpenPrintServer(0, 0));
+    const std::shared_ptr<CZelServerThread> pServer = link.GetPrintServer();
+    const SOCKET s = posixsock::CreateStreamSocket();
+    ASSERT_EQ(posixsock::ConnectSocket(s, posixsock::kLoopback, pServer->GetPort(), 2000), 0);
+    ASSERT_TRUE(WaitFor([&] { return link.GetClientIds().size() == 1; }, 10000));
+    const std::string request = TaskListFrame(u"", {});
+    const std::string reply = TaskListFrame(u"Quorvantis", host.m_templates);
+    {
+        pServer->GetLock().Lock();
+        CLockGuard held(&pServer->GetLock());
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_EQ(posixsock::SendAll(s, request.data(), request.size()), static_cast<long>(request.size()));
+            EXPECT_EQ(ReadFromPeer(s, reply.size()), reply) << i;
+        }
+    }
+    CNetMessage print;
+    print.m_nKind = CNetMessage::kindCommand;
+    print.m_command.m_nKind = 2;
+    print.m_command.m_strText = u"Print";
+    CNetPacket packet;
+    ASSERT_TRUE(print.WriteToPacket(&packet));
+    ASSERT_EQ(posixsock::SendAll(s, packet.GetData(), packet.GetLength()), static_cast<long>(packet.GetLength()));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            std::lock_guard<std::mutex> lock(link.m_mutex);
+            return link.m_dispatches.size() == 3;
+        },
+        10000));
+    std::lock_guard<std::mutex> lock(link.m_mutex);
+    EXPECT_FALSE(link.m_dispatches[0].bLockHeld);
+    EXPECT_EQ(link.m_dispatches[2].nKind, 2);
+    EXPECT_TRUE(link.m_dispatches[2].bLockHeld);
+    posixsock::CloseSocket(s);
+}
+
+// A task list longer than the frame a thread keeps is sent whole every time.
+TEST_F(PrintServerLinkTest, ALongTaskListIsSentWholeEachTime)
+{
+    RecordingHost host;
+    for (int i = 0; i < 300; ++i)
+        host.m_templates.push_back(CString::FromUtf8("/srv/jobs/" + std::to_string(i) + "/" + std::string(120, 'x') + ".kbt"));
+    CPrintServerLink link(&host);
+    ASSERT_TRUE(link.OpenPrintServer(0, 0));
+    const SOCKET s = posixsock::CreateStreamSocket();
+    ASSERT_EQ(posixsock::ConnectSocket(s, posixsock::kLoopback, link.GetPrintServer()->GetPort(), 2000), 0);
+    const std::string request = TaskListFrame(u"", {});
+    const std::string reply = TaskListFrame(u"Quorvantis", host.m_templates);
+    ASSERT_GT(reply.size(), 64u * 1024u);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(posixsock::SendAll(s, request.data(), request.size()), static_cast<long>(request.size()));
+        EXPECT_EQ(ReadFromPeer(s, reply.size()), reply) << i;
+    }
+    posixsock::CloseSocket(s);
+}
+
 // While a print request is handled a template opens: the server sends its task list to every
 // client, the requesting one too. The python client takes exactly such lists where it waits
 // for the close, and fails on any other bytes, printing them.

@@ -264,43 +264,54 @@ TEST_F(PrintServerLoad, AThousandClientsAtOnceEachGetTheirTaskList)
 }
 
 // Many clients each send a run of requests in uneven pieces, all at once: every client gets
-// one reply per request, in the order its requests were handled.
+// one task list per request, in the order its requests were handled. Sixty-four clients with
+// long runs, and a thousand with short ones.
 TEST_F(PrintServerLoad, RepliesToManyClientsComeInTheOrderOfTheirRequests)
 {
     m_host.m_bNumbered = true;
     const int nPort = StartServer();
-    constexpr int kClients = 64;
-    constexpr std::size_t kRequests = 120;
-    std::vector<int> clients;
-    for (int i = 0; i < kClients; ++i) {
-        clients.push_back(Add(Connect(nPort)));
-        ASSERT_GE(clients.back(), 0) << i;
-    }
-    std::string run;
-    for (std::size_t i = 0; i < kRequests; ++i)
-        run += TaskListRequest();
-    for (std::size_t pos = 0, step = 0; pos < run.size(); ++step) {
-        const std::size_t piece = std::min<std::size_t>(run.size() - pos, 5 + (step * 337) % 900);
-        for (int fd : clients)
-            ASSERT_TRUE(Send(fd, run.substr(pos, piece)));
-        pos += piece;
-    }
-    const std::vector<Received> got = ReadAll(clients, kRequests, 60s);
-    std::set<int> seen;
-    for (int c = 0; c < kClients; ++c) {
-        ASSERT_EQ(got[c].messages.size(), kRequests) << c;
-        int nLast = 0;
-        for (const std::unique_ptr<CNetMessage>& m : got[c].messages) {
-            ASSERT_EQ(m->m_command.m_taskList.m_arNames.size(), 1u) << c;
-            const std::string name = m->m_command.m_taskList.m_arNames[0].ToUtf8();
-            const int n = std::stoi(name.substr(std::string("/srv/jobs/").size()));
-            EXPECT_GT(n, nLast) << "client " << c << " got " << name << " after " << nLast;
-            nLast = n;
-            seen.insert(n);
+    const struct {
+        int nClients;
+        std::size_t nRequests;
+    } cases[] = {{64, 120}, {1000, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nClients) + " clients");
+        std::vector<int> clients;
+        for (int i = 0; i < c.nClients; ++i) {
+            clients.push_back(Add(Connect(nPort)));
+            ASSERT_GE(clients.back(), 0) << i;
         }
+        std::string run;
+        for (std::size_t i = 0; i < c.nRequests; ++i)
+            run += TaskListRequest();
+        for (std::size_t pos = 0, step = 0; pos < run.size(); ++step) {
+            const std::size_t piece = std::min<std::size_t>(run.size() - pos, 5 + (step * 337) % 900);
+            for (int fd : clients)
+                ASSERT_TRUE(Send(fd, run.substr(pos, piece)));
+            pos += piece;
+        }
+        const std::vector<Received> got = ReadAll(clients, c.nRequests, 60s);
+        std::set<int> seen;
+        for (int k = 0; k < c.nClients; ++k) {
+            ASSERT_EQ(got[k].messages.size(), c.nRequests) << k;
+            int nLast = 0;
+            for (const std::unique_ptr<CNetMessage>& m : got[k].messages) {
+                ASSERT_EQ(m->m_command.m_taskList.m_arNames.size(), 1u) << k;
+                const std::string name = m->m_command.m_taskList.m_arNames[0].ToUtf8();
+                ASSERT_TRUE(IsTaskList(*m, {CString::FromUtf8(name)})) << k;
+                const int n = std::stoi(name.substr(std::string("/srv/jobs/").size()));
+                EXPECT_GT(n, nLast) << "client " << k << " got " << name << " after " << nLast;
+                nLast = n;
+                seen.insert(n);
+            }
+        }
+        // Each answer went to exactly one client.
+        EXPECT_EQ(seen.size(), static_cast<std::size_t>(c.nClients) * c.nRequests);
+        for (int fd : clients)
+            ::close(fd);
+        m_fds.clear();
+        ASSERT_TRUE(WaitFor([&] { return m_link->GetClientIds().empty(); }, 10000));
     }
-    // Each answer went to exactly one client.
-    EXPECT_EQ(seen.size(), static_cast<std::size_t>(kClients) * kRequests);
 }
 
 TEST_F(PrintServerLoad, IdleConnectionsDelayNoOneAndGoAfterTheIdleTimeout)
