@@ -263,7 +263,7 @@ TEST_F(PrintServerLoad, AThousandClientsAtOnceEachGetTheirTaskList)
     EXPECT_EQ(m_link->GetClientIds().size(), 1000u);
 }
 
-// Many clients each send a run of requests in uneven pieces, all at once: every client gets
+// Many clients each send a run of requests in uneven chunks, all at once: every client gets
 // one task list per request, in the order its requests were handled. Sixty-four clients with
 // long runs, and a thousand with short ones.
 TEST_F(PrintServerLoad, RepliesToManyClientsComeInTheOrderOfTheirRequests)
@@ -285,10 +285,10 @@ TEST_F(PrintServerLoad, RepliesToManyClientsComeInTheOrderOfTheirRequests)
         for (std::size_t i = 0; i < c.nRequests; ++i)
             run += TaskListRequest();
         for (std::size_t pos = 0, step = 0; pos < run.size(); ++step) {
-            const std::size_t piece = std::min<std::size_t>(run.size() - pos, 5 + (step * 337) % 900);
+            const std::size_t chunk = std::min<std::size_t>(run.size() - pos, 5 + (step * 337) % 900);
             for (int fd : clients)
-                ASSERT_TRUE(Send(fd, run.substr(pos, piece)));
-            pos += piece;
+                ASSERT_TRUE(Send(fd, run.substr(pos, chunk)));
+            pos += chunk;
         }
         const std::vector<Received> got = ReadAll(clients, c.nRequests, 60s);
         std::set<int> seen;
