@@ -322,6 +322,8 @@ protected:
     std::unique_ptr<FOPrintProgress> m_pProgress;
     BOOL m_bProgressTried = FALSE;
     BOOL m_bDirectJob = FALSE;
+    // Our own direct print is under way: its preparation made the checks.
+    BOOL m_bDirectPrepared = FALSE;
     // The set text went out (once per job).
     BOOL m_bSetSent = FALSE;
     unsigned long long m_nSourceFailures = 0;  // the main source's failures when the job began
