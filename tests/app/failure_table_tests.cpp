@@ -22,6 +22,7 @@
 #include "manager/extabmodelmanager.h"
 #include "page/extabmodel.h"
 #include "scripthost.h"
+#include "shape/fodrawshape.h"
 #include "hotfolder.h"
 #include "languagedlg.h"
 #include "print.h"
