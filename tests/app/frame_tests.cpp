@@ -16,6 +16,7 @@
 #include "print.h"
 #include "public/vdpsourcemgr.h"
 #include "tabs/fotabcontrolwnd.h"
+#include "uiscript.h"
 #include "winapp.h"
 #include "wnd_p.h"
 
@@ -561,6 +562,40 @@ TEST(TemplateView, ADirectJobOnDataWithoutABoundFieldIsRefusedOnceWithItsReason)
             EXPECT_EQ(view.PrintBusy, 0);
         }
     }
+}
+
+// Our own Direct Print goes to the main window as 57608 after its preparation asked: the
+// question comes once, and Yes prints the job.
+TEST(TemplateView, DirectPrintThroughTheMainWindowAsksAboutAMissingFieldOnce)
+{
+    TempFolder folder;
+    FtFileJobs::folder = folder.path();
+    WriteText(folder / "data.csv", "Other\nR1\nR2\n");
+    const std::string path = folder / "t.kbt";
+    FtSaveTemplate(path, {"One"}, folder / "data.csv");
+    FtOpenFrame open(path);
+    ASSERT_NE(open.pDoc, nullptr);
+    auto* pPage = static_cast<CExtTabModel*>(open.pDoc->GetTemplate().GetTemplatePage(0));
+    ExtTabPendingShape& pending = pPage->GetPending();
+    pending.bPending = 1;
+    pending.nBindKind = kBindField;
+    pending.strBindName = u"Name";
+    ASSERT_NE(pPage->AddNewShape(3, CRect(10, 50, 200, 80)), nullptr);
+    auto* pView = dynamic_cast<CQuorvantisView*>(open.pDoc->GetActivePrintView());
+    ASSERT_NE(pView, nullptr);
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &FtFileJobs::Configure, nullptr);
+    FtFileJobs::nJobs = 0;
+    std::vector<std::string> unexpected;
+    {
+        CUiScript script([&unexpected](const CString& step) { unexpected.push_back(U8(step)); });
+        script.AnswerMessageBox(IDYES);
+        pView->OnCmdMsg(32812, CN_COMMAND, nullptr, nullptr);
+        EXPECT_EQ(script.Pending(), 0u) << "no question";
+        ASSERT_EQ(script.m_messages.size(), 1u);
+        EXPECT_NE(U8(script.m_messages[0]).find("[Name]"), std::string::npos) << U8(script.m_messages[0]);
+    }
+    EXPECT_TRUE(unexpected.empty()) << unexpected[0];
+    EXPECT_EQ(FtFileJobs::nJobs, 1);
 }
 
 }  // namespace
