@@ -470,8 +470,9 @@ void CQuorvantisView::PrintRecordsInBatches(int bSplit, int nBatchSize, const CS
         const int nSavedFirst = pTemplate->m_nRangeFirst, nSavedLast = pTemplate->m_nRangeLast;
         const int nBatches = nRecords > 0 ? (nRecords - 1) / nBatch + 1 : 0;
         const int nFailedBefore = AfxGetFailedPrintJobCount();
-        // A batch cancelled or failed ends the run: the batches after it are not printed.
-        for (int k = 1; k <= nBatches && AfxGetFailedPrintJobCount() == nFailedBefore; ++k) {
+        // A batch cancelled, failed or refused ends the run: the batches after it are not printed.
+        m_bRunRefused = FALSE;
+        for (int k = 1; k <= nBatches && AfxGetFailedPrintJobCount() == nFailedBefore && !m_bRunRefused; ++k) {
             // Each run prints only its records: the range mode, as a split part.
             prop.SelectionMode = CPXTemplateProperty::kSelectRange;
             pTemplate->m_nRangeFirst = (k - 1) * nBatch + 1;
@@ -501,8 +502,11 @@ void CQuorvantisView::RunWorkflowCommand()
 void CQuorvantisView::OnRunWorkflow()
 {
     CQuorvantisViewHooks& hooks = TheQuorvantisViewHooks();
-    if (!ValidateWorkflowRun() || !hooks.ValidateWorkflowRun(*this))
+    m_bRunRefused = FALSE;
+    if (!ValidateWorkflowRun() || !hooks.ValidateWorkflowRun(*this)) {
+        m_bRunRefused = TRUE;
         return;
+    }
     // Steps 1-3 are the image, web page and text outputs; without any the run prints.
     const BOOL bFiles = WorkflowSteps[1] || WorkflowSteps[2] || WorkflowSteps[3];
     if (WorkflowSteps[0] || !bFiles) {
@@ -512,7 +516,8 @@ void CQuorvantisView::OnRunWorkflow()
         // A batch run's range survives: the direct print keeps the selection it finds.
         CQuorvantisDoc* pDoc = GetTemplateDoc();
         const int nShown = pDoc ? pDoc->GetCurrentRecordGroup() : -1;
-        StartDirectPrint();
+        if (!StartDirectPrint())
+            m_bRunRefused = TRUE;
         // The job ends on the design sheet: the page shows the record it showed before.
         if (pDoc && nShown >= 0 && GetTemplateDoc() == pDoc)
             pDoc->SetCurrentRecordGroup(nShown);

@@ -237,8 +237,8 @@ public:
     CQvFolderHandler* GetFolderHandler() const { return m_pFolderHandler; }
 
     // ---- Batches for the print-request worker: with bSplit the main source's records go in
-    // runs of nBatchSize (below 1: 1000), each printed alone, up to a run whose job is cancelled
-    // or fails; else one run. Any thread.
+    // runs of nBatchSize (below 1: 1000), each printed alone, up to a run whose job is cancelled,
+    // fails or is refused before it starts; else one run. Any thread.
     void PrintRecordsInBatches(int bSplit, int nBatchSize, const CString& strOutputName);
     // Command 32829: the workflow's check, then a direct print or the file outputs' dialog.
     void OnRunWorkflow();
@@ -263,6 +263,8 @@ public:
 
 protected:
     void RunWorkflowCommand();
+    // Set by a workflow run that started no job (its check or the print's preparation said no).
+    BOOL m_bRunRefused = FALSE;
     // An empty folder becomes the data file's folder, an empty include pattern "*" and the
     // data file's extension.
     void ApplyAutoPrintDefaults(const CString& strDataFile);

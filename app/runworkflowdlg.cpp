@@ -111,6 +111,8 @@ BOOL CRunWorkflowDlg::StartRun()
 
 void CRunWorkflowDlg::RunLoop()
 {
+    // The scripts stopped while this thread writes the records end the run.
+    CScriptStopCounter stops;
     for (int i = 0; i < m_nItemCount && !m_bStop; ++i) {
         m_nCurrentItem = i;
         ExportItem(i);
@@ -124,7 +126,10 @@ void CRunWorkflowDlg::RunLoop()
 
 void CRunWorkflowDlg::ExportItem(int nIndex)
 {
-    m_pView->PrepareOutputRecord(nIndex);
+    if (!m_pView->PrepareOutputRecord(nIndex)) {
+        m_bStop = true;
+        return;
+    }
     const int nDone = nIndex + 1;
     const CString strText = FormatBarText(nDone, m_nItemCount);
     const auto move = [this, nDone, strText](CTextProgressCtrl CRunWorkflowDlg::*pBar) {

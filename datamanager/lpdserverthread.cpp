@@ -221,7 +221,12 @@ void CRKLPDSvrThread::OnCloseSocket(SOCKET hSocket)
     const auto it = m_connections.find(hSocket);
     if (it != m_connections.end()) {
         // A file cut short, or a job without all its files, is incomplete: it goes.
-        DropUnpublished(*it->second);
+        Connection& c = *it->second;
+        if (c.state != Connection::refused)
+            for (const auto& f : c.jobFiles)
+                if (!f.temp.empty())
+                    SERVER_LOG(u"Failing: LPD job cut short: the client left; [%s] is not kept.", Text(f.name));
+        DropUnpublished(c);
         m_connections.erase(it);
     }
     if (m_pOwner)

@@ -452,6 +452,12 @@ void CPXExportRunDialog::TellWritten(const CStringArray& written, const CString&
     pStatus->SetMessageText(strText);
 }
 
+void CPXExportRunDialog::TellFailure()
+{
+    if (m_pView && !m_pView->GetOutputFailure().IsEmpty())
+        AfxMessageBox(m_pView->GetOutputFailure().GetString(), MB_ICONERROR);
+}
+
 void CPXExportRunDialog::EnableRange()
 {
     const BOOL bRange = GetCheckedRadioButton(IDC_PX_ALL_RECORDS, IDC_PX_RANGE) == static_cast<int>(IDC_PX_RANGE);
@@ -591,6 +597,7 @@ BOOL CWebExportDlg::BeginExport()
             m_strResultPath = m_pView ? m_pView->WriteHtmlFrameset(strDir, &m_written) : CString();
             ShowRunning(FALSE);
             TellWritten(m_written, strDir);
+            TellFailure();
         });
     });
     return TRUE;
@@ -600,7 +607,10 @@ void CWebExportDlg::ExportCurrentRecord()
 {
     if (!m_pView)
         return;
-    m_pView->PrepareOutputRecord(m_nCurrentRecord);
+    if (!m_pView->PrepareOutputRecord(m_nCurrentRecord)) {
+        m_run.m_nStop = 1;
+        return;
+    }
     if (!m_pView->WriteHtmlPages(m_nCurrentRecord, &m_strCurrentFile, &m_strWebLink, &m_picture, &m_written)) {
         // The run ends; the pages written so far still get their index.
         m_run.m_nStop = 1;
@@ -733,6 +743,7 @@ void CImageExportDlg::RunWorker(CString strFolder, CString strFileName, int bMul
             store.WriteProfileInt(kExSection, u"ImageMultiFrame", bMultiFrame);
             ShowRunning(FALSE);
             TellWritten(m_written, strFolder);
+            TellFailure();
         });
     });
 }
@@ -741,7 +752,10 @@ void CImageExportDlg::ExportCurrentRecord()
 {
     if (!m_pView || !m_pTemplate)
         return;
-    m_pView->PrepareOutputRecord(m_nCurrentRecord);
+    if (!m_pView->PrepareOutputRecord(m_nCurrentRecord)) {
+        m_run.m_nStop = 1;
+        return;
+    }
     CString strName =
         m_pTemplate->ExpandBracketTokens(PXCurrentRecordOf(*m_pTemplate), CString(), m_strCurrentFile);
     if (strName == m_strCurrentFile && strName.GetLength() >= 4)

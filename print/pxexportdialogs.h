@@ -142,6 +142,8 @@ public:
     void ShowRunning(BOOL bRunning);
     // The run's closing word on the main window's status bar: how many files it wrote where.
     static void TellWritten(const CStringArray& written, const CString& strFolder);
+    // The run's failure, when it has one, in a box (or the log of a batch run).
+    void TellFailure();
     void EnableRange();
 
     CPXTabPageView* m_pView;

@@ -146,14 +146,22 @@ BOOL CPXTabPageView::BeginDataOutput()
     m_nOutputCount = pTemplate->CountSelectedRecords();
     pTemplate->m_nRecordCount = m_nOutputCount;
     m_strOutputFailure.Empty();
+    m_pOutputStops.reset();
+    m_pOutputStops = std::make_unique<CScriptStopCounter>();
     return TRUE;
 }
 
-void CPXTabPageView::PrepareOutputRecord(int nRecordIndex)
+BOOL CPXTabPageView::PrepareOutputRecord(int nRecordIndex)
 {
     CExtTabModelManager* pTemplate = GetTemplateModel();
     if (!pTemplate)
-        return;
+        return FALSE;
+    // The counter of the thread that writes the records (a run on a worker has its own).
+    if (const CScriptStopCounter* pStops = CScriptStopCounter::Current(); pStops && pStops->IsExceeded()) {
+        if (m_strOutputFailure.IsEmpty())
+            m_strOutputFailure = pStops->GetFailure();
+        return FALSE;
+    }
     if (pTemplate->m_bVariablePages)
         pTemplate->ResetFilledPages(0);
     if (pTemplate->m_bFilled)
@@ -163,11 +171,13 @@ void CPXTabPageView::PrepareOutputRecord(int nRecordIndex)
     pTemplate->m_nRecordNumber = PXCurrentRecordOf(*pTemplate) + 1;
     if (pTemplate->m_bChangingShapes)
         pTemplate->ResetPageRecordState();
+    return TRUE;
 }
 
 int CPXTabPageView::EndDataOutput()
 {
     CExtTabModelManager* pTemplate = GetTemplateModel();
+    m_pOutputStops.reset();
     if (!pTemplate)
         return 1;
     pTemplate->RefreshPdfShapes();

@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CPXTabPageView, CFOTabPageView)
@@ -157,7 +158,9 @@ BOOL CPXTabPageView::StartDirectPrint()
 void CPXTabPageView::SendDirectPrint()
 {
     if (CWnd* pMain = AfxGetMainWnd()) {
+        const BOOL bWas = std::exchange(m_bDirectPrepared, TRUE);
         pMain->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PX_FILE_PRINT_DIRECT, 0), 0);
+        m_bDirectPrepared = bWas;
         return;
     }
     // A view of no frame (batch runs, tests) prints at once.
@@ -189,6 +192,12 @@ BOOL CPXTabPageView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERI
             OnFilePrintChecked();
             return TRUE;
         case ID_PX_FILE_PRINT_DIRECT:
+            // Sent from elsewhere, the command makes the print's bound-field check itself.
+            if (!m_bDirectPrepared) {
+                CExtTabModelManager* pTemplate = GetTemplateModel();
+                if (!pTemplate || !ConfirmBoundFields(*pTemplate))
+                    return TRUE;
+            }
             OnFilePrintDirect();
             return TRUE;
         case ID_PX_FILE_PRINT_PREVIEW:

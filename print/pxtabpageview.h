@@ -171,8 +171,10 @@ public:
     // operations, then EndDataOutput. Each output does nothing unless its step flag is set.
     // FALSE when no record is selected (nothing changes then).
     BOOL BeginDataOutput();
-    // The record group at the 0-based index within the selection becomes current.
-    void PrepareOutputRecord(int nRecordIndex);
+    // The record group at the 0-based index within the selection becomes current. FALSE, with
+    // the reason as the output failure, once the run's scripts were stopped too often: the
+    // run ends there.
+    BOOL PrepareOutputRecord(int nRecordIndex);
     // The template's design state back; answers 1.
     int EndDataOutput();
     // The file name of a record from a pattern: "[name]" tokens expanded, else the serial
@@ -328,10 +330,13 @@ protected:
     std::unique_ptr<FOPrintProgress> m_pProgress;
     BOOL m_bProgressTried = FALSE;
     BOOL m_bDirectJob = FALSE;
+    // Our own direct print is under way: its preparation made the checks.
+    BOOL m_bDirectPrepared = FALSE;
     // The set text went out (once per job).
     BOOL m_bSetSent = FALSE;
     unsigned long long m_nSourceFailures = 0;  // the main source's failures when the job began
     std::unique_ptr<CScriptStopCounter> m_pScriptStops;  // the job's scripts stopped at their limits
+    std::unique_ptr<CScriptStopCounter> m_pOutputStops;  // an output run's, on this thread
     std::unique_ptr<CPen> m_pMarksPen;
     PXPagePlan m_plan;
     CString m_strSavedTitle;

@@ -76,6 +76,8 @@ CFOUserProperties::CFOUserProperties(int nPropId) : CFOBaseProperties(nPropId) {
 CFOUserProperties::CFOUserProperties(int nPropId, const FOPPropertyValue& value) : CFOBaseProperties(nPropId)
 {
     m_value.CopyFrom(value);
+    if (m_value.m_nKind == FOP_KIND_INT)
+        m_value.m_nValue = FOClampPropInt(nPropId, m_value.m_nValue);
 }
 
 void CFOUserProperties::Serialize(CArchive& ar)
@@ -87,6 +89,8 @@ void CFOUserProperties::Serialize(CArchive& ar)
         m_value.SerializeAllFields(ar);
     else
         m_value.Serialize(ar);
+    if (!ar.IsStoring() && m_value.m_nKind == FOP_KIND_INT)
+        m_value.m_nValue = FOClampPropInt(m_nObjectId, m_value.m_nValue);
 }
 
 void CFOUserProperties::CopyIdAndName(const CFOBaseProperties* pOther) { CopyValues(pOther); }
@@ -96,6 +100,8 @@ BOOL CFOUserProperties::SetPropValue(int nPropId, const FOPPropertyValue& value)
     if (m_nObjectId < 0 || m_nObjectId != nPropId)
         return FALSE;
     m_value.CopyFrom(value);
+    if (m_value.m_nKind == FOP_KIND_INT)
+        m_value.m_nValue = FOClampPropInt(nPropId, m_value.m_nValue);
     return TRUE;
 }
 

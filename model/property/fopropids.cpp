@@ -216,3 +216,15 @@ const FOPPropIdInfo* FOFindPropIdInfo(int nPropId)
         return nullptr;
     return &*it;
 }
+
+int FOClampPropInt(int nPropId, int nValue)
+{
+    switch (nPropId) {
+    case P_ID_LINE_WIDTH: return std::clamp(nValue, 0, kFOMaxLineWidth);
+    case P_ID_STARTARROWWIDTH:
+    case P_ID_ENDARROWWIDTH:
+    case P_ID_STARTARROWLENGTH:
+    case P_ID_ENDARROWLENGTH: return std::clamp(nValue, kFOMinArrowSize, kFOMaxArrowSize);
+    default: return nValue;
+    }
+}

@@ -225,6 +225,13 @@ struct FOPPropIdInfo {
     int nReadOnlyId;  // object id of a class that also answers it in old templates, or 0
 };
 
+// Line widths and arrow sizes are kept within what a page draws: a number read from a
+// template or set beyond the range is taken at its nearer end. Other ids keep their value.
+constexpr int kFOMaxLineWidth = 1000;
+constexpr int kFOMinArrowSize = 1;
+constexpr int kFOMaxArrowSize = 100;
+int FOClampPropInt(int nPropId, int nValue);
+
 // The catalogue entries in ascending id order.
 const FOPPropIdInfo* FOGetPropIdCatalogue(int& nCount);
 // The entry of an id; null for an id without an entry.

@@ -314,7 +314,7 @@ void CFOLineProperties::Serialize(CArchive& ar)
         WriteInt(ar, m_bNullPen);
         WriteInt(ar, m_nPenStyle);
     } else {
-        m_nLineWidth = ReadInt(ar);
+        m_nLineWidth = FOClampPropInt(P_ID_LINE_WIDTH, ReadInt(ar));
         m_crLineColor = ReadColor(ar);
         m_bNullPen = ReadInt(ar);
         m_nPenStyle = ReadInt(ar);
@@ -325,7 +325,7 @@ BOOL CFOLineProperties::SetPropValue(int nPropId, const FOPPropertyValue& value)
 {
     switch (nPropId) {
     case P_ID_LINE_WIDTH:
-        m_nLineWidth = value.m_nValue;
+        m_nLineWidth = FOClampPropInt(P_ID_LINE_WIDTH, value.m_nValue);
         return TRUE;
     case P_ID_LINE_COLOR:
         m_crLineColor = value.m_crValue;

@@ -400,10 +400,11 @@ void CFOBitmapButtonShape::Serialize(CArchive& ar)
     m_pBitmap = nullptr;
 }
 
+// The picture is the current proxy's, asked for at every layout: a proxy switched at run time
+// frees the pictures of the one before.
 void CFOBitmapButtonShape::LoadButtonBitmap()
 {
-    if (m_pBitmap)
-        return;
+    m_pBitmap = nullptr;
     FORegisterFormPictures();
     CFOPVisualProxy* pProxy = FOGetVisualProxy();
     if (!pProxy)

@@ -13,13 +13,20 @@
 
 #include "../net/nettest_support.h"
 #include "../support/free_port.h"
+#include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
 #include "../support/u8text.h"
 
 #include "autoprintdlg.h"
+#include "express/pxexpressdata.h"
+#include "manager/extabmodelmanager.h"
+#include "page/extabmodel.h"
+#include "scripthost.h"
+#include "shape/fodrawshape.h"
 #include "hotfolder.h"
 #include "languagedlg.h"
 #include "print.h"
+#include "pxexportdialogs.h"
 #include "programfolders.h"
 #include "registry.h"
 #include "schedulerqueue.h"
@@ -47,8 +54,8 @@ namespace failure_table {
 
 namespace fs = std::filesystem;
 
-enum class Way { PrintRequest, BatchPrint, HotFolder, SchedulerQueue, InteractivePrint, Preview, Export };
-enum class Fault { FieldMissing, QueueDisabled, QueueDeletedMidJob, DataChangedMidJob, TemplateUnreadable };
+enum class Way { PrintRequest, BatchPrint, HotFolder, SchedulerQueue, InteractivePrint, Preview, ImageExport, HtmlExport, TextExport };
+enum class Fault { FieldMissing, QueueDisabled, QueueDeletedMidJob, DataChangedMidJob, TemplateUnreadable, ScriptStopped };
 
 const char* WayName(Way w)
 {
@@ -56,7 +63,9 @@ const char* WayName(Way w)
     case Way::PrintRequest: return "print request";
     case Way::BatchPrint: return "batch print (a request printed in batches of 3)";
     case Way::Preview: return "preview";
-    case Way::Export: return "image/HTML/text export";
+    case Way::ImageExport: return "image export";
+    case Way::HtmlExport: return "HTML export";
+    case Way::TextExport: return "text export";
     case Way::HotFolder: return "hot folder";
     case Way::SchedulerQueue: return "scheduler queue";
     case Way::InteractivePrint: return "interactive print";
@@ -72,6 +81,7 @@ const char* FaultName(Fault f)
     case Fault::QueueDeletedMidJob: return "the queue deleted mid-job";
     case Fault::DataChangedMidJob: return "the data file changed during the job";
     case Fault::TemplateUnreadable: return "the template unreadable";
+    case Fault::ScriptStopped: return "a script stopped at its time limit";
     }
     return "?";
 }
@@ -87,50 +97,72 @@ struct Cell {
 
 // The rows. The faults not listed here have their cells elsewhere: a full disk (nothing the
 // job prints is written to the local disk: the job streams to CUPS; the exports and the tools
-// on a full disk are the whole-file writers' and the programs' tables), a script stopped (each
-// stop costs its full time limit: PrintedJobs.AJobWhoseScriptsKeepBeingStoppedEndsWithTheReason
-// for the print, the programs' table for the tools) and the program killed mid-job
-// (UnattendedProgram.KilledWhilePrintingLosesNoRequest: a processor of its own is killed).
+// on a full disk are the whole-file writers' and the programs' tables), a script stopped by
+// its memory limit (PrintedJobs.AJobWhoseScriptsKeepBeingStoppedEndsWithTheReason: each such
+// stop builds gigabytes; the time limit's rows are here, at a short limit) and the program
+// killed mid-job (UnattendedProgram.KilledWhilePrintingLosesNoRequest: a processor of its own
+// is killed, which this table's one processor cannot be).
 const Cell kCells[] = {
     {Way::PrintRequest, Fault::FieldMissing, "lacks the fields [Order, Country]"},
     {Way::PrintRequest, Fault::QueueDisabled, "not accepting jobs"},
     {Way::PrintRequest, Fault::QueueDeletedMidJob, "The print job could not be completed"},
     {Way::PrintRequest, Fault::DataChangedMidJob, ""},
     {Way::PrintRequest, Fault::TemplateUnreadable, "does not open"},
+    {Way::PrintRequest, Fault::ScriptStopped, "scripts of the template were stopped: Script stopped: it ran longer than"},
     {Way::BatchPrint, Fault::FieldMissing, "lacks the fields [Order, Country]"},
     {Way::BatchPrint, Fault::QueueDisabled, "not accepting jobs"},
     {Way::BatchPrint, Fault::QueueDeletedMidJob, "The print job could not be completed"},
     {Way::BatchPrint, Fault::DataChangedMidJob, ""},
     {Way::BatchPrint, Fault::TemplateUnreadable, "does not open"},
+    {Way::BatchPrint, Fault::ScriptStopped, "scripts of the template were stopped: Script stopped: it ran longer than"},
     {Way::HotFolder, Fault::FieldMissing, "lacks the fields [Order, Country]"},
     {Way::HotFolder, Fault::QueueDisabled, "not accepting jobs"},
     {Way::HotFolder, Fault::QueueDeletedMidJob, "The print job could not be completed"},
     {Way::HotFolder, Fault::DataChangedMidJob, ""},
     {Way::HotFolder, Fault::TemplateUnreadable, "",
      "the hot folder prints the template open in its view: its file is not read again"},
+    {Way::HotFolder, Fault::ScriptStopped, "scripts of the template were stopped: Script stopped: it ran longer than"},
     {Way::SchedulerQueue, Fault::FieldMissing, "lacks the fields [Order, Country]"},
     {Way::SchedulerQueue, Fault::QueueDisabled, "not accepting jobs"},
     {Way::SchedulerQueue, Fault::QueueDeletedMidJob, "The print job could not be completed"},
     {Way::SchedulerQueue, Fault::DataChangedMidJob, ""},
     {Way::SchedulerQueue, Fault::TemplateUnreadable, "does not open"},
+    {Way::SchedulerQueue, Fault::ScriptStopped, "scripts of the template were stopped: Script stopped: it ran longer than"},
     {Way::InteractivePrint, Fault::FieldMissing, "The data has no field [Order], [Country] that the template is bound to"},
     {Way::InteractivePrint, Fault::QueueDisabled, "not accepting jobs"},
     {Way::InteractivePrint, Fault::QueueDeletedMidJob, "The print job could not be completed"},
     {Way::InteractivePrint, Fault::DataChangedMidJob, ""},
     {Way::InteractivePrint, Fault::TemplateUnreadable, "",
      "a print runs on a template already open: its file is not read again (opening one is the open command's)"},
-    {Way::Preview, Fault::FieldMissing, "",
-     "the preview takes the print's preparation (the interactive print's row asks the same question)"},
+    {Way::InteractivePrint, Fault::ScriptStopped, "scripts of the template were stopped: Script stopped: it ran longer than"},
+    {Way::Preview, Fault::FieldMissing, "The data has no field [Order], [Country] that the template is bound to"},
+    {Way::Preview, Fault::ScriptStopped, "",
+     "the preview draws a page when it is shown and records nothing: a stopped script's text shows its reason there"},
     {Way::Preview, Fault::QueueDisabled, "", "the preview draws into images: no queue"},
     {Way::Preview, Fault::QueueDeletedMidJob, "", "the preview draws into images: no queue"},
     {Way::Preview, Fault::DataChangedMidJob, "", "the preview records nothing; its pages are drawn from the loaded records"},
     {Way::Preview, Fault::TemplateUnreadable, "", "the preview runs on a template already open"},
-    {Way::Export, Fault::FieldMissing, "",
-     "the export run asks the print's question (CPXOutputRun); the tools' table has the drawing's row"},
-    {Way::Export, Fault::QueueDisabled, "", "an export writes files: no queue"},
-    {Way::Export, Fault::QueueDeletedMidJob, "", "an export writes files: no queue"},
-    {Way::Export, Fault::DataChangedMidJob, "", "the programs' DataChangeTest draws the same pages"},
-    {Way::Export, Fault::TemplateUnreadable, "", "an export runs on a template already open"},
+    {Way::ImageExport, Fault::FieldMissing, "The data has no field [Order], [Country] that the template is bound to"},
+    {Way::ImageExport, Fault::ScriptStopped, "scripts of the template were stopped: Script stopped: it ran longer than"},
+    {Way::ImageExport, Fault::QueueDisabled, "", "an export writes files: no queue"},
+    {Way::ImageExport, Fault::QueueDeletedMidJob, "", "an export writes files: no queue"},
+    {Way::ImageExport, Fault::DataChangedMidJob, "", "the programs' DataChangeTest draws the same pages"},
+    {Way::ImageExport, Fault::TemplateUnreadable, "", "an export runs on a template already open"},
+    {Way::HtmlExport, Fault::FieldMissing, "The data has no field [Order], [Country] that the template is bound to"},
+    {Way::HtmlExport, Fault::ScriptStopped, "scripts of the template were stopped: Script stopped: it ran longer than"},
+    {Way::HtmlExport, Fault::QueueDisabled, "", "an export writes files: no queue"},
+    {Way::HtmlExport, Fault::QueueDeletedMidJob, "", "an export writes files: no queue"},
+    {Way::HtmlExport, Fault::DataChangedMidJob, "", "the programs' DataChangeTest draws the same pages"},
+    {Way::HtmlExport, Fault::TemplateUnreadable, "", "an export runs on a template already open"},
+    {Way::TextExport, Fault::FieldMissing, "",
+     "the workflow's text output starts with the same preparation as the image and HTML rows "
+     "(BeginDataOutput), after the workflow's own checks of its text items"},
+    {Way::TextExport, Fault::ScriptStopped, "",
+     "the workflow's run makes the image and HTML rows' check on its own thread (CRunWorkflowDlg::RunLoop)"},
+    {Way::TextExport, Fault::QueueDisabled, "", "an export writes files: no queue"},
+    {Way::TextExport, Fault::QueueDeletedMidJob, "", "an export writes files: no queue"},
+    {Way::TextExport, Fault::DataChangedMidJob, "", "the programs' DataChangeTest draws the same pages"},
+    {Way::TextExport, Fault::TemplateUnreadable, "", "an export runs on a template already open"},
 };
 
 template <class Pred>
@@ -330,7 +362,10 @@ TEST_F(FailureTable, EveryWayAJobRunsSaysWhyItFailedAndLosesNothing)
         const std::string in = row + "/in";
         const std::string data = in + "/orders.csv";
         CopySampleWithItsData(tmpl);
-        const bool bRequest = cell.way != Way::InteractivePrint;
+        const bool bInteractive = cell.way == Way::InteractivePrint || cell.way == Way::Preview ||
+                                  cell.way == Way::ImageExport || cell.way == Way::HtmlExport;
+        const bool bRequest = !bInteractive;
+        const std::string out = row + "/out";
         const bool bBatches = cell.way == Way::BatchPrint;
         std::string dataText = SampleData();
         if (cell.fault == Fault::FieldMissing) {
@@ -339,6 +374,24 @@ TEST_F(FailureTable, EveryWayAJobRunsSaysWhyItFailedAndLosesNothing)
         }
         if (cell.fault == Fault::TemplateUnreadable)
             WriteText(tmpl, "not a template at all\n");
+        // A text of every record shows a script that never ends.
+        const ScopedRestore<int> scriptTime(&CScriptHost::GetTimeLimit, &CScriptHost::SetTimeLimit,
+                                            cell.fault == Fault::ScriptStopped ? 40 : CScriptHost::GetTimeLimit());
+        if (cell.fault == Fault::ScriptStopped) {
+            CExtTabModelManager looping;
+            ASSERT_TRUE(looping.LoadFromFile(W(tmpl))) << looping.GetFileError().ToUtf8();
+            auto* pScript = new CPXExpressScript;
+            pScript->m_strLanguage = u"JScript";
+            pScript->m_strCode = u"for (;;) {}";
+            looping.GetExpressManager().SetExpression(u"Loop", pScript);
+            auto* pPage = static_cast<CExtTabModel*>(looping.GetTemplatePage(0));
+            ASSERT_NE(pPage, nullptr);
+            CFODrawShape* pShape = pPage->AddNewShape(2, CRect(10, 10, 300, 40));
+            ASSERT_NE(pShape, nullptr);
+            pShape->SetCaption(u"<[Loop]>");
+            pShape->SetWithLabel(1);
+            ASSERT_TRUE(looping.SaveToFile(W(tmpl))) << looping.GetFileError().ToUtf8();
+        }
         const std::string tmplBytes = ReadText(tmpl);
         const std::string ownBytes = ReadText(own);
         MidJob::queue = NewQueue(nRow);
@@ -359,7 +412,7 @@ TEST_F(FailureTable, EveryWayAJobRunsSaysWhyItFailedAndLosesNothing)
         std::vector<std::string> told;
 
         CQuorvantisDoc* pDoc = nullptr;
-        if (cell.way == Way::HotFolder || cell.way == Way::InteractivePrint) {
+        if (cell.way == Way::HotFolder || bInteractive) {
             pDoc = dynamic_cast<CQuorvantisDoc*>(m_pApp->OpenDocumentFile(W(tmpl)));
             ASSERT_NE(pDoc, nullptr);
         }
@@ -403,6 +456,37 @@ TEST_F(FailureTable, EveryWayAJobRunsSaysWhyItFailedAndLosesNothing)
             pAutomation->GetMonitor().GetQueues().push_back(std::move(q));
             ASSERT_TRUE(pAutomation->GetMonitor().StartQueue(pQueue));
             WriteText(data, dataText);
+        } else if (cell.way == Way::Preview) {
+            CUiScript script([](const CString& step) { ADD_FAILURE() << "unexpected " << step.ToUtf8(); });
+            script.AnswerMessageBox(IDNO);
+            pFrame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+            for (const CString& s : script.m_messages)
+                told.push_back(s.ToUtf8());
+            EXPECT_EQ(script.Pending(), 0u) << "no question was asked";
+        } else if (cell.way == Way::ImageExport || cell.way == Way::HtmlExport) {
+            // The export's dialog as the user fills it; its run asks the question, or ends with
+            // the stopped scripts' reason in a box.
+            bool bBegun = cell.fault != Fault::FieldMissing;
+            fs::create_directories(out);
+            CUiScript script([](const CString& step) { ADD_FAILURE() << "unexpected " << step.ToUtf8(); });
+            script.RunDialog([&](CDialog& d) {
+                auto* pDlg = dynamic_cast<CPXExportRunDialog*>(&d);
+                ASSERT_NE(pDlg, nullptr);
+                pDlg->m_strFolder = W(out);
+                pDlg->m_nRangeChoice = 0;
+                if (auto* pImages = dynamic_cast<CImageExportDlg*>(pDlg))
+                    pImages->m_strFileName = u"Card.png";
+                pDlg->UpdateData(FALSE);
+                bBegun = pDlg->BeginExport();
+                Pump([pDlg] { return !pDlg->IsExporting(); }, 30000);
+                pDlg->EndDialog(IDCANCEL);
+            });
+            script.AnswerMessageBox(cell.fault == Fault::FieldMissing ? IDNO : IDOK);
+            pFrame->SendMessage(WM_COMMAND, cell.way == Way::ImageExport ? 32786 : 32819);
+            for (const CString& s : script.m_messages)
+                told.push_back(s.ToUtf8());
+            EXPECT_EQ(script.Pending(), 0u) << "no dialog or no question";
+            EXPECT_EQ(bBegun, cell.fault != Fault::FieldMissing) << "the export started, or not";
         } else {
             CUiScript script([&told](const CString& step) { told.push_back(step.ToUtf8()); });
             if (cell.fault == Fault::FieldMissing)
@@ -415,7 +499,8 @@ TEST_F(FailureTable, EveryWayAJobRunsSaysWhyItFailedAndLosesNothing)
             }
         }
 
-        std::string outcome;  // "error", "archive" or "" (the interactive print)
+        std::error_code ec;
+        std::string outcome;  // "error", "archive" or "" (the interactive ways)
         if (bRequest) {
             const bool bEnded = Pump(
                 [&] { return !fs::exists(data) && (!Names(in + "/Error").empty() || !Names(in + "/Archive").empty()); },
@@ -475,6 +560,19 @@ TEST_F(FailureTable, EveryWayAJobRunsSaysWhyItFailedAndLosesNothing)
             EXPECT_TRUE(text == dataText || (!changedTo.empty() && text == changedTo)) << text;
             for (const std::string& name : Names(in))
                 EXPECT_TRUE(fs::is_directory(in + "/" + name)) << "left in the folder: " << name;
+        }
+        // An export that did not run wrote nothing; one that stopped, the records before it.
+        int nWritten = 0;
+        for (auto it = fs::recursive_directory_iterator(out, fs::directory_options::none, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+            nWritten += it->is_regular_file() && it->path().filename() != "nav.htm" &&
+                                it->path().filename() != "index.htm" && it->path().extension() != ".css"
+                            ? 1
+                            : 0;
+        if (cell.fault == Fault::ScriptStopped) {
+            EXPECT_LT(nWritten, 10);
+        } else {
+            EXPECT_EQ(nWritten, 0);
         }
         // No temporary is left beside the template, and no job waits in the queue.
         EXPECT_EQ(Names(row + "/tmpl"), (std::vector<std::string>{"sample.csv", "sample.kbt"}));

@@ -16,6 +16,7 @@
 #include "print.h"
 #include "public/vdpsourcemgr.h"
 #include "tabs/fotabcontrolwnd.h"
+#include "uiscript.h"
 #include "winapp.h"
 #include "wnd_p.h"
 
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -483,6 +485,117 @@ TEST(TemplateViewCups, BatchesPrintOnlyTheirRecords)
         EXPECT_EQ(view.BatchActive, 0);
         EXPECT_EQ(view.SplitNaming, 0);
     }
+}
+
+// Direct jobs printed to files: the jobs started, and the boxes shown.
+struct FtFileJobs {
+    static inline std::string folder;
+    static inline int nJobs = 0;
+    static void Configure(CPrintInfo& info)
+    {
+        ++nJobs;
+        info.m_bDirect = TRUE;
+        info.m_pPD->m_strOutputFile = FtW(folder + "/job" + std::to_string(nJobs) + ".pdf");
+    }
+};
+
+// Every way into a direct job from a batch run or a command: data without the field a shape
+// is bound to is refused once, with the reason, and nothing prints; with the field every job
+// prints.
+TEST(TemplateView, ADirectJobOnDataWithoutABoundFieldIsRefusedOnceWithItsReason)
+{
+    TempFolder folder;
+    FtFileJobs::folder = folder.path();
+    std::string withName = "Name\n", withoutName = "Other\n";
+    for (int i = 1; i <= 11; ++i) {
+        withName += "R" + std::to_string(i) + "\n";
+        withoutName += "R" + std::to_string(i) + "\n";
+    }
+    struct Row {
+        const char* name;
+        std::function<void(CQuorvantisView&)> run;
+        int nJobsWithTheField;
+    };
+    const Row rows[] = {
+        {"batches of 4", [](CQuorvantisView& v) { v.PrintRecordsInBatches(1, 4, u"part"); }, 3},
+        {"one batch", [](CQuorvantisView& v) { v.PrintRecordsInBatches(0, 4, u"part"); }, 1},
+        {"Direct Print", [](CQuorvantisView& v) { v.OnCmdMsg(32812, CN_COMMAND, nullptr, nullptr); }, 1},
+        {"Print Direct sent from elsewhere",
+         [](CQuorvantisView& v) { v.OnCmdMsg(57608, CN_COMMAND, nullptr, nullptr); }, 1},
+    };
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &FtFileJobs::Configure, nullptr);
+    ScopedRestore<AfxMessageBoxHook> boxHook(&AfxGetMessageBoxHook, &AfxSetMessageBoxHook, &FtRecordMessage);
+    int nRow = 0;
+    for (const Row& row : rows) {
+        for (const bool bField : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (bField ? ", the field there" : ", the field missing"));
+            const std::string data = folder / ("data" + std::to_string(++nRow) + ".csv");
+            WriteText(data, bField ? withName : withoutName);
+            const std::string path = folder / ("t" + std::to_string(nRow) + ".kbt");
+            FtSaveTemplate(path, {"One"}, data);
+            CQuorvantisDoc doc;
+            ASSERT_TRUE(doc.OnOpenDocument(FtW(path))) << U8(doc.GetLastError());
+            CExtTabModelManager& tmpl = doc.GetTemplate();
+            // A text bound to the field Name.
+            auto* pPage = static_cast<CExtTabModel*>(tmpl.GetTemplatePage(0));
+            ExtTabPendingShape& pending = pPage->GetPending();
+            pending.bPending = 1;
+            pending.nBindKind = kBindField;
+            pending.strBindName = u"Name";
+            ASSERT_NE(pPage->AddNewShape(3, CRect(10, 50, 200, 80)), nullptr);
+            CQuorvantisView view;
+            view.SetPrintDocument(&doc);
+            view.SetTemplateModel(&tmpl);
+            view.SetPageModel(tmpl.GetTemplatePage(0));
+            FtFileJobs::nJobs = 0;
+            g_ftMessages.clear();
+            row.run(view);
+            if (bField) {
+                EXPECT_EQ(FtFileJobs::nJobs, row.nJobsWithTheField);
+                EXPECT_TRUE(g_ftMessages.empty()) << U8(g_ftMessages[0]);
+            } else {
+                EXPECT_EQ(FtFileJobs::nJobs, 0);
+                EXPECT_EQ(g_ftMessages.size(), 1u);
+                for (const CString& strText : g_ftMessages)
+                    EXPECT_NE(U8(strText).find("[Name]"), std::string::npos) << U8(strText);
+            }
+            EXPECT_EQ(view.PrintBusy, 0);
+        }
+    }
+}
+
+// Our own Direct Print goes to the main window as 57608 after its preparation asked: the
+// question comes once, and Yes prints the job.
+TEST(TemplateView, DirectPrintThroughTheMainWindowAsksAboutAMissingFieldOnce)
+{
+    TempFolder folder;
+    FtFileJobs::folder = folder.path();
+    WriteText(folder / "data.csv", "Other\nR1\nR2\n");
+    const std::string path = folder / "t.kbt";
+    FtSaveTemplate(path, {"One"}, folder / "data.csv");
+    FtOpenFrame open(path);
+    ASSERT_NE(open.pDoc, nullptr);
+    auto* pPage = static_cast<CExtTabModel*>(open.pDoc->GetTemplate().GetTemplatePage(0));
+    ExtTabPendingShape& pending = pPage->GetPending();
+    pending.bPending = 1;
+    pending.nBindKind = kBindField;
+    pending.strBindName = u"Name";
+    ASSERT_NE(pPage->AddNewShape(3, CRect(10, 50, 200, 80)), nullptr);
+    auto* pView = dynamic_cast<CQuorvantisView*>(open.pDoc->GetActivePrintView());
+    ASSERT_NE(pView, nullptr);
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &FtFileJobs::Configure, nullptr);
+    FtFileJobs::nJobs = 0;
+    std::vector<std::string> unexpected;
+    {
+        CUiScript script([&unexpected](const CString& step) { unexpected.push_back(U8(step)); });
+        script.AnswerMessageBox(IDYES);
+        pView->OnCmdMsg(32812, CN_COMMAND, nullptr, nullptr);
+        EXPECT_EQ(script.Pending(), 0u) << "no question";
+        ASSERT_EQ(script.m_messages.size(), 1u);
+        EXPECT_NE(U8(script.m_messages[0]).find("[Name]"), std::string::npos) << U8(script.m_messages[0]);
+    }
+    EXPECT_TRUE(unexpected.empty()) << unexpected[0];
+    EXPECT_EQ(FtFileJobs::nJobs, 1);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The LPD server's jobs against the ways a job fails, through a real client (socat): the client
-// is told (a non-zero answer), nothing is kept that did not arrive whole, and no temporary is
-// left. The server prints nothing and reads no template: a bound field, a printer queue, a
-// template and a script have no cell here. A client that stops mid-job is
-// LpdServer.AFileThatStopsComingIsTimedOutOneThatComesSlowlyIsNot, a server killed mid-job
+// is told (a non-zero answer) or the log says why, nothing is kept that did not arrive whole, and
+// no temporary is left. The server prints nothing and reads no template: a bound field, a printer
+// queue, a template and a script have no cell here. A client that stops sending without leaving
+// is LpdServer.AFileThatStopsComingIsTimedOutOneThatComesSlowlyIsNot, a server killed mid-job
 // LpdServer.TemporaryFilesOfAnEarlierRunGoAtStart.
 #include "lpdserverthread.h"
 
@@ -102,6 +102,95 @@ TEST_F(LpdFailureTable, AJobOnAFullDiskIsRefusedAndKeepsNothing)
             EXPECT_EQ(path, "fill") << "left behind: " << path;
         EXPECT_NE(m_log.Text().find("dfA001host"), std::string::npos) << "the log does not name the file\n"
                                                                        << m_log.Text();
+    }
+}
+
+// One step of a row: the bytes the client sends and the octet it then reads ("" reads nothing).
+struct LpdStep {
+    std::string send;
+    std::string reply;
+    // Done before the bytes are sent.
+    std::function<void(const std::string& spoolRoot)> before = nullptr;
+};
+
+struct LpdRow {
+    const char* name;
+    std::vector<LpdStep> steps;
+    // What the log must say.
+    const char* logged;
+};
+
+class LpdJobFaults : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_root = m_folder / "spool";
+        m_server.SetSpoolRoot(CString::FromUtf8(m_root));
+        ASSERT_TRUE(m_server.StartServer(nullptr, 0));
+    }
+    void TearDown() override
+    {
+        if (m_server.IsServerRunning())
+            m_server.StopServer();
+    }
+
+    ScopedTestLog m_log;
+    TempFolder m_folder;
+    std::string m_root;
+    CRKLPDSvrThread m_server;
+};
+
+TEST_F(LpdJobFaults, AJobThatFailsSaysWhyAndKeepsNothing)
+{
+    const std::string kNak(1, '\x01');
+    const std::string control = "Hhost\nPuser\nldfA001host\n";
+    const std::string controlLine = "\x02" + std::to_string(control.size()) + " cfA001host\n";
+    const auto removeQueue = [](const std::string& root) { std::filesystem::remove_all(root + "/lp"); };
+    const LpdRow rows[] = {
+        {"a queue name that leaves the spool folder", {{"\x02../lp\n", kNak}}, "bad queue name"},
+        {"a file size that is no number", {{kJob, kAck}, {"\x03" "12x dfA001host\n", kNak}}, "bad file size"},
+        {"a file name that leaves the queue", {{kJob, kAck}, {"\x03" "5 ../dfA001host\n", kNak}}, "bad file name"},
+        {"a file without its zero octet",
+         {{kJob, kAck}, {"\x03" "5 dfA001host\n", kAck}, {"data\n\x07", kNak}},
+         "no zero octet after the file"},
+        {"the client gone half way through a file",
+         {{kJob, kAck}, {"\x03" "10 dfA001host\n", kAck}, {"half\n", ""}},
+         "the client left; [dfA001host] is not kept"},
+        {"the client gone after the control file, before its data",
+         {{kJob, kAck}, {controlLine, kAck}, {control + kAck, kAck}},
+         "the client left; [cfA001host] is not kept"},
+        {"the queue deleted mid-job",
+         {{kJob, kAck}, {controlLine, kAck}, {control + kAck, kAck}, {"\x03" "5 dfA001host\n", kAck},
+          {"data\n" + kAck, kNak, removeQueue}},
+         "not renamed"},
+    };
+    for (const LpdRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::size_t nLogBefore = m_log.Text().size();
+        {
+            ChildProcess client;
+            ASSERT_TRUE(client.Start({"socat", "-t", "0.1", "STDIO",
+                                      "TCP:127.0.0.1:" + std::to_string(m_server.GetPort()) + ",nodelay"}));
+            for (const LpdStep& step : row.steps) {
+                if (step.before)
+                    step.before(m_root);
+                ASSERT_TRUE(client.Write(step.send));
+                if (step.reply.empty())
+                    continue;
+                std::string got;
+                ASSERT_TRUE(client.ReadExactly(1, got, 3000));
+                ASSERT_EQ(got, step.reply);
+            }
+            client.CloseInput();
+            client.WaitOutputEnd(5000, nullptr);
+        }
+        EXPECT_TRUE(WaitFor([this] { return m_server.GetConnectionCount() == 0; }, 3000));
+        // Nothing kept: no part of a file, no temporary, no job recorded as spooled.
+        for (const auto& [path, bytes] : FilesBelow(m_root))
+            ADD_FAILURE() << "left behind: " << path;
+        const std::string log = m_log.Text().substr(nLogBefore);
+        EXPECT_NE(log.find("Failing: "), std::string::npos) << log;
+        EXPECT_NE(log.find(row.logged), std::string::npos) << log;
     }
 }
 

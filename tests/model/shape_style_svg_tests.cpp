@@ -104,7 +104,7 @@ TEST_F(StyleScript, StyleCommandsSetOneProperty)
         {u"F_T,,-1.5", P_ID_BURSHTYPE, false, -1},
         {u"F_T,,abc", P_ID_BURSHTYPE, false, 0},
         {u"L_W,,3", P_ID_LINE_WIDTH, false, 3},
-        {u"L_W,,1e10", P_ID_LINE_WIDTH, false, 2147483647},
+        {u"L_W,,1e10", P_ID_LINE_WIDTH, false, kFOMaxLineWidth},  // beyond the widths a page draws
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(SvgU8(c.command));
@@ -305,7 +305,7 @@ TEST_F(ShapeSvg, DashesFollowPenStyleAndWidth)
         {1, 4, "stroke-width=\"1\" stroke-dasharray=\"3, 1, 1, 1, 1, 1\" stroke-linecap"},
         {3, 7, "stroke-width=\"3\" stroke-linecap"},
         {2, -1, "stroke-width=\"2\" stroke-linecap"},
-        {-2, 1, "stroke-width=\"-2\" stroke-dasharray=\"-6, -2\" stroke-linecap"},
+        {-2, 1, "stroke-width=\"0\" stroke-dasharray=\"0, 0\" stroke-linecap"},  // no width below 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " / " + std::to_string(c.style));

@@ -8,6 +8,8 @@
 #include "page/fofactory.h"
 #include "ports/folistportshape.h"
 #include "property/foregistry.h"
+#include "../support/scoped_proxy.h"
+#include "proxy/gdiplusproxy.h"
 #include "shape/folinks.h"
 #include "uiscript.h"
 
@@ -469,6 +471,28 @@ TEST(FormBitmapButton, PositionsLayOutAThirtyTwoSquareWithoutABitmap)
         EXPECT_EQ(button->GetLoadedBitmap(), nullptr);
         EXPECT_EQ(button->GetImageRect(), c.rcImage) << c.nPosition;
         EXPECT_EQ(button->GetTextRect(), c.rcText) << c.nPosition;
+    }
+}
+
+// A button drawn, the visual proxy switched (which frees the old proxy's pictures), and the
+// button drawn again: its picture is the new proxy's, drawn as before.
+TEST(FormBitmapButton, DrawsItsPictureAfterTheProxyIsSwitched)
+{
+    const ScopedVisualProxy restore(RUNTIME_CLASS(CFOPVisualProxy));
+    auto button = MakeFormControl<CFOBitmapButtonShape>(CRect(10, 10, 110, 60));
+    for (const CRuntimeClass* pProxy : {RUNTIME_CLASS(CFOPVisualProxy), RUNTIME_CLASS(CFOPGDIPlusProxy),
+                                        RUNTIME_CLASS(CFOPVisualProxy)}) {
+        SCOPED_TRACE(pProxy->m_lpszClassName);
+        CImageDC dc(130, 80);
+        dc.FillSolidRect(CRect(0, 0, 130, 80), 0xFFFFFF);
+        button->OnDraw(&dc);
+        const CRect rc = button->GetImageRect();
+        int nGreen = 0;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+                nGreen += PixelAt(dc, x, y) == RGB(0, 128, 0) ? 1 : 0;
+        EXPECT_GT(nGreen, 20);
+        ASSERT_TRUE(FOSetVisualProxy(pProxy));
     }
 }
 
