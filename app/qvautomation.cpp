@@ -147,6 +147,16 @@ private:
     AfxMessageBoxHook m_pBefore;
 };
 
+// Both paths name one file: the same text, or another way to the same file (letter case
+// makes another file).
+bool QaIsSameFile(const CString& strA, const CString& strB)
+{
+    if (strA == strB)
+        return true;
+    std::error_code ec;
+    return std::filesystem::equivalent(strA.ToUtf8(), strB.ToUtf8(), ec) && !ec;
+}
+
 bool QaIsReadable(const CString& strPath)
 {
     std::ifstream in(strPath.ToUtf8(), std::ios::binary);
@@ -336,7 +346,7 @@ int CQvPrintRequestHost::PrintWithDataHere(const CPrintItem& item, const CString
     CExtTabModelManager& tmpl = pDoc->GetTemplate();
     CLNVDPSource* pSource = tmpl.GetMainSource();
     const CString strOwnData = pSource ? pSource->GetDataBase().strDbPath : CString();
-    if (!strOwnData.IsEmpty() && strOwnData.CompareNoCase(item.strDataFile) == 0)
+    if (!strOwnData.IsEmpty() && QaIsSameFile(strOwnData, item.strDataFile))
         return resultOwnData;
     const CString strTable = tmpl.GetMainTableName();
 

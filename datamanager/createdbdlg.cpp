@@ -151,7 +151,7 @@ void CCreateDatabaseDlg::OnOK()
     }
     m_strName = WithDatabaseExtension(m_strName);
     if (m_strFolder.IsEmpty()) {
-        AfxMessageBox(u"Database name is empty.");
+        AfxMessageBox(u"Save folder is empty.");
         if (CWnd* pWnd = GetDlgItem(IDC_DB_FOLDER))
             pWnd->SetFocus();
         return;

@@ -301,4 +301,52 @@ TEST_F(HotFolderPrint, AFileLeftInTheFolderIsNamedAtStartAndPrintedOnlyWhenAsked
     EXPECT_EQ(Originals(Archive()), std::vector<std::string>{"left.csv"});
 }
 
+// A template kept in its hot folder: its own data file is never printed with itself, reached
+// by the folder's name or through a link to the folder; a file whose name differs only in
+// letter case is another file and prints.
+TEST_F(HotFolderPrint, OnlyTheTemplatesOwnDataFileStaysInTheFolder)
+{
+    const std::string own = Hot() + "/own.kbt";
+    CopySampleWithItsData(own);
+    const std::string ownData = Hot() + "/sample.csv";
+    const std::string ownText = ReadText(ownData);
+    fs::create_symlink(Hot(), m_dir / "hot-link");
+    auto* pDoc = dynamic_cast<CQuorvantisDoc*>(m_app.OpenDocumentFile(W(own)));
+    ASSERT_NE(pDoc, nullptr);
+    POSITION pos = pDoc->GetFirstViewPosition();
+    auto* pView = pos ? dynamic_cast<CQuorvantisView*>(pDoc->GetNextView(pos)) : nullptr;
+    ASSERT_NE(pView, nullptr);
+    struct Case {
+        std::string folder;       // as the user types it
+        const char* pszDropped;   // a file dropped after the start, or null
+    } const cases[] = {
+        {Hot(), "SAMPLE.csv"},
+        {m_dir / "hot-link", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const int nJobsBefore = Jobs::nJobs;
+        CUiScript script([](const CString& step) { ADD_FAILURE() << "unexpected " << step.ToUtf8(); });
+        script.RunDialog([&](CDialog& d) {
+            d.SetDlgItemText(IDC_AUTO_FOLDER, W(c.folder));
+            d.SetDlgItemText(IDC_AUTO_INCLUDE, u"*.csv");
+            d.CheckDlgButton(IDC_AUTO_EXISTING, 1);
+            d.OnOK();
+        });
+        pView->OnAutomaticPrint();
+        if (c.pszDropped) {
+            WriteText(Hot() + "/" + c.pszDropped, Records("Dropped", 2));
+            ASSERT_TRUE(Pump([&] { return !fs::exists(Hot() + "/" + c.pszDropped); }, 20000)) << m_log.Text();
+        }
+        Settle();
+        EXPECT_EQ(Jobs::nJobs - nJobsBefore, c.pszDropped ? 1 : 0);
+        EXPECT_EQ(Files(Hot()), (std::vector<std::string>{"own.kbt", "sample.csv"}));
+        EXPECT_EQ(ReadText(ownData), ownText);
+        EXPECT_EQ(Originals(Archive()), c.pszDropped ? std::vector<std::string>{c.pszDropped} : std::vector<std::string>{});
+        EXPECT_TRUE(Files(Error()).empty());
+        for (const std::string& name : Files(Archive()))
+            fs::remove(Archive() + "/" + name);
+    }
+}
+
 }  // namespace hotfolder_print

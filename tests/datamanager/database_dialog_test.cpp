@@ -147,22 +147,39 @@ TEST_F(DatabaseDialog, CreateRemembersFolderAndNameOpenChecksNothing)
     }
     EXPECT_EQ(m_app.GetProfileString(u"Tabrovane", u"ImportFolder", u""), CString::FromUtf8(dbs));
     EXPECT_EQ(m_app.GetProfileString(u"Tabrovane", u"ImportName", u""), u"Sales.mdb");
-    // Missing name or folder: the message, the dialog stays until cancelled.
-    for (const auto& [folder, name] : {std::pair<std::string, const char16_t*>{dbs, u""}, {"", u"n"}}) {
+    // Missing name or folder: its own message, the focus on its control, the dialog stays
+    // until cancelled.
+    struct MissingCase {
+        std::string folder;
+        const char16_t* name;
+        const char16_t* message;
+        UINT focusId;
+    };
+    const MissingCase missing[] = {
+        {dbs, u"", u"Database name is empty.", CCreateDatabaseDlg::IDC_DB_NAME},
+        {"", u"", u"Database name is empty.", CCreateDatabaseDlg::IDC_DB_NAME},
+        {"", u"n", u"Save folder is empty.", CCreateDatabaseDlg::IDC_DB_FOLDER},
+    };
+    for (const MissingCase& c : missing) {
         DbDlgScript script;
+        UINT focused = 0;
         script.RunDialog([&](CDialog& d) {
             auto& db = static_cast<CCreateDatabaseDlg&>(d);
-            db.m_strFolder = CString::FromUtf8(folder);
-            db.m_strName = name;
+            QApplication::setActiveWindow(db.GetWidget());
+            db.m_strFolder = CString::FromUtf8(c.folder);
+            db.m_strName = c.name;
             db.UpdateData(FALSE);
             db.OnOK();
+            if (CWnd* pFocus = CWnd::GetFocus())
+                focused = pFocus->GetDlgCtrlID();
             db.OnCancel();
         });
         script.AnswerMessageBox(IDOK);
         CCreateDatabaseDlg dlg;
-        EXPECT_EQ(dlg.DoModal(), CCreateDatabaseDlg::resultCancel);
+        EXPECT_EQ(dlg.DoModal(), CCreateDatabaseDlg::resultCancel) << CString(c.name);
         ASSERT_EQ(script.m_messages.size(), 1u);
-        EXPECT_EQ(script.m_messages[0], u"Database name is empty.");
+        EXPECT_EQ(script.m_messages[0], c.message) << c.folder;
+        EXPECT_EQ(focused, c.focusId) << c.folder;
     }
 }
 
