@@ -102,7 +102,8 @@ while IFS=$'\t' read -r file line code fault; do
     else
         selector=()   # a program's own file: every test
     fi
-    if (cd "$build" && ctest "${selector[@]}" -j "$cores" --timeout 300 >"$work/ctest.log" 2>&1); then
+    # One failing test kills the fault: no further test is started then.
+    if (cd "$build" && ctest "${selector[@]}" -j "$cores" --stop-on-failure --timeout 300 >"$work/ctest.log" 2>&1); then
         result="survived"
     else
         killed=$((killed + 1))
