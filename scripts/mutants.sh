@@ -20,6 +20,7 @@ cores=$(nproc)
 work=$(mktemp -d)
 mutated=""
 cups_dir=""
+tests_pid=""
 
 restore() {
     if [ -n "$mutated" ] && [ -f "$work/original" ]; then
@@ -30,6 +31,10 @@ restore() {
     fi
 }
 cleanup() {
+    if [ -n "$tests_pid" ]; then
+        kill -TERM -- "-$tests_pid" 2>/dev/null || true
+        wait "$tests_pid" 2>/dev/null || true
+    fi
     restore
     if [ -n "$cups_dir" ]; then
         "$here/scripts/cups-test.sh" stop "$cups_dir" >/dev/null 2>&1 || true
@@ -102,13 +107,18 @@ while IFS=$'\t' read -r file line code fault; do
     else
         selector=()   # a program's own file: every test
     fi
-    if (cd "$build" && ctest "${selector[@]}" -j "$cores" --timeout 300 >"$work/ctest.log" 2>&1); then
+    # One failing test kills the fault: no further test is started then. The tests run in a
+    # session of their own, so that a stop here stops them too.
+    (cd "$build" && exec setsid ctest "${selector[@]}" -j "$cores" --stop-on-failure --timeout 300 >"$work/ctest.log" 2>&1) &
+    tests_pid=$!
+    if wait "$tests_pid"; then
         result="survived"
     else
         killed=$((killed + 1))
         by=$(sed -nE 's/^[[:space:]]*[0-9]+ - ([^ ]+) \(.*/\1/p' "$work/ctest.log" | head -3 | paste -sd' ' -)
         result="killed by ${by:-a failing run}"
     fi
+    tests_pid=""
     printf '%-4s %-60s %-40s %s\n' "$done_n" "$file:$line" "$fault" "$result"
     restore
 done <"$work/sites"

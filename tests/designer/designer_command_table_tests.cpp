@@ -636,6 +636,12 @@ TEST_F(DesignerComposition, EveryCommandHasExactlyTheEffectOfItsRow)
         if (!rows.count(nID))
             strUnlisted += "\n  " + std::to_string(nID) + " (" + where + ")";
     EXPECT_TRUE(strUnlisted.empty()) << "commands the table does not list:" << strUnlisted;
+    // And no row is left over: each is a command the designer shows.
+    std::string strUnshown;
+    for (const SweepRow& row : kDesignerCommands)
+        if (!commands.count(row.nID))
+            strUnshown += " " + std::to_string(row.nID);
+    EXPECT_TRUE(strUnshown.empty()) << "rows of commands the designer does not show:" << strUnshown;
 
     // With a default queue the sample's page has that queue's paper.
     CString strDefaultPrinter;

@@ -1574,6 +1574,24 @@ TEST_F(DesignerTest, TheBarcodeDialogStoresItsChoicesAndPrintsThemAsZintDraws)
     }
 }
 
+// A fixed barcode whose value lives in its renderer only (as one read from an older template):
+// the dialog's settings show that value.
+TEST(DesignerBarcodeSettings, AFixedBarcodeWithoutItsTextShowsItsRenderersValue)
+{
+    auto* p = new CPXBarcodeShapeEx;
+    p->AddRef();
+    p->Create(CRect(0, 0, 400, 140));
+    p->SetSymbologyById(20);
+    p->GetRenderer().SetData(u"590123412345");
+    CString strText;
+    ASSERT_FALSE(p->GetPropString(strText, P_ID_BIND_TEXT));
+    const DesignerBarcodeSettings s = ReadBarcodeSettings(p);
+    EXPECT_FALSE(s.bBound);
+    EXPECT_EQ(s.nChoice, 20);
+    EXPECT_EQ(s.strData.ToUtf8(), "590123412345");
+    p->Release();
+}
+
 // A value the symbology cannot hold: the preview shows the renderer's error (zint's text), and
 // the selected barcode's icon command opens the dialog, whose change is one undoable step.
 TEST_F(DesignerTest, TheBarcodeDialogShowsTheRenderersErrorAndItsChangeIsUndone)

@@ -3,6 +3,7 @@
 // history files, split print jobs (one on the private CUPS server, read back by ipptool) and
 // the workflow check.
 #include "pxexportdialogs.h"
+#include "pximagewriter.h"
 #include "pxprintdocument.h"
 #include "pxsplitprintdlg.h"
 #include "pxtabpageview.h"
@@ -48,6 +49,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -743,6 +745,46 @@ TEST_F(PrintOutput, APageDrawnOnTheMemoryOfAnEarlierOneShowsOnlyItsOwnRecord)
             ASSERT_EQ(all.count(name), 1u) << name;
             EXPECT_FALSE(bytes.isEmpty()) << name;
             EXPECT_TRUE(all.at(name) == bytes) << name;
+        }
+    }
+}
+
+// The memory of written pages is used again: a page of another size never gets memory kept for
+// the size before it, and pages alive at once never share memory.
+TEST(PrintPageMemory, EveryPageGetsMemoryOfItsOwn)
+{
+    struct Step {
+        int nWidth, nHeight;
+        bool bKept;  // alive until the row ends, else given back at once
+    };
+    struct Row {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Row rows[] = {
+        {"one size, one at a time", {{40, 30, false}, {40, 30, false}, {40, 30, false}}},
+        {"a larger page after smaller ones", {{40, 30, false}, {40, 30, false}, {80, 60, false}, {80, 60, false}}},
+        {"a smaller page after a larger", {{80, 60, false}, {40, 30, false}}},
+        {"pages alive at once, then another size", {{40, 30, true}, {40, 30, true}, {40, 30, false}, {10, 400, true}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CPxImageWriter writer;
+        std::vector<std::pair<QImage, QRgb>> alive;
+        for (std::size_t i = 0; i < row.steps.size(); ++i) {
+            const Step& step = row.steps[i];
+            QImage page = writer.TakePage(step.nWidth, step.nHeight);
+            ASSERT_FALSE(page.isNull()) << i;
+            ASSERT_EQ(page.size(), QSize(step.nWidth, step.nHeight)) << i;
+            const QRgb colour = qRgb(10 * int(i + 1), 200, 100);
+            page.fill(colour);
+            for (const auto& [other, otherColour] : alive) {
+                EXPECT_NE(other.constBits(), page.constBits()) << i;
+                EXPECT_EQ(other.pixel(0, 0), otherColour) << i;
+                EXPECT_EQ(other.pixel(other.width() - 1, other.height() - 1), otherColour) << i;
+            }
+            if (step.bKept)
+                alive.emplace_back(page, colour);
         }
     }
 }

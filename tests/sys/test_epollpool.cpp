@@ -125,6 +125,49 @@ TEST(EpollWorkerPool, EdgeTriggeredHandlersGetEveryByteInOrderAndNeverOverlap)
     pool.Stop();
 }
 
+// Counts its deliveries; a one-shot handler not re-armed gets exactly one.
+class Counter final : public CEpollWorkerPool::Handler {
+public:
+    void OnEpollEvents(std::uint32_t) override { ++m_nCalls; }
+    std::atomic<int> m_nCalls{0};
+};
+
+// One-shot descriptors all ready at once, fewer or more than one wait of the shared set takes:
+// each is delivered once, none twice, and nothing else is.
+TEST(EpollWorkerPool, ReadyOneShotDescriptorsAreDeliveredOnceEach)
+{
+    struct Row {
+        int nThreads;
+        int nReady;
+    };
+    for (const Row& row : {Row{1, 1}, Row{1, 7}, Row{1, 8}, Row{1, 20}, Row{3, 30}}) {
+        SCOPED_TRACE(testing::Message() << row.nThreads << " threads, " << row.nReady << " ready");
+        CEpollWorkerPool pool;
+        ASSERT_TRUE(pool.Create());
+        std::vector<int> fds;
+        std::vector<std::unique_ptr<Counter>> counters;
+        for (int i = 0; i < row.nReady; ++i) {
+            int pair[2];
+            ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, pair), 0);
+            ASSERT_EQ(::send(pair[0], "x", 1, MSG_NOSIGNAL), 1);
+            fds.push_back(pair[0]);
+            fds.push_back(pair[1]);
+            counters.push_back(std::make_unique<Counter>());
+            ASSERT_TRUE(pool.Add(pair[1], counters.back().get()));
+        }
+        ASSERT_TRUE(pool.StartThreads(row.nThreads));
+        for (const auto& c : counters)
+            EXPECT_TRUE(WaitUntil([&] { return c->m_nCalls.load() >= 1; }));
+        // A second delivery would come from the same waits: give them a moment to show it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        pool.Stop();
+        for (std::size_t i = 0; i < counters.size(); ++i)
+            EXPECT_EQ(counters[i]->m_nCalls.load(), 1) << "descriptor " << i;
+        for (int fd : fds)
+            ::close(fd);
+    }
+}
+
 }  // namespace
 
 // The pool's default size follows the cores the process may run on, not the machine's count.

@@ -1,0 +1,97 @@
+// The pictograms: each kind and each badge as its reference image, reviewed once (set
+// QV_UPDATE_REFERENCES=1 to write it anew), and those of symmetric things their own mirror image.
+#include "picture/fopictograms.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+TEST(Pictograms, ThoseOfSymmetricThingsAreTheirOwnMirrorImage)
+{
+    using K = FOPictogram;
+    const struct {
+        const char* name;
+        FOPictogram kind;
+    } rows[] = {
+        {"Save", K::Save},       {"Labels", K::Labels},   {"Tray", K::Tray},
+        {"Web", K::Web},         {"Mail", K::Mail},       {"Database", K::Database},
+        {"Grid", K::Grid},       {"Gear", K::Gear},       {"Server", K::Server},
+        {"Network", K::Network}, {"Person", K::Person},   {"FitPage", K::FitPage},
+        {"FitWidth", K::FitWidth}, {"FitHeight", K::FitHeight}, {"TileSideBySide", K::TileSideBySide},
+        {"TileStacked", K::TileStacked}, {"Home", K::Home}, {"Star", K::Star},
+        {"Bulb", K::Bulb},       {"Info", K::Info},       {"Rectangle", K::Rectangle},
+        {"RoundRect", K::RoundRect}, {"Ellipse", K::Ellipse}, {"Frame", K::Frame},
+    };
+    constexpr int n = 64;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QImage img = FOPictogramImage({row.kind}, n, Qt::white).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(img.size(), QSize(n, n));
+        const QImage mirror = img.mirrored(true, false);
+        int nInk = 0, nApart = 0;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const QRgb a = img.pixel(x, y), b = mirror.pixel(x, y);
+                if (a != qRgb(255, 255, 255))
+                    ++nInk;
+                const int d = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+                if (d > 60)
+                    ++nApart;
+            }
+        EXPECT_GT(nInk, n * n / 10);
+        EXPECT_LE(nApart, nInk / 100) << nInk << " pixels of ink";
+    }
+}
+
+// Every kind, then every badge on a page, 32 pixels each, in rows of 10. Each cell is compared on
+// its own: channels may differ by 2, and at most 2 of its pixels more.
+TEST(Pictograms, EachKindAndBadgeLooksAsItsReference)
+{
+    constexpr int n = 32, nColumns = 10;
+    std::vector<FOPictogramSpec> specs;
+    for (int k = 1; k <= int(FOPictogram::Barcode); ++k)
+        specs.push_back({FOPictogram(k)});
+    for (int b = 1; b <= int(FOPictogramBadge::Hash); ++b)
+        specs.push_back({FOPictogram::Page, FOPictogramBadge(b)});
+    const int nRows = (int(specs.size()) + nColumns - 1) / nColumns;
+    QImage sheet(nColumns * n, nRows * n, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    {
+        QPainter p(&sheet);
+        for (std::size_t i = 0; i < specs.size(); ++i)
+            p.drawImage(int(i % nColumns) * n, int(i / nColumns) * n, FOPictogramImage(specs[i], n, Qt::white));
+    }
+    const QString folder = QString(QV_TEST_DATA_DIR) + "/render";
+    const QString path = folder + "/pictograms.png";
+    if (std::getenv("QV_UPDATE_REFERENCES")) {
+        QDir().mkpath(folder);
+        ASSERT_TRUE(sheet.save(path, "PNG"));
+        return;
+    }
+    QImage expected(path);
+    ASSERT_FALSE(expected.isNull()) << "missing reference pictograms.png";
+    expected = expected.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(expected.size(), sheet.size());
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        const int x0 = int(i % nColumns) * n, y0 = int(i / nColumns) * n;
+        int nDiffer = 0;
+        for (int y = y0; y < y0 + n; ++y)
+            for (int x = x0; x < x0 + n; ++x) {
+                const QRgb a = sheet.pixel(x, y), b = expected.pixel(x, y);
+                if (std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2 ||
+                    std::abs(qBlue(a) - qBlue(b)) > 2)
+                    ++nDiffer;
+            }
+        EXPECT_LE(nDiffer, n * n / 500) << "kind " << int(specs[i].kind) << ", badge " << int(specs[i].badge);
+    }
+}
+
+}  // namespace
