@@ -1,6 +1,7 @@
 #include "designercommands.h"
 
 #include "designerkinds.h"
+#include "frame.h"
 #include "uitypes.h"
 
 #include <algorithm>
@@ -268,6 +269,11 @@ const std::vector<DesignerMenu>& DesignerMenus()
           {41151, u"Ports"},
           {ID_DS_TOOLBOX, u"Toolbox"},
           {ID_DS_PROPERTIES, u"Properties"}}},
+        // The open templates' windows, as the frame arranges them.
+        {u"&Window",
+         {{CMDIFrameWnd::kIdWindowCascade, u"&Cascade"},
+          {CMDIFrameWnd::kIdWindowTileHorz, u"Tile &Horizontally"},
+          {CMDIFrameWnd::kIdWindowTileVert, u"Tile &Vertically"}}},
     };
     return menus;
 }

@@ -513,6 +513,9 @@ const SweepRow kDesignerCommands[] = {
     {57603, "shape 1 selected, nudged", "modified yes -> no; file sample.kbt written: the template"},  // menu > &File > &Save Ctrl+S
     {57604, "shapes 1 and 8 selected", "file dialog: Save As"},  // menu > &File > Save &As...
     {57605, "shapes 1 and 8 selected", "dialog 3434 \"Printer Setup\""},  // menu > &File > Page Set&up...
+    {57650, "shapes 1 and 8 selected", ""},  // menu > &Window > &Cascade
+    {57651, "shapes 1 and 8 selected", ""},  // menu > &Window > Tile &Horizontally
+    {57652, "shapes 1 and 8 selected", ""},  // menu > &Window > Tile &Vertically
     {57632, "shapes 1 and 8 selected", "check 41124 on -> off; check 41310 on -> off; check 41313 on -> off; check 41317 on -> off; modified no -> yes; order s1,s2,s3,s4,s5,s6,s7,s8 -> s2,s3,s4,s5,s6,s7; selection 2 -> 0; shapes 8 -> 6; undo no -> yes"},  // menu > &Edit > &Delete	Del
     {57633, "shapes 1 and 8 selected", "check 41124 on -> off; check 41310 on -> off; check 41313 on -> off; check 41317 on -> off; modified no -> yes; order s1,s2,s3,s4,s5,s6,s7,s8 -> ; selection 2 -> 0; shapes 8 -> 0; undo no -> yes"},  // menu > &Edit > Erase All
     {57634, "shapes 1 and 8 selected", "clipboard empty -> application/x-qt-windows-mime;value=\"Drovik Enterprise Shape\",image/png"},  // menu > &Edit > &Copy Ctrl+C

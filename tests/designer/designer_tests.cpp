@@ -2909,3 +2909,36 @@ TEST_F(DesignerTest, RotateCommandsTurnWhatCanTurnAndAreDisabledElsewhere)
         EXPECT_EQ(bDial, p == pRect);
     }
 }
+
+// Window > Tile Vertically sets two open templates side by side, Tile Horizontally one above the
+// other, and Cascade offsets each from the one before.
+TEST_F(DesignerTest, TheWindowMenuArrangesTheOpenTemplates)
+{
+    Start();
+    Command(ID_FILE_NEW);
+    QApplication::processEvents();
+    std::vector<CMDIChildWnd*> children = Frame()->GetChildFrames();
+    ASSERT_EQ(children.size(), 2u);
+    auto rectOf = [](CMDIChildWnd* p) {
+        QWidget* w = p->GetWidget();
+        while (w && !w->parentWidget()->inherits("QMdiArea") && w->parentWidget()->parentWidget() &&
+               !w->parentWidget()->parentWidget()->inherits("QMdiArea"))
+            w = w->parentWidget();
+        return w ? w->geometry() : QRect();
+    };
+    Command(CMDIFrameWnd::kIdWindowTileVert);
+    QApplication::processEvents();
+    QRect a = rectOf(children[0]), b = rectOf(children[1]);
+    EXPECT_EQ(a.top(), b.top()) << "side by side";
+    EXPECT_FALSE(a.intersects(b));
+    Command(CMDIFrameWnd::kIdWindowTileHorz);
+    QApplication::processEvents();
+    a = rectOf(children[0]), b = rectOf(children[1]);
+    EXPECT_EQ(a.left(), b.left()) << "one above the other";
+    EXPECT_FALSE(a.intersects(b));
+    Command(CMDIFrameWnd::kIdWindowCascade);
+    QApplication::processEvents();
+    a = rectOf(children[0]), b = rectOf(children[1]);
+    EXPECT_NE(a.topLeft(), b.topLeft());
+    EXPECT_TRUE(a.intersects(b)) << "cascaded windows overlap";
+}
