@@ -388,14 +388,20 @@ TEST_F(PxJob, PageLimit)
 // own page count and mode, also when the preview's options are cancelled.
 TEST_F(PxJob, AnEmptySelectionFallsBackForTheJobOnly)
 {
-    for (const bool bPreview : {false, true}) {
-        SCOPED_TRACE(bPreview ? "preview cancelled" : "print");
+    // The third way: the options taken, but the preview window cannot open (this view has no
+    // frame to hold it), which the user is told.
+    for (const int nWay : {0, 1, 2}) {
+        const bool bPreview = nWay > 0;
+        SCOPED_TRACE(nWay == 0 ? "print" : nWay == 1 ? "preview cancelled" : "preview that cannot open");
         PxRig rig(1, 1, 1, 0);
         rig.view.bDraw = FALSE;
         if (bPreview) {
             CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
-            script.RunDialog([](CDialog& d) { d.EndDialog(IDCANCEL); });
+            script.RunDialog([nWay](CDialog& d) { d.EndDialog(nWay == 1 ? IDCANCEL : IDOK); });
+            if (nWay == 2)
+                script.AnswerMessageBox(IDOK);
             rig.view.OnFilePrintPreviewChecked();
+            EXPECT_EQ(script.Pending(), 0u);
         } else {
             ASSERT_TRUE(rig.view.PreparePrintState(0));
             rig.view.OnFilePrint();
