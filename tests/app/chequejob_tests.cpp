@@ -434,26 +434,7 @@ TEST_F(ChequeJob, ACheckOfAmountsInWordsAndBoxesALineTableAPictureAndADatePrints
         return true;
     });
     bool bConnected = false;
-    boxes.Add([&, this](QWidget& box) {
-        auto* pDlg = dynamic_cast<CLNVDPConnectDlg*>(&box);
-        if (!pDlg)
-            return false;
-        OsBoxes::Focus(box);
-        OsBoxes::Click(pDlg->m_pFile);
-        OsBoxes::Type(QString::fromStdString(m_dir / "cheques.csv"));
-        OsBoxes::Click(pDlg->m_pSeparator);
-        xdisplay::Pump(300);
-        OsBoxes::Keys({QStringLiteral("Escape")});
-        xdisplay::Pump(100);
-        if (pDlg->m_pSeparator->currentIndex() != 1)
-            OsBoxes::Keys({QStringLiteral("Home"), QStringLiteral("Down")});
-        xdisplay::Pump(100);
-        if (!pDlg->m_pHeader->isChecked())
-            OsBoxes::Click(pDlg->m_pHeader);
-        bConnected = xdisplay::WaitFor([&] { return pDlg->m_pGrid->GetModel().rowCount() == 5; });
-        OsBoxes::Click(pDlg->m_pButtons->button(QDialogButtonBox::Ok));
-        return true;
-    });
+    OsAnswerSourceConnection(boxes, m_dir / "cheques.csv", 5, bConnected);
     bool bPrintAsked = false;
     AnswerPrintDialog(boxes, bPrintAsked);
 

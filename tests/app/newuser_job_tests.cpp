@@ -237,30 +237,8 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
         OsBoxes::Click(pButton);
         return true;
     });
-    // Source Connection: the file typed, comma-separated with a header row, OK once the preview
-    // shows the records.
     bool bConnected = false;
-    boxes.Add([&, this](QWidget& box) {
-        auto* pDlg = dynamic_cast<CLNVDPConnectDlg*>(&box);
-        if (!pDlg)
-            return false;
-        OsBoxes::Focus(box);
-        OsBoxes::Click(pDlg->m_pFile);
-        OsBoxes::Type(QString::fromStdString(m_dir / "labels.csv"));
-        // The separator list opened and closed by the pointer, then stepped to "comma" by keys.
-        OsBoxes::Click(pDlg->m_pSeparator);
-        xdisplay::Pump(300);
-        OsBoxes::Keys({QStringLiteral("Escape")});
-        xdisplay::Pump(100);
-        if (pDlg->m_pSeparator->currentIndex() != 1)
-            OsBoxes::Keys({QStringLiteral("Home"), QStringLiteral("Down")});
-        xdisplay::Pump(100);
-        if (!pDlg->m_pHeader->isChecked())
-            OsBoxes::Click(pDlg->m_pHeader);
-        bConnected = xdisplay::WaitFor([&] { return pDlg->m_pGrid->GetModel().rowCount() == 16; });
-        OsBoxes::Click(pDlg->m_pButtons->button(QDialogButtonBox::Ok));
-        return true;
-    });
+    OsAnswerSourceConnection(boxes, m_dir / "labels.csv", 16, bConnected);
 
     // Welcome > Create: the designer comes up with a new template.
     pMain->SendMessage(WM_COMMAND, ID_APP_WELCOME);

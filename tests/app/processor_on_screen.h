@@ -3,9 +3,14 @@
 // screen with xdotool: the designer's window found by its title, the processor's boxes each
 // answered once by the first handler that takes it.
 #include "../support/xdisplay_tools.h"
+#include "vdpdialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
@@ -145,3 +150,30 @@ private:
     QElapsedTimer m_sinceSeen;
     bool m_bBusy = false;
 };
+
+// Source Connection answered as a user does: the file typed, the separator list opened and closed
+// by the pointer, then stepped to "comma" by keys, the header row ticked, OK once the preview
+// shows nRecords records (bConnected tells whether it did).
+inline void OsAnswerSourceConnection(OsBoxes& boxes, const std::string& strFile, int nRecords, bool& bConnected)
+{
+    boxes.Add([strFile, nRecords, &bConnected](QWidget& box) {
+        auto* pDlg = dynamic_cast<CLNVDPConnectDlg*>(&box);
+        if (!pDlg)
+            return false;
+        OsBoxes::Focus(box);
+        OsBoxes::Click(pDlg->m_pFile);
+        OsBoxes::Type(QString::fromStdString(strFile));
+        OsBoxes::Click(pDlg->m_pSeparator);
+        xdisplay::Pump(300);
+        OsBoxes::Keys({QStringLiteral("Escape")});
+        xdisplay::Pump(100);
+        if (pDlg->m_pSeparator->currentIndex() != 1)
+            OsBoxes::Keys({QStringLiteral("Home"), QStringLiteral("Down")});
+        xdisplay::Pump(100);
+        if (!pDlg->m_pHeader->isChecked())
+            OsBoxes::Click(pDlg->m_pHeader);
+        bConnected = xdisplay::WaitFor([&] { return pDlg->m_pGrid->GetModel().rowCount() == nRecords; });
+        OsBoxes::Click(pDlg->m_pButtons->button(QDialogButtonBox::Ok));
+        return true;
+    });
+}

@@ -2,6 +2,7 @@
 // one row with the state it starts from and its exact effect (the dialogs it opens with their
 // template id and title, the shapes, selection, zoom, checks and files it changes), pressed
 // in the program as it composes itself.
+#include "../support/designer_app.h"
 #include "../support/command_table.h"
 #include "../support/tempfolder.h"
 
@@ -85,20 +86,10 @@ protected:
         ASSERT_NE(Frame(), nullptr);
         Pump();
     }
-    void TearDown() override
-    {
-        if (!m_app)
-            return;
-        m_app->CloseAllDocuments(TRUE);
-        if (m_app->m_pMainWnd)
-            m_app->m_pMainWnd->DestroyWindow();
-        m_app->m_pMainWnd = nullptr;
-        m_app->ExitInstance();
-        m_app.reset();
-    }
-    CDesignerFrame* Frame() const { return dynamic_cast<CDesignerFrame*>(m_app->m_pMainWnd); }
-    CDesignerChildFrame* Child() const { return Frame() ? Frame()->GetActiveDesignerChild() : nullptr; }
-    CDesignerView* View() const { return Child() ? Child()->GetPageView(0) : nullptr; }
+    void TearDown() override { DsEndApp(m_app); }
+    CDesignerFrame* Frame() const { return DsFrame(*m_app); }
+    CDesignerChildFrame* Child() const { return DsActiveChild(*m_app); }
+    CDesignerView* View() const { return DsActiveView(*m_app); }
     CDesignerDoc* Doc() const { return Child() ? Child()->GetDesignerDoc() : nullptr; }
 
     // The sample as it was, freshly opened: each row starts from it.

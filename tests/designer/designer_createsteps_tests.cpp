@@ -1,5 +1,6 @@
 // The creation steps of the kinds that ask their settings when they are made: for a shape the
 // page's factory makes, OK puts the dialog's settings on it and Cancel leaves it as it was.
+#include "../support/designer_app.h"
 #include "../support/tempfolder.h"
 
 #include "designerapp.h"
@@ -87,23 +88,9 @@ protected:
         QApplication::processEvents();
         ASSERT_NE(View(), nullptr);
     }
-    void TearDown() override
-    {
-        if (!m_app)
-            return;
-        m_app->CloseAllDocuments(TRUE);
-        if (m_app->m_pMainWnd)
-            m_app->m_pMainWnd->DestroyWindow();
-        m_app->m_pMainWnd = nullptr;
-        m_app->ExitInstance();
-        m_app.reset();
-    }
-    CDesignerFrame* Frame() const { return dynamic_cast<CDesignerFrame*>(m_app->m_pMainWnd); }
-    CDesignerView* View() const
-    {
-        CDesignerChildFrame* pChild = Frame() ? Frame()->GetActiveDesignerChild() : nullptr;
-        return pChild ? pChild->GetPageView(0) : nullptr;
-    }
+    void TearDown() override { DsEndApp(m_app); }
+    CDesignerFrame* Frame() const { return DsFrame(*m_app); }
+    CDesignerView* View() const { return DsActiveView(*m_app); }
     CDesignerDoc* Doc() const { return View()->GetDesignerDoc(); }
     // A new shape of the kind from the page's factory, not on the page (one reference).
     CFODrawShape* Make(int nType, const CRect& rect = CRect(20, 20, 320, 140))

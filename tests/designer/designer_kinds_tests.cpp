@@ -2,6 +2,7 @@
 // Insert menu or the toolbox (or, for a group, the Order menu) puts a shape of its class on the
 // page, the saved template reads back through the processor's reader with that shape, and a
 // kind that binds a value shows its record's value.
+#include "../support/designer_app.h"
 #include "../support/tempfolder.h"
 #include "../support/xdisplay_tools.h"
 
@@ -154,23 +155,9 @@ protected:
         logo.fill(Qt::darkCyan);
         ASSERT_TRUE(logo.save(QString::fromStdString(m_strPng)));
     }
-    void TearDown() override
-    {
-        if (!m_app)
-            return;
-        m_app->CloseAllDocuments(TRUE);
-        if (m_app->m_pMainWnd)
-            m_app->m_pMainWnd->DestroyWindow();
-        m_app->m_pMainWnd = nullptr;
-        m_app->ExitInstance();
-        m_app.reset();
-    }
-    CDesignerFrame* Frame() const { return dynamic_cast<CDesignerFrame*>(m_app->m_pMainWnd); }
-    CDesignerView* View() const
-    {
-        CDesignerChildFrame* pChild = Frame() ? Frame()->GetActiveDesignerChild() : nullptr;
-        return pChild ? pChild->GetPageView(0) : nullptr;
-    }
+    void TearDown() override { DsEndApp(m_app); }
+    CDesignerFrame* Frame() const { return DsFrame(*m_app); }
+    CDesignerView* View() const { return DsActiveView(*m_app); }
     CFODataModel* Page() const { return View()->GetCurrentModel(); }
     void Command(UINT nID)
     {
@@ -398,23 +385,9 @@ protected:
         Frame()->GetToolbox().ShowPane(TRUE);
         xdisplay::Pump(300);
     }
-    void TearDown() override
-    {
-        if (!m_app)
-            return;
-        m_app->CloseAllDocuments(TRUE);
-        if (m_app->m_pMainWnd)
-            m_app->m_pMainWnd->DestroyWindow();
-        m_app->m_pMainWnd = nullptr;
-        m_app->ExitInstance();
-        m_app.reset();
-    }
-    CDesignerFrame* Frame() const { return dynamic_cast<CDesignerFrame*>(m_app->m_pMainWnd); }
-    CDesignerView* View() const
-    {
-        CDesignerChildFrame* pChild = Frame() ? Frame()->GetActiveDesignerChild() : nullptr;
-        return pChild ? pChild->GetPageView(0) : nullptr;
-    }
+    void TearDown() override { DsEndApp(m_app); }
+    CDesignerFrame* Frame() const { return DsFrame(*m_app); }
+    CDesignerView* View() const { return DsActiveView(*m_app); }
     static void Xdo(const QStringList& args) { xdisplay::Tool(QStringLiteral("xdotool"), args); }
     static void ClickAt(const QPoint& pt)
     {

@@ -1,6 +1,7 @@
 // The template designer as its program composes itself: it opens the template named on its
 // command line, adds and binds shapes through its commands, saves the template so that the
 // processor's template model prints the change, and keeps an unchanged template as it was.
+#include "../support/designer_app.h"
 #include "../support/canvas_redraw_table.h"
 #include "../support/close_questions_table.h"
 #include "../support/dialog_layout.h"
@@ -136,17 +137,7 @@ protected:
         m_path = m_folder + "/sample.kbt";
         m_original = ReadBytes(m_path);
     }
-    void TearDown() override
-    {
-        if (!m_app)
-            return;
-        m_app->CloseAllDocuments(TRUE);
-        if (m_app->m_pMainWnd)
-            m_app->m_pMainWnd->DestroyWindow();
-        m_app->m_pMainWnd = nullptr;
-        m_app->ExitInstance();
-        m_app.reset();
-    }
+    void TearDown() override { DsEndApp(m_app); }
     // bOwnPlace: the frame keeps the place and size the program gives it.
     void Start(bool bOwnPlace = false)
     {
@@ -167,9 +158,9 @@ protected:
         QApplication::processEvents();
         ASSERT_NE(View(), nullptr);
     }
-    CDesignerFrame* Frame() const { return dynamic_cast<CDesignerFrame*>(m_app->m_pMainWnd); }
-    CDesignerChildFrame* Child() const { return Frame() ? Frame()->GetActiveDesignerChild() : nullptr; }
-    CDesignerView* View() const { return Child() ? Child()->GetPageView(0) : nullptr; }
+    CDesignerFrame* Frame() const { return DsFrame(*m_app); }
+    CDesignerChildFrame* Child() const { return DsActiveChild(*m_app); }
+    CDesignerView* View() const { return DsActiveView(*m_app); }
     CDesignerDoc* Doc() const { return Child() ? Child()->GetDesignerDoc() : nullptr; }
     void Command(UINT nID) { Frame()->SendMessage(WM_COMMAND, nID, 0); }
     // A drag on the canvas between two points of the page (logical units).
