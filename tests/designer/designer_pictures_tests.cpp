@@ -4,6 +4,7 @@
 #include "../support/tempfolder.h"
 
 #include "designerapp.h"
+#include "designerkinds.h"
 #include "designerframe.h"
 
 #include "gdiobj.h"
@@ -115,6 +116,16 @@ TEST_F(DesignerPictures, EveryToolShowsAPictureOfItsOwn)
         const CRect rc = pItem->m_rcItem;
         const QImage cell = shot.copy(rc.left, rc.top, rc.Width(), rc.Height() - 20);
         EXPECT_GT(PictureShownIn(cell, picture, pItem->m_crIconKey), 0.95);
+        // A kind's own shape is drawn centred in its square above the mark, which leaves the
+        // cell's outer columns white.
+        if (nID >= ID_DS_KIND_FIRST && nID <= ID_DS_KIND_LAST) {
+            int nLeftmost = picture.width();
+            for (int y = 0; y < picture.height() - 8; ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    if ((picture.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                        nLeftmost = std::min(nLeftmost, x);
+            EXPECT_GE(nLeftmost, 3) << "the drawing reaches the cell's left edge";
+        }
     }
     }
     EXPECT_EQ(pictures.size(), nCells) << "a tool listed twice";
