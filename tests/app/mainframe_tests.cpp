@@ -1016,7 +1016,8 @@ TEST_F(MainFrameTest, ExitAndCloseAllAskForEveryModifiedTemplate)
 }
 
 // Look up all Log and the template's Log Viewer hand their file to the desktop; with no opener
-// on the PATH a box names the file that could not be opened.
+// on the PATH a box names the file that could not be opened. Design Template without the
+// designer beside the program names the program that could not be started.
 TEST_F(MainFrameTest, AFileTheDesktopCannotOpenIsNamedInABox)
 {
     TempFolder bin;
@@ -1025,20 +1026,25 @@ TEST_F(MainFrameTest, AFileTheDesktopCannotOpenIsNamedInABox)
     CMainFrame* pFrame = Start();
     ASSERT_NE(pFrame, nullptr);
     ASSERT_NE(Open(SaveTemplate("logged.kbt")), nullptr);
+    const std::string strNoOpener = " could not be opened: the desktop's opener xdg-open cannot be started (No such file or directory).";
     struct Case {
         UINT nID;
-        std::string file;
+        std::string message;
     };
-    for (const Case& c : {Case{ID_APP_VIEW_PRINT_LOG, m_dir / "all.log"},
-                          Case{ID_QV_LOG_VIEWER, U8(CPXTabPageView::GetPrintHistorySummaryPath())}}) {
+    for (const Case& c : {Case{ID_APP_VIEW_PRINT_LOG, m_dir / "all.log" + strNoOpener},
+                          Case{ID_QV_LOG_VIEWER, U8(CPXTabPageView::GetPrintHistorySummaryPath()) + strNoOpener},
+                          Case{ID_APP_DESIGN_TEMPLATE, m_dir / "designer could not be started (No such file or directory)."}}) {
         SCOPED_TRACE(c.nID);
         CUiScript script(Unexpected());
+        // A changed template is asked about first; No lets the designer open the file as saved.
+        const bool bAsked = c.nID == ID_APP_DESIGN_TEMPLATE && GetMainFrame()->GetActiveDocument()->IsModified();
+        if (bAsked)
+            script.AnswerMessageBox(IDNO);
         script.AnswerMessageBox(IDOK);
         pFrame->SendMessage(WM_COMMAND, c.nID);
         EXPECT_EQ(script.Pending(), 0u);
-        ASSERT_EQ(script.m_messages.size(), 1u);
-        EXPECT_EQ(U8(script.m_messages[0]),
-                  c.file + " could not be opened: the desktop's opener xdg-open cannot be started (No such file or directory).");
+        ASSERT_EQ(script.m_messages.size(), bAsked ? 2u : 1u);
+        EXPECT_EQ(U8(script.m_messages.back()), c.message);
     }
     EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
 }
