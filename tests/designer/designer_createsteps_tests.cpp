@@ -183,7 +183,9 @@ TEST_F(CreateStepTest, OkAppliesTheSettingsAndCancelLeavesTheShape)
         {CPXJockChartShape::kTypeId, "chart",
          [](CDialog& d, bool bOk) {
              static_cast<CDesignerChartDlg&>(d).GetTypes().SetCurSel(7);
+             // Legend off and value labels on: each box sets its own setting.
              d.CheckDlgButton(CDesignerChartDlg::kLegendID, 0);
+             d.CheckDlgButton(CDesignerChartDlg::kLabelsID, 1);
              d.SetDlgItemText(CDesignerChartDlg::kPrefixID, u"$");
              Press(d, bOk ? IDOK : IDCANCEL);
          },
@@ -193,6 +195,7 @@ TEST_F(CreateStepTest, OkAppliesTheSettingsAndCancelLeavesTheShape)
              EXPECT_EQ(s->GetSeriesStyle().kind, PXChartSeriesStyle::kPie);
              EXPECT_EQ(s->GetSeriesStyle().strLabelPattern.ToUtf8(), "$ {V} ");
              EXPECT_FALSE(s->IsContentLegendVisible());
+             EXPECT_EQ(s->m_bLabelsVisible, 1);
          }},
         {CPXImageControl::kTypeId, "picture by field",
          [](CDialog& d, bool bOk) {
