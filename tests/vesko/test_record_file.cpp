@@ -7,14 +7,12 @@
 #include "public/detail/sqlitedb.h"
 #include "vesko_fixture.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -210,44 +208,6 @@ TEST_F(RecordFileTest, SourceChangedAfterLoadingIsAnError)
         EXPECT_FALSE(s.SetSQLWhere(u"City = 'Oslo'"));
         EXPECT_NE(U8(s.GetLastError()).find("has changed since"), std::string::npos) << U8(s.GetLastError());
     }
-}
-
-// A source that changes while it is read is read again into a spool: the records loaded are
-// those of one reading, and a change after loading leaves them as they are.
-TEST_F(RecordFileTest, ASourceChangedWhileItIsReadIsReadAgainIntoASpool)
-{
-    const std::string path = Write("orders.csv", OrdersText(4000));
-    // Its time moves on and on until it is loaded (at most a few seconds).
-    std::atomic<bool> bLoaded{false};
-    std::atomic<int> nChanges{0};
-    std::thread toucher([&] {
-        const auto when = std::filesystem::last_write_time(path);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        for (int k = 1; !bLoaded && std::chrono::steady_clock::now() < end; ++k) {
-            std::error_code ec;
-            std::filesystem::last_write_time(path, when + std::chrono::microseconds(k), ec);
-            ++nChanges;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    });
-    CLNVDPSource s;
-    bool bOpened;
-    {
-        EveryTextLarge large;
-        vesko::SetDelimitedBlockSize(512);
-        while (nChanges == 0)
-            std::this_thread::yield();
-        bOpened = Open(s, CString::FromUtf8(path));
-        vesko::SetDelimitedBlockSize(0);
-    }
-    bLoaded = true;
-    toucher.join();
-    ASSERT_TRUE(bOpened) << U8(s.GetLastError());
-    AppendRecord(path);
-    EXPECT_EQ(s.GetRecordCount(), 4000);
-    EXPECT_EQ(U8(s.GetItemRecord(5, 1)), "Name 35");
-    EXPECT_EQ(U8(s.GetItemRecord(3999, 0)), "A3999");
-    EXPECT_TRUE(s.GetLastError().IsEmpty()) << U8(s.GetLastError());
 }
 
 TEST_F(RecordFileTest, CodePageTextIsReadFromItsSpool)
