@@ -1792,8 +1792,11 @@ TEST_F(DesignerTest, AnOwnEncoderBarcodeTakesEverySettingAndMayBecomeAZintOne)
     Command(57644);
     expectChosen(pOwn);
 
-    // A zint symbology: a zint barcode in the own one's place, selected.
+    // A zint symbology: a zint barcode in the own one's place, selected. The dialog opens on
+    // the barcode's own rotation.
     runDialog([](CDesignerBarcodeDlg& dlg) {
+        ASSERT_GE(dlg.m_rotation.GetCurSel(), 0);
+        EXPECT_EQ(static_cast<int>(dlg.m_rotation.GetItemData(dlg.m_rotation.GetCurSel())), 3);
         ASSERT_TRUE(dlg.ChooseSymbology(77));  // QR Code
         dlg.ReadControls();
     });
