@@ -891,13 +891,16 @@ void CMainFrame::OnActivateApp(BOOL bActive)
 
 void CMainFrame::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
 {
+    // A status bar the "StatusBar" setting hid stays hidden after the preview.
+    if (bPreview && !IsInPreviewMode() && m_pStatusBar)
+        m_bStatusBarBeforePreview = !m_pStatusBar->GetWidget()->isHidden();
     if (m_pRibbon)
         m_pRibbon->ShowWindow(bPreview ? SW_HIDE : SW_SHOW);
     for (const auto& p : m_panes)
         p->EnableWindow(!bPreview);
     CMDIFrameWnd::OnSetPreviewMode(bPreview, pState);
     if (m_pStatusBar)
-        m_pStatusBar->ShowWindow(bPreview ? SW_HIDE : SW_SHOW);
+        m_pStatusBar->ShowWindow(!bPreview && m_bStatusBarBeforePreview ? SW_SHOW : SW_HIDE);
 }
 
 void CMainFrame::OnIdleUpdateCmdUI()

@@ -204,6 +204,8 @@ private:
     std::vector<OwnedHandler> m_autoPrintHandlers;
     std::vector<OwnedHandler> m_workflowHandlers;
     std::unique_ptr<CStatusBar> m_pStatusBar;
+    // Whether the status bar showed when a preview began; it comes back after it only then.
+    BOOL m_bStatusBarBeforePreview = TRUE;
     std::unique_ptr<CRibbonBar> m_pRibbon;
     std::unique_ptr<CCopyDataChannel> m_pCopyData;
     std::unique_ptr<CMainFrameInstalledHooks> m_pInstalled;

@@ -339,8 +339,11 @@ void CQuorvantisView::OnLogOptions()
 
 void CQuorvantisView::OnEmbedPostScript()
 {
-    if (CExtTabModelManager* pTemplate = GetTemplateModel())
-        TheQuorvantisViewHooks().EditEmbedPostScript(*pTemplate);
+    // The sets are the template's: OK is a change to save.
+    CExtTabModelManager* pTemplate = GetTemplateModel();
+    if (pTemplate && TheQuorvantisViewHooks().EditEmbedPostScript(*pTemplate))
+        if (CFODataModel* pPage = GetCurrentModel())
+            pPage->SetModifiedFlag(TRUE);
 }
 
 void CQuorvantisView::OnChangeBackground()
@@ -348,6 +351,7 @@ void CQuorvantisView::OnChangeBackground()
     CFODataModel* pPage = GetCurrentModel();
     if (!pPage || !TheQuorvantisViewHooks().ChangeBackground(*pPage))
         return;
+    pPage->SetModifiedFlag(TRUE);
     // The page and then the layout again, then the view.
     OnModelNotify(pPage, 1000, 0);
     OnModelNotify(pPage, 1004, 0);

@@ -127,7 +127,7 @@ void CPXTabPageView::OnFilePrintPreviewChecked()
     if (!pTemplate->GetTemplateProperty().AllowPreview && !pTemplate->CheckOperationPassword())
         return;
     std::fill(std::begin(WorkflowSteps), std::end(WorkflowSteps), 0);
-    if (!PreparePrintState(0))
+    if (!PreparePrintState(0, TRUE))
         return;
     CZelPreviewDialog dlg(this);
     pTemplate->GetInputExpressionNames(dlg.m_arInputNames, 0);
@@ -231,17 +231,20 @@ BOOL CPXTabPageView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERI
 namespace {
 
 // Every way into a job passes here: the reprint lists emptied, the permit password asked once
-// (a run that cannot ask is refused) and the view's editing ended. The template answered, or
-// null when no job may start.
-CExtTabModelManager* PxJobTemplate(CPXTabPageView& view)
+// for printing (a preview has had its own question; a run that cannot ask is refused) and the
+// view's editing ended. The template answered, or null when no job may start.
+CExtTabModelManager* PxJobTemplate(CPXTabPageView& view, BOOL bPreview = FALSE)
 {
     view.ReprintGroups.RemoveAll();
     view.ReprintPageLists.RemoveAll();
     CExtTabModelManager* pTemplate = view.GetTemplateModel();
     if (!pTemplate)
         return nullptr;
-    if (!pTemplate->GetTemplateProperty().AllowPrint && !pTemplate->CheckOperationPassword()) {
-        AfxMessageBox(u"Printing needs the template's permit password; the job is not started.", MB_ICONERROR);
+    if (!bPreview && !pTemplate->GetTemplateProperty().AllowPrint && !pTemplate->CheckOperationPassword()) {
+        // Someone who cancelled or mistyped has had the password dialog's answer; the log of a
+        // run nobody watches says why nothing printed.
+        if (view.IsBatchPrint())
+            AfxMessageBox(u"Printing needs the template's permit password; the job is not started.", MB_ICONERROR);
         return nullptr;
     }
     if (!view.ConfirmBoundFields(*pTemplate))
@@ -274,9 +277,9 @@ void PxTakeBilling(CPXTabPageView& view, const CPXTemplateProperty& prop)
 
 }  // namespace
 
-BOOL CPXTabPageView::PreparePrintState(int bDirect)
+BOOL CPXTabPageView::PreparePrintState(int bDirect, BOOL bPreview)
 {
-    CExtTabModelManager* pTemplate = PxJobTemplate(*this);
+    CExtTabModelManager* pTemplate = PxJobTemplate(*this, bPreview);
     if (!pTemplate)
         return FALSE;
     if (bDirect != 1)

@@ -77,8 +77,9 @@ public:
     void OnComboItemChosen(int nIndex, const CString& strText, CFODrawShape* pShape) override;
 
     // ---- The job's state
-    // A new job over the selection; FALSE when no records are selected.
-    BOOL PreparePrintState(int bDirect);
+    // A new job over the selection; FALSE when no records are selected. A preview's job asks
+    // no print permission (the preview's own was asked).
+    BOOL PreparePrintState(int bDirect, BOOL bPreview = FALSE);
     // A reprint: the caller then appends groups to ReprintGroups (and their page lists).
     BOOL PrepareReprint();
     // The template's own selection back after a job, or after a job that never started.

@@ -1240,3 +1240,59 @@ TEST_F(ProcessorComposition, LengthDialogsShowThePagesUnitAndAnUnchangedOkKeepsT
         {"Page Setup", 57605, {{AFX_IDC_PAPER_WIDTH, 215.9, true}, {AFX_IDC_PAPER_HEIGHT, 279.4, true}}, {}},
     }, units);
 }
+
+// What the view's PostScript and background dialogs change is the template's: after OK,
+// closing the template keeps it in the file.
+TEST_F(ProcessorComposition, PostScriptSetsAndBackgroundChosenInTheirDialogsAreSavedAtClose)
+{
+    CMainFrame* pFrame = Start([](CDialog& d) { d.EndDialog(IDCANCEL); });
+    ASSERT_NE(pFrame, nullptr);
+    CQuorvantisDoc* pDoc = Doc();
+    ASSERT_NE(pDoc, nullptr);
+    const int nSets = pDoc->GetTemplate().GetTemplateProperty().Snippets.GetCount();
+    const CString strPicture = Ws(m_dir / "back.png");
+    const struct {
+        UINT nID;
+        std::function<void(CDialog&)> answer;
+    } rows[] = {
+        {ID_QV_EMBED_POSTSCRIPT,
+         [](CDialog& d) {
+             ASSERT_NE(dynamic_cast<CEmbedPostScriptDlg*>(&d), nullptr) << Cs8(d.GetWindowText());
+             static_cast<CButton*>(d.GetDlgItem(CEmbedPostScriptDlg::kNewID))->Click();
+             d.SendMessage(WM_COMMAND, IDOK);
+         }},
+        {ID_QV_CHANGE_BACKGROUND,
+         [&](CDialog& d) {
+             ASSERT_NE(dynamic_cast<CChangeBackgroundDlg*>(&d), nullptr) << Cs8(d.GetWindowText());
+             static_cast<CButton*>(d.GetDlgItem(CChangeBackgroundDlg::kAllowID))->Click();
+             d.SetDlgItemText(CChangeBackgroundDlg::kPathID, strPicture);
+             d.SendMessage(WM_COMMAND, IDOK);
+         }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.nID);
+        pDoc->SetModifiedFlag(FALSE);
+        CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+        script.RunDialog(r.answer);
+        pFrame->SendMessage(WM_COMMAND, r.nID);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_TRUE(pDoc->IsModified());
+    }
+    ASSERT_EQ(pDoc->GetTemplate().GetTemplateProperty().Snippets.GetCount(), nSets + 1);
+    ASSERT_NE(View()->GetCurrentModel(), nullptr);
+    const std::string page = Cs8(View()->GetCurrentModel()->GetPageName());
+    {
+        CUiScript quiet([](const CString&) {});
+        m_pApp->CloseAllDocuments(FALSE);
+    }
+    CExtTabModelManager back;
+    ASSERT_TRUE(back.LoadFromFile(Ws(m_dir / "sample.kbt")));
+    EXPECT_EQ(back.GetTemplateProperty().Snippets.GetCount(), nSets + 1);
+    CExtTabModel* pPage = nullptr;
+    for (int i = 0; i < back.GetPageCount(); ++i)
+        if (Cs8(back.GetPageAt(i)->GetPageName()) == page)
+            pPage = dynamic_cast<CExtTabModel*>(back.GetPageAt(i));
+    ASSERT_NE(pPage, nullptr) << page;
+    EXPECT_EQ(pPage->GetPageProperty().m_bBackgroundPicture, 1);
+    EXPECT_EQ(Cs8(pPage->GetPageProperty().m_strBackgroundFile), Cs8(strPicture));
+}

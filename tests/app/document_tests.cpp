@@ -846,3 +846,75 @@ TEST_F(DocumentTest, UnpacksArchiveWithoutFolderEntries)
 }
 
 }  // namespace
+
+// The permit password in front of printing and preview: a template that allows its preview
+// previews unasked; Cancel in the password dialog shows no box, a wrong password only the
+// dialog's own; a print started from the allowed preview still asks.
+TEST_F(DocumentTest, PermitPasswordAtPrintAndPreview)
+{
+    CQuorvantisDoc* pDoc = Open(SaveFixture("guarded.kbt", 1, &ProtectPrinting));
+    CPXTabPageView view;
+    view.SetPrintDocument(pDoc);
+    static int s_nAsked = 0;
+    static const char16_t* s_pszTyped = nullptr;  // null: Cancel
+    TheTemplatePromptHooks() = {};
+    InstallTemplatePrompts();
+    TheTemplatePromptHooks().pfnAskPassword = [](UINT, CString& strTyped) -> BOOL {
+        ++s_nAsked;
+        if (!s_pszTyped)
+            return FALSE;
+        strTyped = s_pszTyped;
+        return TRUE;
+    };
+    const struct {
+        const char* name;
+        bool bPreview;
+        int nAllowPreview;
+        const char16_t* pszTyped;
+        int nAsked;
+        std::vector<std::string> messages;
+        bool bOptionsShown;
+    } cases[] = {
+        {"print, cancelled", false, 0, nullptr, 1, {}, false},
+        {"print, wrong", false, 0, u"wrong", 1, {"Password error, please obtain the correct password associated personnel!"}, false},
+        {"preview, cancelled", true, 0, nullptr, 1, {}, false},
+        {"preview allowed", true, 1, nullptr, 0, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pDoc->GetTemplate().GetTemplateProperty().AllowPreview = c.nAllowPreview;
+        s_nAsked = 0;
+        s_pszTyped = c.pszTyped;
+        bool bOptionsShown = false;
+        CUiScript script(Unexpected());
+        for (size_t i = 0; i < c.messages.size(); ++i)
+            script.AnswerMessageBox(IDOK);
+        if (c.bPreview) {
+            if (c.bOptionsShown)
+                script.RunDialog([&](CDialog& d) {
+                    bOptionsShown = true;
+                    d.EndDialog(IDCANCEL);
+                });
+            view.OnFilePrintPreviewChecked();
+        } else {
+            EXPECT_FALSE(view.PreparePrintState(0));
+        }
+        EXPECT_EQ(s_nAsked, c.nAsked);
+        std::vector<std::string> messages;
+        for (const CString& m : script.m_messages)
+            messages.push_back(U8(m));
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(bOptionsShown, c.bOptionsShown);
+    }
+    // Printing from the preview is printing: asked.
+    s_nAsked = 0;
+    s_pszTyped = nullptr;
+    {
+        CUiScript script(Unexpected());
+        EXPECT_FALSE(view.PreparePrintState(0));
+    }
+    EXPECT_EQ(s_nAsked, 1);
+    view.SetPrintDocument(nullptr);
+    delete pDoc;
+    EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
+}

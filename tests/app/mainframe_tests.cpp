@@ -1474,3 +1474,21 @@ TEST_F(MainFrameTest, QuickHelpTopicsPagesAndLayout)
 }
 
 }  // namespace
+
+// "StatusBar" 1 shows the status bar, another value hides it; a print preview hides it while it
+// shows and leaves it as the setting had it.
+TEST_F(MainFrameTest, StatusBarFollowsItsSettingAlsoAfterAPreview)
+{
+    for (int nSetting : {0, 1}) {
+        SCOPED_TRACE(nSetting);
+        CMainFrame* pFrame = Start({{u"StatusBar", nSetting}});
+        ASSERT_NE(pFrame, nullptr);
+        const QWidget* pBar = pFrame->GetStatusBar()->GetWidget();
+        EXPECT_EQ(!pBar->isHidden(), nSetting == 1);
+        pFrame->OnSetPreviewMode(TRUE, nullptr);
+        EXPECT_TRUE(pBar->isHidden());
+        pFrame->OnSetPreviewMode(FALSE, nullptr);
+        EXPECT_EQ(!pBar->isHidden(), nSetting == 1);
+        Shutdown();
+    }
+}

@@ -305,8 +305,10 @@ TEST(TemplateViewPage, PrintAndPageCommandsRunTheirDialogs)
         {ID_QV_LOG_OPTIONS, TRUE, {"history fields"}, true},
         {ID_QV_LOG_OPTIONS, FALSE, {"history fields"}, false},
         {ID_QV_LOG_VIEWER, TRUE, {"history"}, false},
-        {ID_QV_EMBED_POSTSCRIPT, TRUE, {"postscript"}, false},
-        {ID_QV_CHANGE_BACKGROUND, TRUE, {"background " + page}, false},
+        {ID_QV_EMBED_POSTSCRIPT, TRUE, {"postscript"}, true},
+        {ID_QV_EMBED_POSTSCRIPT, FALSE, {"postscript"}, false},
+        {ID_QV_CHANGE_BACKGROUND, TRUE, {"background " + page}, true},
+        {ID_QV_CHANGE_BACKGROUND, FALSE, {"background " + page}, false},
         {ID_QV_SHAPES_PROPERTIES, TRUE, {"components " + page}, false},
     };
     for (const Case& c : cases) {
