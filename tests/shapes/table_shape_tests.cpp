@@ -187,15 +187,16 @@ TEST(TableShape, IsCreatedByNameFromAnArchive)
     EXPECT_EQ(back->GetCell(0, 1)->GetCellText(), CString(u"0,1"));
 }
 
-TEST(TableShape, MergedCellIsStoredPerSlotAndReadAsCopies)
+TEST(TableShape, MergedCellIsStoredPerSlotAndReadAsOneCell)
 {
     TablePtr table = MergedTable();
     EXPECT_EQ(DistinctSlots(*table).size(), 6u);
     TablePtr back = ReadTable(StoreTable(*table));
-    EXPECT_EQ(DistinctSlots(*back).size(), 9u);
+    EXPECT_EQ(DistinctSlots(*back).size(), 6u);
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c) {
             const CFOPTableCell* p = back->GetCell(r, c);
+            EXPECT_EQ(p, back->GetCell(0, 0));
             EXPECT_TRUE(p->IsAt(0, 0));
             EXPECT_EQ(p->m_nRowSpan, 2);
             EXPECT_EQ(p->m_nColSpan, 2);
@@ -265,7 +266,7 @@ TEST(TableShape, StoredCellsThatDoNotCoverTheirSlotKeepTheirSlot)
     EXPECT_EQ(back->GetColumnCount(), 1);
 }
 
-TEST(TableShape, CopyHasItsOwnCellsOnePerSlot)
+TEST(TableShape, CopyHasItsOwnCellsOnePerCell)
 {
     TablePtr source = MergedTable();
     CFODrawShape* pCopy = source->Copy();
@@ -274,7 +275,8 @@ TEST(TableShape, CopyHasItsOwnCellsOnePerSlot)
     source.reset();
     EXPECT_EQ(copy->GetRowCount(), 3);
     EXPECT_EQ(copy->GetColumnCount(), 3);
-    EXPECT_EQ(DistinctSlots(*copy).size(), 9u);
+    EXPECT_EQ(DistinctSlots(*copy).size(), 6u);
+    EXPECT_EQ(copy->GetCell(1, 1), copy->GetCell(0, 0));
     EXPECT_EQ(copy->GetCell(1, 1)->GetCellText(), CString(u"merged"));
     EXPECT_TRUE(copy->GetCell(1, 1)->IsAt(0, 0));
     EXPECT_EQ(copy->GetCell(2, 2)->GetCellText(), CString(u"2,2"));
