@@ -875,13 +875,15 @@ void CFOPTableShape::SetRowPos(int nEdge, double y)
         m_RowEdges[e] = m_RowEdges[e - 1] + 16;
     else
         m_RowEdges[e] = y;
+    // Every edge below moves along, the extra edges of row breaks too.
     if (nEdge > 0) {
         const double d = m_RowEdges[e] - dOld;
-        for (int i = nEdge + 1; i <= m_nRowCount && i < static_cast<int>(m_RowEdges.size()); ++i)
-            m_RowEdges[static_cast<std::size_t>(i)] += d;
+        for (std::size_t i = e + 1; i < m_RowEdges.size(); ++i)
+            m_RowEdges[i] += d;
     }
+    // The cells whose bottom edge is at or below the moved one, counted among all row edges.
     for (CFOPTableCell* p : GetAllCells())
-        if (p->m_nRow + p->m_nRowSpan >= nEdge)
+        if (fotable::RowTopEdge(m_ExtraRowEdges, p->m_nRow + Span(p->m_nRowSpan) - 1) + 1 >= nEdge)
             LayoutCell(p, FALSE);
 }
 

@@ -373,6 +373,30 @@ TEST(TableShape, EdgeDragsKeepSixteenFromTheNeighbours)
     EXPECT_EQ(table->GetCell(2, 0)->GetFrame()->m_rcCell.top, 62);
 }
 
+TEST(TableShape, ARowEdgeDraggedInABrokenTableCarriesEveryRowBelow)
+{
+    // Rows 30-50 | break | 55-75, 75-95.
+    struct Case {
+        int nEdge;
+        double y;
+        std::vector<std::string> rows;
+        int nLastBottom;  // the last cell's frame, above its bottom inset
+    };
+    const Case cases[] = {
+        {1, 60, {"30-60 0", "65-85 1", "85-105 2"}, 104},
+        {3, 85, {"30-50 0", "55-85 1", "85-105 2"}, 104},
+        {4, 115, {"30-50 0", "55-75 1", "75-115 2"}, 114},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nEdge);
+        TablePtr table = TableWithBreaks({30, 50, 55, 75, 95}, {1});
+        table->SetRowPos(c.nEdge, c.y);
+        EXPECT_EQ(RowSpans(*table), c.rows);
+        // The last row's cell follows its edges.
+        EXPECT_EQ(table->GetCell(2, 0)->GetFrame()->m_rcCell.bottom, c.nLastBottom);
+    }
+}
+
 TEST(TableShape, RowEdgesGoThroughTheBreakList)
 {
     TablePtr table = MakeTable(1, 1);
