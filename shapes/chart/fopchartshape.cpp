@@ -406,17 +406,10 @@ void CFOPChartShape::Serialize(CArchive& ar)
     axisFlags[2][0] = GetDWord(ar);
     ar >> r.item17[0] >> r.item17[1];
     axisFlags[2][1] = GetDWord(ar);
-    // 18-20, then the old kinds become their stacked-to-100 forms.
+    // 18-20; the kind stays as stored.
     ar >> r.wItem18;
     ar >> r.dwItem19;
     m_plotByColumns = GetDWord(ar);
-    switch (m_chartKind) {
-    case 0: m_chartKind = 2; break;
-    case 3: m_chartKind = 5; break;
-    case 6: m_chartKind = 8; break;
-    case 9: m_chartKind = 11; break;
-    default: break;
-    }
     // 21-23.
     ar.EnsureRead(r.item21, sizeof(r.item21));
     GetDWord(ar);

@@ -319,7 +319,9 @@ void CFOGridShape::EditCustomProperties()
         return;
     BOOL bColumnHeader = m_bShowColumnHeader;
     BOOL bRowHeader = m_bShowRowHeader;
-    BOOL bGridLine = m_bGridLines;
+    // Ticked while the grid shows lines or cell frames, so that confirming the dialog unchanged
+    // keeps the frames of a 3D grid.
+    BOOL bGridLine = (m_bGridLines || m_nCellFrameStyle != 0) ? TRUE : FALSE;
     FOCanvasHooks* pView = GetView();
     CWnd* pParent = pView ? pView->GetCanvasWnd() : nullptr;
     if (pRunner->RunGridOptions(pParent, bColumnHeader, bRowHeader, bGridLine) != kSgIdOk)

@@ -221,7 +221,6 @@ void FOPGridCell::CopyFrom(const FOPGridCell& o)
     m_nAlignment = o.m_nAlignment;
     m_crText = o.m_crText;
     m_nItemData = o.m_nItemData;
-    m_bHasValue = o.m_bHasValue;
     switch (o.GetColumnType()) {
     case FOP_GRID_INTEGER: SetNumber(o.m_nInteger); break;
     case FOP_GRID_TEXT: SetText(o.m_strText); break;
@@ -230,6 +229,15 @@ void FOPGridCell::CopyFrom(const FOPGridCell& o)
     case FOP_GRID_DATETIME: SetDateTimeValue(o.m_dtValue); break;
     default: break;
     }
+    KeepValueFlag(o.m_bHasValue);
+}
+
+void FOPGridCell::KeepValueFlag(BOOL bHasValue)
+{
+    // A cell without a value stays without one (and shows no date) after the setters above.
+    m_bHasValue = bHasValue;
+    if (!bHasValue)
+        m_strDateText.Empty();
 }
 
 CString FOPGridCell::GetDisplayText() const
@@ -278,7 +286,7 @@ void FOPGridCell::Serialize(CArchive& ar)
     }
     m_nAlignment = ReadLong(ar);
     m_crText = static_cast<COLORREF>(ReadLong(ar));
-    m_bHasValue = ReadLong(ar);
+    const BOOL bHasValue = ReadLong(ar);
     switch (ReadLong(ar)) {
     case FOP_GRID_NUMBER:
     case FOP_GRID_CURRENCY: {
@@ -303,6 +311,7 @@ void FOPGridCell::Serialize(CArchive& ar)
     }
     default: break;
     }
+    KeepValueFlag(bHasValue);
 }
 
 // ---- CFOPNewGridShape

@@ -78,8 +78,8 @@ public:
     BOOL HasValue() const { return m_bHasValue; }
     const CString& GetDateText() const { return m_strDateText; }
 
-    // Alignment, colour, item data and has-value flag, then the value through the setter of the
-    // source's column type; the column stays.
+    // Alignment, colour and item data, the value through the setter of the source's column type,
+    // then the source's has-value flag; the column stays.
     void CopyFrom(const FOPGridCell& other);
     // The text the cell shows.
     CString GetDisplayText() const;
@@ -96,6 +96,10 @@ public:
     CRect m_rcCell{0, 0, 0, 0};
     BOOL m_bSelected = FALSE;
     CString m_strDateText;
+
+private:
+    // Takes the has-value flag after a setter; a cell without a value has no date text.
+    void KeepValueFlag(BOOL bHasValue);
 };
 
 // One row: its cells, owned.

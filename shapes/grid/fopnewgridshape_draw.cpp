@@ -793,7 +793,7 @@ void CFOPNewGridShape::DrawNumberCell(CDC* pDC, const CRect& rect, double, int n
         else
             crText = pColumn ? pColumn->m_crText : 0;
     } else {
-        crText = NgFontColor(this);
+        crText = pCell->m_crText;
     }
     if (pColumn && pColumn->m_bSelected)
         crText = 0xFFFFFF;

@@ -271,6 +271,34 @@ void CFOPTableShape::CopyTableFrom(const CFOPTableShape& other)
             pCell->m_pTable = this;
         }
     });
+    JoinSpanningCopies();
+}
+
+void CFOPTableShape::JoinSpanningCopies()
+{
+    std::vector<CFOPTableCell*> copies;
+    for (int r = 0; r < m_nRowCount; ++r)
+        for (int c = 0; c < m_nColCount; ++c) {
+            CFOPTableCell* p = GetCell(r, c);
+            if (!p || p->IsAt(r, c))
+                continue;
+            CFOPTableCell* pAnchor = GetCell(p->m_nRow, p->m_nCol);
+            if (!pAnchor || pAnchor == p || !pAnchor->IsAt(p->m_nRow, p->m_nCol) ||
+                r >= pAnchor->m_nRow + Span(pAnchor->m_nRowSpan) || c >= pAnchor->m_nCol + Span(pAnchor->m_nColSpan))
+                continue;
+            m_Rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = pAnchor;
+            copies.push_back(p);
+        }
+    std::unordered_set<CFOPTableCell*> inGrid;
+    for (const FOPTableRow& row : m_Rows)
+        inGrid.insert(row.begin(), row.end());
+    std::unordered_set<CFOPTableCell*> deleted;
+    for (CFOPTableCell* p : copies)
+        if (!inGrid.count(p) && deleted.insert(p).second) {
+            if (m_pCurrentCell == p)
+                m_pCurrentCell = nullptr;
+            delete p;
+        }
 }
 
 void CFOPTableShape::DeleteAllCells()
@@ -471,6 +499,7 @@ void CFOPTableShape::Serialize(CArchive& ar)
                 p->UpdateMergedFlag();
             }
         }
+    JoinSpanningCopies();
 }
 
 BOOL CFOPTableShape::SaveToFile(const CString& strFileName) { return CFODrawShape::SaveToFile(strFileName); }
@@ -521,6 +550,7 @@ BOOL CFOPTableShape::RestoreKeyData(const FOPTableKeyData* pData)
             pCell->m_pTable = this;
         }
     });
+    JoinSpanningCopies();
 
     CRect rcBound = GetBoundRect();
     rcBound.DeflateRect(kGridMargin, kGridMargin);
@@ -845,13 +875,15 @@ void CFOPTableShape::SetRowPos(int nEdge, double y)
         m_RowEdges[e] = m_RowEdges[e - 1] + 16;
     else
         m_RowEdges[e] = y;
+    // Every edge below moves along, the extra edges of row breaks too.
     if (nEdge > 0) {
         const double d = m_RowEdges[e] - dOld;
-        for (int i = nEdge + 1; i <= m_nRowCount && i < static_cast<int>(m_RowEdges.size()); ++i)
-            m_RowEdges[static_cast<std::size_t>(i)] += d;
+        for (std::size_t i = e + 1; i < m_RowEdges.size(); ++i)
+            m_RowEdges[i] += d;
     }
+    // The cells whose bottom edge is at or below the moved one, counted among all row edges.
     for (CFOPTableCell* p : GetAllCells())
-        if (p->m_nRow + p->m_nRowSpan >= nEdge)
+        if (fotable::RowTopEdge(m_ExtraRowEdges, p->m_nRow + Span(p->m_nRowSpan) - 1) + 1 >= nEdge)
             LayoutCell(p, FALSE);
 }
 

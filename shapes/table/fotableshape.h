@@ -311,6 +311,10 @@ protected:
     void CreateCells(int nRows, int nCols);
     // Cells once each, marking the visited flags: every slot row by row.
     std::vector<CFOPTableCell*> GetMarkedCells();
+    // After cells were made one per slot (reading, copying, restoring), the copies that stand
+    // for a spanning cell give way to the cell of its top-left slot: one object per cell, as
+    // merging leaves it.
+    void JoinSpanningCopies();
     // The shape refitted to the grid plus the margin in the given directions.
     void FitShapeHeightToGrid(BOOL bGrowOnly, BOOL bShrinkOnly);
     void FitShapeWidthToGrid(BOOL bGrowOnly, BOOL bShrinkOnly);

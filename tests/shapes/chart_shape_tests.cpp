@@ -493,7 +493,7 @@ TEST(ChartShape, StoredKindsReadBack)
     struct Case {
         int stored, read;
     };
-    const Case cases[] = {{0, 2}, {3, 5}, {6, 8}, {9, 11}, {1, 1}, {2, 2}, {4, 4}, {5, 5},
+    const Case cases[] = {{0, 0}, {3, 3}, {6, 6}, {9, 9}, {1, 1}, {2, 2}, {4, 4}, {5, 5},
                           {7, 7}, {8, 8}, {10, 10}, {11, 11}, {12, 12}, {30, 30}, {42, 42}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.stored);

@@ -310,6 +310,62 @@ TEST(NewGridDraw, AlignmentFourPutsNumbersByTheirSign)
     }
 }
 
+TEST(NewGridDraw, NumberCellsTakeTheirOwnColourOrTheColumnsBySign)
+{
+    const COLORREF crColumn = RGB(0, 0, 160), crFont = RGB(0, 160, 0), crOwn = RGB(200, 0, 0),
+                   crNegative = RGB(200, 0, 200), crPositive = RGB(0, 160, 160);
+    const std::vector<COLORREF> candidates = {crColumn, crFont, crOwn, crNegative, crPositive};
+    auto grid = MakeGrid(CRect(0, 0, 300, 200), {{FOP_GRID_NUMBER, 150}}, 4, FALSE);
+    FOPGridColumn* pColumn = grid->GetColumn(0);
+    pColumn->m_nDecimals = 0;
+    pColumn->m_crText = crColumn;
+    grid->SetPropColor(P_ID_FONT_COLOR, crFont);
+    grid->GetCell(0, 0)->SetDouble(1);
+    grid->GetCell(1, 0)->SetDouble(2);
+    grid->GetCell(1, 0)->m_crText = crOwn;
+    grid->GetCell(2, 0)->SetDouble(-3);
+    grid->GetCell(3, 0)->SetDouble(-4);
+    grid->GetCell(3, 0)->m_crText = crOwn;
+    // For each number, the candidate colour nearest to the strongest ink of its text.
+    auto inks = [&] {
+        CRecordingDC dc(320, 220);
+        grid->OnDraw(&dc);
+        const QImage& image = *dc.GetImage();
+        std::map<std::string, COLORREF> out;
+        for (const TextCall& t : TextCalls(dc)) {
+            const CRect r(std::max(0, t.rect.left), std::max(0, t.rect.top), std::min(image.width(), t.rect.right),
+                          std::min(image.height(), t.rect.bottom));
+            if (r.IsRectEmpty() || (t.flags & DT_CALCRECT))
+                continue;
+            const QColor bg = image.pixelColor(r.left, r.top);
+            auto dist = [](const QColor& a, int rr, int gg, int bb) {
+                return (a.red() - rr) * (a.red() - rr) + (a.green() - gg) * (a.green() - gg) +
+                       (a.blue() - bb) * (a.blue() - bb);
+            };
+            QColor ink = bg;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (dist(c, bg.red(), bg.green(), bg.blue()) > dist(ink, bg.red(), bg.green(), bg.blue()))
+                        ink = c;
+                }
+            COLORREF best = candidates.front();
+            for (COLORREF cr : candidates)
+                if (dist(ink, GetRValue(cr), GetGValue(cr), GetBValue(cr)) <
+                    dist(ink, GetRValue(best), GetGValue(best), GetBValue(best)))
+                    best = cr;
+            out[t.text] = best;
+        }
+        return out;
+    };
+    EXPECT_EQ(inks(), (std::map<std::string, COLORREF>{{"1", crColumn}, {"2", crOwn}, {"-3", crColumn}, {"-4", crOwn}}));
+
+    // With both sign colours the automatic cells follow the sign; the others keep their own.
+    pColumn->m_crNegative = crNegative;
+    pColumn->m_crPositive = crPositive;
+    EXPECT_EQ(inks(), (std::map<std::string, COLORREF>{{"1", crPositive}, {"2", crOwn}, {"-3", crNegative}, {"-4", crOwn}}));
+}
+
 TEST(NewGridDraw, TheSelectedCellShowsItsFocusFrameAndNoText)
 {
     auto grid = MakeGrid(CRect(0, 0, 300, 200), {{FOP_GRID_TEXT, 100}, {FOP_GRID_TEXT, 100}}, 2, FALSE);

@@ -282,9 +282,17 @@ TEST(NewGridShape, RoundTripKeepsColumnsCellsAndSettings)
     EXPECT_EQ(read->GetCell(0, 3)->GetDisplayText(), CString(u"12/31/2020"));
     EXPECT_EQ(read->GetCell(1, 0)->m_nAlignment, 2);
     EXPECT_EQ(read->GetCell(1, 0)->m_crText, RGB(9, 9, 9));
-    // A number cell that had no value reads back with one.
-    EXPECT_FALSE(grid->GetCell(1, 0)->HasValue());
-    EXPECT_TRUE(read->GetCell(1, 0)->HasValue());
+    // Cells without a value read back, and copy, without one: the number shows the default
+    // text, the date no date.
+    NewGridPtr copy = Adopt(static_cast<CFOPNewGridShape*>(grid->Copy()));
+    for (const CFOPNewGridShape* pGrid : {read.get(), copy.get()}) {
+        EXPECT_FALSE(pGrid->GetCell(1, 0)->HasValue());
+        EXPECT_EQ(pGrid->GetCell(1, 0)->GetDisplayText(), CString(u"-"));
+        EXPECT_FALSE(pGrid->GetCell(2, 3)->HasValue());
+        EXPECT_TRUE(pGrid->GetCell(2, 3)->GetDisplayText().IsEmpty());
+        EXPECT_TRUE(pGrid->GetCell(0, 3)->HasValue());
+        EXPECT_TRUE(pGrid->GetCell(2, 2)->HasValue());
+    }
     EXPECT_FALSE(read->m_bCloseBox);
     EXPECT_EQ(read->m_nTitleHeight, 30);
     EXPECT_EQ(read->m_nGridLineStyle, 2);

@@ -430,7 +430,7 @@ std::vector<std::string> FrameSteps(const CRecordingDC& dc, int nLeft)
 
 }  // namespace
 
-TEST(GridShape, FlatDrawingTicksGridLineIn3DItDoesNot)
+TEST(GridShape, GridLineIsTickedWhileTheGridShowsLinesOrCellFrames)
 {
     FakeGridOptions options;
     GridOptionsScope scope(&options);
@@ -441,13 +441,19 @@ TEST(GridShape, FlatDrawingTicksGridLineIn3DItDoesNot)
     grid->EditCustomProperties();
     ASSERT_EQ(options.opened.size(), 3u);
     EXPECT_TRUE(options.opened[2]);
+    // Drawn in 3D the grid has no lines but its cell frames: confirming unchanged keeps them.
     grid->OnDraw3d(&dc);
+    ASSERT_FALSE(grid->IsGridLines());
     grid->EditCustomProperties();
-    EXPECT_FALSE(options.opened[2]);
+    EXPECT_TRUE(options.opened[2]);
     EXPECT_EQ(options.nRuns, 2);
+    // Confirmed as it opened.
+    options.bConfirm = true;
+    options.answer[2] = TRUE;
+    grid->EditCustomProperties();
+    EXPECT_EQ(grid->GetCellFrameStyle(), 7);
 
     // Confirmed: headers on, cell frames off, the header cells in the button face.
-    options.bConfirm = true;
     options.answer[0] = TRUE;
     options.answer[1] = TRUE;
     options.answer[2] = FALSE;
@@ -460,6 +466,12 @@ TEST(GridShape, FlatDrawingTicksGridLineIn3DItDoesNot)
     EXPECT_EQ(grid->GetCellAt(0, 3)->GetBkColor(), crFace);
     EXPECT_EQ(grid->GetCellAt(2, 0)->GetBkColor(), crFace);
     EXPECT_NE(grid->GetCellAt(2, 2)->GetBkColor(), crFace);
+    // Without lines and frames the box opens clear.
+    grid->OnDraw3d(&dc);
+    options.bConfirm = false;
+    grid->EditCustomProperties();
+    EXPECT_FALSE(options.opened[2]);
+    options.bConfirm = true;
     options.answer[2] = TRUE;
     grid->EditCustomProperties();
     EXPECT_EQ(grid->GetCellFrameStyle(), 7);

@@ -1,5 +1,8 @@
 #include "table_support.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 // Gives every cell of row r the fill colour RGB(r, 10, 10) and of column c the pattern colour
@@ -271,6 +274,62 @@ TEST(TableColumns, RemovingAColumnOfAMergedCellShrinksIt)
     table->RemoveColumn(1);
     EXPECT_EQ(table->GetColumnCount(), 1);
     EXPECT_EQ(table->GetAllCells().size(), 1u);
+}
+
+// A 3 x 3 table whose top-left 2 x 2 block is merged, then read back, copied or restored from
+// a snapshot (which make the grid's cells afresh), changed by a row or column edit inside the
+// merged cell: the cell grows or shrinks as in the table it came from.
+TEST(TableRows, AMergedCellReadCopiedOrRestoredKeepsItsShapeThroughEdits)
+{
+    auto merged = [] {
+        TablePtr table = MakeTable(3, 3);
+        MergeBlock(*table, 0, 0, 1, 1)->m_strText = u"merged";
+        return table;
+    };
+    const std::vector<std::function<TablePtr(CFOPTableShape&)>> remakes = {
+        [](CFOPTableShape& t) {
+            TablePtr back = AdoptTable(new CFOPTableShape);
+            const auto bytes = StoreBytes([&](CArchive& ar) { t.Serialize(ar); });
+            LoadBytes(bytes, [&](CArchive& ar) { back->Serialize(ar); });
+            return back;
+        },
+        [](CFOPTableShape& t) { return AdoptTable(static_cast<CFOPTableShape*>(t.Copy())); },
+        [](CFOPTableShape& t) {
+            TablePtr back = MakeTable(1, 1);
+            std::unique_ptr<FOPTableKeyData> data(t.CaptureKeyData());
+            back->ApplyKeyData(data.get());
+            return back;
+        },
+    };
+    struct Edit {
+        const char* name;
+        std::function<void(CFOPTableShape&)> fn;
+        int nRowSpan, nColSpan;
+    };
+    const Edit edits[] = {
+        {"row inside", [](CFOPTableShape& t) { t.InsertRow(1); }, 3, 2},
+        {"column inside", [](CFOPTableShape& t) { t.InsertColumn(1, 50); }, 2, 3},
+        {"column removed", [](CFOPTableShape& t) { t.RemoveColumn(1); }, 2, 1},
+    };
+    for (std::size_t i = 0; i < remakes.size(); ++i)
+        for (const Edit& e : edits) {
+            SCOPED_TRACE(std::to_string(i) + " " + e.name);
+            TablePtr source = merged();
+            TablePtr table = remakes[i](*source);
+            e.fn(*table);
+            const CFOPTableCell* pMerged = table->GetCell(0, 0);
+            ASSERT_NE(pMerged, nullptr);
+            EXPECT_EQ(pMerged->m_nRowSpan, e.nRowSpan);
+            EXPECT_EQ(pMerged->m_nColSpan, e.nColSpan);
+            for (int r = 0; r < e.nRowSpan; ++r)
+                for (int c = 0; c < e.nColSpan; ++c)
+                    EXPECT_EQ(table->GetCell(r, c), pMerged) << r << "," << c;
+            // The walks meet the merged cell once and no cell hidden under it.
+            const auto cells = table->GetAllCells();
+            EXPECT_EQ(std::count(cells.begin(), cells.end(), pMerged), 1);
+            EXPECT_EQ(static_cast<int>(cells.size()),
+                      table->GetRowCount() * table->GetColumnCount() - e.nRowSpan * e.nColSpan + 1);
+        }
 }
 
 TEST(TableRows, ARecordUsedAgainHoldsTheLastRemovedRow)

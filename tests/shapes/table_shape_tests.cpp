@@ -187,15 +187,16 @@ TEST(TableShape, IsCreatedByNameFromAnArchive)
     EXPECT_EQ(back->GetCell(0, 1)->GetCellText(), CString(u"0,1"));
 }
 
-TEST(TableShape, MergedCellIsStoredPerSlotAndReadAsCopies)
+TEST(TableShape, MergedCellIsStoredPerSlotAndReadAsOneCell)
 {
     TablePtr table = MergedTable();
     EXPECT_EQ(DistinctSlots(*table).size(), 6u);
     TablePtr back = ReadTable(StoreTable(*table));
-    EXPECT_EQ(DistinctSlots(*back).size(), 9u);
+    EXPECT_EQ(DistinctSlots(*back).size(), 6u);
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c) {
             const CFOPTableCell* p = back->GetCell(r, c);
+            EXPECT_EQ(p, back->GetCell(0, 0));
             EXPECT_TRUE(p->IsAt(0, 0));
             EXPECT_EQ(p->m_nRowSpan, 2);
             EXPECT_EQ(p->m_nColSpan, 2);
@@ -265,7 +266,7 @@ TEST(TableShape, StoredCellsThatDoNotCoverTheirSlotKeepTheirSlot)
     EXPECT_EQ(back->GetColumnCount(), 1);
 }
 
-TEST(TableShape, CopyHasItsOwnCellsOnePerSlot)
+TEST(TableShape, CopyHasItsOwnCellsOnePerCell)
 {
     TablePtr source = MergedTable();
     CFODrawShape* pCopy = source->Copy();
@@ -274,7 +275,8 @@ TEST(TableShape, CopyHasItsOwnCellsOnePerSlot)
     source.reset();
     EXPECT_EQ(copy->GetRowCount(), 3);
     EXPECT_EQ(copy->GetColumnCount(), 3);
-    EXPECT_EQ(DistinctSlots(*copy).size(), 9u);
+    EXPECT_EQ(DistinctSlots(*copy).size(), 6u);
+    EXPECT_EQ(copy->GetCell(1, 1), copy->GetCell(0, 0));
     EXPECT_EQ(copy->GetCell(1, 1)->GetCellText(), CString(u"merged"));
     EXPECT_TRUE(copy->GetCell(1, 1)->IsAt(0, 0));
     EXPECT_EQ(copy->GetCell(2, 2)->GetCellText(), CString(u"2,2"));
@@ -369,6 +371,30 @@ TEST(TableShape, EdgeDragsKeepSixteenFromTheNeighbours)
     table->SetRowPos(2, 62);  // exactly 16 is accepted
     EXPECT_EQ(table->GetRowEdges(), (std::vector<double>{30, 46, 62, 82}));
     EXPECT_EQ(table->GetCell(2, 0)->GetFrame()->m_rcCell.top, 62);
+}
+
+TEST(TableShape, ARowEdgeDraggedInABrokenTableCarriesEveryRowBelow)
+{
+    // Rows 30-50 | break | 55-75, 75-95.
+    struct Case {
+        int nEdge;
+        double y;
+        std::vector<std::string> rows;
+        int nLastBottom;  // the last cell's frame, above its bottom inset
+    };
+    const Case cases[] = {
+        {1, 60, {"30-60 0", "65-85 1", "85-105 2"}, 104},
+        {3, 85, {"30-50 0", "55-85 1", "85-105 2"}, 104},
+        {4, 115, {"30-50 0", "55-75 1", "75-115 2"}, 114},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nEdge);
+        TablePtr table = TableWithBreaks({30, 50, 55, 75, 95}, {1});
+        table->SetRowPos(c.nEdge, c.y);
+        EXPECT_EQ(RowSpans(*table), c.rows);
+        // The last row's cell follows its edges.
+        EXPECT_EQ(table->GetCell(2, 0)->GetFrame()->m_rcCell.bottom, c.nLastBottom);
+    }
 }
 
 TEST(TableShape, RowEdgesGoThroughTheBreakList)
