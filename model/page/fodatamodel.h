@@ -353,8 +353,9 @@ public:
     virtual CFODrawShape* CreateLineShape(int nType, const POINT* pPoints, int nCount, int nArrow);
     // A line-family shape from the point list: type 26 a line (polyline) named after type 26.
     virtual CFODrawShape* CreateLineShapeByType(int nType, const FOPPointList& points, int nArrow);
-    // An open curve from the point list: type 28 a Bezier line (whole segments kept), 232 its
-    // spline twin (every point); an end arrow when nArrow is 1. Other types make nothing.
+    // A curve from the point list: type 28 a Bezier line (whole segments kept), 232 its spline
+    // twin (every point), 273 the closed spline the spline tool draws; an end arrow when nArrow
+    // is 1. Other types make nothing.
     virtual CFODrawShape* CreateBezierShapeByType(int nType, const FOPPointList& points, int nArrow);
     // A closed curve from the point list: type 29 a closed Bezier, 273 its spline twin.
     virtual CFODrawShape* CreateCloseBezierShape(int nType, const FOPPointList& points);

@@ -534,7 +534,10 @@ CFODrawShape* CFODataModel::CreateLineShapeByType(int nType, const FOPPointList&
 
 CFODrawShape* CFODataModel::CreateBezierShapeByType(int nType, const FOPPointList& points, int nArrow)
 {
-    const char* pszClass = nType == 28 ? "CFOBezierLineShape" : nType == 232 ? "CFOPExtBezierLineShape" : nullptr;
+    const char* pszClass = nType == 28    ? "CFOBezierLineShape"
+                           : nType == 232 ? "CFOPExtBezierLineShape"
+                           : nType == 273 ? "CFOPExtCloseBezierShape"
+                                          : nullptr;
     if (!pszClass || points.GetSize() == 0)
         return nullptr;
     NewShapeGeometryFn geometry([&points](CFODrawShape* pShape) { pShape->CreateFromPoints(points); });

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <new>
+#include <unordered_set>
 #include <vector>
 
 FOPortOps* FOAsPort(CFODrawShape* pShape) { return dynamic_cast<FOPortOps*>(pShape); }
@@ -57,17 +58,26 @@ int PropIntOr(CFODrawShape* pShape, int nPropId, int nDefault)
 }
 
 // Depth first: the shape, then a composite's children; ports numbered within each owner.
-void NumberDeep(CFODrawShape* pShape, int& n)
+void NumberDeep(CFODrawShape* pShape, int& n, std::unordered_set<CFODrawShape*>& numbered)
 {
     pShape->SetObjectNumber(n++);
+    numbered.insert(pShape);
     if (auto* pOwner = dynamic_cast<CFODrawPortsShape*>(pShape))
         pOwner->NumberPorts();
     if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(pShape)) {
         const int nChildren = pComposite->GetChildCount();
         for (int i = 0; i < nChildren; ++i)
             if (CFODrawShape* pChild = pComposite->GetChildAt(i))
-                NumberDeep(pChild, n);
+                NumberDeep(pChild, n, numbered);
     }
+}
+
+// The shape that holds the port.
+CFODrawShape* PortOwnerOf(CFODrawShape* pPort)
+{
+    FOPortOps* pOps = FOAsPort(pPort);
+    CFODrawShape* pOwner = pOps ? pOps->GetOwner() : nullptr;
+    return pOwner ? pOwner : pPort->GetParentShape();
 }
 
 
@@ -392,6 +402,7 @@ void CFODataModel::NumberForSave(FOPContainer* pShapes, const int* pbWithPool)
     if (bWithPool)
         FOGetPropertyPool().Clear();
     std::vector<FOLinkOps*> links;
+    std::unordered_set<CFODrawShape*> numbered;
     int n = 0;
     const ULONG nCount = pShapes->GetCount();
     for (ULONG i = 0; i < nCount; ++i) {
@@ -400,7 +411,7 @@ void CFODataModel::NumberForSave(FOPContainer* pShapes, const int* pbWithPool)
             continue;
         if (bWithPool)
             pShape->PreparePropertyRefs();
-        NumberDeep(pShape, n);
+        NumberDeep(pShape, n, numbered);
         if (FOLinkOps* pLink = FOAsLink(pShape)) {
             links.push_back(pLink);
         } else if (auto* pPorts = dynamic_cast<CFODrawPortsShape*>(pShape)) {
@@ -412,6 +423,14 @@ void CFODataModel::NumberForSave(FOPContainer* pShapes, const int* pbWithPool)
                     links.push_back(pHeld);
         }
     }
+    // A shape at a link's end that is not stored with the link loses the number an earlier
+    // numbering gave it, so that the stored end stays free instead of naming another shape of
+    // this list. Numbers are given anew before every save.
+    for (FOLinkOps* pLink : links)
+        for (CFODrawShape* pPort : {pLink->GetStartPort(), pLink->GetEndPort()})
+            if (CFODrawShape* pOwner = pPort ? PortOwnerOf(pPort) : nullptr)
+                if (!numbered.count(pOwner))
+                    pOwner->CFODrawShape::SetObjectNumber(-1);
     for (FOLinkOps* pLink : links)
         pLink->StoreEndNumbers();
 }

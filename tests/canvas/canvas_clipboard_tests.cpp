@@ -207,6 +207,27 @@ TEST_F(CanvasClipboard, LinkedShapesPasteAsLinkedCopiesTwelvePointsOnEachTime)
     EXPECT_EQ(page.GetShapeAt(9)->GetBoundRect().left, 100 + kPasteStep);
 }
 
+// A link copied without the shape at one of its ends pastes with that end free, also after an
+// earlier copy (or a save) numbered the shape that stays behind.
+TEST_F(CanvasClipboard, LinkCopiedWithOneOfItsShapesPastesWithTheOtherEndFree)
+{
+    AddLinkedPair();
+    core.OnEditCopy();
+    core.ClearSelection(FALSE, FALSE, FALSE);
+    core.AddToSelection(pB);
+    core.AddToSelection(pLink);
+    core.OnEditCopy();
+    core.OnEditPaste();
+    ASSERT_EQ(page.GetShapeCount(), 5);
+    CFODrawShape* pCopyB = page.GetShapeAt(3);
+    auto* pCopyLink = dynamic_cast<CFOLinkShape*>(page.GetShapeAt(4));
+    ASSERT_NE(pCopyLink, nullptr);
+    EXPECT_EQ(OwnerOf(pCopyLink->GetEndPort()), pCopyB);
+    EXPECT_EQ(pCopyLink->GetStartPort(), nullptr);
+    EXPECT_EQ(pLink->GetStartPort(), pOut);
+    EXPECT_EQ(pLink->GetEndPort(), pIn);
+}
+
 TEST_F(CanvasClipboard, PastePointPlacesTheGroupAndProtectedCoordinateStays)
 {
     CFODrawPortsShape* pFree = AddOwner(CRect(200, 300, 240, 340));

@@ -810,7 +810,8 @@ TEST(CanvasLinkFeedback, AFinishedOrCancelledLinkLeavesNoRubberBand)
 // chain made whole at the third click is also what the next drawing takes off.
 TEST(CanvasToolFeedback, ClickedCurvesLeaveNothingBehind)
 {
-    for (const UINT nTool : {41083u, 41086u, 41093u}) {  // polyline, Bezier line, closed Bezier
+    // polyline, Bezier line, closed Bezier, spline line, closed spline line
+    for (const UINT nTool : {41083u, 41086u, 41093u, 41288u, 41334u}) {
         SCOPED_TRACE(nTool);
         std::unique_ptr<CFODataModel> page = MakePage(600, 400);
         page->GetFormProperties()->m_bWithGrid = FALSE;
