@@ -26,6 +26,7 @@
 #include "shape/foimageexportformat.h"
 #include "shellopen.h"
 #include "uiscript.h"
+#include "user/presetdata.h"
 #include "winapp.h"
 
 #include "../support/scoped_restore.h"
@@ -1506,6 +1507,54 @@ TEST_F(PrintOutput, ComboItemLists)
     CString strList(u"kept");
     m_view.FillFormComboList(&strList, pCheck, nullptr);
     EXPECT_EQ(strList, CString(u"kept"));
+}
+
+// A combo over a preset data table lists the table's fields; a picked item makes its row the
+// table's current one, and a shape bound to the table shows that row.
+TEST_F(PrintOutput, PresetComboListsTheTableAndAPickShowsItsRow)
+{
+    {
+        QDir().mkpath(QString::fromStdString(GetPresetDataFolder().ToUtf8()));
+        QFile f(QString::fromStdString(GetPresetDataFolder().ToUtf8()) + QStringLiteral("Branches.xml"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><PresetData>"
+                "<Record><City>Oslo</City><Code>O1</Code></Record>"
+                "<Record><City>Rome</City><Code>R2</Code></Record>"
+                "<Record><City>Kyiv</City><Code>K3</Code></Record></PresetData>");
+    }
+    ThePresetDataMgr().LoadAll();
+    struct PresetGuard {
+        ~PresetGuard() { ThePresetDataMgr().RemoveAll(); }
+    } guard;
+    CExtTabModel* pPage = AddPage(200, 100, u"x");
+    CFODrawShape* pCity = PoFormShape<CFOEditBoxShape>(pPage);
+    pCity->SetPropInt(P_ID_EXT_BIND_DATA, kBindPreset);
+    pCity->SetPropString(P_ID_BIND_PRESET_TABLE, u"Branches");
+    pCity->SetPropString(P_ID_BIND_PRESET_FIELD, u"City");
+    const struct {
+        BOOL bTabbed;
+        const char16_t* pszTable;
+        int nPick;
+        const char16_t* pszList;
+        const char16_t* pszShown;  // what the bound shape shows after the pick
+    } cases[] = {
+        {TRUE, u"Branches", 1, u"City\tCode\r\nOslo\tO1\r\nRome\tR2\r\nKyiv\tK3", u"Rome"},
+        {FALSE, u"Branches", 2, u"O1\r\nR2\r\nK3", u"Kyiv"},
+        // Without a table the pick changes no row.
+        {FALSE, u"", 0, u"", u"Kyiv"},
+    };
+    for (const auto& c : cases) {
+        CFOComboBoxShape* pCombo = c.bTabbed ? PoFormShape<CFOTabbedComboShape>(pPage) : PoFormShape<CFOComboBoxShape>(pPage);
+        pCombo->SetPropInt(9320, 1);
+        pCombo->SetPropString(9323, c.pszTable);
+        pCombo->SetPropString(9324, u"Code");
+        pCombo->SetPropString(9325, u"City");
+        CString strList(u"old");
+        m_view.FillFormComboList(&strList, pCombo, nullptr);
+        EXPECT_EQ(strList, CString(c.pszList)) << c.nPick;
+        m_view.OnComboItemChosen(c.nPick, u"", pCombo);
+        EXPECT_EQ(pPage->GetShapeBoundValue(pCity), CString(c.pszShown)) << c.nPick;
+    }
 }
 
 TEST_F(PrintOutput, FormControlsWriteSharedValues)
