@@ -1138,7 +1138,8 @@ TEST_F(PrintOutput, HistoryOfAPrintedJob)
 
 // One detail line for each record group that printed, naming the pages it printed on: the
 // whole selection, a reprint of two groups and a test print, each as a job of known pages and
-// from record plans (two layout pages, so a group prints on two pages).
+// from record plans (two layout pages, so a group prints on two pages). The summary line names
+// the record and the page the job ended on, the same way for both.
 TEST_F(PrintOutput, HistoryHasALineForEachPrintedGroup)
 {
     Data({"Name", "Ann", "Bob", "Cy"});
@@ -1152,15 +1153,16 @@ TEST_F(PrintOutput, HistoryHasALineForEachPrintedGroup)
         Kind kind;
         bool bPlans;
         std::vector<std::string> lines;  // after the column line
+        const char* pszEnded;            // the summary's record and page at the end
     };
     const std::vector<std::string> whole{"1;1;2;Ann;", "2;3;4;Bob;", "3;5;6;Cy;"};
     const Case cases[] = {
-        {"whole job", kWhole, false, whole},
-        {"whole job, plans", kWhole, true, whole},
-        {"reprint", kReprint, false, {"3;1;2;Cy;", "1;3;4;Ann;"}},
-        {"reprint, plans", kReprint, true, {"3;1;2;Cy;", "1;3;4;Ann;"}},
-        {"test print", kTest, false, {"1;1;2;Ann;"}},
-        {"test print, plans", kTest, true, {"1;1;2;Ann;"}},
+        {"whole job", kWhole, false, whole, "3;6"},
+        {"whole job, plans", kWhole, true, whole, "3;6"},
+        {"reprint", kReprint, false, {"3;1;2;Cy;", "1;3;4;Ann;"}, "1;4"},
+        {"reprint, plans", kReprint, true, {"3;1;2;Cy;", "1;3;4;Ann;"}, "1;4"},
+        {"test print", kTest, false, {"1;1;2;Ann;"}, "1;2"},
+        {"test print, plans", kTest, true, {"1;1;2;Ann;"}, "1;2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
@@ -1193,6 +1195,13 @@ TEST_F(PrintOutput, HistoryHasALineForEachPrintedGroup)
         for (const QString& line : lines)
             got.push_back(line.toStdString());
         EXPECT_EQ(got, c.lines);
+        const QStringList summary =
+            QString::fromLatin1(PoRead(QString::fromStdString(CPXTabPageView::GetPrintHistorySummaryPath().ToUtf8())))
+                .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_FALSE(summary.isEmpty());
+        const QStringList items = summary.last().split(u';');
+        ASSERT_GE(items.size(), 6) << summary.last().toStdString();
+        EXPECT_EQ((items[4] + u';' + items[5]).toStdString(), c.pszEnded);
     }
 }
 
@@ -1840,5 +1849,6 @@ TEST_F(PrintExport, ImageOptionChecksAndExtends)
     EXPECT_EQ(dlg.m_nXResolution, 72);
     EXPECT_EQ(dlg.m_strFolder.Right(1), CString(u"/"));
 }
+
 
 }  // namespace
