@@ -878,6 +878,35 @@ TEST_F(PrintWindows, EmbedPostScriptKeepsBuiltInSetsAndWritesUserSets)
     EXPECT_EQ(sets.GetCount(), 6);
     EXPECT_EQ(PdU8(sets.GetAt(5)->m_strName), "No Title");
     EXPECT_EQ(Prop().CurrentSnippet, 2);
+
+    // A title typed into a user set stays with it while another set is looked at; the
+    // template gets it only on OK.
+    for (const UINT nButton : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(nButton);
+        QString strShownAgain;
+        script.RunDialog([&](CDialog& d) {
+            auto* pList = qobject_cast<QComboBox*>(PdItem(d, CEmbedPostScriptDlg::kSetListID)->GetWidget());
+            ASSERT_NE(pList, nullptr);
+            pList->setCurrentIndex(5);  // as the user picks it
+            QLineEdit* pTitle = nullptr;
+            for (QLineEdit* e : d.GetWidget()->findChildren<QLineEdit*>())
+                if (e->text() == QStringLiteral("No Title") && !e->isReadOnly())
+                    pTitle = e;
+            ASSERT_NE(pTitle, nullptr);
+            pTitle->setText(QStringLiteral("Staple"));
+            pList->setCurrentIndex(1);
+            EXPECT_TRUE(pTitle->isReadOnly());
+            pList->setCurrentIndex(5);
+            strShownAgain = pTitle->text();
+            EXPECT_EQ(pList->itemText(5).toStdString(), "Staple");
+            static_cast<CButton*>(PdItem(d, nButton))->Click();
+        });
+        CEmbedPostScriptDlg again(m_template);
+        EXPECT_EQ(again.DoModal(), static_cast<INT_PTR>(nButton));
+        EXPECT_EQ(strShownAgain.toStdString(), "Staple");
+        EXPECT_EQ(PdU8(sets.GetAt(5)->m_strName), nButton == IDOK ? "Staple" : "No Title");
+    }
+    EXPECT_EQ(Prop().CurrentSnippet, 5);
     EXPECT_TRUE(unexpected.empty());
 }
 
