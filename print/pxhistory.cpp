@@ -193,10 +193,12 @@ void CPXTabPageView::EndPrintHistory(CDC* pDC, CPrintInfo* pInfo)
         info.m_nCurrentRecord = nSent ? m_pageRecords[nSent - 1] : 0;
         info.m_nCurrentPage = nSent ? static_cast<int>(std::max(pInfo->GetFromPage(), pInfo->GetMinPage()) + nSent - 1) : 0;
         strFailure = pInfo->m_strJobFailure.IsEmpty() ? CString(u"The job was cancelled.") : pInfo->m_strJobFailure;
-    }
-    if (VariablePageMode && info.m_nCurrentPage > 0) {
-        --info.m_nCurrentRecord;
+    } else if (VariablePageMode && info.m_nCurrentPage > 0) {
+        // A plan's print loop ends on the page after its last; the record is that of the last
+        // page printed.
         --info.m_nCurrentPage;
+        if (!m_pageRecords.empty())
+            info.m_nCurrentRecord = m_pageRecords.back();
     }
     info.m_strDocumentName = PrintJobName;
     info.m_strSourceName = pTemplate->GetMainSourceName();

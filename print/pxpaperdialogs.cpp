@@ -435,8 +435,14 @@ int CTraySettingDlg::GetGridPageTray(int nPage) const
 
 void CTraySettingDlg::SetGridPageTray(int nPage, int nTrayId)
 {
-    if (nPage >= 0 && nPage < m_arPageTrays.GetSize() && nTrayId >= 0)
-        m_arPageTrays[nPage] = nTrayId;
+    if (nPage < 0 || nPage >= m_arPageTrays.GetSize())
+        return;
+    // Any tray the printer reports, its default (-1) among them.
+    for (INT_PTR i = 0; i < m_arTrayIds.GetSize(); ++i)
+        if (m_arTrayIds[i] == nTrayId) {
+            m_arPageTrays[nPage] = nTrayId;
+            return;
+        }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1017,8 +1017,14 @@ BOOL CEmbedPostScriptDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     const UINT nID = LOWORD(wParam);
     const int nCode = HIWORD(wParam);
     if (nCode == CBN_SELCHANGE && nID == kSetListID) {
-        if (auto* pList = dynamic_cast<CComboBox*>(GetDlgItem(kSetListID)))
-            ShowSelection(pList->GetCurSel());
+        if (auto* pList = dynamic_cast<CComboBox*>(GetDlgItem(kSetListID))) {
+            // The set left keeps what was typed into it (the template gets it only by Save).
+            const int nSel = pList->GetCurSel();
+            ReadPages();
+            StoreTextsInSelection();
+            RefreshList();
+            ShowSelection(nSel);
+        }
         return TRUE;
     }
     if (nCode == BN_CLICKED && (nID == kNewID || nID == kSaveID || nID == kRemoveID)) {

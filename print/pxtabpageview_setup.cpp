@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -63,8 +64,6 @@ BOOL PXRunPageSetup(CExtTabModelManager& tmpl, CFODataModel* pCurrent, CWnd* pPa
     const CSize twips = pCurrent->GetPaperTwips();
     dlg.m_psd.ptPaperSize = POINT{PsTwipsToHmm(twips.cx), PsTwipsToHmm(twips.cy)};
     dlg.m_psd.rtMargin = PsMarginsHmm(*pCurrent);
-    const POINT shown = dlg.m_psd.ptPaperSize;
-    const RECT shownMargins = dlg.m_psd.rtMargin;
     const INT_PTR nResult = dlg.DoModal();
     if (nResult != IDOK) {
         if (nResult != IDCANCEL) {
@@ -75,30 +74,37 @@ BOOL PXRunPageSetup(CExtTabModelManager& tmpl, CFODataModel* pCurrent, CWnd* pPa
         }
         return FALSE;
     }
-    // OK on the paper and margins shown (the paper to a millimetre, the same way round) leaves
-    // the pages as they are.
+    // A page of the scope that already has the paper and margins chosen (the paper to a
+    // millimetre, the same way round) is left as it is.
     const CSize paper = dlg.GetPaperSize();
     RECT margins{};
     dlg.GetMargins(&margins, nullptr);
-    const bool bSameMargins = margins.left == shownMargins.left && margins.top == shownMargins.top &&
-                              margins.right == shownMargins.right && margins.bottom == shownMargins.bottom;
-    if (std::abs(paper.cx - shown.x) <= 100 && std::abs(paper.cy - shown.y) <= 100 && bSameMargins)
-        return TRUE;
-    FOReleaseSharedObjects();
-    // The device mode keeps its paper in tenths of a millimetre, upright.
-    const short nWidth = static_cast<short>((std::min(paper.cx, paper.cy) + 5) / 10);
-    const short nLength = static_cast<short>((std::max(paper.cx, paper.cy) + 5) / 10);
-    const short nOrientation = dlg.IsLandscape() ? 2 : 1;
+    const auto hasChosen = [&](const CSize& pageTwips, const RECT& pageMargins) {
+        return std::abs(paper.cx - PsTwipsToHmm(pageTwips.cx)) <= 100 &&
+               std::abs(paper.cy - PsTwipsToHmm(pageTwips.cy)) <= 100 && margins.left == pageMargins.left &&
+               margins.top == pageMargins.top && margins.right == pageMargins.right &&
+               margins.bottom == pageMargins.bottom;
+    };
     int nCurrent = -1;
     for (int i = 0; i < tmpl.GetPageCount(); ++i)
         if (tmpl.GetPageAt(i) == pCurrent)
             nCurrent = i;
     int nFirst = 0, nLast = -1;
     CZelPageSetupDlg::GetScopePages(dlg.m_nApplyTo, std::max(nCurrent, 0), tmpl.GetPageCount(), nFirst, nLast);
+    std::vector<CFOTabPageModel*> pages;
     for (int i = nFirst; i <= nLast; ++i) {
         CFOTabPageModel* pPage = tmpl.GetPageAt(i);
-        if (!pPage)
-            continue;
+        if (pPage && !hasChosen(pPage->GetPaperTwips(), PsMarginsHmm(*pPage)))
+            pages.push_back(pPage);
+    }
+    if (pages.empty())
+        return TRUE;
+    FOReleaseSharedObjects();
+    // The device mode keeps its paper in tenths of a millimetre, upright.
+    const short nWidth = static_cast<short>((std::min(paper.cx, paper.cy) + 5) / 10);
+    const short nLength = static_cast<short>((std::max(paper.cx, paper.cy) + 5) / 10);
+    const short nOrientation = dlg.IsLandscape() ? 2 : 1;
+    for (CFOTabPageModel* pPage : pages) {
         pPage->SetCustomPaperSize(nWidth, nLength);
         pPage->SetOrientation(nOrientation);
         PsTakeSheetSize(*pPage, paper, margins);

@@ -7,6 +7,7 @@
 
 #include "quorvantisdochooks.h"
 #include "workflowexportdlg.h"
+#include "pxexportdialogs.h"
 
 #include "../support/xdisplay_tools.h"
 
@@ -617,6 +618,65 @@ TEST_F(FlowPage, DoubleClickOnAStepOpensItsEditing)
         DoubleClick(pStep);
         EXPECT_EQ(m_hooks.nImposition, c.nImposition);
         EXPECT_EQ(m_hooks.nRepetition, c.nRepetition);
+    }
+}
+
+// Generated Image and Generate Page edit the template's image and page output settings in the
+// Image Option dialog: it opens on them, OK stores what it shows, Cancel leaves them.
+TEST_F(FlowPage, OutputStepEditingShowsAndStoresTheTemplatesOutputSettings)
+{
+    m_pPage->pActive = &m_first;
+    m_pPage->OnSetActive();
+    ASSERT_NE(m_pPage->GetCanvas(), nullptr);
+    const CString strFolder = CString::FromUtf8(QDir::tempPath().toStdString()) + u"/";
+    CPXTemplateProperty& prop = m_first.GetTemplateProperty();
+    prop.m_strImageFolder = strFolder;
+    prop.m_strImageNamePattern = u"card.png";
+    prop.m_strImageFormat = u"PNG";
+    prop.m_nImageWidth = 150;
+    prop.m_nImageHeight = 300;
+    prop.m_strWebFolder = strFolder;
+    prop.m_strWebNamePattern = u"page.htm";
+    prop.m_strWebImageFormat = u"PNG";
+    prop.m_strWebText = u"http://old/";
+    prop.m_nWebImageWidth = 96;
+    prop.m_nWebImageHeight = 200;
+    struct Case {
+        int nKind;
+        BOOL bOk;
+    };
+    for (const Case& c : {Case{kFlowGeneratedImage, FALSE}, Case{kFlowGeneratedImage, TRUE},
+                          Case{kFlowGeneratePage, FALSE}, Case{kFlowGeneratePage, TRUE}}) {
+        SCOPED_TRACE(testing::Message() << c.nKind << " " << c.bOk);
+        while (m_pPage->GetShownModel()->GetShapeCount() > 0)
+            m_pPage->GetShownModel()->RemoveShape(m_pPage->GetShownModel()->GetShapeAt(0));
+        CFODrawShape* pStep = AddStepToShown(c.nKind);
+        ASSERT_NE(pStep, nullptr);
+        const BOOL bImage = c.nKind == kFlowGeneratedImage;
+        CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << Wd8(s); });
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = dynamic_cast<CImageOptionDlg&>(d);
+            EXPECT_EQ(dlg.m_nMode, bImage ? 1 : 2);
+            EXPECT_EQ(dlg.m_strFolder, strFolder);
+            EXPECT_EQ(dlg.m_strFileName, CString(bImage ? u"card.png" : u"page.htm"));
+            EXPECT_EQ(dlg.m_nXResolution, bImage ? 150 : 96);
+            EXPECT_EQ(dlg.m_nYResolution, bImage ? 300 : 200);
+            EXPECT_EQ(Wd8(d.GetDlgItemText(IDC_PX_WEB_LINK)), bImage ? "" : "http://old/");
+            d.SetDlgItemText(IDC_PX_FILE_NAME, u"next");
+            d.SetDlgItemText(IDC_PX_WEB_LINK, u"http://new/");
+            d.SetDlgItemText(IDC_PX_Y_RESOLUTION, u"600");
+            if (c.bOk)
+                dlg.OnOK();
+            else
+                dlg.OnCancel();
+        });
+        DoubleClick(pStep);
+        EXPECT_EQ(script.Pending(), 0u);
+        const char16_t* pszName = !c.bOk ? (bImage ? u"card.png" : u"page.htm") : (bImage ? u"next.png" : u"next.htm");
+        EXPECT_EQ(bImage ? prop.m_strImageNamePattern : prop.m_strWebNamePattern, CString(pszName));
+        EXPECT_EQ(bImage ? prop.m_nImageHeight : prop.m_nWebImageHeight, c.bOk ? 600 : (bImage ? 300 : 200));
+        EXPECT_EQ(bImage ? prop.m_strImageFormat : prop.m_strWebImageFormat, CString(u"PNG"));
+        EXPECT_EQ(prop.m_strWebText, CString(c.bOk && !bImage ? u"http://new/" : u"http://old/"));
     }
 }
 

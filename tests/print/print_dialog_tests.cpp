@@ -41,10 +41,13 @@
 #include <QProgressBar>
 #include <QStandardPaths>
 #include <QTabBar>
+#include <QAbstractItemModel>
+#include <QTableView>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -875,6 +878,35 @@ TEST_F(PrintWindows, EmbedPostScriptKeepsBuiltInSetsAndWritesUserSets)
     EXPECT_EQ(sets.GetCount(), 6);
     EXPECT_EQ(PdU8(sets.GetAt(5)->m_strName), "No Title");
     EXPECT_EQ(Prop().CurrentSnippet, 2);
+
+    // A title typed into a user set stays with it while another set is looked at; the
+    // template gets it only on OK.
+    for (const UINT nButton : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(nButton);
+        QString strShownAgain;
+        script.RunDialog([&](CDialog& d) {
+            auto* pList = qobject_cast<QComboBox*>(PdItem(d, CEmbedPostScriptDlg::kSetListID)->GetWidget());
+            ASSERT_NE(pList, nullptr);
+            pList->setCurrentIndex(5);  // as the user picks it
+            QLineEdit* pTitle = nullptr;
+            for (QLineEdit* e : d.GetWidget()->findChildren<QLineEdit*>())
+                if (e->text() == QStringLiteral("No Title") && !e->isReadOnly())
+                    pTitle = e;
+            ASSERT_NE(pTitle, nullptr);
+            pTitle->setText(QStringLiteral("Staple"));
+            pList->setCurrentIndex(1);
+            EXPECT_TRUE(pTitle->isReadOnly());
+            pList->setCurrentIndex(5);
+            strShownAgain = pTitle->text();
+            EXPECT_EQ(pList->itemText(5).toStdString(), "Staple");
+            static_cast<CButton*>(PdItem(d, nButton))->Click();
+        });
+        CEmbedPostScriptDlg again(m_template);
+        EXPECT_EQ(again.DoModal(), static_cast<INT_PTR>(nButton));
+        EXPECT_EQ(strShownAgain.toStdString(), "Staple");
+        EXPECT_EQ(PdU8(sets.GetAt(5)->m_strName), nButton == IDOK ? "Staple" : "No Title");
+    }
+    EXPECT_EQ(Prop().CurrentSnippet, 5);
     EXPECT_TRUE(unexpected.empty());
 }
 
@@ -1001,6 +1033,62 @@ TEST_F(PrintWindows, PaperBinMakesTheMapOfANewPrinterWithItsTrays)
     EXPECT_NE(pMap->m_nTrayIndex[1], -1);
     EXPECT_EQ(list.size(), 1u);
     list.swap(saved);
+    EXPECT_TRUE(unexpected.empty());
+}
+
+// Tray Setting gives each page the tray picked for it in the grid, the printer's default among
+// them; Cancel leaves every page's tray.
+TEST_F(PrintWindows, TraySettingGivesEachPageThePickedTray)
+{
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+        GTEST_SKIP() << "needs the private CUPS server (scripts/cups-test.sh start)";
+    CStringArray names;
+    CArray<int, int> ids;
+    ASSERT_TRUE(GetPrinterBinNames(u"qv-trays", names));
+    GetPrinterBins(u"qv-trays", ids);
+    ASSERT_GE(names.GetSize(), 3);
+    ASSERT_EQ(ids.GetSize(), names.GetSize());
+    const int nUpper = ids[1], nLower = ids[2];
+    CExtTabModel* pages[2];
+    for (CExtTabModel*& pPage : pages) {
+        m_template.SetCurrentPageIndex(-1);
+        pPage = dynamic_cast<CExtTabModel*>(m_template.NewPage(u"Page"));
+        ASSERT_NE(pPage, nullptr);
+    }
+    const int nFirst = m_template.GetPageCount() - 2;
+    pages[0]->GetPageProperty().m_nPaperSource = static_cast<short>(nUpper);
+    pages[1]->GetPageProperty().m_nPaperSource = -1;
+    // The user picks a tray for a row of the grid by its name (the grid's editor commits it so).
+    const auto pick = [](CDialog& d, int nRow, const CString& strTray) {
+        CGridCtrl& grid = static_cast<CTraySettingDlg&>(d).GetGrid();
+        std::vector<CString> options;
+        ASSERT_TRUE(grid.GetCellOptions(nRow, 2, options));
+        ASSERT_NE(std::find(options.begin(), options.end(), strTray), options.end());
+        QAbstractItemModel* pModel = grid.GetView()->model();
+        ASSERT_TRUE(pModel->setData(pModel->index(nRow, 2), QString::fromStdString(strTray.ToUtf8()), Qt::EditRole));
+    };
+    struct Case {
+        const char* pszName;
+        UINT nButton;
+        int nFirstTray, nSecondTray;
+    };
+    const Case cases[] = {
+        {"cancelled", IDCANCEL, nUpper, -1},
+        {"back to the printer's default, and a tray", IDOK, -1, nLower},
+    };
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        script.RunDialog([&](CDialog& d) {
+            pick(d, nFirst, names[0]);
+            pick(d, nFirst + 1, names[2]);
+            static_cast<CButton*>(PdItem(d, c.nButton))->Click();
+        });
+        EXPECT_EQ(PXEditPageTrays(m_template, u"qv-trays", FALSE), c.nButton == IDOK);
+        EXPECT_EQ(pages[0]->GetPageProperty().m_nPaperSource, c.nFirstTray);
+        EXPECT_EQ(pages[1]->GetPageProperty().m_nPaperSource, c.nSecondTray);
+    }
     EXPECT_TRUE(unexpected.empty());
 }
 

@@ -791,15 +791,40 @@ TEST(PrintSetup, TheChosenPaperGoesToThePagesOfTheScope)
     struct RestorePrinter {
         ~RestorePrinter() { FOSetAppPrinter(nullptr); }
     } restore;
+    // A size of the user's, chosen in the dialog for the scope.
+    const auto choose = [](CDialog& d, int nApplyTo, const char16_t* pszWidth, const char16_t* pszHeight,
+                           UINT nOrientation) {
+        // The PDF queue lists A4 alone: other sizes are the user's own.
+        auto* pPapers = static_cast<CComboBox*>(d.GetDlgItem(AFX_IDC_PAPER));
+        ASSERT_EQ(pPapers->GetCount(), 2);
+        pPapers->SetCurSel(1);
+        d.SetDlgItemText(AFX_IDC_PAPER_WIDTH, pszWidth);
+        d.SetDlgItemText(AFX_IDC_PAPER_HEIGHT, pszHeight);
+        d.CheckRadioButton(AFX_IDC_PORTRAIT, AFX_IDC_LANDSCAPE, nOrientation);
+        static_cast<CComboBox*>(d.GetDlgItem(CZelPageSetupDlg::kApplyToID))->SetCurSel(nApplyTo);
+        d.OnOK();
+    };
     struct Case {
         int nApplyTo;  // -1: cancelled, -2: OK on the paper shown, to every page
         std::vector<bool> changed;
+        // Page 0 on a paper of its own before: OK on page 1's paper shown, to every page, gives
+        // page 0 page 1's paper.
+        bool bFirstOnOwnPaper = false;
     };
-    const Case cases[] = {{0, {false, true, false}}, {1, {false, true, true}}, {2, {true, true, true}},
-                          {-1, {false, false, false}}, {-2, {false, false, false}}};
+    const Case cases[] = {{-2, {false, false, false}, true}, {0, {false, true, false}}, {1, {false, true, true}},
+                          {2, {true, true, true}},           {-1, {false, false, false}}, {-2, {false, false, false}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nApplyTo);
         PxRig rig(3, 1.0, 1.0, 1);
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        const CSize paper1 = rig.Page(1)->GetPaperTwips();
+        const short nOrientation1 = rig.Page(1)->GetOrientation();
+        if (c.bFirstOnOwnPaper) {
+            rig.view.SetPageModel(rig.Page(0));
+            script.RunDialog([&](CDialog& d) { choose(d, 0, u"100", u"150", AFX_IDC_PORTRAIT); });
+            rig.view.OnFilePrintSetup();
+            ASSERT_NE(rig.Page(0)->GetPaperTwips(), paper1);
+        }
         std::vector<CSize> before;
         std::vector<short> orientations;
         for (int i = 0; i < 3; ++i) {
@@ -807,7 +832,6 @@ TEST(PrintSetup, TheChosenPaperGoesToThePagesOfTheScope)
             orientations.push_back(rig.Page(i)->GetOrientation());
         }
         rig.view.SetPageModel(rig.Page(1));
-        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
         script.RunDialog([&](CDialog& d) {
             if (c.nApplyTo == -1) {
                 d.EndDialog(IDCANCEL);
@@ -818,15 +842,7 @@ TEST(PrintSetup, TheChosenPaperGoesToThePagesOfTheScope)
                 d.OnOK();
                 return;
             }
-            // The PDF queue lists A4 alone: A5 is a size of the user's.
-            auto* pPapers = static_cast<CComboBox*>(d.GetDlgItem(AFX_IDC_PAPER));
-            ASSERT_EQ(pPapers->GetCount(), 2);
-            pPapers->SetCurSel(1);
-            d.SetDlgItemText(AFX_IDC_PAPER_WIDTH, u"148");
-            d.SetDlgItemText(AFX_IDC_PAPER_HEIGHT, u"210");
-            d.CheckRadioButton(AFX_IDC_PORTRAIT, AFX_IDC_LANDSCAPE, AFX_IDC_LANDSCAPE);
-            static_cast<CComboBox*>(d.GetDlgItem(CZelPageSetupDlg::kApplyToID))->SetCurSel(c.nApplyTo);
-            d.OnOK();
+            choose(d, c.nApplyTo, u"148", u"210", AFX_IDC_LANDSCAPE);
         });
         rig.view.OnFilePrintSetup();
         EXPECT_EQ(script.Pending(), 0u);
@@ -837,6 +853,9 @@ TEST(PrintSetup, TheChosenPaperGoesToThePagesOfTheScope)
                 EXPECT_NEAR(std::min(twips.cx, twips.cy), 148 * 1440 / 25.4, 30) << i;
                 EXPECT_NEAR(std::max(twips.cx, twips.cy), 210 * 1440 / 25.4, 30) << i;
                 EXPECT_EQ(rig.Page(i)->GetOrientation(), 2) << i;
+            } else if (c.bFirstOnOwnPaper) {
+                EXPECT_EQ(twips, paper1) << i;
+                EXPECT_EQ(rig.Page(i)->GetOrientation(), nOrientation1) << i;
             } else {
                 EXPECT_EQ(twips, before[static_cast<std::size_t>(i)]) << i;
                 EXPECT_EQ(rig.Page(i)->GetOrientation(), orientations[static_cast<std::size_t>(i)]) << i;

@@ -26,6 +26,7 @@
 #include "shape/foimageexportformat.h"
 #include "shellopen.h"
 #include "uiscript.h"
+#include "user/presetdata.h"
 #include "winapp.h"
 
 #include "../support/scoped_restore.h"
@@ -1137,7 +1138,8 @@ TEST_F(PrintOutput, HistoryOfAPrintedJob)
 
 // One detail line for each record group that printed, naming the pages it printed on: the
 // whole selection, a reprint of two groups and a test print, each as a job of known pages and
-// from record plans (two layout pages, so a group prints on two pages).
+// from record plans (two layout pages, so a group prints on two pages). The summary line names
+// the record and the page the job ended on, the same way for both.
 TEST_F(PrintOutput, HistoryHasALineForEachPrintedGroup)
 {
     Data({"Name", "Ann", "Bob", "Cy"});
@@ -1151,15 +1153,16 @@ TEST_F(PrintOutput, HistoryHasALineForEachPrintedGroup)
         Kind kind;
         bool bPlans;
         std::vector<std::string> lines;  // after the column line
+        const char* pszEnded;            // the summary's record and page at the end
     };
     const std::vector<std::string> whole{"1;1;2;Ann;", "2;3;4;Bob;", "3;5;6;Cy;"};
     const Case cases[] = {
-        {"whole job", kWhole, false, whole},
-        {"whole job, plans", kWhole, true, whole},
-        {"reprint", kReprint, false, {"3;1;2;Cy;", "1;3;4;Ann;"}},
-        {"reprint, plans", kReprint, true, {"3;1;2;Cy;", "1;3;4;Ann;"}},
-        {"test print", kTest, false, {"1;1;2;Ann;"}},
-        {"test print, plans", kTest, true, {"1;1;2;Ann;"}},
+        {"whole job", kWhole, false, whole, "3;6"},
+        {"whole job, plans", kWhole, true, whole, "3;6"},
+        {"reprint", kReprint, false, {"3;1;2;Cy;", "1;3;4;Ann;"}, "1;4"},
+        {"reprint, plans", kReprint, true, {"3;1;2;Cy;", "1;3;4;Ann;"}, "1;4"},
+        {"test print", kTest, false, {"1;1;2;Ann;"}, "1;2"},
+        {"test print, plans", kTest, true, {"1;1;2;Ann;"}, "1;2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
@@ -1192,6 +1195,13 @@ TEST_F(PrintOutput, HistoryHasALineForEachPrintedGroup)
         for (const QString& line : lines)
             got.push_back(line.toStdString());
         EXPECT_EQ(got, c.lines);
+        const QStringList summary =
+            QString::fromLatin1(PoRead(QString::fromStdString(CPXTabPageView::GetPrintHistorySummaryPath().ToUtf8())))
+                .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_FALSE(summary.isEmpty());
+        const QStringList items = summary.last().split(u';');
+        ASSERT_GE(items.size(), 6) << summary.last().toStdString();
+        EXPECT_EQ((items[4] + u';' + items[5]).toStdString(), c.pszEnded);
     }
 }
 
@@ -1508,6 +1518,54 @@ TEST_F(PrintOutput, ComboItemLists)
     EXPECT_EQ(strList, CString(u"kept"));
 }
 
+// A combo over a preset data table lists the table's fields; a picked item makes its row the
+// table's current one, and a shape bound to the table shows that row.
+TEST_F(PrintOutput, PresetComboListsTheTableAndAPickShowsItsRow)
+{
+    {
+        QDir().mkpath(QString::fromStdString(GetPresetDataFolder().ToUtf8()));
+        QFile f(QString::fromStdString(GetPresetDataFolder().ToUtf8()) + QStringLiteral("Branches.xml"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><PresetData>"
+                "<Record><City>Oslo</City><Code>O1</Code></Record>"
+                "<Record><City>Rome</City><Code>R2</Code></Record>"
+                "<Record><City>Kyiv</City><Code>K3</Code></Record></PresetData>");
+    }
+    ThePresetDataMgr().LoadAll();
+    struct PresetGuard {
+        ~PresetGuard() { ThePresetDataMgr().RemoveAll(); }
+    } guard;
+    CExtTabModel* pPage = AddPage(200, 100, u"x");
+    CFODrawShape* pCity = PoFormShape<CFOEditBoxShape>(pPage);
+    pCity->SetPropInt(P_ID_EXT_BIND_DATA, kBindPreset);
+    pCity->SetPropString(P_ID_BIND_PRESET_TABLE, u"Branches");
+    pCity->SetPropString(P_ID_BIND_PRESET_FIELD, u"City");
+    const struct {
+        BOOL bTabbed;
+        const char16_t* pszTable;
+        int nPick;
+        const char16_t* pszList;
+        const char16_t* pszShown;  // what the bound shape shows after the pick
+    } cases[] = {
+        {TRUE, u"Branches", 1, u"City\tCode\r\nOslo\tO1\r\nRome\tR2\r\nKyiv\tK3", u"Rome"},
+        {FALSE, u"Branches", 2, u"O1\r\nR2\r\nK3", u"Kyiv"},
+        // Without a table the pick changes no row.
+        {FALSE, u"", 0, u"", u"Kyiv"},
+    };
+    for (const auto& c : cases) {
+        CFOComboBoxShape* pCombo = c.bTabbed ? PoFormShape<CFOTabbedComboShape>(pPage) : PoFormShape<CFOComboBoxShape>(pPage);
+        pCombo->SetPropInt(9320, 1);
+        pCombo->SetPropString(9323, c.pszTable);
+        pCombo->SetPropString(9324, u"Code");
+        pCombo->SetPropString(9325, u"City");
+        CString strList(u"old");
+        m_view.FillFormComboList(&strList, pCombo, nullptr);
+        EXPECT_EQ(strList, CString(c.pszList)) << c.nPick;
+        m_view.OnComboItemChosen(c.nPick, u"", pCombo);
+        EXPECT_EQ(pPage->GetShapeBoundValue(pCity), CString(c.pszShown)) << c.nPick;
+    }
+}
+
 TEST_F(PrintOutput, FormControlsWriteSharedValues)
 {
     CExtTabModel* pPage = AddPage(200, 100, u"x");
@@ -1791,5 +1849,6 @@ TEST_F(PrintExport, ImageOptionChecksAndExtends)
     EXPECT_EQ(dlg.m_nXResolution, 72);
     EXPECT_EQ(dlg.m_strFolder.Right(1), CString(u"/"));
 }
+
 
 }  // namespace
