@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -1803,6 +1804,79 @@ private:
             const u16 s = ToStr(a[0], line);
             const std::size_t b = s.find_first_not_of(u' ');
             out = Value::Str(b == u16::npos ? u16() : s.substr(b, s.find_last_not_of(u' ') - b + 1), line);
+        } else if (low == u"ltrim" || low == u"rtrim") {
+            argc(1, 1);
+            if (nullIn(0)) {
+                out = Value::Null();
+                return true;
+            }
+            const u16 s = ToStr(a[0], line);
+            if (low == u"ltrim") {
+                const std::size_t b = s.find_first_not_of(u' ');
+                out = Value::Str(b == u16::npos ? u16() : s.substr(b), line);
+            } else {
+                const std::size_t e = s.find_last_not_of(u' ');
+                out = Value::Str(e == u16::npos ? u16() : s.substr(0, e + 1), line);
+            }
+        } else if (low == u"strreverse") {
+            argc(1, 1);
+            if (nullIn(0))
+                RuntimeError(u"Invalid use of Null", line);
+            u16 s = ToStr(a[0], line);
+            std::reverse(s.begin(), s.end());
+            out = Value::Str(std::move(s), line);
+        } else if (low == u"chr" || low == u"chrw") {
+            argc(1, 1);
+            if (nullIn(0))
+                RuntimeError(u"Invalid use of Null", line);
+            const int32_t n = ToLong(a[0], line);
+            if (n < (low == u"chr" ? 0 : -32768) || n > (low == u"chr" ? 255 : 65535))
+                invalid();
+            out = Value::Str(u16(1, static_cast<char16_t>(n)), line);
+        } else if (low == u"asc" || low == u"ascw") {
+            argc(1, 1);
+            if (nullIn(0))
+                RuntimeError(u"Invalid use of Null", line);
+            const u16 s = ToStr(a[0], line);
+            if (s.empty())
+                invalid();
+            out = Value::Long(static_cast<int32_t>(s[0]));
+        } else if (low == u"space" || low == u"string") {
+            argc(low == u"space" ? 1 : 2, low == u"space" ? 1 : 2);
+            if (nullIn(0) || nullIn(1)) {
+                out = Value::Null();
+                return true;
+            }
+            const int32_t n = ToLong(a[0], line);
+            if (n < 0)
+                invalid();
+            if (static_cast<std::size_t>(n) > kMaxString)
+                RuntimeError(u"Out of memory", line);
+            char16_t c = u' ';
+            if (low == u"string") {
+                if (a[1].t == VT::String) {
+                    if (a[1].s.empty())
+                        invalid();
+                    c = a[1].s[0];
+                } else {
+                    c = static_cast<char16_t>(ToLong(a[1], line) & 0xFF);
+                }
+            }
+            out = Value::Str(u16(static_cast<std::size_t>(n), c), line);
+        } else if (low == u"isnumeric") {
+            argc(1, 1);
+            double d = 0;
+            out = Value::Bool(a[0].t == VT::String ? ParseNumber(a[0].s, d) : a[0].IsNumeric());
+        } else if (low == u"hex" || low == u"oct") {
+            argc(1, 1);
+            if (nullIn(0)) {
+                out = Value::Null();
+                return true;
+            }
+            const uint32_t n = static_cast<uint32_t>(ToLong(a[0], line));
+            char buf[16];
+            std::snprintf(buf, sizeof buf, low == u"hex" ? "%X" : "%o", n);
+            out = Value::Str(u16(buf, buf + std::strlen(buf)), line);
         } else if (low == u"instr") {
             argc(2, 4);
             std::size_t i = 0;
@@ -1913,6 +1987,21 @@ private:
         } else if (low == u"date") {
             argc(0, 0);
             out = Value::Date(std::floor(COleDateTime::GetCurrentTime().m_dt));
+        } else if (low == u"dateserial") {
+            argc(3, 3);
+            if (nullIn(0) || nullIn(1) || nullIn(2))
+                RuntimeError(u"Invalid use of Null", line);
+            // Months and days outside their ranges carry into the year and month.
+            long long y = ToLong(a[0], line), m = ToLong(a[1], line) - 1;
+            const long long d = ToLong(a[2], line);
+            if (y >= 0 && y < 100)
+                y += y < 30 ? 2000 : 1900;
+            y += m >= 0 ? m / 12 : (m - 11) / 12;
+            m = ((m % 12) + 12) % 12;
+            const COleDateTime first(static_cast<int>(y), static_cast<int>(m + 1), 1, 0, 0, 0);
+            if (y < 100 || y > 9999 || first.GetStatus() != COleDateTime::valid)
+                invalid();
+            out = Value::Date(first.m_dt + static_cast<double>(d - 1));
         } else if (low == u"year" || low == u"month" || low == u"day") {
             argc(1, 1);
             if (nullIn(0)) {

@@ -272,7 +272,20 @@ INSTANTIATE_TEST_SUITE_P(
                       // data that looks like code stays a string
                       ScriptCase{u"JScript", u"'[curValue]'", 0, u"'+(function(){for(;;);})()+'",
                                  u"'+(function(){for(;;);})()+'"},
-                      ScriptCase{u"VBScript", u"Len(\"[curValue]\")", 0, u"\" & 1 & \"", u"9"}));
+                      ScriptCase{u"VBScript", u"Len(\"[curValue]\")", 0, u"\" & 1 & \"", u"9"},
+                      // the common text, number and date functions
+                      ScriptCase{u"VBScript", u"\"[curValue]\" & Chr(13) & Chr(10) & Asc(\"A\")", 0, u"x",
+                                 u"x\r\n65"},
+                      ScriptCase{u"VBScript", u"\"<\" & LTrim(\" [curValue] \") & RTrim(\" [curValue] \") & \">\"", 0,
+                                 u"a", u"<a  a>"},
+                      ScriptCase{u"VBScript", u"Space(2) & String(3, \"*\") & String(2, 65) & StrReverse(\"[curValue]\")",
+                                 0, u"abc", u"  ***AAcba"},
+                      ScriptCase{u"VBScript", u"IsNumeric(\"[curValue]\") & IsNumeric(\"x[curValue]\")", 0, u"1.5",
+                                 u"TrueFalse"},
+                      ScriptCase{u"VBScript", u"Hex([curValue]) & \" \" & Oct([curValue]) & \" \" & Hex(-1)", 0, u"255",
+                                 u"FF 377 FFFFFFFF"},
+                      ScriptCase{u"VBScript", u"Year(DateSerial(2024, 14, 0)) & \"-\" & Month(DateSerial(2024, 14, 0)) & \"-\" & Day(DateSerial(2024, 14, 0))",
+                                 0, u"", u"2025-1-31"}));
 
 TEST(ScriptFormat, DefaultsToAVBScriptComparison)
 {
