@@ -488,7 +488,7 @@ struct Stmt;
 using Block = std::vector<std::unique_ptr<Stmt>>;
 
 struct Stmt {
-    enum Kind { Dim, Assign, Call, If, For, Do, While, Exit, OptionExplicit } kind = Call;
+    enum Kind { Dim, Assign, Call, If, For, Do, While, Exit, OptionExplicit, Select } kind = Call;
     int line = 0;
     std::vector<u16> names;  // Dim (lower case and as written, in pairs)
     u16 name, low;           // Assign target, Call name, For variable
@@ -496,6 +496,7 @@ struct Stmt {
     std::vector<ExprPtr> args;
     bool bParenArgs = false;  // the single argument of a call statement was in parentheses
     std::vector<std::pair<ExprPtr, Block>> branches;  // If / ElseIf
+    std::vector<std::pair<std::vector<ExprPtr>, Block>> cases;  // Select Case: the values of each Case
     Block elseBlock;
     Block body;
     int doKind = 0;   // 0 none, 1 While before, 2 Until before, 3 While after, 4 Until after
@@ -729,6 +730,8 @@ private:
             return ParseFor();
         if (w == u"do")
             return ParseDo();
+        if (w == u"select")
+            return ParseSelect();
         if (w == u"while") {
             auto s = NewStmt(Stmt::While);
             Next();
@@ -855,6 +858,41 @@ private:
             CompileError(u"Expected 'End'", Cur().line);
         Next();
         Expect(u"if", u"Expected 'If'");
+        return s;
+    }
+
+    // Select Case value, then Case lists of values and a Case Else, up to End Select.
+    std::unique_ptr<Stmt> ParseSelect()
+    {
+        auto s = NewStmt(Stmt::Select);
+        Next();
+        Expect(u"case", u"Expected 'Case'");
+        s->value = ParseExpr();
+        ExpectStatementEnd();
+        SkipNewlines();
+        while (IsWord(u"case")) {
+            Next();
+            if (IsWord(u"else")) {
+                Next();
+                s->elseBlock = ParseBlock({u"end"});
+                break;
+            }
+            std::vector<ExprPtr> values;
+            for (;;) {
+                values.push_back(ParseExpr());
+                if (!IsOp(u","))
+                    break;
+                Next();
+            }
+            if (!AtStatementEnd())
+                CompileError(u"Expected end of statement", Cur().line);
+            Block b = ParseBlock({u"case", u"end"});
+            s->cases.emplace_back(std::move(values), std::move(b));
+        }
+        if (!IsWord(u"end"))
+            CompileError(u"Expected 'End'", Cur().line);
+        Next();
+        Expect(u"select", u"Expected 'Select'");
         return s;
     }
 
@@ -1403,6 +1441,18 @@ private:
             for (const auto& br : s.branches)
                 if (ToBool(EvalExpr(*br.first, f), s.line))
                     return ExecBlock(br.second, f);
+            return ExecBlock(s.elseBlock, f);
+        }
+        case Stmt::Select: {
+            // The value is computed once; the first Case holding an equal value runs.
+            const Value v = EvalExpr(*s.value, f);
+            for (const auto& c : s.cases)
+                for (const ExprPtr& e : c.first) {
+                    const Value w = EvalExpr(*e, f);
+                    if (v.t != VT::Null && w.t != VT::Null &&
+                        CompareValues(v, w, s.value->kind == Expr::Literal, e->kind == Expr::Literal, s.line) == 0)
+                        return ExecBlock(c.second, f);
+                }
             return ExecBlock(s.elseBlock, f);
         }
         case Stmt::For: {

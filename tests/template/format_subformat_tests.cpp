@@ -285,7 +285,22 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptCase{u"VBScript", u"Hex([curValue]) & \" \" & Oct([curValue]) & \" \" & Hex(-1)", 0, u"255",
                                  u"FF 377 FFFFFFFF"},
                       ScriptCase{u"VBScript", u"Year(DateSerial(2024, 14, 0)) & \"-\" & Month(DateSerial(2024, 14, 0)) & \"-\" & Day(DateSerial(2024, 14, 0))",
-                                 0, u"", u"2025-1-31"}));
+                                 0, u"", u"2025-1-31"},
+                      // Select Case: the first Case with an equal value, else Case Else
+                      ScriptCase{u"VBScript",
+                                 u"Function F()\nSelect Case \"[curValue]\"\nCase \"a\"\nF = 1\nCase \"b\", \"c\"\n"
+                                 u"F = 2\nCase Else\nF = 3\nEnd Select\nEnd Function",
+                                 1, u"c", u"2"},
+                      ScriptCase{u"VBScript",
+                                 u"Function F()\nSelect Case \"[curValue]\"\nCase \"a\"\nF = 1\nCase Else\n"
+                                 u"If 1 = 1 Then\nF = \"else\"\nEnd If\nEnd Select\nEnd Function",
+                                 1, u"z", u"else"},
+                      ScriptCase{u"VBScript",
+                                 u"Function F()\nF = \"none\"\nSelect Case [curValue] * 2\nCase 4: F = \"four\"\n"
+                                 u"Case 6\nSelect Case 1\nCase 1\nF = \"six\"\nEnd Select\nEnd Select\nEnd Function",
+                                 1, u"3", u"six"},
+                      ScriptCase{u"VBScript", u"Function F()\nF = \"none\"\nSelect Case [curValue]\nCase 1\nF = 1\nEnd Select\nEnd Function",
+                                 1, u"5", u"none"}));
 
 TEST(ScriptFormat, DefaultsToAVBScriptComparison)
 {
