@@ -286,6 +286,15 @@ INSTANTIATE_TEST_SUITE_P(
                                  u"FF 377 FFFFFFFF"},
                       ScriptCase{u"VBScript", u"Year(DateSerial(2024, 14, 0)) & \"-\" & Month(DateSerial(2024, 14, 0)) & \"-\" & Day(DateSerial(2024, 14, 0))",
                                  0, u"", u"2025-1-31"},
+                      ScriptCase{u"VBScript",
+                                 u"Year(DateSerial([curValue], 0, 1)) & \"-\" & Month(DateSerial([curValue], 0, 1))", 0,
+                                 u"24", u"2023-12"},
+                      ScriptCase{u"VBScript", u"AscW(ChrW(256)) & String(2, \"ab\") & IsNumeric([curValue]) & (LTrim(Null) & \"|\")",
+                                 0, u"7", u"256aaTrue|"},
+                      ScriptCase{u"VBScript", u"Chr([curValue])", 0, u"256",
+                                 u"Error: Invalid procedure call or argument, ; in line 1"},
+                      ScriptCase{u"VBScript", u"Asc(\"[curValue]\")", 0, u"",
+                                 u"Error: Invalid procedure call or argument, ; in line 1"},
                       // Select Case: the first Case with an equal value, else Case Else
                       ScriptCase{u"VBScript",
                                  u"Function F()\nSelect Case \"[curValue]\"\nCase \"a\"\nF = 1\nCase \"b\", \"c\"\n"
