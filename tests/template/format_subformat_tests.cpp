@@ -289,6 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptCase{u"VBScript",
                                  u"Year(DateSerial([curValue], 0, 1)) & \"-\" & Month(DateSerial([curValue], 0, 1))", 0,
                                  u"24", u"2023-12"},
+                      ScriptCase{u"VBScript", u"Year(DateSerial([curValue], 1, 1)) & Year(DateSerial(99, 1, 1))", 0, u"0",
+                                 u"20001999"},
                       ScriptCase{u"VBScript", u"AscW(ChrW(256)) & String(2, \"ab\") & IsNumeric([curValue]) & (LTrim(Null) & \"|\")",
                                  0, u"7", u"256aaTrue|"},
                       ScriptCase{u"VBScript", u"Chr([curValue])", 0, u"256",
