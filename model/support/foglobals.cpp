@@ -471,9 +471,8 @@ void FOGlobalResources::LoadResources()
     m_bLoaded = TRUE;
 
     FORegisterKitBitmaps();
-    static const UINT kBitmapIds[9] = {28021, 28022, 28023, 28079, 28080, 28081, 28082, 28083, 28084};
     for (std::size_t i = 0; i < m_bitmaps.size(); ++i) {
-        const UINT nId = i < 21 ? static_cast<UINT>(14000 + i) : kBitmapIds[i - 21];
+        const UINT nId = FOTextureBitmapId(static_cast<int>(i));
         auto p = std::make_unique<CBitmap>();
         if (p->LoadBitmap(nId))
             m_bitmaps[i] = std::move(p);

@@ -32,7 +32,8 @@ QImage KitCanvas(int cx, int cy)
     return img;
 }
 
-// Texture n (0-8): 32 x 32 tiles of stripes, checks, dots, waves and bricks.
+// Texture n (0-29): 32 x 32 tiles of stripes, checks, dots, waves and bricks, in nine patterns
+// and nine inks.
 QImage KitTexture(int n)
 {
     QImage img = KitCanvas(32, 32);
@@ -40,9 +41,9 @@ QImage KitTexture(int n)
     static const QColor kInk[9] = {QColor(139, 90, 43),  QColor(70, 110, 160), QColor(60, 140, 80),
                                    QColor(170, 60, 60),  QColor(120, 120, 120), QColor(200, 150, 40),
                                    QColor(90, 60, 140),  QColor(40, 130, 140), QColor(150, 100, 70)};
-    const QColor ink = kInk[n % 9];
+    const QColor ink = kInk[(n + 4 * (n / 9)) % 9];
     p.setPen(QPen(ink, 1));
-    switch (n) {
+    switch (n % 9) {
     case 0:  // wood grain
         for (int y = 0; y < 32; y += 4)
             for (int x = 0; x < 32; ++x)
@@ -241,9 +242,8 @@ QImage KitShapeImages()
 
 void FORegisterKitBitmaps()
 {
-    static const UINT kTextureIds[9] = {28021, 28022, 28023, 28079, 28080, 28081, 28082, 28083, 28084};
-    for (int i = 0; i < 9; ++i)
-        KitRegister(kTextureIds[i], KitTexture(i));
+    for (int i = 0; i < kFOTextureCount; ++i)
+        KitRegister(FOTextureBitmapId(i), KitTexture(i));
     KitRegister(28072, KitArrows(false));
     KitRegister(29312, KitArrows(true));
     KitRegister(28030, KitStrip());

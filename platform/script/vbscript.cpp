@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -487,7 +488,7 @@ struct Stmt;
 using Block = std::vector<std::unique_ptr<Stmt>>;
 
 struct Stmt {
-    enum Kind { Dim, Assign, Call, If, For, Do, While, Exit, OptionExplicit } kind = Call;
+    enum Kind { Dim, Assign, Call, If, For, Do, While, Exit, OptionExplicit, Select } kind = Call;
     int line = 0;
     std::vector<u16> names;  // Dim (lower case and as written, in pairs)
     u16 name, low;           // Assign target, Call name, For variable
@@ -495,6 +496,7 @@ struct Stmt {
     std::vector<ExprPtr> args;
     bool bParenArgs = false;  // the single argument of a call statement was in parentheses
     std::vector<std::pair<ExprPtr, Block>> branches;  // If / ElseIf
+    std::vector<std::pair<std::vector<ExprPtr>, Block>> cases;  // Select Case: the values of each Case
     Block elseBlock;
     Block body;
     int doKind = 0;   // 0 none, 1 While before, 2 Until before, 3 While after, 4 Until after
@@ -728,6 +730,8 @@ private:
             return ParseFor();
         if (w == u"do")
             return ParseDo();
+        if (w == u"select")
+            return ParseSelect();
         if (w == u"while") {
             auto s = NewStmt(Stmt::While);
             Next();
@@ -854,6 +858,41 @@ private:
             CompileError(u"Expected 'End'", Cur().line);
         Next();
         Expect(u"if", u"Expected 'If'");
+        return s;
+    }
+
+    // Select Case value, then Case lists of values and a Case Else, up to End Select.
+    std::unique_ptr<Stmt> ParseSelect()
+    {
+        auto s = NewStmt(Stmt::Select);
+        Next();
+        Expect(u"case", u"Expected 'Case'");
+        s->value = ParseExpr();
+        ExpectStatementEnd();
+        SkipNewlines();
+        while (IsWord(u"case")) {
+            Next();
+            if (IsWord(u"else")) {
+                Next();
+                s->elseBlock = ParseBlock({u"end"});
+                break;
+            }
+            std::vector<ExprPtr> values;
+            for (;;) {
+                values.push_back(ParseExpr());
+                if (!IsOp(u","))
+                    break;
+                Next();
+            }
+            if (!AtStatementEnd())
+                CompileError(u"Expected end of statement", Cur().line);
+            Block b = ParseBlock({u"case", u"end"});
+            s->cases.emplace_back(std::move(values), std::move(b));
+        }
+        if (!IsWord(u"end"))
+            CompileError(u"Expected 'End'", Cur().line);
+        Next();
+        Expect(u"select", u"Expected 'Select'");
         return s;
     }
 
@@ -1404,6 +1443,18 @@ private:
                     return ExecBlock(br.second, f);
             return ExecBlock(s.elseBlock, f);
         }
+        case Stmt::Select: {
+            // The value is computed once; the first Case holding an equal value runs.
+            const Value v = EvalExpr(*s.value, f);
+            for (const auto& c : s.cases)
+                for (const ExprPtr& e : c.first) {
+                    const Value w = EvalExpr(*e, f);
+                    if (v.t != VT::Null && w.t != VT::Null &&
+                        CompareValues(v, w, s.value->kind == Expr::Literal, e->kind == Expr::Literal, s.line) == 0)
+                        return ExecBlock(c.second, f);
+                }
+            return ExecBlock(s.elseBlock, f);
+        }
         case Stmt::For: {
             const Value from = EvalExpr(*s.from, f);
             const double to = ToDouble(EvalExpr(*s.to, f), s.line);
@@ -1803,6 +1854,79 @@ private:
             const u16 s = ToStr(a[0], line);
             const std::size_t b = s.find_first_not_of(u' ');
             out = Value::Str(b == u16::npos ? u16() : s.substr(b, s.find_last_not_of(u' ') - b + 1), line);
+        } else if (low == u"ltrim" || low == u"rtrim") {
+            argc(1, 1);
+            if (nullIn(0)) {
+                out = Value::Null();
+                return true;
+            }
+            const u16 s = ToStr(a[0], line);
+            if (low == u"ltrim") {
+                const std::size_t b = s.find_first_not_of(u' ');
+                out = Value::Str(b == u16::npos ? u16() : s.substr(b), line);
+            } else {
+                const std::size_t e = s.find_last_not_of(u' ');
+                out = Value::Str(e == u16::npos ? u16() : s.substr(0, e + 1), line);
+            }
+        } else if (low == u"strreverse") {
+            argc(1, 1);
+            if (nullIn(0))
+                RuntimeError(u"Invalid use of Null", line);
+            u16 s = ToStr(a[0], line);
+            std::reverse(s.begin(), s.end());
+            out = Value::Str(std::move(s), line);
+        } else if (low == u"chr" || low == u"chrw") {
+            argc(1, 1);
+            if (nullIn(0))
+                RuntimeError(u"Invalid use of Null", line);
+            const int32_t n = ToLong(a[0], line);
+            if (n < (low == u"chr" ? 0 : -32768) || n > (low == u"chr" ? 255 : 65535))
+                invalid();
+            out = Value::Str(u16(1, static_cast<char16_t>(n)), line);
+        } else if (low == u"asc" || low == u"ascw") {
+            argc(1, 1);
+            if (nullIn(0))
+                RuntimeError(u"Invalid use of Null", line);
+            const u16 s = ToStr(a[0], line);
+            if (s.empty())
+                invalid();
+            out = Value::Long(static_cast<int32_t>(s[0]));
+        } else if (low == u"space" || low == u"string") {
+            argc(low == u"space" ? 1 : 2, low == u"space" ? 1 : 2);
+            if (nullIn(0) || nullIn(1)) {
+                out = Value::Null();
+                return true;
+            }
+            const int32_t n = ToLong(a[0], line);
+            if (n < 0)
+                invalid();
+            if (static_cast<std::size_t>(n) > kMaxString)
+                RuntimeError(u"Out of memory", line);
+            char16_t c = u' ';
+            if (low == u"string") {
+                if (a[1].t == VT::String) {
+                    if (a[1].s.empty())
+                        invalid();
+                    c = a[1].s[0];
+                } else {
+                    c = static_cast<char16_t>(ToLong(a[1], line) & 0xFF);
+                }
+            }
+            out = Value::Str(u16(static_cast<std::size_t>(n), c), line);
+        } else if (low == u"isnumeric") {
+            argc(1, 1);
+            double d = 0;
+            out = Value::Bool(a[0].t == VT::String ? ParseNumber(a[0].s, d) : a[0].IsNumeric());
+        } else if (low == u"hex" || low == u"oct") {
+            argc(1, 1);
+            if (nullIn(0)) {
+                out = Value::Null();
+                return true;
+            }
+            const uint32_t n = static_cast<uint32_t>(ToLong(a[0], line));
+            char buf[16];
+            std::snprintf(buf, sizeof buf, low == u"hex" ? "%X" : "%o", n);
+            out = Value::Str(u16(buf, buf + std::strlen(buf)), line);
         } else if (low == u"instr") {
             argc(2, 4);
             std::size_t i = 0;
@@ -1913,6 +2037,21 @@ private:
         } else if (low == u"date") {
             argc(0, 0);
             out = Value::Date(std::floor(COleDateTime::GetCurrentTime().m_dt));
+        } else if (low == u"dateserial") {
+            argc(3, 3);
+            if (nullIn(0) || nullIn(1) || nullIn(2))
+                RuntimeError(u"Invalid use of Null", line);
+            // Months and days outside their ranges carry into the year and month.
+            long long y = ToLong(a[0], line), m = ToLong(a[1], line) - 1;
+            const long long d = ToLong(a[2], line);
+            if (y >= 0 && y < 100)
+                y += y < 30 ? 2000 : 1900;
+            y += m >= 0 ? m / 12 : (m - 11) / 12;
+            m = ((m % 12) + 12) % 12;
+            const COleDateTime first(static_cast<int>(y), static_cast<int>(m + 1), 1, 0, 0, 0);
+            if (y < 100 || y > 9999 || first.GetStatus() != COleDateTime::valid)
+                invalid();
+            out = Value::Date(first.m_dt + static_cast<double>(d - 1));
         } else if (low == u"year" || low == u"month" || low == u"day") {
             argc(1, 1);
             if (nullIn(0)) {

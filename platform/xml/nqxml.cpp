@@ -278,6 +278,86 @@ struct StringWriter : pugi::xml_writer {
 
 }  // namespace
 
+namespace {
+
+int HexDigit(char16_t c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// The unit written by an escape "_xHHHH_" at j, or -1.
+int EscapeAt(const std::u16string& s, std::size_t j)
+{
+    if (j + 6 >= s.size() || s[j] != u'_' || s[j + 1] != u'x' || s[j + 6] != u'_')
+        return -1;
+    int v = 0;
+    for (std::size_t k = j + 2; k < j + 6; ++k) {
+        const int d = HexDigit(s[k]);
+        if (d < 0)
+            return -1;
+        v = v * 16 + d;
+    }
+    return v;
+}
+
+}  // namespace
+
+CString NQEncodeElementName(const CString& strName)
+{
+    const std::u16string in = strName.GetString();
+    std::u16string out;
+    for (std::size_t j = 0; j < in.size();) {
+        std::size_t n = 1;
+        char32_t c = in[j];
+        bool ok = true;
+        if (c >= 0xD800 && c <= 0xDBFF && j + 1 < in.size() && in[j + 1] >= 0xDC00 && in[j + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (in[j + 1] - 0xDC00);
+            n = 2;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            ok = false;
+        }
+        ok = ok && c != ':' && (out.empty() ? IsNameStart(c) : IsNameChar(c)) && EscapeAt(in, j) < 0;
+        if (ok) {
+            out.append(in, j, n);
+        } else {
+            for (std::size_t k = 0; k < n; ++k) {
+                static const char16_t kHex[] = u"0123456789ABCDEF";
+                const char16_t u = in[j + k];
+                out += u"_x";
+                out += kHex[(u >> 12) & 15];
+                out += kHex[(u >> 8) & 15];
+                out += kHex[(u >> 4) & 15];
+                out += kHex[u & 15];
+                out += u'_';
+            }
+        }
+        j += n;
+    }
+    return CString(out.c_str());
+}
+
+CString NQDecodeElementName(const CString& strName)
+{
+    const std::u16string in = strName.GetString();
+    std::u16string out;
+    for (std::size_t j = 0; j < in.size();) {
+        const int v = EscapeAt(in, j);
+        if (v >= 0) {
+            out += static_cast<char16_t>(v);
+            j += 7;
+        } else {
+            out += in[j++];
+        }
+    }
+    return CString(out.c_str());
+}
+
 void SetXmlTraceHook(XmlTraceHook hook)
 {
     std::lock_guard<std::mutex> lock(g_traceMutex);

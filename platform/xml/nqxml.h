@@ -20,6 +20,12 @@ struct xml_node_struct;
 using XmlTraceHook = std::function<void(const CString& strText)>;
 void SetXmlTraceHook(XmlTraceHook hook);
 
+// Any text as an element name and back: a character that cannot stand at its place in a name
+// (and ":", and the "_" of a text that looks like an escape) is written as "_xHHHH_", its UTF-16
+// unit in hexadecimal. A valid name is its own encoding.
+CString NQEncodeElementName(const CString& strName);
+CString NQDecodeElementName(const CString& strName);
+
 struct CNQXmlNodeList;
 
 class CNQXmlNode {

@@ -57,17 +57,20 @@ bool CZelInitData::Load()
         return false;
     CNQXmlNode children = records.GetItemNode(0).GetChildNodes();
     const int nChildren = children.IsEmpty() ? 0 : children.GetNodeCount();
+    std::vector<CString> elements;  // the fields' element names as stored
     for (int i = 0; i < nChildren; ++i) {
         const CString strName = children.GetItemNode(i).GetNodeName();
-        if (!strName.IsEmpty() && !IsNodeOfText(strName))
-            m_fields.push_back(strName);
+        if (!strName.IsEmpty() && !IsNodeOfText(strName)) {
+            elements.push_back(strName);
+            m_fields.push_back(NQDecodeElementName(strName));
+        }
     }
     for (int r = 0; r < nRecords; ++r) {
         CNQXmlNode record = records.GetItemNode(r);
         std::vector<CString> values;
-        values.reserve(m_fields.size());
-        for (const CString& strField : m_fields)
-            values.push_back(record.GetNodeString(strField, u""));
+        values.reserve(elements.size());
+        for (const CString& strElement : elements)
+            values.push_back(record.GetNodeString(strElement, u""));
         m_records.push_back(std::move(values));
     }
     return true;
@@ -84,7 +87,7 @@ bool CZelInitData::Save()
         if (!xml.AddChildElement(u"Record"))
             return false;
         for (std::size_t f = 0; f < m_fields.size(); ++f)
-            if (!xml.AddChildTextNode(m_fields[f], record[f]))
+            if (!xml.AddChildTextNode(NQEncodeElementName(m_fields[f]), record[f]))
                 return false;
         xml.ReturnToParent();
     }

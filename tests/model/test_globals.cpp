@@ -195,11 +195,11 @@ TEST(GlobalResources, ImageListsHoldTheKitBitmaps)
     ASSERT_TRUE(stored.Create(29312, 20, 0, RGB(255, 255, 255)));
     for (int i = 0; i < 40; ++i)
         EXPECT_EQ(GlobalsImagePixels(*g.m_imlEndArrows, i), GlobalsImagePixels(stored, 39 - i)) << i;
-    // The texture bitmaps that the resources hold (21 of the ids have none).
+    // Every fill texture has its bitmap.
     int nLoaded = 0;
     for (const auto& p : g.m_bitmaps)
         nLoaded += p && p->GetSafeHandle() ? 1 : 0;
-    EXPECT_EQ(nLoaded, 9);
+    EXPECT_EQ(nLoaded, 30);
     EXPECT_TRUE(g.m_bRichTextAvailable);
     EXPECT_EQ(g.m_nModelBoxItemWidth, 160);
     EXPECT_EQ(g.m_nModelBoxItemHeight, 200);

@@ -224,6 +224,23 @@ TEST(VisualProxyFill, TextureTilesFromTheBoundingBox)
     slot = std::move(saved);
 }
 
+TEST(VisualProxyFill, EveryTextureTypeFillsWithItsPicture)
+{
+    FOGetGlobalResources().LoadResources();
+    const POINT square[4] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+    for (UINT type = 62; type <= 91; ++type) {
+        CImageDC dc(41, 41);
+        dc.SelectStockObject(NULL_PEN);
+        CFOPVisualProxy proxy;
+        proxy.FillPolygon(&dc, square, 4, RGB(255, 255, 255), RGB(0, 0, 0), type, nullptr);
+        int inked = 0;
+        for (int y = 1; y < 40; ++y)
+            for (int x = 1; x < 40; ++x)
+                inked += dc.GetPixel(x, y) != RGB(255, 255, 255);
+        EXPECT_GT(inked, 0) << "texture " << type - 62;
+    }
+}
+
 TEST(VisualProxyFill, PresetsOutsideTheTableDrawACross)
 {
     for (UINT type : {92u, 112u, 200u}) {

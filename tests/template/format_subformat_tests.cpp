@@ -272,7 +272,46 @@ INSTANTIATE_TEST_SUITE_P(
                       // data that looks like code stays a string
                       ScriptCase{u"JScript", u"'[curValue]'", 0, u"'+(function(){for(;;);})()+'",
                                  u"'+(function(){for(;;);})()+'"},
-                      ScriptCase{u"VBScript", u"Len(\"[curValue]\")", 0, u"\" & 1 & \"", u"9"}));
+                      ScriptCase{u"VBScript", u"Len(\"[curValue]\")", 0, u"\" & 1 & \"", u"9"},
+                      // the common text, number and date functions
+                      ScriptCase{u"VBScript", u"\"[curValue]\" & Chr(13) & Chr(10) & Asc(\"A\")", 0, u"x",
+                                 u"x\r\n65"},
+                      ScriptCase{u"VBScript", u"\"<\" & LTrim(\" [curValue] \") & RTrim(\" [curValue] \") & \">\"", 0,
+                                 u"a", u"<a  a>"},
+                      ScriptCase{u"VBScript", u"Space(2) & String(3, \"*\") & String(2, 65) & StrReverse(\"[curValue]\")",
+                                 0, u"abc", u"  ***AAcba"},
+                      ScriptCase{u"VBScript", u"IsNumeric(\"[curValue]\") & IsNumeric(\"x[curValue]\")", 0, u"1.5",
+                                 u"TrueFalse"},
+                      ScriptCase{u"VBScript", u"Hex([curValue]) & \" \" & Oct([curValue]) & \" \" & Hex(-1)", 0, u"255",
+                                 u"FF 377 FFFFFFFF"},
+                      ScriptCase{u"VBScript", u"Year(DateSerial(2024, 14, 0)) & \"-\" & Month(DateSerial(2024, 14, 0)) & \"-\" & Day(DateSerial(2024, 14, 0))",
+                                 0, u"", u"2025-1-31"},
+                      ScriptCase{u"VBScript",
+                                 u"Year(DateSerial([curValue], 0, 1)) & \"-\" & Month(DateSerial([curValue], 0, 1))", 0,
+                                 u"24", u"2023-12"},
+                      ScriptCase{u"VBScript", u"Year(DateSerial([curValue], 1, 1)) & Year(DateSerial(99, 1, 1))", 0, u"0",
+                                 u"20001999"},
+                      ScriptCase{u"VBScript", u"AscW(ChrW(256)) & String(2, \"ab\") & IsNumeric([curValue]) & (LTrim(Null) & \"|\")",
+                                 0, u"7", u"256aaTrue|"},
+                      ScriptCase{u"VBScript", u"Chr([curValue])", 0, u"256",
+                                 u"Error: Invalid procedure call or argument, ; in line 1"},
+                      ScriptCase{u"VBScript", u"Asc(\"[curValue]\")", 0, u"",
+                                 u"Error: Invalid procedure call or argument, ; in line 1"},
+                      // Select Case: the first Case with an equal value, else Case Else
+                      ScriptCase{u"VBScript",
+                                 u"Function F()\nSelect Case \"[curValue]\"\nCase \"a\"\nF = 1\nCase \"b\", \"c\"\n"
+                                 u"F = 2\nCase Else\nF = 3\nEnd Select\nEnd Function",
+                                 1, u"c", u"2"},
+                      ScriptCase{u"VBScript",
+                                 u"Function F()\nSelect Case \"[curValue]\"\nCase \"a\"\nF = 1\nCase Else\n"
+                                 u"If 1 = 1 Then\nF = \"else\"\nEnd If\nEnd Select\nEnd Function",
+                                 1, u"z", u"else"},
+                      ScriptCase{u"VBScript",
+                                 u"Function F()\nF = \"none\"\nSelect Case [curValue] * 2\nCase 4: F = \"four\"\n"
+                                 u"Case 6\nSelect Case 1\nCase 1\nF = \"six\"\nEnd Select\nEnd Select\nEnd Function",
+                                 1, u"3", u"six"},
+                      ScriptCase{u"VBScript", u"Function F()\nF = \"none\"\nSelect Case [curValue]\nCase 1\nF = 1\nEnd Select\nEnd Function",
+                                 1, u"5", u"none"}));
 
 TEST(ScriptFormat, DefaultsToAVBScriptComparison)
 {

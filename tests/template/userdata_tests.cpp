@@ -242,6 +242,33 @@ TEST_F(PresetTest, NewTableFileAndSaving)
     EXPECT_EQ(leaves[3], std::make_pair(std::string("PresetData/Record/Zip"), std::string("5003")));
 }
 
+TEST_F(PresetTest, FieldNamesThatAreNoXmlNamesSurviveSaving)
+{
+    ASSERT_TRUE(m_mgr.CreateTable(U("Shops")));
+    CZelInitData* pTable = m_mgr.GetTable(U("Shops"));
+    ASSERT_NE(pTable, nullptr);
+    const char* const names[] = {"Field1", "Branch Name", "2nd", "Tel/Fax", "a:b", "x_x0041_y", "Straße"};
+    for (std::size_t f = 1; f < std::size(names); ++f)
+        ASSERT_TRUE(pTable->AddField(U(names[f])));
+    for (int f = 0; f < pTable->GetFieldCount(); ++f)
+        pTable->SetValue(f, 0, U(("v" + std::to_string(f)).c_str()));
+    ASSERT_TRUE(pTable->Save());
+    // The file is well-formed XML with one element per field.
+    EXPECT_EQ(ReadLeaves(Folder() + "Shops.xml").size(), std::size(names));
+
+    CZelPresetDataMgr again;
+    again.LoadAll();
+    CZelInitData* pRead = again.GetTable(U("Shops"));
+    ASSERT_NE(pRead, nullptr);
+    ASSERT_EQ(pRead->GetFieldCount(), static_cast<int>(std::size(names)));
+    for (int f = 0; f < pRead->GetFieldCount(); ++f) {
+        EXPECT_EQ(U8(pRead->GetFieldName(f)), names[f]);
+        EXPECT_EQ(U8(pRead->GetValue(f, 0)), "v" + std::to_string(f));
+    }
+    again.SetCurrentRecord(U("Shops"), 0);
+    EXPECT_EQ(U8(again.GetValue(U("Shops"), U("Branch Name"))), "v1");
+}
+
 TEST_F(PresetTest, FailedWriteKeepsTheTableModified)
 {
     CZelInitData table(U((m_root + "/no/such/folder/T.xml").c_str()), U("T"));
@@ -391,3 +418,4 @@ TEST_F(PresetTest, DialogButtonsAskAndRespectTheAnswer)
 }
 
 }  // namespace
+
