@@ -36,20 +36,24 @@ CString PxTextFromUtf16(const QByteArray& bytes, qsizetype nFrom, bool bBigEndia
     return CString(s.c_str(), static_cast<int>(s.size()));
 }
 
-}  // namespace
-
-BOOL ReadTextFileLines(int nCodePage, const CString* pPath, CStringArray* pLines)
+// The lines of a text file, as ReadTextFileLines reads them; FALSE with the reason.
+BOOL PxReadTextLines(int nCodePage, const CString& strPath, CStringArray& lines, CString& strReason)
 {
-    if (pLines)
-        pLines->RemoveAll();
-    if (!pPath || pPath->IsEmpty() || !pLines)
+    lines.RemoveAll();
+    QFile file(QString::fromStdString(strPath.ToUtf8()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        strReason = CString::FromUtf8(file.errorString().toStdString());
         return FALSE;
-    QFile file(QString::fromStdString(pPath->ToUtf8()));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kPxTextMaxBytes)
+    }
+    if (file.size() > kPxTextMaxBytes) {
+        strReason = u"it is larger than 64 MB";
         return FALSE;
+    }
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    if (file.error() != QFileDevice::NoError) {
+        strReason = CString::FromUtf8(file.errorString().toStdString());
         return FALSE;
+    }
     CString strText;
     const auto at = [&bytes](qsizetype i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u; };
     if (at(0) == 0xFF && at(1) == 0xFE)
@@ -59,8 +63,10 @@ BOOL ReadTextFileLines(int nCodePage, const CString* pPath, CStringArray* pLines
     else if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF)
         strText = CString::FromUtf8(std::string(bytes.constData() + 3, static_cast<std::size_t>(bytes.size() - 3)));
     else if (!MultiByteToWideString(static_cast<UINT>(nCodePage), bytes.constData(),
-                                    static_cast<size_t>(bytes.size()), strText))
+                                    static_cast<size_t>(bytes.size()), strText)) {
+        strReason = u"its code page cannot be used";
         return FALSE;
+    }
     int nStart = 0;
     const int nLength = strText.GetLength();
     while (nStart < nLength) {
@@ -69,10 +75,22 @@ BOOL ReadTextFileLines(int nCodePage, const CString* pPath, CStringArray* pLines
             nEnd = nLength;
         CString strLine = strText.Mid(nStart, nEnd - nStart);
         strLine.TrimRight(u"\r\n");
-        pLines->Add(strLine);
+        lines.Add(strLine);
         nStart = nEnd + 1;
     }
     return TRUE;
+}
+
+}  // namespace
+
+BOOL ReadTextFileLines(int nCodePage, const CString* pPath, CStringArray* pLines)
+{
+    if (pLines)
+        pLines->RemoveAll();
+    if (!pPath || pPath->IsEmpty() || !pLines)
+        return FALSE;
+    CString strReason;
+    return PxReadTextLines(nCodePage, *pPath, *pLines, strReason);
 }
 
 BOOL WriteTextFileLines(int nCodePage, const CString* pPath, const CStringArray* pLines, CString* pReason)
@@ -112,8 +130,13 @@ int CPXTabPageView::BeginTextOutput()
     m_nOutputCount = pTemplate->CountSelectedRecords();
     for (const auto& pItem : m_textItems) {
         pItem->writtenFiles.RemoveAll();
-        // An unreadable template gives empty lines: every record then writes an empty file.
-        ReadTextFileLines(pItem->nCodePage, &pItem->strTemplateFile, &pItem->templateLines);
+        // A template that cannot be read writes no file: the run says why.
+        CString strReason;
+        if (!PxReadTextLines(pItem->nCodePage, pItem->strTemplateFile, pItem->templateLines, strReason)) {
+            m_strOutputFailure = u"Cannot read the message template \"" + pItem->strTemplateFile + u"\": " + strReason;
+            m_textItems.clear();
+            return 0;
+        }
     }
     return 1;
 }

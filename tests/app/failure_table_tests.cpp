@@ -29,7 +29,9 @@
 #include "pxexportdialogs.h"
 #include "programfolders.h"
 #include "registry.h"
+#include "runworkflowdlg.h"
 #include "schedulerqueue.h"
+#include "shellopen.h"
 #include "uiscript.h"
 #include "wnd_p.h"
 
@@ -154,15 +156,14 @@ const Cell kCells[] = {
     {Way::HtmlExport, Fault::QueueDeletedMidJob, "", "an export writes files: no queue"},
     {Way::HtmlExport, Fault::DataChangedMidJob, "", "the programs' DataChangeTest draws the same pages"},
     {Way::HtmlExport, Fault::TemplateUnreadable, "", "an export runs on a template already open"},
-    {Way::TextExport, Fault::FieldMissing, "",
-     "the workflow's text output starts with the same preparation as the image and HTML rows "
-     "(BeginDataOutput), after the workflow's own checks of its text items"},
-    {Way::TextExport, Fault::ScriptStopped, "",
-     "the workflow's run makes the image and HTML rows' check on its own thread (CRunWorkflowDlg::RunLoop)"},
+    // The workflow's message texts: the template read is the step's text template (the
+    // template itself is already open).
+    {Way::TextExport, Fault::FieldMissing, "The data has no field [Order], [Country] that the template is bound to"},
+    {Way::TextExport, Fault::ScriptStopped, "scripts of the template were stopped: Script stopped: it ran longer than"},
     {Way::TextExport, Fault::QueueDisabled, "", "an export writes files: no queue"},
     {Way::TextExport, Fault::QueueDeletedMidJob, "", "an export writes files: no queue"},
-    {Way::TextExport, Fault::DataChangedMidJob, "", "the programs' DataChangeTest draws the same pages"},
-    {Way::TextExport, Fault::TemplateUnreadable, "", "an export runs on a template already open"},
+    {Way::TextExport, Fault::DataChangedMidJob, ""},
+    {Way::TextExport, Fault::TemplateUnreadable, "Cannot read the message template"},
 };
 
 template <class Pred>
@@ -363,7 +364,9 @@ TEST_F(FailureTable, EveryWayAJobRunsSaysWhyItFailedAndLosesNothing)
         const std::string data = in + "/orders.csv";
         CopySampleWithItsData(tmpl);
         const bool bInteractive = cell.way == Way::InteractivePrint || cell.way == Way::Preview ||
-                                  cell.way == Way::ImageExport || cell.way == Way::HtmlExport;
+                                  cell.way == Way::ImageExport || cell.way == Way::HtmlExport ||
+                                  cell.way == Way::TextExport;
+        const bool bTexts = cell.way == Way::TextExport;
         const bool bRequest = !bInteractive;
         const std::string out = row + "/out";
         const bool bBatches = cell.way == Way::BatchPrint;
@@ -372,7 +375,7 @@ TEST_F(FailureTable, EveryWayAJobRunsSaysWhyItFailedAndLosesNothing)
             dataText = WithoutOrderAndCountry();
             WriteText(own, dataText);
         }
-        if (cell.fault == Fault::TemplateUnreadable)
+        if (cell.fault == Fault::TemplateUnreadable && !bTexts)
             WriteText(tmpl, "not a template at all\n");
         // A text of every record shows a script that never ends.
         const ScopedRestore<int> scriptTime(&CScriptHost::GetTimeLimit, &CScriptHost::SetTimeLimit,
@@ -392,6 +395,27 @@ TEST_F(FailureTable, EveryWayAJobRunsSaysWhyItFailedAndLosesNothing)
             pShape->SetWithLabel(1);
             ASSERT_TRUE(looping.SaveToFile(W(tmpl))) << looping.GetFileError().ToUtf8();
         }
+        // The text export: a workflow whose one step writes a message text for every record
+        // from a text template (one too large to be read, in its row).
+        const std::string message = row + "/message.txt";
+        if (bTexts) {
+            WriteText(message, cell.fault == Fault::ScriptStopped ? "Dear [Name]\n[Loop]\n" : "Dear [Name]\nOrder [Order]\n");
+            if (cell.fault == Fault::TemplateUnreadable)
+                fs::resize_file(message, (64 << 20) + 1);
+            CExtTabModelManager flow;
+            ASSERT_TRUE(flow.LoadFromFile(W(tmpl))) << flow.GetFileError().ToUtf8();
+            auto* pDiagram = new CExtTabModel;
+            flow.GetTemplateProperty().SetPageModel(pDiagram);
+            CFODrawShape* pStep = pDiagram->AddNewShape(2, CRect(0, 0, 20, 20));
+            ASSERT_NE(pStep, nullptr);
+            pStep->AddUserPropInt(9211, 20, u"Kind");
+            pStep->AddUserPropString(9230, W(message), u"Template Name");
+            pStep->AddUserPropString(9231, W(out), u"Output Folder");
+            pStep->AddUserPropString(9232, u"[Name].txt", u"Output File Name");
+            pStep->AddUserPropInt(9233, 65001, u"Page Code");
+            ASSERT_TRUE(flow.SaveToFile(W(tmpl))) << flow.GetFileError().ToUtf8();
+        }
+        const std::uintmax_t nMessageBytes = bTexts ? fs::file_size(message) : 0;
         const std::string tmplBytes = ReadText(tmpl);
         const std::string ownBytes = ReadText(own);
         MidJob::queue = NewQueue(nRow);
@@ -407,6 +431,15 @@ TEST_F(FailureTable, EveryWayAJobRunsSaysWhyItFailedAndLosesNothing)
             const std::string target = bRequest ? data : own;
             MidJob::fault = [target, changedTo] { WriteText(target, changedTo); };
         }
+        // The desktop would show what the exports list.
+        std::vector<std::string> opened;
+        const ScopedRestore<ShellOpenHandler> desktop(
+            &SetShellOpenHandler,
+            [&opened](const CString& strFile, const CString&) {
+                opened.push_back(strFile.ToUtf8());
+                return TRUE;
+            },
+            nullptr);
         const std::size_t nHistoryBefore = Lines(HistoryText()).size();
         const std::size_t nLogBefore = m_log.Text().size();
         std::vector<std::string> told;
@@ -487,6 +520,32 @@ TEST_F(FailureTable, EveryWayAJobRunsSaysWhyItFailedAndLosesNothing)
                 told.push_back(s.ToUtf8());
             EXPECT_EQ(script.Pending(), 0u) << "no dialog or no question";
             EXPECT_EQ(bBegun, cell.fault != Fault::FieldMissing) << "the export started, or not";
+        } else if (bTexts) {
+            // The workflow's command: its dialog runs the outputs and closes itself; one that
+            // did not start stays open for the user to close. The data file changes while the
+            // run goes on; a failure ends the run with a box.
+            fs::create_directories(out);
+            bool bStarted = false;
+            CUiScript script([](const CString& step) { ADD_FAILURE() << "unexpected " << step.ToUtf8(); });
+            // The question comes while the dialog starts the run.
+            if (cell.fault == Fault::FieldMissing)
+                script.AnswerMessageBox(IDNO);
+            script.RunDialog([&](CDialog& d) {
+                auto* pDlg = dynamic_cast<CRunWorkflowDlg*>(&d);
+                ASSERT_NE(pDlg, nullptr);
+                bStarted = pDlg->IsRunning();
+                if (MidJob::fault)
+                    std::exchange(MidJob::fault, nullptr)();
+                if (!bStarted)
+                    pDlg->EndDialog(IDCANCEL);
+            });
+            if (cell.fault == Fault::ScriptStopped || cell.fault == Fault::TemplateUnreadable)
+                script.AnswerMessageBox(IDOK);
+            pFrame->SendMessage(WM_COMMAND, ID_QV_RUN_WORKFLOW);
+            for (const CString& s : script.m_messages)
+                told.push_back(s.ToUtf8());
+            EXPECT_EQ(script.Pending(), 0u) << "no dialog or no box";
+            EXPECT_EQ(bStarted, cell.fault != Fault::FieldMissing) << "the run started, or not";
         } else {
             CUiScript script([&told](const CString& step) { told.push_back(step.ToUtf8()); });
             if (cell.fault == Fault::FieldMissing)
@@ -571,8 +630,18 @@ TEST_F(FailureTable, EveryWayAJobRunsSaysWhyItFailedAndLosesNothing)
                             : 0;
         if (cell.fault == Fault::ScriptStopped) {
             EXPECT_LT(nWritten, 10);
+        } else if (bPrintedAsLoaded && bTexts) {
+            // Every record's text as it was loaded, and their list.
+            EXPECT_EQ(nWritten, 11);
+            EXPECT_EQ(ReadText(out + "/Bruno Conti.txt"), "Dear Bruno Conti\r\nOrder A-1002\r\n");
+            EXPECT_EQ(ReadText(out + "/View.txt").find("Changed"), std::string::npos);
+            EXPECT_EQ(opened, (std::vector<std::string>{out + "/View.txt"}));
         } else {
             EXPECT_EQ(nWritten, 0);
+            EXPECT_TRUE(opened.empty());
+        }
+        if (bTexts) {
+            EXPECT_EQ(fs::file_size(message), nMessageBytes);
         }
         // No temporary is left beside the template, and no job waits in the queue.
         EXPECT_EQ(Names(row + "/tmpl"), (std::vector<std::string>{"sample.csv", "sample.kbt"}));

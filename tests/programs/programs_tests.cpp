@@ -59,8 +59,11 @@ struct Result {
     std::string strErr;
 };
 
-// Runs the program with the arguments, reading what it prints, and stops it at the time limit.
-Result RunProgram(const std::string& strProgram, const std::vector<std::string>& args, const std::string& strLeakRules)
+// Runs the program with the arguments, reading what it prints, and stops it at the time limit;
+// killWhen, when given, is asked about the running program every millisecond and kills it
+// (kill -9) once it answers true.
+Result RunProgram(const std::string& strProgram, const std::vector<std::string>& args, const std::string& strLeakRules,
+                  const std::function<bool(pid_t)>& killWhen = {})
 {
     Result result;
     int outPipe[2], errPipe[2];
@@ -117,7 +120,12 @@ Result RunProgram(const std::string& strProgram, const std::vector<std::string>&
             ::kill(pid, SIGKILL);
             break;
         }
-        if (::poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR)
+        if (killWhen && killWhen(pid)) {
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        const int nWait = killWhen ? std::min<int>(1, static_cast<int>(left.count())) : static_cast<int>(left.count());
+        if (::poll(fds, 2, nWait) < 0 && errno != EINTR)
             break;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
@@ -593,9 +601,10 @@ void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
 
 // The cells of the tools that are elsewhere or cannot happen, by name: render_sample prints
 // nothing (no queue to disable or delete); a full disk is FullDiskCaseTest's; a changed data
-// file DataChangeTest's; a stopped script the tools' script cases; a tool killed mid-job keeps
-// no state that a later run takes up. The queue deleted while print_sample's job runs is the
-// print loop's, the processor's failure table's row.
+// file DataChangeTest's; a stopped script the tools' script cases; render_sample killed mid-run
+// RenderSampleKilledMidRun (print_sample keeps no file of its own: its job streams to CUPS).
+// The queue deleted while print_sample's job runs is the print loop's, the processor's failure
+// table's row.
 const ToolCase kToolCases[] = {
     {"RenderSampleBoundFieldMissing", QV_RENDER_SAMPLE, false,
      [](const std::string& dir, const std::string&) {
@@ -658,6 +667,76 @@ TEST_P(ToolCaseTest, FailsWithTheReasonAndLeavesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Faults, ToolCaseTest, ::testing::ValuesIn(kToolCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// render_sample killed (kill -9) in the middle of writing a page: the pages there are whole
+// images, the page being written is a temporary beside its file, the inputs are as they were,
+// and the next run writes every page and leaves no temporary.
+TEST_F(ProgramsTest, RenderSampleKilledMidRunLeavesWholePagesThatTheNextRunCompletes)
+{
+    std::ifstream sample(kSampleData);
+    std::string header, line, data;
+    std::getline(sample, header);
+    std::getline(sample, line);
+    data = header + "\n";
+    constexpr int kRecords = 24;
+    for (int i = 0; i < kRecords; ++i)
+        data += "Rec " + std::to_string(i) + line.substr(line.find(',')) + "\n";
+    const std::string strData = m_dir + "/data.csv";
+    WriteFile(strData, data);
+    const std::string strPages = m_dir + "/pages";
+    const std::vector<std::string> args{kSample, strPages, "--data", strData};
+    const std::string strTemplate = ShellText("cat '" + kSample + "'");
+
+    // Stopped once a page is seen being written; killed if it still is.
+    const auto writing = [&] {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(strPages, ec))
+            if (e.path().filename().string().find(".png.tmp-") != std::string::npos)
+                return true;
+        return false;
+    };
+    const Result killed = RunProgram(QV_RENDER_SAMPLE, args, m_strLeakRules, [&](pid_t pid) {
+        if (!fs::exists(strPages + "/record-0002.png") || !writing())
+            return false;
+        ::kill(pid, SIGSTOP);
+        ::usleep(20000);
+        if (writing())
+            return true;
+        ::kill(pid, SIGCONT);
+        return false;
+    });
+    ASSERT_EQ(killed.nExit, 128 + SIGKILL) << "not caught writing a page\n" << killed.strErr;
+    int nPages = 0, nWriting = 0;
+    for (const auto& e : fs::directory_iterator(strPages)) {
+        const std::string name = e.path().filename().string();
+        if (name.find(".png.tmp-") != std::string::npos) {
+            ++nWriting;
+            continue;
+        }
+        ASSERT_TRUE(name.starts_with("record-") && name.ends_with(".png")) << name;
+        const QImage page(QString::fromStdString(e.path().string()));
+        EXPECT_FALSE(page.isNull()) << name << " is not a whole image";
+        ++nPages;
+    }
+    EXPECT_EQ(nWriting, 1);
+    EXPECT_GE(nPages, 2);
+    EXPECT_LT(nPages, kRecords);
+    EXPECT_EQ(ShellText("cat '" + strData + "'"), data);
+    EXPECT_EQ(ShellText("cat '" + kSample + "'"), strTemplate);
+
+    const Result again = RunProgram(QV_RENDER_SAMPLE, args, m_strLeakRules);
+    ASSERT_EQ(again.nExit, 0) << again.strErr;
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(strPages))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), static_cast<std::size_t>(kRecords));
+    for (int i = 0; i < kRecords; ++i) {
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "record-%04d.png", i + 1);
+        EXPECT_EQ(names[static_cast<std::size_t>(i)], expected);
+    }
+}
 
 // --- A full disk
 

@@ -1,6 +1,7 @@
 // Damaged data files: every truncation, fixed-seed byte flips, bad encodings, NUL bytes, huge
 // lines and ragged records end as a loaded table or a clear error naming the file.
 #include "public/detail/loaders.h"
+#include "public/detail/sqlitedb.h"
 #include "vesko_fixture.h"
 #include "zip_part.h"
 #include "public/vdpwriter.h"
@@ -555,6 +556,88 @@ TEST_F(DataDamage, AWorkbookWhosePartsUnpackPastItsBudgetIsRefusedBeforeItIsUnpa
         }
         EXPECT_FALSE(r.ok) << c.what;
         EXPECT_NE(r.error.find(c.error), std::string::npos) << c.what << ": " << r.error;
+    }
+}
+
+// A workbook's load holds its parts, their texts and every cell's value in one budget, its sheets
+// together: a small file whose cells each name one long shared text, or whose sheets together
+// keep too much, is refused naming the file, with nothing loaded.
+TEST_F(DataDamage, AWorkbookWhoseCellsTakePastItsBudgetIsRefusedWithNothingLoaded)
+{
+    const std::uint64_t budgetBytes = 1u << 20;
+    const std::string text(100000, 'x');  // a shared text of 100 kB; the part is small
+    const auto cells = [](int n) {
+        std::string row = "<row>";
+        for (int i = 0; i < n; ++i)
+            row += "<c t=\"s\"><v>0</v></c>";
+        return row + "</row>";
+    };
+    const auto sheet = [](const std::string& rows) { return "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"; };
+    struct Case {
+        const char* what;
+        std::vector<std::string> sheets;  // the rows of each sheet
+        std::string shared = "<si><t>{text}</t></si>";
+        const char* error;  // of the load of the last sheet; nullptr: every sheet loads
+    } cases[] = {
+        {"four cells naming the text", {cells(4)}, "<si><t>{text}</t></si>", nullptr},
+        {"twenty cells naming the text", {cells(20)}, "<si><t>{text}</t></si>", "is too large: its cells and texts take more than 1 MB"},
+        {"two sheets of four such cells", {cells(4), cells(4)}, "<si><t>{text}</t></si>", "is too large: its cells and texts take more than 1 MB"},
+        {"a shared text no cell names, as long as its part and the budget allow",
+         {"<row><c t=\"str\"><v>A</v></c></row>"}, "<si><t>{text}{text}{text}{text}{text}{text}</t></si>", "is too large: its cells and texts take"},
+        {"a sheet part longer than the budget", {"<row><c t=\"str\"><v>" + text + text + text + text + text + text + text + text + text + text + text + "</v></c></row>"},
+         "", "is too large: its parts unpack to more than 1 MB"},
+        {"texts and a sheet that each fit and together pass", {"<row><c t=\"str\"><v>" + text + text + text + text + text + text + "</v></c></row>"},
+         "<si><t>{text}{text}{text}{text}{text}{text}</t></si>", "is too large: its parts unpack to more than 1 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Path("cells.xlsx");
+        std::remove(path.c_str());
+        zipFile zf = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+        ASSERT_NE(zf, nullptr);
+        std::string names;
+        for (std::size_t i = 0; i < c.sheets.size(); ++i)
+            names += "<sheet name=\"S" + std::to_string(i + 1) + "\" sheetId=\"" + std::to_string(i + 1) + "\"/>";
+        ZipPart(zf, "xl/workbook.xml", "<workbook><sheets>" + names + "</sheets></workbook>");
+        std::string shared = c.shared;
+        for (std::size_t at; (at = shared.find("{text}")) != std::string::npos;)
+            shared.replace(at, 6, text);
+        if (!shared.empty())
+            ZipPart(zf, "xl/sharedStrings.xml", "<sst>" + shared + "</sst>");
+        for (std::size_t i = 0; i < c.sheets.size(); ++i)
+            ZipPart(zf, ("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml").c_str(), sheet(c.sheets[i]));
+        ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+
+        // As the data source loads a workbook: its names, then each sheet into a table, in one budget.
+        vesko::WorkbookBudget budget(budgetBytes);
+        vesko::SqlDb db;
+        db.Open(":memory:", true);
+        vesko::LoadOptions opt;
+        opt.fileName = path;
+        opt.header = false;
+        std::vector<std::string> sheetNames;
+        vesko::LoadXlsx(path, opt, nullptr, sheetNames, budget);
+        ASSERT_EQ(sheetNames.size(), c.sheets.size());
+        for (std::size_t i = 0; i < sheetNames.size(); ++i) {
+            vesko::LoadOptions o = opt;
+            o.sheet = sheetNames[i];
+            vesko::TableSink sink(db, sheetNames[i]);
+            const bool last = i + 1 == sheetNames.size();
+            if (!last || !c.error) {
+                ASSERT_NO_THROW(vesko::LoadXlsx(path, o, &sink, sheetNames, budget));
+                ASSERT_EQ(sink.Rows(), 1u);
+                continue;
+            }
+            try {
+                vesko::LoadXlsx(path, o, &sink, sheetNames, budget);
+                ADD_FAILURE() << "loaded";
+            } catch (const vesko::VdpError& e) {
+                const std::string error = e.what();
+                EXPECT_NE(error.find("\"" + path + "\""), std::string::npos) << error;
+                EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            }
+            EXPECT_FALSE(sink.Started());
+        }
     }
 }
 

@@ -516,11 +516,13 @@ void CLNVDPSource::Impl::LoadFile()
         XlsBook book;
         if (xls)
             book = ReadXls(path);
+        // One budget for every sheet: the tables keep the values of the sheets loaded.
+        WorkbookBudget budget;
         auto load = [&](const LoadOptions& o, TableSink* sink) {
             if (xls)
                 LoadXls(book, path, o, sink, sheets);
             else
-                LoadXlsx(path, o, sink, sheets);
+                LoadXlsx(path, o, sink, sheets, budget);
         };
         load(lo, nullptr);
         std::string wanted = U8(table);

@@ -156,9 +156,34 @@ void LoadSheetRows(const std::vector<SheetRow>& rows, const LoadOptions& opt, Ta
 // The text of a cell's number as the sheets give it: integral values without a fraction.
 std::string SheetNumberText(double v);
 
+// What loading a workbook may hold in memory at once, its sheets together: the parts being read,
+// the texts taken from them, and the values of the sheets loaded before, which their tables keep.
+class WorkbookBudget {
+public:
+    static constexpr std::uint64_t kDefaultBytes = std::uint64_t(1) << 30;
+    explicit WorkbookBudget(std::uint64_t bytes = kDefaultBytes) : m_bytes(bytes) {}
+    std::uint64_t Bytes() const { return m_bytes; }
+    std::uint64_t Left() const { return m_bytes - m_held; }
+    // False, holding nothing more, when n bytes more would pass the budget.
+    bool Take(std::uint64_t n)
+    {
+        if (n > Left())
+            return false;
+        m_held += n;
+        return true;
+    }
+    void Give(std::uint64_t n) { m_held -= n < m_held ? n : m_held; }
+
+private:
+    std::uint64_t m_bytes;
+    std::uint64_t m_held = 0;
+};
+
 // Spreadsheets read from the file; sheetNames receives every sheet of the workbook.
-// The table loaded is the sheet of the options (the first when none is named).
-void LoadXlsx(const std::string& path, const LoadOptions& opt, TableSink* sink, std::vector<std::string>& sheetNames);
+// The table loaded is the sheet of the options (the first when none is named). The values
+// loaded stay held in the budget; what the load read besides is given back.
+void LoadXlsx(const std::string& path, const LoadOptions& opt, TableSink* sink, std::vector<std::string>& sheetNames,
+              WorkbookBudget& budget);
 
 // An Excel 97-2003 workbook, read by the reader program in a child process with memory and
 // time limits (a crash, a time-out or an answer that cannot be used is an error naming the

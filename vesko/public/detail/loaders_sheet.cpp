@@ -16,21 +16,60 @@ namespace vesko {
 
 namespace {
 
-constexpr std::uint64_t kMaxWorkbookBytes = std::uint64_t(1) << 30;  // all parts of a workbook, unpacked
 constexpr std::size_t kMaxColumns = 16384;
 constexpr std::size_t kMaxRows = 1048576;
 
-// The parts of a workbook, unpacked within one budget for the whole file: the parts read
-// together declare no more than the budget, and no part unpacks to more than it declares (the
-// reader stops there; the part then fails its check).
+VdpError TooLarge(const std::string& path, const WorkbookBudget& budget, const char* what)
+{
+    return VdpError("The workbook \"" + path + "\" is too large: " + what + " more than " +
+                    std::to_string(budget.Bytes() >> 20) + " MB.");
+}
+
+// Bytes of a workbook's load held in its budget until the end of the load.
+class Held {
+public:
+    Held(WorkbookBudget& budget, const std::string& path) : m_budget(budget), m_path(path) {}
+    ~Held() { Release(); }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    void Take(std::uint64_t n, const char* what)
+    {
+        if (!m_budget.Take(n))
+            throw TooLarge(m_path, m_budget, what);
+        m_bytes += n;
+    }
+    std::uint64_t Bytes() const { return m_bytes; }
+    void Release()
+    {
+        m_budget.Give(m_bytes);
+        m_bytes = 0;
+    }
+
+private:
+    WorkbookBudget& m_budget;
+    const std::string& m_path;
+    std::uint64_t m_bytes = 0;
+};
+
+constexpr const char* kPartsTooLarge = "its parts unpack to";
+constexpr const char* kTextsTooLarge = "its cells and texts take";
+
+// The parts of a workbook, unpacked within the budget: the parts read together declare no more
+// than is left, and no part unpacks to more than it declares (the reader stops there; the part
+// then fails its check). A part read is held until the parts are released.
 class Zip {
 public:
-    explicit Zip(const std::string& path) : m_path(path), m_zip(unzOpen64(path.c_str())) {}
+    Zip(const std::string& path, WorkbookBudget& budget)
+        : m_path(path), m_zip(unzOpen64(path.c_str())), m_budget(budget), m_held(budget, m_path)
+    {
+    }
     ~Zip()
     {
         if (m_zip)
             unzClose(m_zip);
     }
+    // The parts read are given back to the budget (their documents are gone).
+    void ReleaseParts() { m_held.Release(); }
     bool Ok() const { return m_zip != nullptr; }
     bool Has(const std::string& name) { return unzLocateFile(m_zip, name.c_str(), 2) == UNZ_OK; }
     // Refuses the workbook when the parts named (those present) declare more than is left.
@@ -41,15 +80,15 @@ public:
             if (Has(name))
                 total += Declared(name);
         }
-        if (total > m_left)
-            throw TooLarge();
+        if (total > m_budget.Left())
+            throw TooLarge(m_path, m_budget, kPartsTooLarge);
     }
     std::string Read(const std::string& name)
     {
         if (unzLocateFile(m_zip, name.c_str(), 2) != UNZ_OK)
             throw VdpError("The workbook \"" + m_path + "\" lacks its part " + name + ".");
-        if (Declared(name) > m_left)
-            throw TooLarge();
+        if (Declared(name) > m_budget.Left())
+            throw TooLarge(m_path, m_budget, kPartsTooLarge);
         if (unzOpenCurrentFile(m_zip) != UNZ_OK)
             throw VdpError("The workbook \"" + m_path + "\" is damaged: " + name + " cannot be read.");
         std::string out;
@@ -66,16 +105,11 @@ public:
         }
         if (unzCloseCurrentFile(m_zip) != UNZ_OK)
             throw VdpError("The workbook \"" + m_path + "\" is damaged: " + name + " fails its check.");
-        m_left -= out.size();
+        m_held.Take(out.size(), kPartsTooLarge);
         return out;
     }
 
 private:
-    VdpError TooLarge() const
-    {
-        return VdpError("The workbook \"" + m_path + "\" is too large: its parts unpack to more than " +
-                        std::to_string(kMaxWorkbookBytes >> 20) + " MB.");
-    }
     // The unpacked size the current directory entry of `name` gives.
     std::uint64_t Declared(const std::string& name)
     {
@@ -88,7 +122,8 @@ private:
 
     std::string m_path;
     unzFile m_zip;
-    std::uint64_t m_left = kMaxWorkbookBytes;
+    WorkbookBudget& m_budget;
+    Held m_held;
 };
 
 // Parts that hold cell text keep a text of blanks alone in its element (a value " ").
@@ -479,14 +514,15 @@ void LoadSheetRows(const std::vector<SheetRow>& rows, const LoadOptions& opt, Ta
     }
 }
 
-void LoadXlsx(const std::string& path, const LoadOptions& opt, TableSink* sink, std::vector<std::string>& sheetNames)
+void LoadXlsx(const std::string& path, const LoadOptions& opt, TableSink* sink, std::vector<std::string>& sheetNames,
+              WorkbookBudget& budget)
 {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         throw VdpError("The file \"" + path + "\" does not exist.");
     if (!S_ISREG(st.st_mode))
         throw VdpError("\"" + path + "\" is not a file that can be read.");
-    Zip zip(path);
+    Zip zip(path, budget);
     if (!zip.Ok())
         throw VdpError("The workbook \"" + path + "\" is damaged or not a workbook.");
 
@@ -548,12 +584,18 @@ void LoadXlsx(const std::string& path, const LoadOptions& opt, TableSink* sink, 
     if (zip.Has(stylesPart))
         styleKinds = StyleKinds(ParsePart(zip.Read(stylesPart), path, stylesPart));
 
+    // The texts are held until the rows are made; each cell's value is held while the rows
+    // last, and again for the table's copy, which the budget keeps.
+    Held texts(budget, path);
+    Held values(budget, path);
     std::vector<std::string> shared;
     if (zip.Has("xl/sharedStrings.xml")) {
         pugi::xml_document ss = ParsePart(zip.Read("xl/sharedStrings.xml"), path, "xl/sharedStrings.xml", kTextParse);
         for (pugi::xml_node si = ss.document_element().first_child(); si; si = si.next_sibling()) {
-            if (std::strcmp(Local(si), "si") == 0)
+            if (std::strcmp(Local(si), "si") == 0) {
                 shared.push_back(ItemText(si));
+                texts.Take(shared.back().size(), kTextsTooLarge);
+            }
         }
     }
 
@@ -629,6 +671,7 @@ void LoadXlsx(const std::string& path, const LoadOptions& opt, TableSink* sink, 
             }
             if (value.empty())
                 continue;
+            values.Take(value.size(), kTextsTooLarge);
             // Cells come in column order; one out of order or named twice takes its place.
             auto at = std::lower_bound(cells.cells.begin(), cells.cells.end(), col,
                                        [](const auto& cell, std::size_t k) { return cell.first < k; });
@@ -640,6 +683,13 @@ void LoadXlsx(const std::string& path, const LoadOptions& opt, TableSink* sink, 
         if (holdsValue)
             rows.push_back(std::move(cells));
     }
+    wb.reset();
+    sheet.reset();
+    std::vector<std::string>().swap(shared);
+    zip.ReleaseParts();
+    texts.Release();
+    if (!budget.Take(values.Bytes()))
+        throw TooLarge(path, budget, kTextsTooLarge);
     LoadSheetRows(rows, opt, *sink, chosen->name);
 }
 
