@@ -61,15 +61,25 @@ QPainter* DCImpl::P()
     }
     if (accumBounds)
         bounds |= extent ? *extent : DeviceBounds();
-    painter.resetTransform();
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    ++painterUses;
+    // Only what differs is set: a vector engine writes out each change of its state.
+    if (!painter.transform().isIdentity() || painter.viewTransformEnabled())
+        painter.resetTransform();
+    if (painter.testRenderHint(QPainter::Antialiasing))
+        painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setOpacity(1.0);
+    // The painter keeps the clip last set on it (drawing that narrows it restores it): a
+    // clip changed back to that one is not set again.
     if (appliedClip != clipVersion) {
-        if (s.hasClip)
-            painter.setClipRegion(s.clip);
-        else
-            painter.setClipping(false);
+        if (appliedClip < 0 || s.hasClip != appliedHasClip || (s.hasClip && s.clip != appliedRegion)) {
+            if (s.hasClip)
+                painter.setClipRegion(s.clip);
+            else
+                painter.setClipping(false);
+            appliedHasClip = s.hasClip;
+            appliedRegion = s.hasClip ? s.clip : QRegion();
+        }
         appliedClip = clipVersion;
     }
     return &painter;

@@ -318,7 +318,6 @@ void DCImpl::DrawTextD(QPoint ref, const QString& text, const std::vector<int>* 
             p->fillRect(QRectF(x0, base - std::round(f.ascent / 3.0) - thick / 2, width, thick), color);
     }
     p->restore();
-    appliedClip = -1;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -810,7 +809,6 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
                 p->fillRect(QRect(ux, y + f.ascent + 1, std::max(uw, 1), std::max(1, f.em / 14)),
                             d.Color(d.s.textColor));
                 p->restore();
-                d.appliedClip = -1;
             }
         }
         y += lineH;

@@ -186,8 +186,11 @@ struct DCImpl {
             nextBounds = path.controlPointRect().toAlignedRect().adjusted(-penWidth - 2, -penWidth - 2,
                                                                           penWidth + 2, penWidth + 2);
     }
-    int appliedClip = -1;
+    int appliedClip = -1;     // the clip version the painter holds, -1 when unknown
     int clipVersion = 0;
+    bool appliedHasClip = false;
+    QRegion appliedRegion;
+    unsigned painterUses = 0;  // calls of P(): a Graphics on this DC keeps its clip while unchanged
 
     // Path bracket
     bool pathOpen = false;

@@ -1109,6 +1109,11 @@ struct Graphics::State {
     QRegion baseClip;
     bool hasClip = false;       // our clip, in device pixels
     QPainterPath clip;
+    struct {
+        int nVersion = -1;
+        bool bHas = false;
+        QRegion region;
+    } dcClip;                   // the DC's clip on the painter when we began
 };
 
 Graphics::Graphics(CDC* pDC) : m_state(std::make_unique<State>()), m_dc(pDC)
@@ -1117,6 +1122,9 @@ Graphics::Graphics(CDC* pDC) : m_state(std::make_unique<State>()), m_dc(pDC)
         m_status = WrongState;
         return;
     }
+    // The painter holds the DC's clip now, and again once restored at the end.
+    const gdi::DCImpl& d = *pDC->Impl();
+    m_state->dcClip = {d.appliedClip, d.appliedHasClip, d.appliedRegion};
     m_painter->save();
     m_dpiX = REAL(pDC->GetDeviceCaps(LOGPIXELSX));
     m_dpiY = REAL(pDC->GetDeviceCaps(LOGPIXELSY));
@@ -1147,10 +1155,15 @@ Graphics::Graphics(Image* image) : m_state(std::make_unique<State>()), m_image(i
 
 Graphics::~Graphics()
 {
-    if (m_own)
+    if (m_own) {
         m_own->end();
-    else if (m_painter)
+    } else if (m_painter) {
         m_painter->restore();
+        gdi::DCImpl& d = *m_dc->Impl();
+        d.appliedClip = m_state->dcClip.nVersion;
+        d.appliedHasClip = m_state->dcClip.bHas;
+        d.appliedRegion = m_state->dcClip.region;
+    }
 }
 
 Status Graphics::SetSmoothingMode(SmoothingMode mode)
@@ -1220,22 +1233,37 @@ void Graphics::Prepare()
 {
     const QTransform device = GdipDeviceTransform(m_world, m_unit, m_dpiX, m_pageScale, m_state->base);
     const bool aa = m_smoothing == SmoothingModeHighQuality || m_smoothing == SmoothingModeAntiAlias;
-    m_painter->setRenderHint(QPainter::Antialiasing, aa);
-    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, m_interpolation != InterpolationModeNearestNeighbor);
-    m_painter->setRenderHint(QPainter::TextAntialiasing, m_textHint != TextRenderingHintSingleBitPerPixel);
+    // Only what differs is set: a vector engine writes out each change of its state.
+    const auto hint = [this](QPainter::RenderHint h, bool on) {
+        if (m_painter->testRenderHint(h) != on)
+            m_painter->setRenderHint(h, on);
+    };
+    hint(QPainter::Antialiasing, aa);
+    hint(QPainter::SmoothPixmapTransform, m_interpolation != InterpolationModeNearestNeighbor);
+    hint(QPainter::TextAntialiasing, m_textHint != TextRenderingHintSingleBitPerPixel);
     m_painter->setCompositionMode(m_compositing == CompositingModeSourceCopy ? QPainter::CompositionMode_Source
                                                                              : QPainter::CompositionMode_SourceOver);
     m_painter->setOpacity(1.0);
     // Clip: the DC's region, narrowed by ours, both in device pixels: set before the transform,
-    // which the painter would otherwise apply to them.
-    m_painter->resetTransform();
-    if (m_state->hasBaseClip)
-        m_painter->setClipRegion(m_state->baseClip);
-    else
-        m_painter->setClipping(false);
-    if (m_state->hasClip)
-        m_painter->setClipPath(m_state->clip, m_state->hasBaseClip ? Qt::IntersectClip : Qt::ReplaceClip);
-    m_painter->setTransform(device);
+    // which the painter would otherwise apply to them. It stays set while neither our clip
+    // changed nor the DC drew in between.
+    const unsigned nDcUses = m_dc ? m_dc->Impl()->painterUses : 0;
+    if (!m_clipSet || nDcUses != m_nDcUses) {
+        m_painter->resetTransform();
+        if (m_state->hasBaseClip)
+            m_painter->setClipRegion(m_state->baseClip);
+        else
+            m_painter->setClipping(false);
+        if (m_state->hasClip)
+            m_painter->setClipPath(m_state->clip, m_state->hasBaseClip ? Qt::IntersectClip : Qt::ReplaceClip);
+        m_clipSet = true;
+        m_nDcUses = nDcUses;
+        // The DC sets its own clip again before it draws.
+        if (m_dc)
+            m_dc->Impl()->appliedClip = -1;
+    }
+    if (m_painter->viewTransformEnabled() || m_painter->transform() != device)
+        m_painter->setTransform(device);
 }
 
 static QTransform CurrentDevice(const Graphics& g, const QPainter* p)
@@ -1279,6 +1307,7 @@ Status Graphics::SetClip(const GraphicsPath* path, CombineMode mode)
     }
     }
     s.hasClip = true;
+    m_clipSet = false;
     return Ok;
 }
 
@@ -1298,6 +1327,7 @@ Status Graphics::ResetClip()
 {
     m_state->hasClip = false;
     m_state->clip = QPainterPath();
+    m_clipSet = false;
     return Ok;
 }
 
@@ -2131,8 +2161,13 @@ Status Graphics::DrawString(LPCTSTR text, INT length, const Font* font, const Re
     const bool unbounded = layout.Width == 0 && layout.Height == 0;
     const QRectF r(layout.X / scale, layout.Y / scale, (unbounded ? 1e6 : layout.Width) / scale,
                    (unbounded ? 1e6 : layout.Height) / scale);
-    if (!unbounded && !(format && (format->GetFormatFlags() & StringFormatFlagsNoClip)))
+    if (!unbounded && !(format && (format->GetFormatFlags() & StringFormatFlagsNoClip))) {
         m_painter->setClipRect(r, Qt::IntersectClip);
+        // The next drawing sets our own clip again, and the DC its own.
+        m_clipSet = false;
+        if (m_dc)
+            m_dc->Impl()->appliedClip = -1;
+    }
     m_painter->drawText(r, Flags(format), s);
     return Ok;
 }

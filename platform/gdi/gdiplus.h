@@ -702,6 +702,8 @@ private:
     REAL m_pageScale = 1.0f;
     REAL m_dpiX = 96, m_dpiY = 96;
     Matrix m_world;
+    bool m_clipSet = false;    // the painter holds our clip
+    unsigned m_nDcUses = 0;    // the DC's painter uses when it was set
 };
 
 }  // namespace Gdiplus

@@ -391,13 +391,13 @@ void BarcodeSymbolRenderer::AddModuleRect(float x, float y, float w, float h, bo
     if (bInColumns)
         N += static_cast<float>(m_pSymbol->whitespace_width) + (IsBox() ? static_cast<float>(m_nBorderWidth) : 0.0f);
     if (!bModule) {
-        AddBar(RectF(N * ms + m_fXOffset, y * ms + m_fYOffset, w * ms, h * ms));
+        AddBar(RectF(N * ms + m_fXOffset, y * ms + m_fYOffset, w * ms, h * ms), N, y, w, h);
         return;
     }
     if (m_nCategory == kBarcodeMatrix) {
         // Without gaps or colouring a run of modules is one rectangle.
         if (!m_bColoured && gap <= 0) {
-            AddBar(RectF(N * ms + m_fXOffset, y * ms + m_fYOffset, w * ms, h * ms));
+            AddBar(RectF(N * ms + m_fXOffset, y * ms + m_fYOffset, w * ms, h * ms), N, y, w, h);
             return;
         }
         for (int i = 0; i < static_cast<int>(w); ++i)
@@ -406,22 +406,26 @@ void BarcodeSymbolRenderer::AddModuleRect(float x, float y, float w, float h, bo
                 if (!m_bColoured || !m_pColouring->AddElement(r.X, r.Y, r.Width, r.Height, m_nCategory, true,
                                                               static_cast<int>(x) + i, static_cast<int>(y) + j,
                                                               m_pSymbol->width, m_pSymbol->rows, ms))
-                    AddBar(r);
+                    AddBar(r, N + i + gap / ms, y + j + gap / ms, 1 - gap / ms, 1 - gap / ms);
             }
         return;
     }
     const RectF r(N * ms + m_fXOffset + gap, y * ms + m_fYOffset, w * ms - gap, h * ms);
     if (!m_bColoured || !m_pColouring->AddElement(r.X, r.Y, r.Width, r.Height, m_nCategory, false, static_cast<int>(x),
                                                   static_cast<int>(y), m_pSymbol->width, m_pSymbol->rows, ms))
-        AddBar(r);
+        AddBar(r, N + gap / ms, y, w - gap / ms, h);
 }
 
-void BarcodeSymbolRenderer::AddBar(const RectF& r)
+void BarcodeSymbolRenderer::AddBar(const RectF& r, float x, float y, float w, float h)
 {
-    if (m_bColoured)
+    if (m_bColoured) {
         m_pPath->AddRectangle(r);
-    else
-        m_bars.push_back(r);
+        return;
+    }
+    m_bars.push_back(r);
+    // What the border moved the rows down by, in modules.
+    const float shift = m_fModuleSize > 0 ? (m_fYOffset - m_fTop) / m_fModuleSize : 0.0f;
+    m_moduleBars.push_back(RectF(x, y + shift, w, h));
 }
 
 float BarcodeSymbolRenderer::CharAdvance(Font* pFont, CharAdvances& cache, char16_t ch)
@@ -670,6 +674,7 @@ void BarcodeSymbolRenderer::DrawSymbol(CDC* pDC, CRect rect)
     m_pPath->Reset();
     m_pPath->SetFillMode(FillModeWinding);
     m_bars.clear();
+    m_moduleBars.clear();
     PrepareDrawing();
     if (m_pOwner)
         m_pOwner->PrepareColouring(*m_pColouring, m_rcDrawn);
@@ -696,6 +701,7 @@ void BarcodeSymbolRenderer::DrawSymbol(CDC* pDC, CRect rect)
     m_nHeight = std::max(0, static_cast<int>(h));
     m_fYOffset = static_cast<float>(m_rcDrawn.top);
     m_fXOffset = static_cast<float>(m_rcDrawn.left);
+    m_fTop = m_fYOffset;
 
     // Row heights in modules: rows zint gave a height keep it, the others share what is left.
     std::vector<int> rows(static_cast<std::size_t>(z.rows), 0);
@@ -807,6 +813,8 @@ void BarcodeSymbolRenderer::DrawSymbol(CDC* pDC, CRect rect)
                 if (k < above.size() && above[k].c == c && above[k].e == e) {
                     RectF& bar = m_bars[above[k].nBar];
                     bar.Height = (y + rh) * m_fModuleSize + m_fYOffset - bar.Y;
+                    RectF& modules = m_moduleBars[above[k].nBar];
+                    modules.Height = y + rh + (m_fYOffset - m_fTop) / m_fModuleSize - modules.Y;
                     here.push_back(above[k]);
                     c = e;
                     continue;
@@ -832,7 +840,18 @@ void BarcodeSymbolRenderer::DrawSymbol(CDC* pDC, CRect rect)
         if (!m_pColouring->Fill(g, *m_pPath, m_pBarBrush) && m_pBarBrush)
             g.FillPath(m_pBarBrush, m_pPath.get());
     } else if (m_pBarBrush && !m_bars.empty()) {
-        g.FillRectangles(m_pBarBrush, m_bars.data(), static_cast<INT>(m_bars.size()));
+        if (!pDC->IsRasterDevice() && m_fModuleSize > 0 && std::isfinite(m_fModuleSize)) {
+            // A vector device takes the bars in modules under one scale: whole numbers are
+            // shorter to write and to read than device units.
+            Matrix saved;
+            g.GetTransform(&saved);
+            g.TranslateTransform(m_fXOffset, m_fTop);
+            g.ScaleTransform(m_fModuleSize, m_fModuleSize);
+            g.FillRectangles(m_pBarBrush, m_moduleBars.data(), static_cast<INT>(m_moduleBars.size()));
+            g.SetTransform(&saved);
+        } else {
+            g.FillRectangles(m_pBarBrush, m_bars.data(), static_cast<INT>(m_bars.size()));
+        }
     }
 
     if (!m_strText.IsEmpty() && !IsEanUpcFamily() && m_nShowText == 1) {

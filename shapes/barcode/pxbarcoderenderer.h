@@ -160,8 +160,9 @@ private:
     void DrawError(CDC* pDC, const CRect& rect);
     void RecordPrintError();
     void AddModuleRect(float x, float y, float w, float h, bool bModule, bool bInColumns = true);
-    // A bar or module rectangle of the main colour.
-    void AddBar(const Gdiplus::RectF& r);
+    // A bar or module rectangle of the main colour: r in device units, and (x, y, w, h) the
+    // same in modules from the symbol's top left corner.
+    void AddBar(const Gdiplus::RectF& r, float x, float y, float w, float h);
     void DrawTextBand(const CString& strText, float x, float y, float w, float h);
     void DrawDigitGroup(const CString& strText, float x, float y, float w, float h, bool bSmall);
     void DrawTextRun(const CString& strText, float l, float t, float w, float baseline, int nAlign, bool bSmall);
@@ -203,6 +204,7 @@ private:
     std::unique_ptr<Gdiplus::SolidBrush> m_pWash;
     std::unique_ptr<Gdiplus::GraphicsPath> m_pPath;  // the main colour's modules under colouring
     std::vector<Gdiplus::RectF> m_bars;               // the same without colouring
+    std::vector<Gdiplus::RectF> m_moduleBars;         // the bars in modules from (m_fXOffset, m_fTop)
     bool m_bColoured = false;
     Gdiplus::Graphics* m_pGraphics = nullptr;
     CRect m_rcDrawn;
@@ -223,6 +225,7 @@ private:
     float CharAdvance(Gdiplus::Font* pFont, CharAdvances& cache, char16_t ch);
     float m_fModuleSize = 0;
     float m_fXOffset = 0, m_fYOffset = 0;
+    float m_fTop = 0;  // the symbol's top edge, where m_fYOffset starts
     int m_nHeight = 0;  // of the bars, in modules
     float m_fBottomRowY = 0;
     Rings m_rings;

@@ -415,6 +415,49 @@ TEST(GdiplusGraphics, DcClipStaysInDevicePixelsUnderTheMapping)
         EXPECT_EQ(dc.GetPixel(60, 80), RGB(255, 255, 255));
     }
 }
+// A Graphics keeps its clip on the painter between its drawings; the DC's own drawing in
+// between, under a clip of its own, neither widens it nor is narrowed by it, and the DC's clip
+// changed back to the one it had is still the clip of its drawing afterwards.
+TEST(GdiplusGraphics, ClipsOfGraphicsAndDcEachHoldTheirOwnDrawing)
+{
+    CImageDC dc(60, 40, 96, RGB(255, 255, 255));
+    CRgn left, right;
+    left.CreateRectRgn(0, 0, 30, 40);
+    right.CreateRectRgn(30, 0, 60, 40);
+    dc.SelectClipRgn(&left);
+    SolidBrush black(Color(0, 0, 0));
+    GraphicsPath all;
+    all.AddRectangle(RectF(0, 0, 60, 40));
+    {
+        Graphics g(&dc);
+        g.SetPageUnit(UnitPixel);
+        g.SetClip(RectF(0, 0, 20, 20));
+        g.FillPath(&black, &all);
+        dc.SelectClipRgn(&right);
+        dc.FillSolidRect(0, 30, 60, 10, RGB(0, 0, 255));
+        g.FillPath(&black, &all);
+        dc.SelectClipRgn(&right);
+        dc.FillSolidRect(0, 20, 60, 5, RGB(0, 255, 0));
+    }
+    dc.SelectClipRgn(&right);
+    dc.SelectClipRgn(&left);
+    dc.FillSolidRect(0, 25, 60, 5, RGB(255, 0, 0));
+    dc.SelectClipRgn(&right);
+    dc.FillSolidRect(0, 0, 60, 5, RGB(255, 0, 255));
+    dc.SelectClipRgn(nullptr);
+    EXPECT_EQ(dc.GetPixel(10, 10), RGB(0, 0, 0));
+    EXPECT_EQ(dc.GetPixel(25, 10), RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(10, 35), RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(40, 35), RGB(0, 0, 255));
+    EXPECT_EQ(dc.GetPixel(40, 10), RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(25, 22), RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(40, 22), RGB(0, 255, 0));
+    EXPECT_EQ(dc.GetPixel(25, 27), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(40, 27), RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(10, 2), RGB(0, 0, 0));
+    EXPECT_EQ(dc.GetPixel(40, 2), RGB(255, 0, 255));
+}
+
 TEST(GdiplusGraphics, ClipAndImageAttributes)
 {
     Bitmap src(4, 1, PixelFormat32bppARGB);
