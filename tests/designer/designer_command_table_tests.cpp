@@ -25,6 +25,13 @@
 #include "wnd_p.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QClipboard>
 #include <QMimeData>
 #include <QWidget>
@@ -38,6 +45,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -690,6 +698,119 @@ TEST_F(DesignerComposition, EveryCommandHasExactlyTheEffectOfItsRow)
         } else {
             EXPECT_EQ(strEffect, bPrinter && it->second->pszWithPrinter ? it->second->pszWithPrinter : it->second->pszEffect)
                 << "from " << strStart;
+        }
+    }
+}
+
+// Every dialog a command opens on the sample: OK'd as it opens, it leaves the saved template
+// byte for byte as it was, unless its OK makes something by its nature; cancelled after a
+// change of one of its controls, it always leaves it as it was.
+TEST_F(DesignerComposition, ADialogOKdUnchangedOrCancelledAfterAChangeLeavesTheTemplateAsItWas)
+{
+    // The dialogs whose OK makes something: a barcode, a page number, word art, a table, and each
+    // kind's creation step.
+    std::set<UINT> makes = {33031, 41113, 41270, 41289};
+    // Those whose settings are all picked in dialogs of their own (colours, line kinds, bullets)
+    // or off for the sample's selection, or whose list holds one item: nothing here changes them.
+    const std::set<UINT> unchangeable = {33002, 41111, 41112, 41115, 41198, 41324, 41335};
+    // The layer list changes the page as it goes (a layer added at once): its button.
+    const std::map<UINT, QString> buttons = {{41199, QStringLiteral("&New Layer...")}};
+    std::vector<SweepRow> rows;
+    for (const SweepRow& row : kDesignerCommands)
+        if (!row.pszSkip && std::string(row.pszEffect).rfind("dialog ", 0) == 0)
+            rows.push_back(row);
+    const std::vector<SweepRow> kindRows = KindCommandRows();
+    for (const SweepRow& row : kindRows)
+        if (std::string(row.pszEffect).rfind("dialog ", 0) == 0) {
+            rows.push_back(row);
+            makes.insert(row.nID);  // the kind's shape
+        }
+    const auto saved = [&] {
+        const std::string path = m_dir / "saved.out";
+        CDesignerDoc* pDoc = Doc();
+        EXPECT_NE(pDoc, nullptr);
+        if (!pDoc)
+            return std::string();
+        const BOOL bModified = pDoc->GetTemplate().IsModified();
+        EXPECT_TRUE(pDoc->GetTemplate().SaveToFile(CString::FromUtf8(path)));
+        pDoc->GetTemplate().SetModified(bModified);
+        std::string bytes = ReadFile(path);
+        std::filesystem::remove(path);
+        return bytes;
+    };
+    // The first box toggled, else a choice taken, a list or number moved on, a field typed into
+    // or another item of a list picked.
+    const auto change = [&buttons](CDialog& d, UINT nID) {
+        QWidget* w = d.GetWidget();
+        if (const auto it = buttons.find(nID); it != buttons.end())
+            for (QPushButton* p : w->findChildren<QPushButton*>())
+                if (p->text() == it->second) {
+                    p->click();
+                    return std::string("button \"") + p->text().toStdString() + "\"";
+                }
+        for (QCheckBox* p : w->findChildren<QCheckBox*>())
+            if (p->isEnabled() && p->isVisible()) {
+                p->click();
+                return std::string("box \"") + p->text().toStdString() + "\"";
+            }
+        for (QRadioButton* p : w->findChildren<QRadioButton*>())
+            if (p->isEnabled() && p->isVisible() && !p->isChecked()) {
+                p->click();
+                return std::string("choice \"") + p->text().toStdString() + "\"";
+            }
+        for (QComboBox* p : w->findChildren<QComboBox*>())
+            if (p->isEnabled() && p->isVisible() && p->count() > 1) {
+                p->setCurrentIndex((p->currentIndex() + 1) % p->count());
+                return std::string("list");
+            }
+        for (QAbstractSpinBox* p : w->findChildren<QAbstractSpinBox*>())
+            if (p->isEnabled() && p->isVisible() && !p->isReadOnly()) {
+                p->stepUp();
+                return std::string("number");
+            }
+        for (QLineEdit* p : w->findChildren<QLineEdit*>())
+            if (p->isEnabled() && p->isVisible() && !p->isReadOnly()) {
+                p->setText(p->text() + "7");
+                return std::string("field");
+            }
+        for (QAbstractItemView* p : w->findChildren<QAbstractItemView*>())
+            if (p->isEnabled() && p->isVisible() && p->model() && p->model()->rowCount() > 1) {
+                const int nRow = p->currentIndex().isValid() ? p->currentIndex().row() : 0;
+                p->setCurrentIndex(p->model()->index((nRow + 1) % p->model()->rowCount(), 0));
+                return std::string("item");
+            }
+        return std::string("nothing");
+    };
+    for (const SweepRow& row : rows) {
+        SCOPED_TRACE(std::to_string(row.nID) + " " + row.pszEffect);
+        for (const bool bOK : {true, false}) {
+            Reopen();
+            ASSERT_NE(View(), nullptr);
+            ASSERT_NO_FATAL_FAILURE(StartFrom(row.pszStart, View()));
+            const std::string before = saved();
+            std::vector<std::string> unexpected;
+            std::string changed;
+            {
+                CUiScript script([&](const CString& step) { unexpected.push_back(step.ToUtf8()); });
+                script.RunDialog([&](CDialog& d) {
+                    if (bOK) {
+                        d.OnOK();
+                        return;
+                    }
+                    changed = change(d, row.nID);
+                    d.OnCancel();
+                });
+                Frame()->SendMessage(WM_COMMAND, row.nID);
+                Pump();
+            }
+            EXPECT_TRUE(unexpected.empty()) << (bOK ? "OK: " : "cancel: ") << unexpected.front();
+            const bool bSame = saved() == before;
+            if (bOK)
+                EXPECT_EQ(bSame, !makes.count(row.nID)) << "OK'd unchanged";
+            else if (!unchangeable.count(row.nID))
+                EXPECT_TRUE(bSame) << "cancelled after a change of " + changed;
+            if (!bOK)
+                EXPECT_EQ(changed == "nothing", unchangeable.count(row.nID) != 0) << changed;
         }
     }
 }
