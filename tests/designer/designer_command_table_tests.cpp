@@ -39,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -592,6 +593,59 @@ TEST_F(DesignerComposition, EveryCommandHasExactlyTheEffectOfItsRow)
     collect(*pBar, "menu");
     for (const DesignerCommand& t : DesignerTools())
         commands.emplace(t.nID, "toolbox " + U8(CString(t.pszCaption)));
+    // A command has one name wherever it stands, on the menu bar and the toolbox (one may add
+    // a word at its end: "Horizontal Dimension" and "Horizontal Dimension Line"), so that no
+    // item runs another's command; these have a second name of their own.
+    {
+        const std::map<UINT, std::set<std::string>> seconds = {
+            {41093, {"Close Bezier Line", "Closed Bezier"}},
+            {41232, {"Round Rectangle Callout", "Round Callout"}},
+            {41238, {"Double Line", "Extension Line"}},
+            {41249, {"Break Link Line", "Break Center Link"}},
+            {41288, {"New Bezier Line", "Spline Line"}},
+            {41296, {"Curve Link", "Spline Link"}},
+            {41297, {"Round Corner Link", "Round Turn Corner Link"}},
+            {41333, {"Draw Width Line", "Pipe"}},
+        };
+        const auto name = [](const CString& s) {
+            std::string n;
+            for (char c : U8(s).substr(0, U8(s).find('\t')))
+                if (c != '&')
+                    n += c;
+            if (n.ends_with("..."))
+                n.resize(n.size() - 3);
+            return n;
+        };
+        // Without letter case and spaces.
+        const auto bare = [](const std::string& n) {
+            std::string b;
+            for (char c : n)
+                if (c != ' ')
+                    b += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return b;
+        };
+        std::map<UINT, std::vector<std::string>> names;
+        std::function<void(const std::vector<AFX_MENU_ITEM>&)> list = [&](const std::vector<AFX_MENU_ITEM>& items) {
+            for (const AFX_MENU_ITEM& item : items) {
+                if (item.nFlags & MF_POPUP)
+                    list(item.items);
+                else if (item.nID)
+                    names[item.nID].push_back(name(item.strText));
+            }
+        };
+        list(*pBar);
+        for (const DesignerCommand& t : DesignerTools())
+            names[t.nID].push_back(name(CString(t.pszCaption)));
+        for (const auto& [nID, all] : names) {
+            const auto it = seconds.find(nID);
+            for (const std::string& n : all) {
+                const std::string a = bare(n), b = bare(all.front());
+                const bool bSame = a.starts_with(b) || b.starts_with(a);
+                EXPECT_TRUE(it != seconds.end() ? it->second.count(n) != 0 : bSame)
+                    << nID << " is \"" << all.front() << "\" and \"" << n << "\"";
+            }
+        }
+    }
     CDesignerView* pView = View();
     for (int nSelected : {0, 1}) {
         pView->ClearSelectionAndRefresh();
