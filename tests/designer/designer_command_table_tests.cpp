@@ -756,7 +756,8 @@ TEST_F(DesignerComposition, EveryCommandHasExactlyTheEffectOfItsRow)
     }
 }
 
-// Every dialog a command opens on the sample: OK'd as it opens, it leaves the saved template
+// Every dialog a command opens on the sample opens with a control that takes the keys; OK'd as
+// it opens, it leaves the saved template
 // byte for byte as it was, unless its OK makes something by its nature; cancelled after a
 // change of one of its controls, it always leaves it as it was.
 TEST_F(DesignerComposition, ADialogOKdUnchangedOrCancelledAfterAChangeLeavesTheTemplateAsItWas)
@@ -847,6 +848,8 @@ TEST_F(DesignerComposition, ADialogOKdUnchangedOrCancelledAfterAChangeLeavesTheT
             {
                 CUiScript script([&](const CString& step) { unexpected.push_back(step.ToUtf8()); });
                 script.RunDialog([&](CDialog& d) {
+                    // Typing goes to one of its controls at once.
+                    EXPECT_NE(d.GetWidget()->focusWidget(), nullptr) << "no control has the focus";
                     if (bOK) {
                         d.OnOK();
                         return;
