@@ -188,9 +188,11 @@ INT_PTR CDialog::DoModal()
     }
     ui::EndCaptureForModal();
     ShowWindow(SW_SHOW);
+    // The first control that takes the keys: one that is off or hidden cannot.
     if (!bFocusSet)
         for (const auto& c : m_items)
-            if (c->IsWindow() && (c->GetWidget()->focusPolicy() & Qt::TabFocus)) {
+            if (c->IsWindow() && (c->GetWidget()->focusPolicy() & Qt::TabFocus) && c->IsWindowEnabled() &&
+                c->IsWindowVisible()) {
                 c->SetFocus();
                 break;
             }

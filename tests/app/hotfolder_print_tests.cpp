@@ -26,6 +26,7 @@
 #include "winapp.h"
 #include "wnd_p.h"
 #include "hotfolder.h"
+#include "netmessage.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -257,6 +258,58 @@ TEST_F(HotFolderPrint, AFileRemovedBeforeItsTurnIsSkippedWithALogLineAndTheNextP
     EXPECT_TRUE(bSkipped) << log;
     // The box that held every later request is not shown.
     EXPECT_EQ(log.find("File does not exist"), std::string::npos) << log;
+}
+
+// A hot folder's request whose file is swapped for a link to a file of the user's after it was
+// queued: what the link points to is neither printed nor moved, nor is the link. The requests
+// are queued as the folder queues them, from a folder no monitor watches, so that the swap
+// comes at a point of the test's own.
+TEST_F(HotFolderPrint, AQueuedFileSwappedForALinkIsNeitherPrintedNorMoved)
+{
+    struct Case {
+        const char* when;
+        bool bWhilePrinting;  // else before its turn
+        int nJobs;
+    } const cases[] = {{"before its turn", false, 0}, {"while it prints", true, 1}};
+    int nRow = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        const fs::path drop = m_dir / ("drop" + std::to_string(nRow++));
+        fs::create_directories(drop);
+        const std::string data = drop / "b.csv", secret = drop / "secret.csv";
+        WriteText(secret, Records("Secret", 1));
+        const auto swap = [&] {
+            fs::remove(data);
+            fs::create_symlink(secret, data);
+        };
+        WriteText(data, Records("b", 1));
+        if (!c.bWhilePrinting)
+            swap();
+        const int nJobsBefore = Jobs::nJobs;
+        Jobs::onJob = [&](int) { swap(); };
+        PrintRequest request;
+        request.m_strTemplate = W(Tmpl());
+        request.m_strDataFile = W(data);
+        request.m_strArchiveFolder = W(drop / "Archive");
+        request.m_strErrorFolder = W(drop / "Error");
+        m_pAutomation->QueuePrintRequest(request);
+        const auto moved = [&] {
+            std::error_code ec;
+            return fs::directory_iterator(drop / "Archive", ec) != fs::directory_iterator() ||
+                   fs::directory_iterator(drop / "Error", ec) != fs::directory_iterator();
+        };
+        const std::string notMoved = "the data file [" + data + "] was not moved.";
+        ASSERT_TRUE(Pump([&] { return moved() || m_log.Text().find(notMoved) != std::string::npos; }, 60000))
+            << m_log.Text();
+        Jobs::onJob = nullptr;
+        EXPECT_EQ(Jobs::nJobs - nJobsBefore, c.nJobs);
+        EXPECT_FALSE(moved());
+        EXPECT_TRUE(fs::is_symlink(data));
+        EXPECT_EQ(ReadText(secret), Records("Secret", 1));
+        EXPECT_NE(m_log.Text().find("the data file [" + data + "] is a link now; it is neither read nor moved."),
+                  std::string::npos)
+            << m_log.Text();
+    }
 }
 
 TEST_F(HotFolderPrint, FilesThatCannotPrintGoToTheErrorFolderWithTheirReason)

@@ -25,6 +25,13 @@
 #include "wnd_p.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QClipboard>
 #include <QMimeData>
 #include <QWidget>
@@ -32,12 +39,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -584,6 +593,59 @@ TEST_F(DesignerComposition, EveryCommandHasExactlyTheEffectOfItsRow)
     collect(*pBar, "menu");
     for (const DesignerCommand& t : DesignerTools())
         commands.emplace(t.nID, "toolbox " + U8(CString(t.pszCaption)));
+    // A command has one name wherever it stands, on the menu bar and the toolbox (one may add
+    // a word at its end: "Horizontal Dimension" and "Horizontal Dimension Line"), so that no
+    // item runs another's command; these have a second name of their own.
+    {
+        const std::map<UINT, std::set<std::string>> seconds = {
+            {41093, {"Close Bezier Line", "Closed Bezier"}},
+            {41232, {"Round Rectangle Callout", "Round Callout"}},
+            {41238, {"Double Line", "Extension Line"}},
+            {41249, {"Break Link Line", "Break Center Link"}},
+            {41288, {"New Bezier Line", "Spline Line"}},
+            {41296, {"Curve Link", "Spline Link"}},
+            {41297, {"Round Corner Link", "Round Turn Corner Link"}},
+            {41333, {"Draw Width Line", "Pipe"}},
+        };
+        const auto name = [](const CString& s) {
+            std::string n;
+            for (char c : U8(s).substr(0, U8(s).find('\t')))
+                if (c != '&')
+                    n += c;
+            if (n.ends_with("..."))
+                n.resize(n.size() - 3);
+            return n;
+        };
+        // Without letter case and spaces.
+        const auto bare = [](const std::string& n) {
+            std::string b;
+            for (char c : n)
+                if (c != ' ')
+                    b += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return b;
+        };
+        std::map<UINT, std::vector<std::string>> names;
+        std::function<void(const std::vector<AFX_MENU_ITEM>&)> list = [&](const std::vector<AFX_MENU_ITEM>& items) {
+            for (const AFX_MENU_ITEM& item : items) {
+                if (item.nFlags & MF_POPUP)
+                    list(item.items);
+                else if (item.nID)
+                    names[item.nID].push_back(name(item.strText));
+            }
+        };
+        list(*pBar);
+        for (const DesignerCommand& t : DesignerTools())
+            names[t.nID].push_back(name(CString(t.pszCaption)));
+        for (const auto& [nID, all] : names) {
+            const auto it = seconds.find(nID);
+            for (const std::string& n : all) {
+                const std::string a = bare(n), b = bare(all.front());
+                const bool bSame = a.starts_with(b) || b.starts_with(a);
+                EXPECT_TRUE(it != seconds.end() ? it->second.count(n) != 0 : bSame)
+                    << nID << " is \"" << all.front() << "\" and \"" << n << "\"";
+            }
+        }
+    }
     CDesignerView* pView = View();
     for (int nSelected : {0, 1}) {
         pView->ClearSelectionAndRefresh();
@@ -690,6 +752,122 @@ TEST_F(DesignerComposition, EveryCommandHasExactlyTheEffectOfItsRow)
         } else {
             EXPECT_EQ(strEffect, bPrinter && it->second->pszWithPrinter ? it->second->pszWithPrinter : it->second->pszEffect)
                 << "from " << strStart;
+        }
+    }
+}
+
+// Every dialog a command opens on the sample opens with a control that takes the keys; OK'd as
+// it opens, it leaves the saved template
+// byte for byte as it was, unless its OK makes something by its nature; cancelled after a
+// change of one of its controls, it always leaves it as it was.
+TEST_F(DesignerComposition, ADialogOKdUnchangedOrCancelledAfterAChangeLeavesTheTemplateAsItWas)
+{
+    // The dialogs whose OK makes something: a barcode, a page number, word art, a table, and each
+    // kind's creation step.
+    std::set<UINT> makes = {33031, 41113, 41270, 41289};
+    // Those whose settings are all picked in dialogs of their own (colours, line kinds, bullets)
+    // or off for the sample's selection, or whose list holds one item: nothing here changes them.
+    const std::set<UINT> unchangeable = {33002, 41111, 41112, 41115, 41198, 41324, 41335};
+    // The layer list changes the page as it goes (a layer added at once): its button.
+    const std::map<UINT, QString> buttons = {{41199, QStringLiteral("&New Layer...")}};
+    std::vector<SweepRow> rows;
+    for (const SweepRow& row : kDesignerCommands)
+        if (!row.pszSkip && std::string(row.pszEffect).rfind("dialog ", 0) == 0)
+            rows.push_back(row);
+    const std::vector<SweepRow> kindRows = KindCommandRows();
+    for (const SweepRow& row : kindRows)
+        if (std::string(row.pszEffect).rfind("dialog ", 0) == 0) {
+            rows.push_back(row);
+            makes.insert(row.nID);  // the kind's shape
+        }
+    const auto saved = [&] {
+        const std::string path = m_dir / "saved.out";
+        CDesignerDoc* pDoc = Doc();
+        EXPECT_NE(pDoc, nullptr);
+        if (!pDoc)
+            return std::string();
+        const BOOL bModified = pDoc->GetTemplate().IsModified();
+        EXPECT_TRUE(pDoc->GetTemplate().SaveToFile(CString::FromUtf8(path)));
+        pDoc->GetTemplate().SetModified(bModified);
+        std::string bytes = ReadFile(path);
+        std::filesystem::remove(path);
+        return bytes;
+    };
+    // The first box toggled, else a choice taken, a list or number moved on, a field typed into
+    // or another item of a list picked.
+    const auto change = [&buttons](CDialog& d, UINT nID) {
+        QWidget* w = d.GetWidget();
+        if (const auto it = buttons.find(nID); it != buttons.end())
+            for (QPushButton* p : w->findChildren<QPushButton*>())
+                if (p->text() == it->second) {
+                    p->click();
+                    return std::string("button \"") + p->text().toStdString() + "\"";
+                }
+        for (QCheckBox* p : w->findChildren<QCheckBox*>())
+            if (p->isEnabled() && p->isVisible()) {
+                p->click();
+                return std::string("box \"") + p->text().toStdString() + "\"";
+            }
+        for (QRadioButton* p : w->findChildren<QRadioButton*>())
+            if (p->isEnabled() && p->isVisible() && !p->isChecked()) {
+                p->click();
+                return std::string("choice \"") + p->text().toStdString() + "\"";
+            }
+        for (QComboBox* p : w->findChildren<QComboBox*>())
+            if (p->isEnabled() && p->isVisible() && p->count() > 1) {
+                p->setCurrentIndex((p->currentIndex() + 1) % p->count());
+                return std::string("list");
+            }
+        for (QAbstractSpinBox* p : w->findChildren<QAbstractSpinBox*>())
+            if (p->isEnabled() && p->isVisible() && !p->isReadOnly()) {
+                p->stepUp();
+                return std::string("number");
+            }
+        for (QLineEdit* p : w->findChildren<QLineEdit*>())
+            if (p->isEnabled() && p->isVisible() && !p->isReadOnly()) {
+                p->setText(p->text() + "7");
+                return std::string("field");
+            }
+        for (QAbstractItemView* p : w->findChildren<QAbstractItemView*>())
+            if (p->isEnabled() && p->isVisible() && p->model() && p->model()->rowCount() > 1) {
+                const int nRow = p->currentIndex().isValid() ? p->currentIndex().row() : 0;
+                p->setCurrentIndex(p->model()->index((nRow + 1) % p->model()->rowCount(), 0));
+                return std::string("item");
+            }
+        return std::string("nothing");
+    };
+    for (const SweepRow& row : rows) {
+        SCOPED_TRACE(std::to_string(row.nID) + " " + row.pszEffect);
+        for (const bool bOK : {true, false}) {
+            Reopen();
+            ASSERT_NE(View(), nullptr);
+            ASSERT_NO_FATAL_FAILURE(StartFrom(row.pszStart, View()));
+            const std::string before = saved();
+            std::vector<std::string> unexpected;
+            std::string changed;
+            {
+                CUiScript script([&](const CString& step) { unexpected.push_back(step.ToUtf8()); });
+                script.RunDialog([&](CDialog& d) {
+                    // Typing goes to one of its controls at once.
+                    EXPECT_NE(d.GetWidget()->focusWidget(), nullptr) << "no control has the focus";
+                    if (bOK) {
+                        d.OnOK();
+                        return;
+                    }
+                    changed = change(d, row.nID);
+                    d.OnCancel();
+                });
+                Frame()->SendMessage(WM_COMMAND, row.nID);
+                Pump();
+            }
+            EXPECT_TRUE(unexpected.empty()) << (bOK ? "OK: " : "cancel: ") << unexpected.front();
+            const bool bSame = saved() == before;
+            if (bOK)
+                EXPECT_EQ(bSame, !makes.count(row.nID)) << "OK'd unchanged";
+            else if (!unchangeable.count(row.nID))
+                EXPECT_TRUE(bSame) << "cancelled after a change of " + changed;
+            if (!bOK)
+                EXPECT_EQ(changed == "nothing", unchangeable.count(row.nID) != 0) << changed;
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -134,6 +135,37 @@ TEST(PrintRequestJournalTest, ARestartRequeuesWhatWaitedAndFailsWhatWasPrinting)
     int status = -1;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_EQ(status, 0);
+    // Another run that is still going: its entry stays its own.
+    const CPrintItem d = item("d.csv");
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t live = ::fork();
+    if (live == 0) {
+        ::close(release[1]);
+        CPrintRequestJournal other(folder);
+        const char c = other.Add(d).IsEmpty() ? 'x' : 'y';
+        char got = 0;
+        const bool bOk = ::write(ready[1], &c, 1) == 1 && ::read(release[0], &got, 1) >= 0;
+        ::_exit(bOk ? 0 : 1);
+    }
+    struct Release {
+        int fd;
+        pid_t pid;
+        ~Release()
+        {
+            ::close(fd);
+            int st = 0;
+            ::waitpid(pid, &st, 0);
+        }
+    } const letGo{release[1], live};
+    ::close(ready[1]);
+    ::close(release[0]);
+    char added = 0;
+    const ssize_t nRead = ::read(ready[0], &added, 1);
+    ::close(ready[0]);
+    ASSERT_EQ(nRead, 1);
+    EXPECT_EQ(added, 'y');
     CPrintRequestJournal journal(folder);
     const CString strOwn = journal.Add(item("own.csv"));
     ASSERT_FALSE(strOwn.IsEmpty());
@@ -168,7 +200,9 @@ TEST(PrintRequestJournalTest, ARestartRequeuesWhatWaitedAndFailsWhatWasPrinting)
     std::vector<std::string> left;
     for (const auto& e : std::filesystem::directory_iterator(dir / "journal"))
         left.push_back(e.path().filename().string());
-    EXPECT_EQ(left, std::vector<std::string>{strOwn.ToUtf8() + ".request"});
+    EXPECT_EQ(left.size(), 2u);
+    EXPECT_NE(std::find(left.begin(), left.end(), strOwn.ToUtf8() + ".request"), left.end());
+    EXPECT_TRUE(std::filesystem::exists(dir / "in/d.csv"));
     EXPECT_EQ(CPrintRequestJournal(folder).Recover([](const CPrintItem&) {}), 0);
 }
 

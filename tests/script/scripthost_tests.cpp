@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -193,15 +200,79 @@ TEST(ScriptHost, ScriptsThatLoopForeverAreStopped)
               CString(u"Error: Script stopped: it ran longer than 200 ms, ; in line 0"));
 }
 
-TEST(ScriptHost, HostIsUsableAfterAStoppedCall)
+// The engine processes that are children of this one.
+std::set<pid_t> EngineProcesses()
 {
+    std::set<pid_t> pids;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat(e.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (comm) state ppid ...
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos || line.find("(qv-scripthost)") == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(close + 1));
+        char state = 0;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        if (parent == ::getpid())
+            pids.insert(static_cast<pid_t>(std::stoi(name)));
+    }
+    return pids;
+}
+
+// A call fails when its engine's process misbehaves; the next call runs in a new process.
+TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
+{
+    enum Way { timeLimit, killed, garbage };
+    struct Case {
+        const char* what;
+        Way way;
+        const char16_t* error;
+    } const cases[] = {
+        {"time limit", timeLimit, u"Error: Script stopped: it ran longer than 200 ms, ; in line 0"},
+        {"killed", killed, u"Error: Script stopped: its engine ended unexpectedly, ; in line 0"},
+        // Bytes that are no answer come first on its output, while it is held still; its own
+        // answer follows once it goes on.
+        {"garbage", garbage, u"Error: Script stopped: its engine answered with data that cannot be used, ; in line 0"},
+    };
+    static long long nOwnLimit = 300LL << 20;
     TimeLimit limit(200);
-    CScriptHost host;
-    CScriptVariant result;
-    EXPECT_FALSE(host.Evaluate(u"for (;;) {}", result));
-    host.GetLastErrorText();
-    ASSERT_TRUE(host.Evaluate(u"6*7", result));
-    EXPECT_EQ(result.lVal, 42);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryLimit memory(++nOwnLimit);  // a process of its own, none kept from before
+        const std::set<pid_t> before = EngineProcesses();
+        CScriptHost host;
+        std::vector<pid_t> started;
+        for (pid_t pid : EngineProcesses())
+            if (!before.count(pid))
+                started.push_back(pid);
+        ASSERT_EQ(started.size(), 1u);
+        const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, started[0], 0));
+        ASSERT_GE(pidfd, 0);
+        CScriptVariant result;
+        if (c.way == killed) {
+            ASSERT_EQ(::syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0), 0);
+        } else if (c.way == garbage) {
+            ASSERT_EQ(::syscall(SYS_pidfd_send_signal, pidfd, SIGSTOP, nullptr, 0), 0);
+            const int out = static_cast<int>(::syscall(SYS_pidfd_getfd, pidfd, 1, 0));
+            ASSERT_GE(out, 0);
+            const char bytes[] = {1, 0, 0, 0, '\x7f'};
+            EXPECT_EQ(::write(out, bytes, sizeof bytes), ssize_t(sizeof bytes));
+            ::close(out);
+        }
+        EXPECT_FALSE(host.Evaluate(c.way == timeLimit ? u"for (;;) {}" : u"6*7", result));
+        EXPECT_EQ(host.GetLastErrorText(), CString(c.error));
+        ::syscall(SYS_pidfd_send_signal, pidfd, SIGCONT, nullptr, 0);
+        ::close(pidfd);
+        ASSERT_TRUE(host.Evaluate(u"2+3", result)) << host.GetLastErrorText().ToUtf8();
+        EXPECT_EQ(result.lVal, 5);
+    }
 }
 
 TEST(ScriptHost, ScriptsThatGrowTheProcessAreStopped)

@@ -86,6 +86,8 @@ TEST(PrintDialogs, PageSetupOrientationAndMargins)
     CPageSetupDialog ps;
     ps.m_psd.rtMargin = {1000, 1500, 1000, 1500};
     script.RunDialog([&script](CDialog& d) {
+        // The page's size is a listed paper's: the list shows it.
+        EXPECT_EQ(PrintDlgItem<QComboBox>(d, AFX_IDC_PAPER)->currentText(), u"A4");
         EXPECT_EQ(d.GetDlgItemText(AFX_IDC_MARGIN_TOP), CString(u"15"));
         PrintDlgItem<QRadioButton>(d, AFX_IDC_LANDSCAPE)->click();
         Set(d, AFX_IDC_MARGIN_LEFT, u"500");  // wider than the page

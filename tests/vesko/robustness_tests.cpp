@@ -218,6 +218,14 @@ const std::vector<TextCase>& TextCases()
          "NUL character at line 2"},
         {"utf16_nul_bytes_are_no_nul", Le16(u"A,B\n1,\u0100\n"), "", true, 1, {"1", "\xC4\x80"}, ""},
         {"nul_in_line_data", std::string("ab\ncd\0\n", 7), ";kind=lines;widths=1,1", false, 0, {}, "NUL character at line 2"},
+        // Past the first two megabytes the lines file is read in.
+        {"nul_in_line_data_in_its_third_part", [] {
+             std::string s;
+             for (int i = 0; i < 800000; ++i)
+                 s += "ab\n";
+             return s + std::string("c\0\n", 3);
+         }(),
+         ";kind=lines;widths=1,1", false, 0, {}, "NUL character at line 800001."},
         {"cr_only_bad_utf8_is_named", "A,B\r1,2\r\r\n3,\xC3\r", ";codepage=65001", false, 0, {}, "line 4"},
         {"cr_only_bad_utf16_is_named", Le16(u"A,B\r1,2\r\n\r\xDC00") , "", false, 0, {}, "line 4"},
         {"more_fields_than_header", "A,B\n1,2\n1,2,3\n", "", false, 0, {}, "3 fields at line 3"},

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,6 +209,41 @@ TEST_F(RecordFileTest, SourceChangedAfterLoadingIsAnError)
         EXPECT_FALSE(s.SetSQLWhere(u"City = 'Oslo'"));
         EXPECT_NE(U8(s.GetLastError()).find("has changed since"), std::string::npos) << U8(s.GetLastError());
     }
+}
+
+// A source that changes while it is read (a record appended after its first block) is read
+// again into a spool: the records loaded are those of the second reading, and a change after
+// loading leaves them as they are.
+TEST_F(RecordFileTest, ASourceChangedWhileItIsReadIsReadAgainIntoASpool)
+{
+    const std::string path = Write("orders.csv", OrdersText(4000));
+    int nBlocks = 0;
+    struct Reading {
+        explicit Reading(std::function<void()> f)
+        {
+            vesko::SetDelimitedBlockSize(512);
+            vesko::SetDelimitedBlockRead(std::move(f));
+        }
+        ~Reading()
+        {
+            vesko::SetDelimitedBlockRead(nullptr);
+            vesko::SetDelimitedBlockSize(0);
+        }
+    };
+    CLNVDPSource s;
+    {
+        EveryTextLarge large;
+        const Reading reading([&] {
+            if (++nBlocks == 1)
+                AppendRecord(path);
+        });
+        ASSERT_TRUE(Open(s, CString::FromUtf8(path))) << U8(s.GetLastError());
+    }
+    AppendRecord(path);
+    EXPECT_EQ(s.GetRecordCount(), 4001);
+    EXPECT_EQ(U8(s.GetItemRecord(5, 1)), "Name 35");
+    EXPECT_EQ(U8(s.GetItemRecord(4000, 1)), "late");
+    EXPECT_TRUE(s.GetLastError().IsEmpty()) << U8(s.GetLastError());
 }
 
 TEST_F(RecordFileTest, CodePageTextIsReadFromItsSpool)

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -108,6 +109,9 @@ void LoadDelimited(DelimitedText text, const LoadOptions& opt, TableSink& sink);
 void SetRecordFileThreshold(std::size_t bytes);
 // The size of the blocks delimited files are read in; 0 restores the default. For tests.
 void SetDelimitedBlockSize(std::size_t bytes);
+// Called after each block of a delimited file is read, so that a test may change the file at a
+// known point of its reading; an empty function for none.
+void SetDelimitedBlockRead(std::function<void()> onBlock);
 
 // The syntax of delimited text: the separator and the quote character (0 for none).
 struct DelimitedSyntax {

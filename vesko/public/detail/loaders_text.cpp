@@ -270,6 +270,7 @@ constexpr std::size_t kRecordFileThreshold = std::size_t(1) << 20;
 std::size_t g_recordFileThreshold = kRecordFileThreshold;
 constexpr std::size_t kBlockSize = std::size_t(1) << 20;
 std::size_t g_blockSize = kBlockSize;
+std::function<void()> g_onBlockRead;
 
 // Counts the separators a text may use in its first line, read a part at a time.
 class SeparatorCount {
@@ -427,6 +428,8 @@ ScanEnd ScanDelimited(const std::string& path, const LoadOptions& opt, const std
         want = static_cast<std::size_t>(std::min<std::uint64_t>(want, size - end));
         if (want == 0 || !ReadMore(file.fd, path, raw, want) || rawAt + raw.size() >= size)
             eof = true;
+        if (g_onBlockRead)
+            g_onBlockRead();
     };
     // The byte-order mark and the unit are known from the first bytes.
     read(std::max<std::size_t>(block, 4));
@@ -672,6 +675,8 @@ void ParseDelimitedRecord(const DelimitedSyntax& syntax, const char* s, std::siz
 void SetRecordFileThreshold(std::size_t bytes) { g_recordFileThreshold = bytes ? bytes : kRecordFileThreshold; }
 
 void SetDelimitedBlockSize(std::size_t bytes) { g_blockSize = bytes ? bytes : kBlockSize; }
+
+void SetDelimitedBlockRead(std::function<void()> onBlock) { g_onBlockRead = std::move(onBlock); }
 
 namespace {
 
