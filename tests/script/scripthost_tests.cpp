@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -253,23 +255,31 @@ TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
             if (!before.count(pid))
                 started.push_back(pid);
         ASSERT_EQ(started.size(), 1u);
-        const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, started[0], 0));
-        ASSERT_GE(pidfd, 0);
+        const pid_t pid = started[0];
         CScriptVariant result;
         if (c.way == killed) {
-            ASSERT_EQ(::syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0), 0);
+            ASSERT_EQ(::kill(pid, SIGKILL), 0);
         } else if (c.way == garbage) {
-            ASSERT_EQ(::syscall(SYS_pidfd_send_signal, pidfd, SIGSTOP, nullptr, 0), 0);
-            const int out = static_cast<int>(::syscall(SYS_pidfd_getfd, pidfd, 1, 0));
-            ASSERT_GE(out, 0);
+            ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+            // Taking the host's output needs leave to trace a child, which some sandboxes refuse.
+            const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+            const int out = pidfd < 0 ? -1 : static_cast<int>(::syscall(SYS_pidfd_getfd, pidfd, 1, 0));
+            const int err = errno;
+            if (pidfd >= 0)
+                ::close(pidfd);
+            if (out < 0) {
+                ::kill(pid, SIGCONT);
+                ASSERT_TRUE(err == EPERM || err == ENOSYS || err == EACCES) << std::strerror(err);
+                GTEST_SKIP() << "the host's output cannot be taken here: " << std::strerror(err);
+            }
             const char bytes[] = {1, 0, 0, 0, '\x7f'};
             EXPECT_EQ(::write(out, bytes, sizeof bytes), ssize_t(sizeof bytes));
             ::close(out);
         }
         EXPECT_FALSE(host.Evaluate(c.way == timeLimit ? u"for (;;) {}" : u"6*7", result));
         EXPECT_EQ(host.GetLastErrorText(), CString(c.error));
-        ::syscall(SYS_pidfd_send_signal, pidfd, SIGCONT, nullptr, 0);
-        ::close(pidfd);
+        if (c.way == garbage)
+            ::kill(pid, SIGCONT);
         ASSERT_TRUE(host.Evaluate(u"2+3", result)) << host.GetLastErrorText().ToUtf8();
         EXPECT_EQ(result.lVal, 5);
     }
