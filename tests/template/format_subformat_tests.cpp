@@ -295,6 +295,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  0, u"7", u"256aaTrue|"},
                       ScriptCase{u"VBScript", u"Chr([curValue])", 0, u"256",
                                  u"Error: Invalid procedure call or argument, ; in line 1"},
+                      ScriptCase{u"VBScript", u"DateSerial([curValue], 1, 1)", 0, u"10000",
+                                 u"Error: Invalid procedure call or argument, ; in line 1"},
                       ScriptCase{u"VBScript", u"Asc(\"[curValue]\")", 0, u"",
                                  u"Error: Invalid procedure call or argument, ; in line 1"},
                       // Select Case: the first Case with an equal value, else Case Else
