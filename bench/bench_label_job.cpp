@@ -11,6 +11,8 @@
 //   process's peak (peak_MB), what the loaded records hold (loaded_MB) and what the job adds to
 //   them (job_MB, which should stay flat from 1,000 to 100,000 records: pages stream to the
 //   spooler).
+// - BM_LabelJobSplit: a million records in parts of 100,000 through Split Print, one job a part;
+//   "x 10,000" is its filed rate against the 10,000-record job's in the same run (1: flat).
 // Needs CUPS_SERVER and QV_CUPS_DIR (scripts/cups-test.sh start); skips without them.
 #include "barcode/pxbarcodeshapeex.h"
 #include "bench_memory.h"
@@ -38,6 +40,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -207,6 +210,8 @@ void BM_LabelSheetBytes(benchmark::State& state)
 }
 BENCHMARK(BM_LabelSheetBytes)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
+std::map<int, double> g_filedRate;  // records/s until filed, by job size
+
 void BM_LabelJob(benchmark::State& state)
 {
     if (!LjHaveServer(state))
@@ -223,6 +228,7 @@ void BM_LabelJob(benchmark::State& state)
     const int nSheets = (n + kLabelsPerSheet - 1) / kLabelsPerSheet;
     state.counters["records/s"] = static_cast<double>(n) / r.dSeconds;
     state.counters["records/s_filed"] = static_cast<double>(n) / r.dDoneSeconds;
+    g_filedRate[n] = static_cast<double>(n) / r.dDoneSeconds;
     const double dSampled = r.nSampledPages > 0 ? r.nSampledPages : 1;
     state.counters["code128_read_per_page"] = r.nCode128Read / dSampled;
     state.counters["qr_read_per_page"] = r.nQrRead / dSampled;
@@ -239,5 +245,81 @@ void BM_LabelJob(benchmark::State& state)
         state.SkipWithError("a Code 128 of a sampled page does not read");
 }
 BENCHMARK(BM_LabelJob)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The numbers of the PDF queue's completed jobs.
+std::set<int> LjCompletedJobs()
+{
+    std::set<int> jobs;
+    const QStringList lines =
+        LjRun(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), QStringLiteral("qv-pdf")})
+            .split(QLatin1Char('\n'));
+    for (const QString& line : lines)
+        if (line.startsWith(QStringLiteral("qv-pdf-")))
+            jobs.insert(line.mid(7).section(QLatin1Char(' '), 0, 0).toInt());
+    return jobs;
+}
+
+// A million labels as a user prints so many (one job holds at most 65,535 sheets): Split Print
+// in parts of 100,000 records, a job each, the queue filing one part while the next is made.
+// Counters as BM_LabelJob's; "jobs" and "pages" are read from the documents the server kept of
+// the run's jobs.
+void BM_LabelJobSplit(benchmark::State& state)
+{
+    if (!LjHaveServer(state))
+        return;
+    BenchEnsureApplication();
+    const int n = static_cast<int>(state.range(0));
+    const int nPart = static_cast<int>(state.range(1));
+    auto tmpl = LjTemplate(n, true);
+    BenchResetPeak();
+    const double dLoaded = BenchStatusMegabytes("VmRSS:");
+    const std::set<int> before = LjCompletedJobs();
+    double dLoop = 0, dDone = 0, dCpu = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const std::clock_t c0 = std::clock();
+        {
+            CPXTabPageView view;
+            view.SetTemplateModel(tmpl.get());
+            view.SetPageModel(tmpl->GetTemplatePage(0));
+            AfxSetPrintJobConfigure(&LjUsePdfQueue);
+            view.SplitPrint(1, n, 0, nPart, CString(), CString(u"part"), 1);
+            AfxSetPrintJobConfigure(nullptr);
+        }
+        dLoop = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        dCpu = static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
+        while (!LjRun(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("qv-pdf")}).trimmed().isEmpty())
+            QThread::msleep(20);
+        dDone = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    int nJobs = 0, nPages = 0;
+    for (const int nJob : LjCompletedJobs()) {
+        if (before.count(nJob))
+            continue;
+        ++nJobs;
+        char name[32];
+        std::snprintf(name, sizeof name, "/spool/d%05d-001", nJob);
+        const QString info = LjRun(QStringLiteral("pdfinfo"), {qEnvironmentVariable("QV_CUPS_DIR") + QString::fromLatin1(name)});
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+        nPages += m.hasMatch() ? m.captured(1).toInt() : 0;
+    }
+    const int nParts = (n + nPart - 1) / nPart;
+    const int nSheets = n / nPart * ((nPart + kLabelsPerSheet - 1) / kLabelsPerSheet) +
+                        (n % nPart + kLabelsPerSheet - 1) / kLabelsPerSheet;
+    state.counters["records/s"] = static_cast<double>(n) / dLoop;
+    state.counters["records/s_filed"] = static_cast<double>(n) / dDone;
+    if (g_filedRate.count(10000))
+        state.counters["x 10,000"] = static_cast<double>(n) / dDone / g_filedRate[10000];
+    state.counters["records/cpu_s"] = static_cast<double>(n) / dCpu;
+    state.counters["jobs"] = nJobs;
+    state.counters["pages"] = nPages;
+    state.counters["pages_expected"] = nSheets;
+    state.counters["peak_MB"] = BenchStatusMegabytes("VmHWM:");
+    state.counters["loaded_MB"] = dLoaded;
+    state.counters["job_MB"] = BenchStatusMegabytes("VmHWM:") - dLoaded;
+    if (nJobs != nParts || nPages != nSheets)
+        state.SkipWithError("the kept documents do not hold every part's sheets");
+}
+BENCHMARK(BM_LabelJobSplit)->Args({1000000, 100000})->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
