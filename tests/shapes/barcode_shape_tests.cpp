@@ -270,7 +270,7 @@ std::vector<BYTE> StoreOldRecord(int nVersion, int nOutput, float fBorder, int n
             ar << fBorder;
         else
             ar << static_cast<LONG>(nBorder);
-        ar << static_cast<LONG>(-1) << static_cast<LONG>(0) << static_cast<LONG>(928);
+        ar << static_cast<LONG>(3) << static_cast<LONG>(0) << static_cast<LONG>(500);
         for (int i = 0; i < 6; ++i)
             ar << static_cast<LONG>(0);
         ar << static_cast<LONG>(0) << static_cast<LONG>(6) << static_cast<LONG>(3);
@@ -331,6 +331,13 @@ TEST(BarcodeRecord, OlderVersionsReadWithTheirRules)
         EXPECT_FLOAT_EQ(rd.GetBarGap(), r.fWantGap);
         EXPECT_EQ(rd.GetCharSpacing(), 6);
         EXPECT_EQ(rd.GetDirection(), 3);
+        EXPECT_EQ(rd.GetShowText(), 0);
+        EXPECT_EQ(rd.GetOption1(), 3);
+        EXPECT_EQ(rd.GetPdf417Option3(), 500);
+        EXPECT_EQ(rd.GetOption2(), r.nVersion > 3 ? 5 : 0);
+        EXPECT_EQ(rd.GetInputMode(), r.nVersion > 3 ? 1 : 0);
+        EXPECT_EQ(rd.GetTextYOffset(), r.nVersion > 6 ? 3 : 0);
+        EXPECT_EQ(rd.GetSmallOuterDigits(), r.nVersion > 7 ? 0 : 1);
         EXPECT_TRUE(rd.NeedsEncoding());
     }
 }
