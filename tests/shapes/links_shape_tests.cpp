@@ -376,6 +376,16 @@ TEST(LinkRoute, ComputeRouteWalksTheLatticeAndTakesItsDetours)
          {CRect(0, 0, 100, 100), CPoint(100, 0)},
          kFree,
          {CPoint(100, 0), CPoint(100, -50), CPoint(300, -50)}},
+        {"both ends facing right, S left of E: over the start shape's half height",
+         {CPoint(40, 20), CPoint(240, 20)},
+         {CRect(0, 0, 40, 40), CPoint(40, 20)},
+         {CRect(200, -10, 240, 50), CPoint(240, 20)},
+         {CPoint(40, 20), CPoint(120, 20), CPoint(120, 0), CPoint(240, 0), CPoint(240, 20), CPoint(240, 20)}},
+        {"start facing right below and right of an end facing left: round the top of both",
+         {CPoint(240, 120), CPoint(0, 20)},
+         {CRect(200, 100, 240, 140), CPoint(240, 120)},
+         {CRect(0, 0, 40, 40), CPoint(0, 20)},
+         {CPoint(240, 120), CPoint(240, 120), CPoint(240, 0), CPoint(0, 0), CPoint(0, 20), CPoint(0, 20)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
