@@ -364,6 +364,38 @@ TEST(BarcodeRecord, RoundTripIsByteIdenticalAndTruncationIsRefused)
     }
 }
 
+// A copy stores the same record as its source and, in the same place, draws the same symbol.
+TEST(BarcodeRecord, ACopyStoresAndDrawsAsItsSource)
+{
+    BarcodePtr p = NewBarcode(32, u"0012345", CRect(10, 10, 410, 150));
+    BarcodeSymbolRenderer& r = p->GetRenderer();
+    r.SetOutputOptions(4);
+    r.SetBorderWidth(2);
+    r.SetWhitespaceWidth(3);
+    r.SetDirection(1);
+    r.SetMirror(2);
+    r.SetCharSpacing(7);
+    r.SetBarGap(0.5f);
+    r.SetOption2(5);
+    r.SetInputMode(0);
+    r.SetLeadDigitOffset(-2);
+    r.SetTextYOffset(1);
+    r.SetSmallOuterDigits(0);
+    r.SetPdf417Option3(300);
+    p->GetSecuritySetting().m_nFillMode = 2;
+    p->GetSecuritySetting().m_nGradientMode = 1;
+    p->GetTextCutFormat().m_bDropFirst = 1;
+    p->GetTextCutFormat().m_nDropFirstCount = 2;
+    BarcodePtr copy(static_cast<CPXBarcodeShapeEx*>(p->Copy()));
+    copy->AddRef();
+    copy->UpdateBounds();
+    EXPECT_TRUE(copy->GetRenderer().NeedsEncoding());
+    EXPECT_EQ(StoreShape(*copy), StoreShape(*p));
+    const QImage image = DrawShape(*p, 420, 160);
+    EXPECT_TRUE(DrawShape(*copy, 420, 160) == image);
+    EXPECT_EQ(copy->GetRenderer().GetEncodeCount(), 1);
+}
+
 // ---- Drawing
 
 TEST(BarcodeShape, TwoDrawingsOfAnUnchangedShapeEncodeOnce)
