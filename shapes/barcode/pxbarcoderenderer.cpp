@@ -718,6 +718,8 @@ void BarcodeSymbolRenderer::DrawSymbol(CDC* pDC, CRect rect)
         for (int& h : rows)
             if (h == 0)
                 h = nShare;
+        // What the truncated shares leave over is not a gap between the rows and the frame bars.
+        m_nHeight = nFixed + nShare * nStretch;
     }
 
     const float angle = GetRotationAngle();

@@ -332,6 +332,45 @@ TEST(RendererGeometry, MatrixModulesKeepTheirGapsApart)
     EXPECT_LE(nLongest, nMost) << "module " << ms;
 }
 
+// The rows of a stacked symbol share the frame's height in whole modules; the bars that bind or
+// box it lie against the rows whatever is left over: between the two bars at most the one blank
+// pixel row of the bars' offset, truncated to whole pixels.
+TEST(RendererGeometry, BindAndBoxBarsTouchTheStackedRows)
+{
+    for (const int nOutput : {2, 4})
+        for (const int nHeight : {137, 200, 230}) {
+            SCOPED_TRACE("output " + std::to_string(nOutput) + ", height " + std::to_string(nHeight));
+            TestOwner owner;
+            BarcodeSymbolRenderer r;
+            r.SetOwner(&owner);
+            r.SetSymbologyId(48);
+            r.SetSymbology(BARCODE_CODE16K);
+            r.SetData(u"ABC 123456789");
+            r.SetOutputOptions(nOutput);
+            const QImage image = Draw(r, 460, nHeight).convertToFormat(QImage::Format_Grayscale8);
+            ASSERT_TRUE(r.GetErrorText().IsEmpty()) << r.GetErrorText().ToUtf8();
+            ASSERT_EQ(r.GetSymbolRows(), 3);
+            // Between the bars, every pixel row inside the box sides shows a dark module.
+            const int nInner = 20 + 4 * static_cast<int>(r.GetModuleSize()), nOuter = 480 - nInner;
+            auto blank = [&](int y) {
+                for (int x = nInner; x < nOuter; ++x)
+                    if (image.constScanLine(y)[x] < 128)
+                        return false;
+                return true;
+            };
+            int nTop = 0, nBottom = image.height() - 1;
+            while (nTop < image.height() && blank(nTop))
+                ++nTop;
+            while (nBottom > nTop && blank(nBottom))
+                --nBottom;
+            ASSERT_LT(nTop, nBottom);
+            int nBlank = 0;
+            for (int y = nTop; y <= nBottom; ++y)
+                nBlank += blank(y) ? 1 : 0;
+            EXPECT_LE(nBlank, 1) << "between " << nTop << " and " << nBottom;
+        }
+}
+
 // The add-on symbols alone, which zxing does not read by themselves.
 TEST(RendererAddOn, TwoAndFiveDigitSupplementsReadByZbar)
 {

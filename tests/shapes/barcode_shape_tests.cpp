@@ -270,7 +270,7 @@ std::vector<BYTE> StoreOldRecord(int nVersion, int nOutput, float fBorder, int n
             ar << fBorder;
         else
             ar << static_cast<LONG>(nBorder);
-        ar << static_cast<LONG>(-1) << static_cast<LONG>(0) << static_cast<LONG>(928);
+        ar << static_cast<LONG>(3) << static_cast<LONG>(0) << static_cast<LONG>(500);
         for (int i = 0; i < 6; ++i)
             ar << static_cast<LONG>(0);
         ar << static_cast<LONG>(0) << static_cast<LONG>(6) << static_cast<LONG>(3);
@@ -331,6 +331,13 @@ TEST(BarcodeRecord, OlderVersionsReadWithTheirRules)
         EXPECT_FLOAT_EQ(rd.GetBarGap(), r.fWantGap);
         EXPECT_EQ(rd.GetCharSpacing(), 6);
         EXPECT_EQ(rd.GetDirection(), 3);
+        EXPECT_EQ(rd.GetShowText(), 0);
+        EXPECT_EQ(rd.GetOption1(), 3);
+        EXPECT_EQ(rd.GetPdf417Option3(), 500);
+        EXPECT_EQ(rd.GetOption2(), r.nVersion > 3 ? 5 : 0);
+        EXPECT_EQ(rd.GetInputMode(), r.nVersion > 3 ? 1 : 0);
+        EXPECT_EQ(rd.GetTextYOffset(), r.nVersion > 6 ? 3 : 0);
+        EXPECT_EQ(rd.GetSmallOuterDigits(), r.nVersion > 7 ? 0 : 1);
         EXPECT_TRUE(rd.NeedsEncoding());
     }
 }
@@ -355,6 +362,38 @@ TEST(BarcodeRecord, RoundTripIsByteIdenticalAndTruncationIsRefused)
         std::vector<BYTE> cut(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(n));
         EXPECT_THROW(LoadShape(cut), CArchiveException) << n;
     }
+}
+
+// A copy stores the same record as its source and, in the same place, draws the same symbol.
+TEST(BarcodeRecord, ACopyStoresAndDrawsAsItsSource)
+{
+    BarcodePtr p = NewBarcode(32, u"0012345", CRect(10, 10, 410, 150));
+    BarcodeSymbolRenderer& r = p->GetRenderer();
+    r.SetOutputOptions(4);
+    r.SetBorderWidth(2);
+    r.SetWhitespaceWidth(3);
+    r.SetDirection(1);
+    r.SetMirror(2);
+    r.SetCharSpacing(7);
+    r.SetBarGap(0.5f);
+    r.SetOption2(5);
+    r.SetInputMode(0);
+    r.SetLeadDigitOffset(-2);
+    r.SetTextYOffset(1);
+    r.SetSmallOuterDigits(0);
+    r.SetPdf417Option3(300);
+    p->GetSecuritySetting().m_nFillMode = 2;
+    p->GetSecuritySetting().m_nGradientMode = 1;
+    p->GetTextCutFormat().m_bDropFirst = 1;
+    p->GetTextCutFormat().m_nDropFirstCount = 2;
+    BarcodePtr copy(static_cast<CPXBarcodeShapeEx*>(p->Copy()));
+    copy->AddRef();
+    copy->UpdateBounds();
+    EXPECT_TRUE(copy->GetRenderer().NeedsEncoding());
+    EXPECT_EQ(StoreShape(*copy), StoreShape(*p));
+    const QImage image = DrawShape(*p, 420, 160);
+    EXPECT_TRUE(DrawShape(*copy, 420, 160) == image);
+    EXPECT_EQ(copy->GetRenderer().GetEncodeCount(), 1);
 }
 
 // ---- Drawing

@@ -232,6 +232,29 @@ TEST(LinkMoves, VertexMovesAndTracking)
     auto* pEmpty = f.Hold(new CFOLinkShape);
     EXPECT_FALSE(pEmpty->TrackVertex(0, 5, 5));
 
+    // A bend drags its tracking point alone; the auto-route flag is the one it had before.
+    for (int nFlag : {0, 1}) {
+        pFour->SetAutoLayoutState(nFlag);
+        pFour->ResetTrackPoints();
+        EXPECT_TRUE(pFour->TrackBendPoint(2, 0, 7));
+        EXPECT_EQ(MoveDescribe(MoveTrackPoints(pFour)),
+                  MoveDescribe({CPoint(0, 0), CPoint(10, 0), CPoint(10, 17), CPoint(20, 10)}));
+        EXPECT_EQ(pFour->GetAutoLayoutState(), nFlag);
+    }
+    EXPECT_FALSE(pEmpty->TrackBendPoint(0, 5, 5));
+
+    // Swapping the ends exchanges the ports and leaves the points in their order.
+    CFODrawPortsShape* pB = f.Owner(CRect(100, 40, 140, 80));
+    CFOPortShape* pEnd = AddPortAt(pB, CPoint(100, 60));
+    CFOLinkShape* pBoth = f.Link({CPoint(0, 0), CPoint(50, 0), CPoint(50, 60), CPoint(100, 60)}, pStart, pEnd);
+    pBoth->SwapEnds();
+    EXPECT_EQ(pBoth->GetStartPort(), pEnd);
+    EXPECT_EQ(pBoth->GetEndPort(), pStart);
+    EXPECT_EQ(MoveDescribe(MovePoints(pBoth)),
+              MoveDescribe({CPoint(0, 0), CPoint(50, 0), CPoint(50, 60), CPoint(100, 60)}));
+    EXPECT_TRUE(pBoth->IsEndPointIndex(0) && pBoth->IsEndPointIndex(3));
+    EXPECT_FALSE(pBoth->IsEndPointIndex(1) || pBoth->IsEndPointIndex(2) || pBoth->IsEndPointIndex(4));
+
     // A saved point exists below the tracking count only.
     const int t = pFour->GetTrackPointCount();
     CPoint pt(1, 2);

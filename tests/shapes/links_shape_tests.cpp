@@ -353,6 +353,7 @@ TEST(LinkRoute, ComputeRouteWalksTheLatticeAndTakesItsDetours)
         LinkPointList points;
         LinkRouteEnd start, end;
         LinkPointList expected;
+        bool bTracking = false;  // the route of the tracking copy, no end dragged
     } cases[] = {
         {"one row", {CPoint(0, 0), CPoint(100, 0)}, kFree, kFree, {CPoint(0, 0), CPoint(100, 0)}},
         {"below right, wider than high",
@@ -376,6 +377,22 @@ TEST(LinkRoute, ComputeRouteWalksTheLatticeAndTakesItsDetours)
          {CRect(0, 0, 100, 100), CPoint(100, 0)},
          kFree,
          {CPoint(100, 0), CPoint(100, -50), CPoint(300, -50)}},
+        {"both ends facing right, S left of E: over the start shape's half height",
+         {CPoint(40, 20), CPoint(240, 20)},
+         {CRect(0, 0, 40, 40), CPoint(40, 20)},
+         {CRect(200, -10, 240, 50), CPoint(240, 20)},
+         {CPoint(40, 20), CPoint(120, 20), CPoint(120, 0), CPoint(240, 0), CPoint(240, 20), CPoint(240, 20)}},
+        {"start facing right below and right of an end facing left: round the top of both",
+         {CPoint(240, 120), CPoint(0, 20)},
+         {CRect(200, 100, 240, 140), CPoint(240, 120)},
+         {CRect(0, 0, 40, 40), CPoint(0, 20)},
+         {CPoint(240, 120), CPoint(240, 120), CPoint(240, 0), CPoint(0, 0), CPoint(0, 20), CPoint(0, 20)}},
+        {"the tracking route of the same ends takes the lattice's corners only",
+         {CPoint(240, 120), CPoint(0, 20)},
+         {CRect(200, 100, 240, 140), CPoint(240, 120)},
+         {CRect(0, 0, 40, 40), CPoint(0, 20)},
+         {CPoint(240, 120), CPoint(240, 70), CPoint(0, 70), CPoint(0, 20), CPoint(0, 20)},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -392,6 +409,18 @@ TEST(LinkRoute, ComputeRouteWalksTheLatticeAndTakesItsDetours)
         for (int i = 0; i < 2; ++i)
             if (ports[i])
                 LinkTestAttach(link.get(), ports[i], i == 0);
+        if (c.bTracking) {
+            const LinkPointList committed = LinkTestPoints(link.get());
+            link->ResetTrackPoints();
+            const int nDragged = -1;
+            ASSERT_TRUE(link->ComputeRouteFromPorts(&nDragged));
+            LinkPointList track;
+            for (int i = 0; i < link->GetTrackPointCount(); ++i)
+                track.push_back(CPoint(link->GetTrackPointArray()[i]));
+            EXPECT_EQ(LinkTestDescribe(track), LinkTestDescribe(c.expected));
+            EXPECT_EQ(LinkTestDescribe(LinkTestPoints(link.get())), LinkTestDescribe(committed));
+            continue;
+        }
         ASSERT_TRUE(link->ComputeRoute());
         EXPECT_EQ(LinkTestDescribe(LinkTestPoints(link.get())), LinkTestDescribe(c.expected));
     }

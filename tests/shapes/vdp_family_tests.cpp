@@ -46,6 +46,8 @@ const FamilyRow kFamily[] = {
     {640, "CPXLinkTextShape", "LINKTEXT"},
     {642, "CPXAreaExportShape", "CROPAREA"},
     {643, "CPXAreaEditionShape", "AREAEDITION"},
+    {617, "CPXBarcodeShapeEx", "BARCODE EXPRESS"},
+    {620, "CPXCurrencyCnControl", "CUSTOM"},
 };
 
 struct VdpReleaser {
