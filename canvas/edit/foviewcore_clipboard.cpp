@@ -518,8 +518,7 @@ int CFOViewCore::DeleteShapes(CFOCompList* pShapes)
         delete pMacro;
         return 0;
     }
-    // Nothing removed (only last children): no step to undo.
-    if (removed.empty() || !m_pModel->GetHistory().DoAction(pMacro, 1))
+    if (!m_pModel->GetHistory().DoAction(pMacro, 1))
         delete pMacro;
     ClearSelectionAndRefresh();
     return 0;
