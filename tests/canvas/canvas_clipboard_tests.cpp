@@ -392,7 +392,7 @@ TEST_F(CanvasClipboard, EraseBreaksLinksAtTheRemovedPortsAndUndoRestores)
     EXPECT_EQ(pLink->GetStartPort(), pOut);
 }
 
-TEST_F(CanvasClipboard, EraseOfTheOnlyChildKeepsItAndItsLinks)
+TEST_F(CanvasClipboard, ErasingAChildOfACompositeKeepsTheLastOneWithItsLinks)
 {
     pB = AddOwner(CRect(300, 100, 350, 150));
     pIn = AddPort(pB, CPoint(300, 125));
@@ -420,6 +420,19 @@ TEST_F(CanvasClipboard, EraseOfTheOnlyChildKeepsItAndItsLinks)
     EXPECT_EQ(pLink->GetStartPort(), pOut);
     EXPECT_EQ(FOAsPort(pOut)->GetLinkCount(), 1);
     EXPECT_EQ(UndoCount(), 0);
+
+    // With a sibling beside it the child leaves the composite, its link with it, in one step.
+    pGroup->AddChild(new CFODrawShape);
+    core.AddToSelection(pChild);
+    core.OnEditClear();
+    EXPECT_EQ(script.m_messages.size(), 1u);
+    EXPECT_EQ(pGroup->GetChildCount(), 1);
+    EXPECT_EQ(pChild->GetParentShape(), nullptr);
+    EXPECT_EQ(pLink->GetStartPort(), nullptr);
+    ASSERT_EQ(UndoCount(), 1);
+    History().UndoAction();
+    EXPECT_EQ(pGroup->GetChildCount(), 2);
+    EXPECT_EQ(pLink->GetStartPort(), pOut);
 }
 
 TEST_F(CanvasClipboard, UpdateHandlersFollowTheSelectionProtections)
