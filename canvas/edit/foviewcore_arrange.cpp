@@ -193,7 +193,7 @@ FO_ARR_SPACING(SpaceDown, CFOSpacingAction::kDown)
 namespace {
 
 // The non-link shapes of the movable selection sorted by their right (bottom) edges, ascending
-// and stable, moved as one so that their span's centre meets the rectangle's.
+// and stable, moved as one so that the centre of the group's span meets the rectangle's.
 CFOBaseAction* ArrCenterIn(CFOViewCore* pCore, const RECT* pRect, bool bVertical)
 {
     CFODataModel* pModel = pCore->GetCurrentModel();
@@ -210,16 +210,21 @@ CFOBaseAction* ArrCenterIn(CFOViewCore* pCore, const RECT* pRect, bool bVertical
     };
     std::stable_sort(sorted.begin(), sorted.end(),
                      [&farEdge](CFODrawShape* a, CFODrawShape* b) { return farEdge(a) < farEdge(b); });
-    const CRect rcFirst = sorted.front()->GetBoundRect();
-    const CRect rcLast = sorted.back()->GetBoundRect();
+    // The span runs from the nearest edge of any shape, not only of the one ending first.
+    LONG nNear = bVertical ? sorted.front()->GetBoundRect().top : sorted.front()->GetBoundRect().left;
+    for (CFODrawShape* pShape : sorted) {
+        const CRect rc = pShape->GetBoundRect();
+        nNear = std::min<LONG>(nNear, bVertical ? rc.top : rc.left);
+    }
+    const LONG nFar = farEdge(sorted.back());
     CFOCompList ordered;
     for (CFODrawShape* pShape : sorted)
         ordered.AddTail(pShape);
     int dx = 0, dy = 0;
     if (bVertical)
-        dy = pRect->top + (pRect->bottom - pRect->top) / 2 - rcFirst.top - (rcLast.bottom - rcFirst.top) / 2;
+        dy = pRect->top + (pRect->bottom - pRect->top) / 2 - nNear - (nFar - nNear) / 2;
     else
-        dx = pRect->left + (pRect->right - pRect->left) / 2 - rcFirst.left - (rcLast.right - rcFirst.left) / 2;
+        dx = pRect->left + (pRect->right - pRect->left) / 2 - nNear - (nFar - nNear) / 2;
     return FOEditRunAction(pModel, new CFOMoveCompsAction(pModel, &ordered, dx, dy));
 }
 

@@ -35,6 +35,7 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -451,13 +452,28 @@ int CFOViewCore::DeleteShapes(CFOCompList* pShapes)
     auto* pMacro = new CFODirectActionMacro(m_pModel);
     pMacro->SetActionName(FOActionString(IDS_FOACTION_REMOVE_SHAPE));
     CFOCompList top, children;
+    std::vector<CFODrawShape*> removed;
     int nTaken = 0;
     for (CFODrawShape* pShape : FOShapesOf(pShapes)) {
         FOPPropertyValue value;
         if (pShape->GetPropValue(value, P_ID_DELETEPROTECT) && value.m_bValue)
             continue;
         ++nTaken;
-        (pShape->GetParentShape() ? children : top).AddTail(pShape);
+        if (!pShape->GetParentShape()) {
+            top.AddTail(pShape);
+            removed.push_back(pShape);
+            continue;
+        }
+        // The last child of a composite stays, with its links.
+        auto* pParent = dynamic_cast<CFOCompositeShape*>(pShape->GetParentShape());
+        if (pParent && pParent->GetChildCount() > 1) {
+            children.AddTail(pShape);
+            removed.push_back(pShape);
+        } else {
+            AfxMessageBox(FOActionString(IDS_FOCMD_LAST_CHILD).GetString(), MB_ICONINFORMATION);
+        }
+    }
+    for (CFODrawShape* pShape : removed) {
         if (auto* pPorts = dynamic_cast<CFODrawPortsShape*>(pShape)) {
             FOPContainer ports(1024, 16, 16);
             pPorts->GetAllPorts(&ports);
@@ -492,14 +508,9 @@ int CFOViewCore::DeleteShapes(CFOCompList* pShapes)
         }
     }
     for (CFODrawShape* pChild : FOShapesOf(&children)) {
-        auto* pParent = dynamic_cast<CFOCompositeShape*>(pChild->GetParentShape());
-        if (pParent && pParent->GetChildCount() > 1) {
-            auto* pRemove = new CFORemoveCompAction(m_pModel, pChild);
-            pRemove->SetComposite(pParent);
-            pMacro->AddAction(pRemove);
-        } else {
-            AfxMessageBox(FOActionString(IDS_FOCMD_LAST_CHILD).GetString(), MB_ICONINFORMATION);
-        }
+        auto* pRemove = new CFORemoveCompAction(m_pModel, pChild);
+        pRemove->SetComposite(dynamic_cast<CFOCompositeShape*>(pChild->GetParentShape()));
+        pMacro->AddAction(pRemove);
     }
     if (!top.IsEmpty())
         pMacro->AddAction(new CFORemoveCompsAction(m_pModel, &top));

@@ -7,6 +7,7 @@
 
 #include "chart/fopchartshape.h"
 #include "page/fodatamodel.h"
+#include "page/focomplist.h"
 #include "page/foformprops.h"
 #include "page/foportlinks.h"
 #include "property/fopropids.h"
@@ -50,6 +51,13 @@ CFODrawShape* ClkChildAtPoint(CFODataModel* pModel, CFODrawShape* pShape, const 
     if (!pComposite || !pComposite->GetChildren())
         return nullptr;
     return pModel->HitTestInList(pComposite->GetChildren(), pt);
+}
+
+// A composite whose selected child keeps a click on it: neither a sub-graph nor a group.
+BOOL ClkPlainComposite(CFODrawShape* pShape)
+{
+    return dynamic_cast<CFOCompositeShape*>(pShape) && !dynamic_cast<FOSubGraphOps*>(pShape) &&
+           !FOIsKindOfClassName(pShape, "CFOGroupShape");
 }
 
 }  // namespace
@@ -234,8 +242,7 @@ BOOL CFOViewCore::PressOnShape(UINT nFlags, int x, int y, int nKind)
     // The selection by the click.
     CFOCompList repaint;
     CFODrawShape* pChild = nullptr;
-    if (m_pPressSelectedShape && m_pPressSelectedShape->GetParentShape() == pShape &&
-        dynamic_cast<CFOCompositeShape*>(pShape))
+    if (m_pPressSelectedShape && m_pPressSelectedShape->GetParentShape() == pShape && ClkPlainComposite(pShape))
         pChild = m_pPressSelectedShape;
     const BOOL bShift = (nFlags & MK_SHIFT) != 0;
     const BOOL bCtrl = (nFlags & MK_CONTROL) != 0;

@@ -258,7 +258,8 @@ void CFOViewCore::AddToSelection(CFODrawShape* pShape)
         return;
     if (m_pModel && pShape->GetModel() != static_cast<FOPageModelHooks*>(m_pModel))
         pShape->SetModel(m_pModel);
-    if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(pShape)) {
+    // A composite that may be selected takes the place of its selected children.
+    if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(pShape); pComposite && Selectable(pShape)) {
         CFOCompList kept;
         for (CFODrawShape* p : FOShapesOf(&m_listSelected))
             if (!pComposite->ContainsChild(p))

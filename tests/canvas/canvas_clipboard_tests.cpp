@@ -392,6 +392,49 @@ TEST_F(CanvasClipboard, EraseBreaksLinksAtTheRemovedPortsAndUndoRestores)
     EXPECT_EQ(pLink->GetStartPort(), pOut);
 }
 
+TEST_F(CanvasClipboard, ErasingAChildOfACompositeKeepsTheLastOneWithItsLinks)
+{
+    pB = AddOwner(CRect(300, 100, 350, 150));
+    pIn = AddPort(pB, CPoint(300, 125));
+    auto* pChild = new CFODrawPortsShape;
+    FOPPointList points;
+    for (const CPoint& pt : {CPoint(100, 100), CPoint(150, 100), CPoint(150, 150), CPoint(100, 150)})
+        points.Add(pt);
+    pChild->CreateFromPoints(points);
+    pChild->UpdateBounds();
+    auto* pGroup = new CFOCompositeShape;
+    pGroup->AddChild(pChild);
+    page.AddShape(pGroup);
+    pOut = AddPort(pChild, CPoint(150, 125));
+    pLink = AddLink(pOut, pIn);
+    core.AddToSelection(pChild);
+    ASSERT_EQ(core.GetFirstSelected(), pChild);
+    CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+    script.AnswerMessageBox(IDOK);
+    core.OnEditClear();
+    ASSERT_EQ(script.m_messages.size(), 1u);
+    EXPECT_EQ(script.m_messages[0], FOActionString(IDS_FOCMD_LAST_CHILD));
+    EXPECT_EQ(pGroup->GetChildCount(), 1);
+    EXPECT_EQ(core.GetSelectionCount(), 0);
+    // Nothing was removed: the child keeps its link and nothing is left to undo.
+    EXPECT_EQ(pLink->GetStartPort(), pOut);
+    EXPECT_EQ(FOAsPort(pOut)->GetLinkCount(), 1);
+    EXPECT_EQ(UndoCount(), 0);
+
+    // With a sibling beside it the child leaves the composite, its link with it, in one step.
+    pGroup->AddChild(new CFODrawShape);
+    core.AddToSelection(pChild);
+    core.OnEditClear();
+    EXPECT_EQ(script.m_messages.size(), 1u);
+    EXPECT_EQ(pGroup->GetChildCount(), 1);
+    EXPECT_EQ(pChild->GetParentShape(), nullptr);
+    EXPECT_EQ(pLink->GetStartPort(), nullptr);
+    ASSERT_EQ(UndoCount(), 1);
+    History().UndoAction();
+    EXPECT_EQ(pGroup->GetChildCount(), 2);
+    EXPECT_EQ(pLink->GetStartPort(), pOut);
+}
+
 TEST_F(CanvasClipboard, UpdateHandlersFollowTheSelectionProtections)
 {
     CFODrawPortsShape* pShape = AddOwner(CRect(10, 10, 50, 50));

@@ -3,6 +3,7 @@
 #include "canvas_select_support.h"
 
 #include "ports/fogroupshape.h"
+#include "ports/fosubgraphshape.h"
 #include "page/foformprops.h"
 #include "ports/foportshape.h"
 #include "property/fopropids.h"
@@ -307,6 +308,48 @@ TEST_F(CanvasMouseUp, UnmovedPressOnASelectedCompositeClicksThroughToItsChild)
         EXPECT_EQ(pNow == pComp ? std::string("g") : TagOf(pNow), c.selected);
         EXPECT_EQ(core.m_nTrackMode, 0);
         EXPECT_FALSE(core.m_bDoubleClicked);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        page.RemoveShape(pComp);
+    }
+}
+
+TEST_F(CanvasMouseUp, PressBesideTheSelectedChildKeepsItOnlyInAPlainComposite)
+{
+    struct Case {
+        const char* what;
+        int nKind;  // 0 plain composite, 1 group, 2 sub-graph
+        const char* selected;
+    };
+    const Case cases[] = {
+        {"a plain composite keeps its selected child", 0, "c1"},
+        {"a group takes the press", 1, "g"},
+        {"a sub-graph takes the press", 2, "g"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFOCompositeShape* pComp = nullptr;
+        if (c.nKind == 2) {
+            auto* pSub = new CFOPSubGraphShape;
+            pSub->Create(CRect(380, 380, 600, 480), CString());
+            pComp = pSub;
+        } else {
+            pComp = c.nKind == 1 ? new CFOGroupShape : new CFOCompositeShape;
+        }
+        auto* c1 = new TaggedShape("c1", CRect(400, 400, 450, 450));
+        auto* c2 = new TaggedShape("c2", CRect(500, 400, 550, 450));
+        pComp->AddChild(c1);
+        pComp->AddChild(c2);
+        if (c.nKind != 2)
+            pComp->RecalcFrameFromChildren();
+        pComp->UpdateBounds();
+        page.AddShape(pComp);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.m_listSelected.AddTail(c1);
+        core.OnLButtonDown(0, Device(CPoint(520, 420)));
+        ASSERT_EQ(core.GetSelectionCount(), 1);
+        CFODrawShape* pNow = core.GetFirstSelected();
+        EXPECT_EQ(pNow == pComp ? std::string("g") : TagOf(pNow), c.selected);
+        core.OnLButtonUp(0, Device(CPoint(520, 420)));
         core.ClearSelection(FALSE, TRUE, TRUE);
         page.RemoveShape(pComp);
     }

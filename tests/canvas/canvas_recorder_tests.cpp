@@ -232,6 +232,20 @@ TEST_F(CanvasRecorder, RecordersAndPrimitivesRecordOneActionOrNothing)
              return c.CenterHorizontallyIn(&rc);
          },
          "Move Shapes", {Bounds(350, 0, 450, 50), Bounds(550, 100, 650, 200), Bounds(500, 300, 550, 400)}},
+        {"centring spans the whole group, a wide shape ending last",
+         [&](CFOViewCore& c, auto& s) {
+             c.SelectShapeList(ListOf({Add("wide", CRect(0, 500, 300, 550)), s[2]}).get(), TRUE);
+             const RECT rc{0, 0, 1000, 1000};
+             return c.CenterHorizontallyIn(&rc);
+         },
+         "Move Shapes", {a0, b0, Bounds(500, 300, 550, 400)}},
+        {"centring down spans the whole group, a tall shape ending last",
+         [&](CFOViewCore& c, auto& s) {
+             c.SelectShapeList(ListOf({Add("tall", CRect(600, 0, 650, 500)), s[2]}).get(), TRUE);
+             const RECT rc{0, 0, 1000, 1000};
+             return c.CenterVerticallyIn(&rc);
+         },
+         "Move Shapes", {a0, b0, Bounds(150, 550, 200, 650)}},
         {"a form-size handle of 5",
          [&](CFOViewCore& c, auto&) { return c.RecordFormSize(10, 10, 5); }, "", unchanged},
         {"the page's right edge dragged left of 40",

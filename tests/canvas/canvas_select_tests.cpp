@@ -55,6 +55,25 @@ TEST_F(CanvasSelect, HiddenAndSelectProtectedShapesNeverEnter)
     EXPECT_TRUE(core.m_listSelected.IsEmpty());
     EXPECT_EQ(core.m_ptRotateHandleStart, CPoint(-1, -1));
     EXPECT_TRUE(core.m_bSelectionChanged);
+
+    // A hidden or select-protected composite neither enters nor takes its children's place.
+    auto* pChild = new TaggedShape("child", CRect(80, 0, 90, 10), &live);
+    auto* pGroup = new CFOCompositeShape;
+    pGroup->AddChild(pChild);
+    page.AddShape(pGroup);
+    for (const char* how : {"hidden", "protected"}) {
+        SCOPED_TRACE(how);
+        const BOOL bShow = std::string(how) != "hidden";
+        pGroup->SetVisible(&bShow);
+        pGroup->SetSelectProtect(!bShow ? FALSE : TRUE);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(pGood);
+        core.AddToSelection(pChild);
+        core.AddToSelection(pGroup);
+        EXPECT_EQ(core.GetSelectionCount(), 2);
+        EXPECT_TRUE(core.m_listSelected.Find(pChild));
+        EXPECT_FALSE(core.m_listSelected.Find(pGroup));
+    }
 }
 
 TEST_F(CanvasSelect, SelectionKeepsAscendingTabOrder)
