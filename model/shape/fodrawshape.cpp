@@ -263,6 +263,8 @@ CFODrawShape& CFODrawShape::operator=(const CFODrawShape& other)
     m_strLabel = other.m_strLabel;
     m_nEditAngle = other.m_nEditAngle;
     m_bClipCaption = other.m_bClipCaption;
+    // The text-bodied classes set it when made; their copies wrap their text the same way.
+    m_bBoundedTextBox = other.m_bBoundedTextBox;
     m_bWithLabel = other.m_bWithLabel;
     for (int f : {kAnchorThird, kAnchorFour, kAnchorFive, kAnchorText, kAnchorCenter}) {
         m_anchors[f][0] = other.m_anchors[f][0];
