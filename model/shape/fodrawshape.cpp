@@ -263,6 +263,10 @@ CFODrawShape& CFODrawShape::operator=(const CFODrawShape& other)
     m_strLabel = other.m_strLabel;
     m_nEditAngle = other.m_nEditAngle;
     m_bClipCaption = other.m_bClipCaption;
+    // Set by the classes when made: a copy keeps its frame handles and wraps its text as the
+    // original does.
+    m_bFrameHandles = other.m_bFrameHandles;
+    m_bBoundedTextBox = other.m_bBoundedTextBox;
     m_bWithLabel = other.m_bWithLabel;
     for (int f : {kAnchorThird, kAnchorFour, kAnchorFive, kAnchorText, kAnchorCenter}) {
         m_anchors[f][0] = other.m_anchors[f][0];

@@ -52,11 +52,15 @@ TEST_F(ShapeCopy, AssignmentCopiesGeometryButNotTheAttachedObject)
     pShape->SetShapeType(42);
     pShape->SetTabOrder(3);
     pShape->SetObjectNumber(7);
+    pShape->SetBoundedTextBox(1);
+    pShape->SetFrameHandles(TRUE);
     CFODrawShape copy(*pShape);
     EXPECT_EQ(copy.GetAttachedObject(), nullptr);
     EXPECT_EQ(copy.GetShapeType(), 42);
     EXPECT_EQ(copy.GetTabOrder(), 3);
     EXPECT_EQ(copy.GetObjectNumber(), 7);
+    EXPECT_EQ(copy.GetBoundedTextBox(), 1);
+    EXPECT_TRUE(copy.HasFrameHandles());
     ASSERT_EQ(copy.GetPointCount(), 4);
     EXPECT_EQ(copy.GetPoint(0), CPoint(15, 10));
     ASSERT_NE(copy.GetMatrix(), nullptr);

@@ -786,6 +786,22 @@ TEST(RichStaticText, AQuarterTurnTurnsTheFontAndThePlaces)
     EXPECT_EQ(shape.GetDrawingFont().lfEscapement, -900);
 }
 
+TEST(RichStaticText, ACopyWrapsItsTextLikeTheOriginal)
+{
+    CPXRichStaticShape shape;
+    shape.Create(CRect(0, 0, 120, 300), u"alpha beta gamma delta epsilon");
+    Style(shape);
+    const auto original = DrawGlyphs(shape);
+    std::unique_ptr<CFODrawShape> copy(shape.Copy());
+    const auto copied = DrawGlyphs(*copy);
+    ASSERT_EQ(copied.size(), original.size());
+    for (std::size_t i = 0; i < copied.size(); ++i) {
+        EXPECT_EQ(copied[i].x, original[i].x) << i;
+        EXPECT_EQ(copied[i].y, original[i].y) << i;
+    }
+    EXPECT_GT(original.back().y, original.front().y);  // the words wrap inside the box
+}
+
 TEST(RichStaticText, OptionsTravelThroughCopyAndRecord)
 {
     CPXRichStaticShape shape;

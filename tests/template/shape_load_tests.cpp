@@ -20,6 +20,7 @@
 #include "page/extabmodel.h"
 #include "page/fofactory.h"
 #include "property/fopropids.h"
+#include "shape/foshapehandle.h"
 #include "table/fotableshape.h"
 #include "vdp/pxvdpsupport.h"
 
@@ -92,6 +93,53 @@ protected:
         FORegisterVdpShapes();
     }
 };
+
+// The handles the canvas offers for a shape: resize or frame handles, the rotation centre and
+// the class's own.
+std::string HandlesOf(CFODrawShape& shape)
+{
+    CFOShapeHandleList list;
+    shape.AddResizeHandles(&list);
+    shape.AddFrameHandles(&list);
+    shape.AddRotateCenterHandle(&list);
+    shape.AddExtraHandles(&list);
+    std::string s;
+    for (int i = 0; i < list.GetHandleCount(); ++i) {
+        const CFOShapeHandle* h = list.GetHandle(i);
+        s += std::to_string(h->GetType()) + "@" + std::to_string(h->m_x) + "," + std::to_string(h->m_y) + " ";
+    }
+    return s;
+}
+
+// Kinds whose copies turn their frame handles on by their own rule (the crop and edition areas).
+constexpr int kCopiesWithFrameHandles[] = {642, 643};
+
+TEST_F(ShapeLoadTest, EveryKindsCopyOffersTheHandlesOfTheOriginal)
+{
+    RegisterFamilies();
+    CExtTabModelManager made;
+    auto* pPage = static_cast<CExtTabModel*>(made.NewPage(u"Kinds"));
+    int nCount = 0;
+    const FOShapeTypeInfo* pTable = FOGetShapeTypeTable(&nCount);
+    int nCompared = 0;
+    for (int i = 0; i < nCount; ++i) {
+        if (pTable[i].nTable == 0 || std::ranges::count(kCopiesWithFrameHandles, pTable[i].nType))
+            continue;
+        CFODrawShape* p = pPage->CreateAndAddShape(pTable[i].nType, CRect(10, 10, 110, 70), CString());
+        if (!p)
+            continue;
+        CFODrawShape* pCopy = p->Copy();
+        pCopy->AddRef();
+        // Both laid out in the page, as it does with a shape it takes.
+        p->UpdateBounds();
+        pCopy->UpdateBounds();
+        ++nCompared;
+        EXPECT_EQ(HandlesOf(*pCopy), HandlesOf(*p))
+            << "type " << pTable[i].nType << " (" << p->GetRuntimeClass()->m_lpszClassName << ")";
+        pCopy->Release();
+    }
+    EXPECT_GE(nCompared, 80);
+}
 
 TEST_F(ShapeLoadTest, EveryKindReadBackHasTheBoundsAreasAndPixelsOfTheShapeSetPropertyByProperty)
 {
