@@ -735,7 +735,7 @@ public:
     virtual CFOBaseAction* RecordMirror(CFOCompList* pShapes, const POINT* pA, const POINT* pB);
     virtual CFOBaseAction* RecordScaleExtend(double sx, double sy, int nMode);
     // Arrangement of the selection, design mode only; each answers the action it ran, or null.
-    // With m_bAlignToPrimary the four edge alignments take the primary selected shape as the
+    // With m_bAllowMainObject the four edge alignments take the primary selected shape as the
     // reference, else the selection's bounds (AlignToSelection records that; null answered);
     // middle, centre and same size always need the primary shape.
     virtual CFOBaseAction* AlignLeft();
@@ -774,7 +774,6 @@ public:
     virtual BOOL UngroupSubGraph(CFODrawShape* pShape);
     virtual CFOMultiUnGroupAction* UngroupSubGraphs(CFOCompList* pShapes);
     FOActionRecorder m_macroRecorder;
-    BOOL m_bAlignToPrimary = TRUE;
     double m_dTrackScaleX = 1.0, m_dTrackScaleY = 1.0;
 
     // ---- Commands on the selection (canvas/commands). Each command table answers FALSE for an
