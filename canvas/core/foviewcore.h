@@ -54,6 +54,7 @@
 // | m_bEditPoints       | pointEditMode        |
 // | m_selectedPathPoints| selectedPathPoints   |
 // | m_bAllowMainObject  | alignToPrimary       |
+// | m_bDragDropMode     | allowDragToToolbox   |
 // | m_bSelectionChanged | showMultiFrame       |
 // | m_listPrevSelected  | previousSelection    |
 // | m_pZoomHistory      | zoomHistory          |
@@ -465,7 +466,6 @@ public:
     CString m_strInsertFileName;
     int m_nTableEdgeIndex = -1;
     double m_dTableEdgePosition = 0.0;
-    BOOL m_bAllowDragToToolbox = FALSE;
     BOOL m_bDragOutEnabled = FALSE;  // the program's drag-out setting
     BOOL m_bGuideFeedbackShown = FALSE;
     BOOL m_bMiddleButtonPan = FALSE, m_bMiddleButtonFlag = FALSE;
