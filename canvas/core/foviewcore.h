@@ -337,7 +337,9 @@ public:
     virtual void RemoveShapeFromPage(CFODrawShape* pShape);
 
     // Services the selection calls; the mouse handling gives them their full bodies.
-    void SetSelectionMarker(DWORD dwMarker) { m_dwSelectionMarker = dwMarker; }
+    // A change repaints the selection when a selected shape can turn (its rotation centre
+    // shows with the marker).
+    void SetSelectionMarker(DWORD dwMarker);
     // The context icons of the single selected shape (BuildContextIcons).
     virtual void ShowPortMarkersFor(CFODrawShape* pShape);
     virtual void EndMirrorMode();
