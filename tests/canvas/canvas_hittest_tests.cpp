@@ -243,6 +243,11 @@ TEST(CanvasHitTest, GrabbingTheRotationHandleRepaintsTheSelectionOnce)
         CRect rcBoth;
         rcBoth.UnionRect(t.core.rects[0], rcShape);
         EXPECT_EQ(rcBoth, t.core.rects[0]);
+        // The selection's area with its handles, not more.
+        CRect rcNear(rcShape);
+        rcNear.InflateRect(40, 40);
+        rcBoth.UnionRect(t.core.rects[0], rcNear);
+        EXPECT_EQ(rcBoth, rcNear);
         t.core.rects.clear();
         t.core.SetSelectionMarker(0);
         t.core.SetSelectionMarker(0);
