@@ -54,6 +54,7 @@
 // | m_bEditPoints       | pointEditMode        |
 // | m_selectedPathPoints| selectedPathPoints   |
 // | m_bAllowMainObject  | alignToPrimary       |
+// | m_bDragDropMode     | allowDragToToolbox   |
 // | m_bSelectionChanged | showMultiFrame       |
 // | m_listPrevSelected  | previousSelection    |
 // | m_pZoomHistory      | zoomHistory          |
@@ -336,7 +337,9 @@ public:
     virtual void RemoveShapeFromPage(CFODrawShape* pShape);
 
     // Services the selection calls; the mouse handling gives them their full bodies.
-    void SetSelectionMarker(DWORD dwMarker) { m_dwSelectionMarker = dwMarker; }
+    // A change repaints the selection when a selected shape can turn (its rotation centre
+    // shows with the marker).
+    void SetSelectionMarker(DWORD dwMarker);
     // The context icons of the single selected shape (BuildContextIcons).
     virtual void ShowPortMarkersFor(CFODrawShape* pShape);
     virtual void EndMirrorMode();
@@ -465,7 +468,6 @@ public:
     CString m_strInsertFileName;
     int m_nTableEdgeIndex = -1;
     double m_dTableEdgePosition = 0.0;
-    BOOL m_bAllowDragToToolbox = FALSE;
     BOOL m_bDragOutEnabled = FALSE;  // the program's drag-out setting
     BOOL m_bGuideFeedbackShown = FALSE;
     BOOL m_bMiddleButtonPan = FALSE, m_bMiddleButtonFlag = FALSE;
@@ -735,7 +737,7 @@ public:
     virtual CFOBaseAction* RecordMirror(CFOCompList* pShapes, const POINT* pA, const POINT* pB);
     virtual CFOBaseAction* RecordScaleExtend(double sx, double sy, int nMode);
     // Arrangement of the selection, design mode only; each answers the action it ran, or null.
-    // With m_bAlignToPrimary the four edge alignments take the primary selected shape as the
+    // With m_bAllowMainObject the four edge alignments take the primary selected shape as the
     // reference, else the selection's bounds (AlignToSelection records that; null answered);
     // middle, centre and same size always need the primary shape.
     virtual CFOBaseAction* AlignLeft();
@@ -774,7 +776,6 @@ public:
     virtual BOOL UngroupSubGraph(CFODrawShape* pShape);
     virtual CFOMultiUnGroupAction* UngroupSubGraphs(CFOCompList* pShapes);
     FOActionRecorder m_macroRecorder;
-    BOOL m_bAlignToPrimary = TRUE;
     double m_dTrackScaleX = 1.0, m_dTrackScaleY = 1.0;
 
     // ---- Commands on the selection (canvas/commands). Each command table answers FALSE for an

@@ -121,7 +121,7 @@ int CFOViewCore::AlignToSelection(int nHorz, int nVert, int)
 namespace {
 
 // The movable selection of two or more shapes aligned against the primary shape, or against
-// the selection's bounds without m_bAlignToPrimary (recorded by AlignToSelection; null
+// the selection's bounds without m_bAllowMainObject (recorded by AlignToSelection; null
 // answered). With bNeedPrimary nothing happens at all while no primary shape is selected.
 CFOBaseAction* ArrAlignSelection(CFOViewCore& core, int nKind, int nHorz, int nVert, bool bNeedPrimary)
 {
@@ -134,7 +134,7 @@ CFOBaseAction* ArrAlignSelection(CFOViewCore& core, int nKind, int nHorz, int nV
     core.CollectMovableSelection(&shapes);
     if (shapes.GetCount() < 2)
         return nullptr;
-    if (!core.m_bAlignToPrimary) {
+    if (!core.m_bAllowMainObject) {
         core.AlignToSelection(nHorz, nVert, 0);
         return nullptr;
     }

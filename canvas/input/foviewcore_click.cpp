@@ -352,7 +352,7 @@ BOOL CFOViewCore::PressOnShape(UINT nFlags, int x, int y, int nKind)
             return bResult;
         }
         if ((m_bDragOutEnabled || FOGetGlobalResources().m_bDragOutEnabled) &&
-            (m_bAllowDragToToolbox || (::GetKeyState(VK_MENU) & 0x8000))) {
+            (m_bDragDropMode || (::GetKeyState(VK_MENU) & 0x8000))) {
             CFOCompList selected;
             selected.AddList(&m_listSelected);
             DragShapesOut(&selected);

@@ -99,6 +99,18 @@ void CFOViewCore::SortByTabOrder(CFOCompList* pList)
     }
 }
 
+void CFOViewCore::SetSelectionMarker(DWORD dwMarker)
+{
+    if (dwMarker == m_dwSelectionMarker)
+        return;
+    m_dwSelectionMarker = dwMarker;
+    if (m_listSelected.IsEmpty() || m_listSelected.AreAllRotateProtected())
+        return;
+    CRect rc;
+    GetSelectionRect(&rc);
+    InvalidateShapeRect(rc);
+}
+
 CFODrawShape* CFOViewCore::FindPrimarySelected() const
 {
     for (CFODrawShape* pShape : FOShapesOf(&m_listSelected))

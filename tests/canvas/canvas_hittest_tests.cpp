@@ -214,6 +214,47 @@ TEST(CanvasHitTest, GrabAreaIsTheSameOnScreenAtEveryZoom)
     }
 }
 
+// The rotation centre shows while the rotation handle is grabbed: the first grab repaints the
+// selection, a second grab nothing more; a selection that cannot turn is not repainted.
+TEST(CanvasHitTest, GrabbingTheRotationHandleRepaintsTheSelectionOnce)
+{
+    for (const BOOL bProtected : {FALSE, TRUE}) {
+        SCOPED_TRACE(bProtected ? "rotate-protected" : "free");
+        HxPage t;
+        TaggedShape* p = t.AddSelected("t", CRect(100, 100, 300, 200));
+        CPoint at;
+        ASSERT_TRUE(p->GetRotateHandlePoint(at));
+        t.DrawHandles();
+        p->SetPropBool(P_ID_ROTATEPROTECT, bProtected);
+        t.core.m_listSelected.InvalidateStats();
+        t.core.rects.clear();
+        if (bProtected)
+            t.core.SetSelectionMarker(1);
+        else
+            ASSERT_EQ(t.core.HitTestShapeRotateHandle(p, at.x, at.y), p);
+        t.core.SetSelectionMarker(1);
+        if (bProtected) {
+            EXPECT_TRUE(t.core.rects.empty());
+            continue;
+        }
+        ASSERT_EQ(t.core.rects.size(), 1u);
+        CRect rcShape(100, 100, 300, 200);
+        t.core.LPtoDPRect(&rcShape);
+        CRect rcBoth;
+        rcBoth.UnionRect(t.core.rects[0], rcShape);
+        EXPECT_EQ(rcBoth, t.core.rects[0]);
+        // The selection's area with its handles, not more.
+        CRect rcNear(rcShape);
+        rcNear.InflateRect(40, 40);
+        rcBoth.UnionRect(t.core.rects[0], rcNear);
+        EXPECT_EQ(rcBoth, rcNear);
+        t.core.rects.clear();
+        t.core.SetSelectionMarker(0);
+        t.core.SetSelectionMarker(0);
+        EXPECT_EQ(t.core.rects.size(), 1u);
+    }
+}
+
 // What the tests report for the handle kinds that need more than a distance.
 TEST(CanvasHitTest, HitIndexTable)
 {

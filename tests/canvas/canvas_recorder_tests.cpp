@@ -186,9 +186,9 @@ TEST_F(CanvasRecorder, RecordersAndPrimitivesRecordOneActionOrNothing)
          "", unchanged},
         {"aligning left to the primary shape", [&](CFOViewCore& c, auto&) { return c.AlignLeft(); }, "Align left",
          {a0, Bounds(0, 100, 100, 200), c0}},
-        {"aligning right to the selection's bounds, through the canvas macro",
+        {"aligning right to the selection's bounds after \"Allow main object\", through the canvas macro",
          [&](CFOViewCore& c, auto&) {
-             c.m_bAlignToPrimary = FALSE;
+             c.OnViewCommand(41265);
              return c.AlignRight();
          },
          "Align right", {Bounds(200, 0, 300, 50), b0, c0}, false},
@@ -211,7 +211,7 @@ TEST_F(CanvasRecorder, RecordersAndPrimitivesRecordOneActionOrNothing)
         {"middle without a primary shape, also against the bounds",
          [&](CFOViewCore& c, auto& s) {
              s[0]->SetCurrentMark(FALSE);
-             c.m_bAlignToPrimary = FALSE;
+             c.m_bAllowMainObject = FALSE;
              return c.AlignMiddle();
          },
          "", unchanged},
@@ -261,7 +261,7 @@ TEST_F(CanvasRecorder, RecordersAndPrimitivesRecordOneActionOrNothing)
         for (int i = page.GetShapeCount() - 1; i >= 0; --i)
             page.RemoveShape(page.GetShapeAt(i));
         History().ClearActionHistory();
-        core.m_bAlignToPrimary = TRUE;
+        core.m_bAllowMainObject = TRUE;
         std::vector<TaggedShape*> s = {Add("a", CRect(0, 0, 100, 50)), Add("b", CRect(200, 100, 300, 200)),
                                        Add("c", CRect(150, 300, 200, 400))};
         core.SelectShapeList(ListOf({s[0], s[1]}).get(), TRUE);

@@ -203,7 +203,7 @@ TEST(CanvasDropSources, TheSelectionDraggedOutUsesTheInstalledShapeSource)
     auto* pShape = new TaggedShape("a", CRect(100, 100, 200, 160));
     host.pPage->AddShape(pShape);
     host.canvas.AddToSelection(pShape);
-    host.canvas.m_bAllowDragToToolbox = TRUE;
+    host.canvas.m_bDragDropMode = TRUE;
 
     std::unique_ptr<COleDropSource> plain(host.canvas.CreateDropSource());
     EXPECT_EQ(dynamic_cast<CFOModelBoxDropSource*>(plain.get()), nullptr);

@@ -2080,7 +2080,7 @@ TEST_F(DesignerTest, TheSnapAndGlueCommandsAreEnabledAndToggle)
 
 // The designer switches drag-out on: Alt and a press on the selected text drag the shapes out of
 // the page as data, with the shapes' drop source the window services install (cursor 29187);
-// a press without Alt moves as before.
+// a press without Alt moves as before, unless "Drag And Drop" is on.
 TEST_F(DesignerTest, AnAltPressOnTheSelectionDragsTheShapesOutWithTheShapesDropSource)
 {
     Start();
@@ -2130,6 +2130,19 @@ TEST_F(DesignerTest, AnAltPressOnTheSelectionDragsTheShapesOutWithTheShapesDropS
         EXPECT_EQ(s_nDrags, bAlt ? 1 : 0);
     }
     EXPECT_TRUE(s_bShapeData);
+    // "Drag And Drop" drags without Alt, until it is chosen again.
+    AfxSetKeyState(VK_MENU, FALSE);
+    for (const int nDrags : {1, 0}) {
+        SCOPED_TRACE(nDrags ? "Drag And Drop on" : "Drag And Drop off");
+        Command(41197);
+        s_nDrags = 0;
+        view.ClearSelection(TRUE, TRUE, TRUE);
+        view.AddToSelection(pText);
+        view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        QApplication::processEvents();
+        EXPECT_EQ(s_nDrags, nDrags);
+    }
 }
 
 // The red pixels of the guide pen along one row (horizontal) or column of the canvas on the screen.
