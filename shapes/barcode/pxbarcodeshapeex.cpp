@@ -184,7 +184,9 @@ void CPXBarcodeShapeEx::DrawBarcode(CDC* pDC)
         rc.DeflateRect(w, w);
     }
     PrepareBarcodeData();
-    m_renderer.DrawSymbol(pDC, rc);
+    // The sample stands in for a missing value on the screen only.
+    if (!FOSkipsUnfilledBarcode(this, pDC))
+        m_renderer.DrawSymbol(pDC, rc);
     pDC->RestoreDC(nSaved);
 }
 
@@ -336,6 +338,21 @@ void FODescribeBarcodeShape(CFODrawShape* pShape, CString& strShape, int& nRecor
     if (auto* pPage = dynamic_cast<CExtTabModel*>(pShape->GetModel()))
         if (CExtTabModelManager* pTemplate = pPage->GetTemplate())
             nRecord = pTemplate->GetCurrentSheetIndex();
+}
+
+BOOL FOSkipsUnfilledBarcode(CFODrawShape* pShape, CDC* pDC)
+{
+    if (!pDC->IsPrinting() || pDC->GetAttribDC() != pDC)
+        return FALSE;
+    const CString strText = pShape->GetDrawText();
+    const int n = strText.GetLength();
+    const BOOL bUnfilled = pShape->GetModel() && n > 0 && strText[0] == u'[' && strText[n - 1] == u']';
+    if (n > 0 && !bUnfilled)
+        return FALSE;
+    BarcodePrintError e{CString(), -1, bUnfilled ? u"No value for " + strText : CString(u"No value")};
+    FODescribeBarcodeShape(pShape, e.shape, e.record);
+    AddBarcodePrintError(e);
+    return TRUE;
 }
 
 void CPXBarcodeShapeEx::DescribeForErrors(CString& strShape, int& nRecord) { FODescribeBarcodeShape(this, strShape, nRecord); }

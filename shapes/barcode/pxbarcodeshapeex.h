@@ -83,3 +83,6 @@ void FORegisterBarcodeShapes();
 // A barcode shape as its print errors name it: its name and the record group its template
 // prints now (-1 outside a template page).
 void FODescribeBarcodeShape(CFODrawShape* pShape, CString& strShape, int& nRecord);
+// On paper an empty draw text, or a "[name]" the page left unfilled, prints no symbol: TRUE for
+// such a text on a printing DC, after naming the shape among the job's barcode errors.
+BOOL FOSkipsUnfilledBarcode(CFODrawShape* pShape, CDC* pDC);

@@ -246,6 +246,9 @@ void CFOPBarcodeShape::DrawSymbol(CDC* pDC)
 {
     if (!pDC || (!m_pEncoder && pDC->IsPrinting()))
         return;
+    // The sample stands in for a missing value on the screen only.
+    if (m_pEncoder && FOSkipsUnfilledBarcode(this, pDC))
+        return;
     CRect rc = GetNormalBoundRect();
     rc.InflateRect(-2, -2);
     rc.NormalizeRect();

@@ -589,9 +589,9 @@ std::vector<std::string> PjReadBarcodes(const QString& pdf, int nPage, const Tem
 }
 
 // A record whose values its barcodes' symbologies cannot hold prints no symbol for them (zint's
-// shapes leave their place blank, the linear shape prints its error there), and the job's end
-// says which barcodes of which record failed and why; the other records' symbols read back as
-// their values.
+// shapes leave their place blank, the linear shape prints its error there), nor does a record
+// whose values are empty (no sample symbol on paper), and the job's end says which barcodes of
+// which record failed and why; the other records' symbols read back as their values.
 TEST_F(PrintedJobs, BarcodesThatCannotHoldTheirValueAreNamedAfterTheJob)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty() ||
@@ -621,7 +621,7 @@ TEST_F(PrintedJobs, BarcodesThatCannotHoldTheirValueAreNamedAfterTheJob)
     csv += "\nsecond";
     for (const Row& r : rows)
         csv += "," + r.strBad;
-    csv += "\n";
+    csv += "\nthird" + std::string(std::size(rows), ',') + "\n";
     WriteText(m_dir / "codes.csv", csv);
     CExtTabModelManager tmpl;
     ASSERT_EQ(tmpl.GetSourceManager().AddNewVDPConnect(PjW(m_dir / "codes.csv")), 1);
@@ -659,7 +659,7 @@ TEST_F(PrintedJobs, BarcodesThatCannotHoldTheirValueAreNamedAfterTheJob)
 
     std::vector<std::string> steps;
     const std::vector<std::string> pages = Print([&](CDialog& d) { PjMode(d, IDC_ZP_MODE_ALL); }, &steps);
-    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_EQ(pages.size(), 3u);
     const QString pdf = m_cups + QStringLiteral("/out/qv-pdf.out");
     std::vector<std::string> want;
     for (const Row& r : rows)
@@ -667,15 +667,17 @@ TEST_F(PrintedJobs, BarcodesThatCannotHoldTheirValueAreNamedAfterTheJob)
     std::sort(want.begin(), want.end());
     EXPECT_EQ(PjReadBarcodes(pdf, 1, m_dir), want);
     EXPECT_EQ(PjReadBarcodes(pdf, 2, m_dir), std::vector<std::string>{});
+    EXPECT_EQ(PjReadBarcodes(pdf, 3, m_dir), std::vector<std::string>{});
     ASSERT_EQ(steps.size(), 1u) << "one message at the end of the job";
     const std::string& message = steps[0];
-    EXPECT_NE(message.find("5 barcode(s) could not be printed"), std::string::npos) << message;
+    EXPECT_NE(message.find("10 barcode(s) could not be printed"), std::string::npos) << message;
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const std::string strLine = "Code" + std::to_string(i) + ", record 2: ";
         const std::size_t nAt = message.find(strLine);
         ASSERT_NE(nAt, std::string::npos) << message;
         const std::string strReason = message.substr(nAt, message.find('\n', nAt) - nAt);
         EXPECT_NE(strReason.find(rows[i].pszError), std::string::npos) << strReason;
+        EXPECT_NE((message + "\n").find("Code" + std::to_string(i) + ", record 3: No value\n"), std::string::npos) << message;
     }
     EXPECT_EQ(message.find("record 1:"), std::string::npos) << message;
 }

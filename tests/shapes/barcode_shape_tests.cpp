@@ -7,6 +7,10 @@
 #include "barcode/pxbarcodeshapeex.h"
 #include "barcode/pxbarcodesymbology.h"
 #include "barcode/gs1aitable.h"
+#include "page/extabbinding.h"
+#include "page/extabmodel.h"
+#include "vdp/fopbarcodeshape.h"
+#include "vdp/pxvdpsupport.h"
 #include "barcode_support.h"
 #include "file.h"
 #include "manager/extabmodelmanager.h"
@@ -50,7 +54,7 @@ BarcodePtr NewBarcode(int nSymbologyId, const CString& strValue, const CRect& rc
     return BarcodePtr(p);
 }
 
-QImage DrawShape(CPXBarcodeShapeEx& shape, int nWidth, int nHeight)
+QImage DrawShape(CFODrawShape& shape, int nWidth, int nHeight)
 {
     CImageDC dc(nWidth, nHeight);
     shape.OnDraw(&dc);
@@ -543,6 +547,61 @@ TEST(BarcodeErrors, PrinterDrawsNothingAndRecordsTheError)
             nDark += qGray(page.pixel(x, y)) < 250 ? 1 : 0;
     EXPECT_EQ(nDark, 0);
     ClearBarcodePrintErrors();
+}
+
+// A field the page cannot fill prints no symbol from either barcode shape, and each is named
+// among the job's errors; zint's shape still shows its sample on the screen.
+TEST(BarcodeErrors, PrinterDrawsNoSampleForAnUnfilledField)
+{
+    FORegisterVdpShapes();
+    CExtTabModelManager tmpl;
+    auto* pPage = static_cast<CExtTabModel*>(tmpl.NewPage(u"Page"));
+    ASSERT_NE(pPage, nullptr);
+    std::vector<CFODrawShape*> shapes;
+    for (int nType : {CPXBarcodeShapeEx::kTypeId, CFOPBarcodeShape::kTypeId}) {
+        ExtTabPendingShape& pending = pPage->GetPending();
+        pending.bPending = 1;
+        pending.nBindKind = kBindField;
+        pending.strBindName = u"Name";
+        const int y = 100 + static_cast<int>(shapes.size()) * 200;
+        CFODrawShape* pShape = pPage->AddNewShape(nType, CRect(100, y, 500, y + 140));
+        ASSERT_NE(pShape, nullptr);
+        ASSERT_EQ(U8(pShape->GetDrawText()), "[Name]");
+        pShape->SetPropString(P_ID_NAME, nType == CFOPBarcodeShape::kTypeId ? u"Linear" : u"Zint");
+        if (auto* pZint = dynamic_cast<CPXBarcodeShapeEx*>(pShape))
+            pZint->SetSymbologyById(32);
+        shapes.push_back(pShape);
+    }
+    TempFolder tmp;
+    const std::string strPdf = tmp / "unfilled.pdf";
+    ClearBarcodePrintErrors();
+    {
+        CPdfDC dc;
+        ASSERT_TRUE(dc.Create(CString::FromUtf8(strPdf), 2100, 2970, 300));
+        dc.StartDoc(u"unfilled");
+        dc.StartPage();
+        for (CFODrawShape* pShape : shapes)
+            pShape->OnDraw(&dc);
+        dc.EndPage();
+        dc.EndDoc();
+    }
+    ASSERT_EQ(GetBarcodePrintErrors().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(U8(GetBarcodePrintErrors()[i].shape), i == 0 ? "Zint" : "Linear");
+        EXPECT_EQ(U8(GetBarcodePrintErrors()[i].text), "No value for [Name]");
+    }
+    ClearBarcodePrintErrors();
+    const QImage page = PdfPage(strPdf, 72);
+    ASSERT_FALSE(page.isNull());
+    int nDark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            nDark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_EQ(nDark, 0);
+    // zint's shape shows its sample on the screen, and the screen records nothing.
+    EXPECT_EQ(Decode(DrawShape(*shapes[0], 600, 400)).text, "Code 128");
+    DrawShape(*shapes[1], 600, 800);
+    EXPECT_EQ(GetBarcodePrintErrorCount(), 0u);
 }
 
 // ---- Geometry of the drawing
