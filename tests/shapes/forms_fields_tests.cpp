@@ -800,6 +800,15 @@ TEST(FormDate, NewStyleSectionsAndDividerClamps)
         EXPECT_EQ((m.bSecond ? shape->GetExtAnchorPoint() : shape->GetAnchorPoint()).x, m.nExpected) << m.dx;
     }
     EXPECT_EQ(shape->GetAnchorPoint().y, 15);
+    // The sections follow the dividers as drawn, through the shape's matrix.
+    auto scaled = MakeCaptured<CFONewStyleDataTimeShape>(CRect(0, 0, 200, 30));
+    scaled->Scale(2.0, 1.0, 0, 0);
+    scaled->OnDraw(&dc);
+    ASSERT_EQ(scaled->texts.size(), 5u);
+    EXPECT_EQ(scaled->texts[2].rc.left, scaled->GetAnchorPoint().x + 8);
+    EXPECT_EQ(scaled->texts[4].rc.left, scaled->GetExtAnchorPoint().x + 8);
+    EXPECT_EQ(scaled->GetAnchorPoint().x, 160);
+
     // Tracking leaves the divider where it is.
     shape->TrackAnchor(30, 0);
     EXPECT_EQ(shape->GetAnchorPoint().x, 20);
