@@ -8,6 +8,14 @@
 #include <QImage>
 #include <QPixmap>
 
+namespace {
+
+// The largest side drawn: the sizes come from stored records, and a side of tens of thousands
+// would make one drawing allocate gigabytes.
+constexpr int kMaxIconSide = 2048;
+
+}  // namespace
+
 BOOL DrawIconEx(CDC* pDC, int x, int y, HANDLE hIcon, int cx, int cy, UINT, HANDLE, UINT)
 {
     const auto* pIcon = static_cast<const QIcon*>(hIcon);
@@ -19,6 +27,8 @@ BOOL DrawIconEx(CDC* pDC, int x, int y, HANDLE hIcon, int cx, int cy, UINT, HAND
         cx = cx > 0 ? cx : own.width();
         cy = cy > 0 ? cy : own.height();
     }
+    if (cx > kMaxIconSide || cy > kMaxIconSide)
+        return FALSE;
     const QImage img = pIcon->pixmap(QSize(cx, cy)).toImage().scaled(cx, cy).convertToFormat(QImage::Format_ARGB32);
     if (img.isNull())
         return FALSE;

@@ -126,14 +126,21 @@ void FOBlendColorByAngle(double dAngle, COLORREF* pcrOut, COLORREF crFirst, COLO
 
 namespace {
 
+// Radii past this draw nothing: no page is that large, and walking them pixel by pixel would
+// not end in useful time.
+constexpr int kMaxPixelEllipseRadius = 1 << 20;
+
 // The midpoint ellipse from the horizontal extremes: y steps first, then x; each step hands
-// its offsets from the centre to the plotter.
+// its offsets from the centre to the plotter. The midpoint tests are taken in 128 bits, which
+// hold them for every radius walked.
 template <class Plot>
 void WalkEllipse(int rx, int ry, Plot plot)
 {
-    if (rx < 0 || ry < 0)
+    if (rx < 0 || ry < 0 || rx > kMaxPixelEllipseRadius || ry > kMaxPixelEllipseRadius)
         return;
+    using Wide = __int128;
     const long long a2 = static_cast<long long>(rx) * rx, b2 = static_cast<long long>(ry) * ry;
+    const Wide limit = Wide(4) * a2 * b2;
     long long x = rx, y = 0;
     // The region where y changes faster; the midpoint (x - 1/2, y) decides a step of x.
     long long dx = 2 * b2 * x, dy = 0;
@@ -141,7 +148,7 @@ void WalkEllipse(int rx, int ry, Plot plot)
         plot(static_cast<int>(x), static_cast<int>(y));
         ++y;
         dy += 2 * a2;
-        if (4 * (b2 * (x * x - x) + a2 * y * y) + b2 > 4 * a2 * b2) {
+        if (4 * (Wide(b2) * (x * x - x) + Wide(a2) * y * y) + b2 > limit) {
             --x;
             dx -= 2 * b2;
         }
@@ -150,7 +157,7 @@ void WalkEllipse(int rx, int ry, Plot plot)
     while (x >= 0) {
         plot(static_cast<int>(x), static_cast<int>(y));
         --x;
-        if (4 * (b2 * x * x + a2 * (y * y + y)) + a2 <= 4 * a2 * b2)
+        if (4 * (Wide(b2) * x * x + Wide(a2) * (y * y + y)) + a2 <= limit)
             ++y;
     }
 }

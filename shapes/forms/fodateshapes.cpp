@@ -353,14 +353,18 @@ void CFONewStyleDataTimeShape::Create(const CRect& rect, const CString& strCapti
 void CFONewStyleDataTimeShape::DrawDateContent(CDC* pDC)
 {
     const CRect r = GetNormalBoundRect();
-    m_rcButton = CRect(r.right - 22, r.top, r.right, r.bottom);
+    // The dividers come from the file as they were stored: every step stays in the int range.
+    const int nTextRight = FOAddClamped(r.right, -22);
+    m_rcButton = CRect(nTextRight, r.top, r.right, r.bottom);
     m_rcButton.DeflateRect(2, 2);
     if (m_pControl) {
-        DrawInplaceControl(pDC, CRect(r.left + 2, r.top + 2, r.right - 22, r.bottom));
+        DrawInplaceControl(pDC, CRect(FOAddClamped(r.left, 2), FOAddClamped(r.top, 2), nTextRight, r.bottom));
         return;
     }
-    const int x1 = m_anchors[kAnchorFirst][0].x, x2 = m_anchors[kAnchorExt][0].x;
-    const int top = r.top + 2, bottom = r.bottom - 2;
+    // A divider lies within the box unless the file says otherwise; its sections stay in the box.
+    const int x1 = std::clamp<int>(m_anchors[kAnchorFirst][0].x, r.left, r.right);
+    const int x2 = std::clamp<int>(m_anchors[kAnchorExt][0].x, r.left, r.right);
+    const int top = FOAddClamped(r.top, 2), bottom = FOAddClamped(r.bottom, -2);
     const UINT f = GetDrawTextFormat();
     const COleDateTime date = GetDateValue();
     CString strYear, strMonth, strDay;
@@ -369,15 +373,15 @@ void CFONewStyleDataTimeShape::DrawDateContent(CDC* pDC)
         strMonth.Format(u"%u", static_cast<UINT>(date.GetMonth()));
         strDay.Format(u"%u", static_cast<UINT>(date.GetDay()));
     }
-    CRect rc(r.left + 6, top, x1 - 7, bottom);
+    CRect rc(FOAddClamped(r.left, 6), top, FOAddClamped(x1, -7), bottom);
     DrawLabelText(pDC, strYear, &rc, f);
-    rc = CRect(x1 - 7, top, x1 + 7, bottom);
+    rc = CRect(FOAddClamped(x1, -7), top, FOAddClamped(x1, 7), bottom);
     DrawLabelText(pDC, u"/", &rc, f | DT_CENTER);
-    rc = CRect(x1 + 8, top, x2 - 7, bottom);
+    rc = CRect(FOAddClamped(x1, 8), top, FOAddClamped(x2, -7), bottom);
     DrawLabelText(pDC, strMonth, &rc, f);
-    rc = CRect(x2 - 7, top, x2 + 7, bottom);
+    rc = CRect(FOAddClamped(x2, -7), top, FOAddClamped(x2, 7), bottom);
     DrawLabelText(pDC, u"/", &rc, f | DT_CENTER);
-    rc = CRect(x2 + 8, top, r.right - 22, bottom);
+    rc = CRect(FOAddClamped(x2, 8), top, nTextRight, bottom);
     DrawLabelText(pDC, strDay, &rc, f);
     DrawDropButton(pDC, r);
 }
@@ -390,7 +394,7 @@ void CFONewStyleDataTimeShape::OnDrawFlat(CDC* pDC)
         const CRect r = NormalRect(this);
         for (int nFamily : {kAnchorFirst, kAnchorExt}) {
             const int x = m_anchors[nFamily][0].x;
-            const CRect rc(x - 7, r.top, x + 7, r.bottom);
+            const CRect rc(FOAddClamped(x, -7), r.top, FOAddClamped(x, 7), r.bottom);
             pDC->FillSolidRect(&rc, SysColor(COLOR_BTNFACE));
             pDC->Draw3dRect(&rc, 0xFFFFFF, 0);
         }
@@ -430,12 +434,12 @@ CPoint CFONewStyleDataTimeShape::MovedDivider(const CFOMatrix& matrix, int nFami
     if (nFamily == kAnchorFirst) {
         // At least 20 from the left edge, at most 20 before the second divider (that wins).
         if (pBase)
-            x = std::max<int>(x, pBase[0].x + 20);
-        x = std::min<int>(x, m_anchors[kAnchorExt][1].x - 20);
+            x = std::max<int>(x, FOAddClamped(pBase[0].x, 20));
+        x = std::min<int>(x, FOAddClamped(m_anchors[kAnchorExt][1].x, -20));
     } else {
-        x = std::max<int>(x, m_anchors[kAnchorFirst][1].x + 20);
+        x = std::max<int>(x, FOAddClamped(m_anchors[kAnchorFirst][1].x, 20));
         if (pBase && m_basePoints.size() > 1)
-            x = std::min<int>(x, pBase[1].x - 40);
+            x = std::min<int>(x, FOAddClamped(pBase[1].x, -40));
     }
     return CPoint(x, base.y);
 }
@@ -476,7 +480,7 @@ void CFONewStyleDataTimeShape::DrawTrackPolygon(CDC* pDC)
     FOGetVisualProxy()->DrawPolygonOutline(pDC, pTrack, nCount);
     for (int nFamily : {kAnchorFirst, kAnchorExt}) {
         const int x = m_anchors[nFamily][2].x;
-        for (int nSide : {x - 7, x + 7}) {
+        for (int nSide : {FOAddClamped(x, -7), FOAddClamped(x, 7)}) {
             pDC->MoveTo(nSide, pTrack[0].y);
             pDC->LineTo(nSide, pTrack[2].y);
         }

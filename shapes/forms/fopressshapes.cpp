@@ -15,6 +15,7 @@
 #include "wnd.h"
 #include "geometry/foclamped.h"
 
+#include <algorithm>
 #include <cmath>
 
 IMPLEMENT_SERIAL(CFORoundButtonShape, CFOPEFormBaseShape, VERSIONABLE_SCHEMA | 1)
@@ -140,8 +141,9 @@ CRect CFORoundButtonShape::FirstThirdRect()
 
 void CFORoundButtonShape::BuildRoundOutline(const CRect& rect)
 {
-    const float rx = static_cast<float>(rect.right - rect.left) * 0.5f;
-    const float ry = static_cast<float>(rect.bottom - rect.top) * 0.5f;
+    // The sizes taken in double, exact for any rectangle, then in single precision as before.
+    const float rx = static_cast<float>(static_cast<double>(rect.right) - rect.left) * 0.5f;
+    const float ry = static_cast<float>(static_cast<double>(rect.bottom) - rect.top) * 0.5f;
     const float cx = static_cast<float>(rect.left) + rx, cy = static_cast<float>(rect.top) + ry;
     const float a = 1.0f / std::sqrt(2.0f);
     const float p = (8.0f - std::sqrt(2.0f)) / 6.0f;
@@ -149,9 +151,11 @@ void CFORoundButtonShape::BuildRoundOutline(const CRect& rect)
     // Unit offsets of the 13 points, in the order of the four arcs.
     const float unit[kOutlinePoints][2] = {{a, a},   {p, q},   {p, -q},   {a, -a}, {q, -p}, {-q, -p}, {-a, -a},
                                            {-p, -q}, {-p, q},  {-a, a},   {-q, p}, {q, p},  {a, a}};
+    // Truncated toward zero, held in the LONG range: the control points lie outside the rectangle.
+    const auto toLong = [](float v) { return static_cast<LONG>(std::clamp(v, -2147483648.0f, 2147483520.0f)); };
     m_outline.resize(kOutlinePoints);
     for (int i = 0; i < kOutlinePoints; ++i)
-        m_outline[i] = POINT{static_cast<LONG>(cx + rx * unit[i][0]), static_cast<LONG>(cy + ry * unit[i][1])};
+        m_outline[i] = POINT{toLong(cx + rx * unit[i][0]), toLong(cy + ry * unit[i][1])};
 }
 
 void CFORoundButtonShape::BuildOutlineArea(CFOArea* pArea)
@@ -212,7 +216,7 @@ void CFORoundButtonShape::DrawFace(CDC* pDC, BOOL bFlat)
     if (m_outline.size() == kOutlinePoints)
         FillBezier(pDC, m_outline.data(), kOutlinePoints, GetBkColor(), GetPatternColor(), GetBrushType());
     const int xc = FOMidClamped(r.left, r.right), yc = FOMidClamped(r.top, r.bottom);
-    const int rx = (r.right - r.left) / 2, ry = (r.bottom - r.top) / 2;
+    const int rx = FOSubClamped(r.right, r.left) / 2, ry = FOSubClamped(r.bottom, r.top) / 2;
     FODrawPixelEllipse(pDC, xc, yc, rx - 1, ry - 1, 0, FALSE);
     FODrawShadedEllipse(pDC, xc, yc, rx - 2, ry - 2, SysColor(COLOR_BTNHIGHLIGHT), SysColor(COLOR_3DDKSHADOW));
     FODrawShadedEllipse(pDC, xc, yc, rx - 3, ry - 3, SysColor(COLOR_BTNHIGHLIGHT), SysColor(COLOR_BTNSHADOW));
@@ -250,8 +254,8 @@ void CFORoundButtonShape::OnDraw3d(CDC* pDC) { DrawFace(pDC, FALSE); }
 
 void CFORoundButtonShape::DrawPressedRings(CDC* pDC, int left, int top, int right, int bottom)
 {
-    const int xc = (left + right) / 2, yc = (top + bottom) / 2;
-    const int rx = (right - left) / 2, ry = (bottom - top) / 2;
+    const int xc = FOMidClamped(left, right), yc = FOMidClamped(top, bottom);
+    const int rx = FOSubClamped(right, left) / 2, ry = FOSubClamped(bottom, top) / 2;
     FODrawPixelEllipse(pDC, xc, yc, rx - 1, ry - 1, 0, FALSE);
     FODrawPixelEllipse(pDC, xc, yc, rx - 2, ry - 2, 0, FALSE);
     FODrawPixelEllipse(pDC, xc, yc, rx - 3, ry - 3, GetSysColor(COLOR_BTNHIGHLIGHT), FALSE);

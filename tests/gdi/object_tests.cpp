@@ -1,8 +1,10 @@
 #include "dc.h"
+#include "gdiicon.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -279,6 +281,23 @@ TEST(GdiObjects, RegisteredBitmapResources)
     EXPECT_EQ(bm.bmWidth, 3);
     CBitmap missing;
     EXPECT_FALSE(missing.LoadBitmap(28001));
+}
+
+TEST(GdiObjects, IconsDrawAtTheirSizeAndRefuseSidesPastTheLimit)
+{
+    QPixmap red(16, 16);
+    red.fill(QColor(255, 0, 0));
+    const QIcon icon(red);
+    struct Case {
+        int cx, cy;
+        BOOL bDrawn;
+    } cases[] = {{16, 16, TRUE}, {0, 0, TRUE}, {2048, 16, TRUE}, {16, 2048, TRUE}, {2049, 16, FALSE}, {16, 2049, FALSE}};
+    for (const Case& c : cases) {
+        CImageDC dc(40, 40);
+        dc.FillSolidRect(0, 0, 40, 40, RGB(255, 255, 255));
+        EXPECT_EQ(DrawIconEx(&dc, 2, 2, const_cast<QIcon*>(&icon), c.cx, c.cy), c.bDrawn) << c.cx << "x" << c.cy;
+        EXPECT_EQ(dc.GetPixel(5, 5), c.bDrawn ? RGB(255, 0, 0) : RGB(255, 255, 255)) << c.cx << "x" << c.cy;
+    }
 }
 
 // pdfinfo prints "Page size: W x H pts" and "Pages: N".

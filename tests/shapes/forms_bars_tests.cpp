@@ -292,6 +292,28 @@ TEST(FormPixelEllipse, BlendAndOutline)
     FODrawShadedEllipse(&shaded, 30, 20, 20, 10, RGB(255, 0, 0), RGB(0, 0, 255));
     // Redder at the left end than at the right end.
     EXPECT_GT(GetRValue(PixelAt(shaded, 10, 20)), GetRValue(PixelAt(shaded, 50, 20)) + 100);
+
+    // A circle as large as a big page in fine units: its right end, on the DC, still lies on it.
+    const int r = 40000;
+    CImageDC large(60, 40);
+    large.FillSolidRect(CRect(0, 0, 60, 40), RGB(255, 255, 255));
+    FODrawPixelEllipse(&large, 50 - r, 20, r, r, 0, FALSE);
+    EXPECT_EQ(PixelAt(large, 50, 20), COLORREF(0));
+    large.Flush();
+    int nLarge = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            if (qRed(large.GetImage()->pixel(x, y)) == 0) {
+                ++nLarge;
+                EXPECT_NEAR(std::hypot(x - (50.0 - r), y - 20.0), double(r), 1.0) << x << "," << y;
+            }
+    EXPECT_GE(nLarge, 40);
+    // Past a radius of 2^20 nothing is drawn: no page is that large.
+    const int nBeyond = (1 << 20) + 1;
+    CImageDC beyond(60, 40);
+    beyond.FillSolidRect(CRect(0, 0, 60, 40), RGB(255, 255, 255));
+    FODrawPixelEllipse(&beyond, 50 - nBeyond, 20, nBeyond, 10, 0, FALSE);
+    EXPECT_EQ(PixelAt(beyond, 50, 20), COLORREF(0xFFFFFF));
 }
 
 }  // namespace form_bars

@@ -788,6 +788,24 @@ TEST(FormListCtrl, EmptyListDrawsHeaderButtonsAndFrame)
     EXPECT_EQ(PixelAt(dc, x, 21), GetSysColor(COLOR_BTNFACE));
 }
 
+TEST(FormListCtrl, AStoredIconSizePastTheLimitDrawsNoIcon)
+{
+    // Read from a record, as a damaged template would give it; drawn, it shows no icon at all.
+    auto list = MakeFormControl<CFOListCtrlShape>(CRect(10, 10, 110, 40));
+    list->m_nIconSize = 2049;
+    auto read = RoundTripFormControl(list.get());
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->m_nIconSize, 2049);
+    auto plain = MakeFormControl<CFOListCtrlShape>(CRect(10, 10, 110, 40));
+    plain->m_nIconID = 0;
+    CImageDC dcRead(130, 60), dcPlain(130, 60);
+    read->OnDraw(&dcRead);
+    plain->OnDraw(&dcPlain);
+    dcRead.Flush();
+    dcPlain.Flush();
+    EXPECT_TRUE(*dcRead.GetImage() == *dcPlain.GetImage());
+}
+
 TEST(FormControlRecords, EveryClassStoresWhatItReads)
 {
     FORegisterFormShapes();

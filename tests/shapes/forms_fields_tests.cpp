@@ -800,10 +800,44 @@ TEST(FormDate, NewStyleSectionsAndDividerClamps)
         EXPECT_EQ((m.bSecond ? shape->GetExtAnchorPoint() : shape->GetAnchorPoint()).x, m.nExpected) << m.dx;
     }
     EXPECT_EQ(shape->GetAnchorPoint().y, 15);
+    // The sections follow the dividers as drawn, through the shape's matrix.
+    auto scaled = MakeCaptured<CFONewStyleDataTimeShape>(CRect(0, 0, 200, 30));
+    scaled->Scale(2.0, 1.0, 0, 0);
+    scaled->OnDraw(&dc);
+    ASSERT_EQ(scaled->texts.size(), 5u);
+    EXPECT_EQ(scaled->texts[2].rc.left, scaled->GetAnchorPoint().x + 8);
+    EXPECT_EQ(scaled->texts[4].rc.left, scaled->GetExtAnchorPoint().x + 8);
+    EXPECT_EQ(scaled->GetAnchorPoint().x, 160);
+
     // Tracking leaves the divider where it is.
     shape->TrackAnchor(30, 0);
     EXPECT_EQ(shape->GetAnchorPoint().x, 20);
     EXPECT_EQ(shape->TrackPoint(CFODrawShape::kAnchorFirst).x, 50);
+}
+
+TEST(FormDate, DividersStoredAtTheEdgesOfTheIntRangeDraw)
+{
+    DateClock clock;
+    auto shape = Make<CFONewStyleDataTimeShape>(CRect(0, 0, 200, 30));
+    std::vector<BYTE> bytes = Store(shape.get());
+    // The two divider points close the record: (2^31 - 1, 15) and (-2^31, 15).
+    const std::vector<BYTE> edges = FromHex("FFFFFF7F" "0F000000" "00000080" "0F000000");
+    std::copy(edges.begin(), edges.end(), bytes.end() - 16);
+    auto back = Load<CFONewStyleDataTimeShape>(bytes);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->GetAnchorPoint().x, INT_MAX);
+    ASSERT_EQ(back->GetExtAnchorPoint().x, INT_MIN);
+    CImageDC dc(220, 60);
+    back->OnDraw(&dc);
+    back->TrackAnchor(0, 0);
+    back->DrawTrackPolygon(&dc);
+    // The clamps, taken at the edge of the range: the first divider's upper bound (20 before
+    // the second) wins; the second stays 20 past the first.
+    back->MoveAnchor(0, 0);
+    EXPECT_EQ(back->GetAnchorPoint().x, INT_MIN);
+    back->MoveExtAnchor(0, 0);
+    EXPECT_EQ(back->GetExtAnchorPoint().x, INT_MIN + 20);
+    back->OnDraw(&dc);
 }
 
 struct DropLog {

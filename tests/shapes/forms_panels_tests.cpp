@@ -121,6 +121,19 @@ TEST(FormRoundButton, DisabledDrawsTheCaptionGreyAndRefusesTheEdit)
     EXPECT_EQ(button->GetInplaceControl(), nullptr);
 }
 
+TEST(FormRoundButton, ARectangleAsWideAsAFileCanStateDraws)
+{
+    // Half sizes past the int range when taken as right - left, and rings past any page.
+    auto button = Make<CFORoundButtonShape>(CRect(-2000000000, -2000000000, 2000000000, 2000000000), u"Go");
+    button->SetPropBool(P_ID_FLAT, TRUE);
+    CImageDC dc(60, 40);
+    button->OnDraw(&dc);
+    button->DrawPressedRings(&dc, 1000000000, -2000000000, 2100000000, 2000000000);
+    // The caption is centred on the middle, 0.
+    ASSERT_EQ(button->GetDrawnLineText().size(), 1u);
+    EXPECT_LE(std::abs(static_cast<int>(button->GetDrawnLineX()[0])), 100);
+}
+
 TEST(FormHMIButton, RingShadesWrapInEightBitsAndTheFaceIsRed)
 {
     const int expected[30] = {72,  54,  36,  18,  0,   0,   18,  36,  54,  72,  90,  108, 126, 144, 162,

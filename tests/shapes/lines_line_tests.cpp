@@ -141,6 +141,35 @@ TEST(LinesLine, TheStrokeStopsShortOfTheEndArrow)
     FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
 }
 
+TEST(LinesLine, SnapsToTheNearestSegmentMiddleWithinAHandle)
+{
+    // Middles (50,0) and (54,2); a later middle wins only when nearer in both directions. The
+    // handle size is 8 without a page.
+    CFOLineShape line;
+    LineMake(line, {{0, 0}, {100, 0}, {8, 4}});
+    ASSERT_EQ(line.GetHandleSize(), 8);
+    struct Case {
+        CPoint pt;
+        BOOL bSnapped;
+        CPoint expected;
+    } cases[] = {
+        {CPoint(53, 0), TRUE, CPoint(50, 0)}, {CPoint(54, 1), TRUE, CPoint(50, 0)},
+        {CPoint(55, 3), TRUE, CPoint(54, 2)}, {CPoint(42, 8), TRUE, CPoint(50, 0)},
+        {CPoint(41, 0), FALSE, CPoint(41, 0)}, {CPoint(50, 20), FALSE, CPoint(50, 20)},
+    };
+    for (const Case& c : cases) {
+        CPoint pt(-1, -1);
+        EXPECT_EQ(line.SnapToBoundRect(pt, c.pt), c.bSnapped) << c.pt.x << "," << c.pt.y;
+        EXPECT_EQ(pt, c.expected) << c.pt.x << "," << c.pt.y;
+    }
+    // A middle half-way between two units goes away from zero.
+    CFOLineShape negative;
+    LineMake(negative, {{-5, 0}, {0, 0}});
+    CPoint pt;
+    EXPECT_TRUE(negative.SnapToBoundRect(pt, CPoint(0, 0)));
+    EXPECT_EQ(pt, CPoint(-3, 0));
+}
+
 TEST(LinesLine, PageCreatesLinesAndWritesThemAsSvgThatToolsRead)
 {
     FORegisterLineShapes();

@@ -9,6 +9,7 @@
 #include "lines/fopathshape.h"
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
+#include "shape/foshapehandle.h"
 #include "../support/scoped_proxy.h"
 #include "../support/archive_damage.h"
 #include "../support/reference_image.h"
@@ -79,6 +80,16 @@ std::vector<POINT> PathPointsOf(const FOPSimplePolygon& polygon)
     for (LONG i = 0; i < polygon.GetPointCount(); ++i)
         v.push_back(polygon.GetPoint(i));
     return v;
+}
+
+// The points of a polygon with their flags, as (x,y)flag.
+std::string PathFlagged(const FOPSimplePolygon& polygon)
+{
+    std::string s;
+    for (LONG i = 0; i < polygon.GetPointCount(); ++i)
+        s += "(" + std::to_string(polygon.GetPoint(i).x) + "," + std::to_string(polygon.GetPoint(i).y) + ")" +
+             std::to_string(polygon.GetFlag(i));
+    return s;
 }
 
 std::string PathDescribe(const std::vector<POINT>& points)
@@ -360,6 +371,153 @@ TEST(LinesPathEdit, RemovingAndInsertingKeepTheCurves)
     EXPECT_EQ(open->InsertPathPointAt(0, CPoint(5, 5), FALSE, TRUE, FALSE), 3);
     EXPECT_TRUE(open->IsClosed());
     EXPECT_EQ(open->GetPathOutline().GetCount(), 2);
+}
+
+TEST(LinesPathEdit, IndexHelpersOverCurvesAndClosure)
+{
+    // Anchor, two controls, joint, two controls, anchor: points 0..6, anchors 0, 3, 6.
+    PathPtr open = PathMake(4, {{{{0, 0}, {10, 0}, {20, 0}, {30, 0}, {40, 0}, {50, 0}, {60, 0}}, {0, 2, 2, 1, 2, 2, 0}}});
+    int nPolygon = -1, nPoint = -1;
+    EXPECT_TRUE(open->GlobalToPolygonIndex(1, nPolygon, nPoint, FALSE));
+    EXPECT_EQ(nPoint, 3);
+    EXPECT_FALSE(open->GlobalToPolygonIndex(3, nPolygon, nPoint, FALSE));
+    EXPECT_TRUE(open->GlobalToPolygonIndex(4, nPolygon, nPoint, TRUE));
+    EXPECT_EQ(nPoint, 4);
+    EXPECT_EQ(open->GetPathPointCount(), 3);
+    CPoint ptAnchor;
+    EXPECT_TRUE(open->GetPathPointAt(ptAnchor, 1));
+    EXPECT_EQ(ptAnchor, CPoint(30, 0));
+    struct Case {
+        int nPolygon, nPoint;
+        int nCurves;   // IsCurveSegment
+        int nSegment;  // GetSegmentKind
+        BOOL bAfter;   // HasSegmentAfter
+    } cases[] = {
+        {0, 0, 1, 2, TRUE}, {0, 1, 0, 2, TRUE}, {0, 3, 2, 2, TRUE},  {0, 5, 0, 1, TRUE},
+        {0, 6, 1, 1, FALSE}, {0, 7, 0, 0, FALSE}, {1, 0, 0, 0, FALSE},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(open->IsCurveSegment(c.nPolygon, c.nPoint), c.nCurves) << c.nPolygon << "/" << c.nPoint;
+        EXPECT_EQ(open->GetSegmentKind(c.nPolygon, c.nPoint), c.nSegment) << c.nPolygon << "/" << c.nPoint;
+        if (c.nPolygon == 0)
+            EXPECT_EQ(open->HasSegmentAfter(c.nPolygon, c.nPoint), c.bAfter) << c.nPoint;
+    }
+    // The next anchor after a point; nothing before the start or once the last is reached.
+    struct Step {
+        int nIndex, nStart, nExpected;
+    } steps[] = {{0, 0, 3}, {3, 0, 6}, {1, 0, 3}, {-1, 4, 4}, {3, 6, 6}};
+    for (const Step& st : steps) {
+        int nNext = st.nStart;
+        open->StepPointIndex(st.nIndex, nNext);
+        EXPECT_EQ(nNext, st.nExpected) << st.nIndex;
+    }
+    std::vector<POINT> segment;
+    open->CollectPointWithControls(segment, 0, 3);
+    EXPECT_EQ(PathDescribe(segment), "(30,0)(40,0)(50,0)(60,0)");
+    open->CollectPointWithControls(segment, 0, 6);
+    EXPECT_TRUE(segment.empty());
+    std::unique_ptr<CFOShapeHandle> handle(open->CreateSegmentObject(1));
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(handle->GetType(), 9);
+    EXPECT_EQ(handle->GetPoint(), CPoint(30, 0));
+    EXPECT_EQ(open->CreateSegmentObject(3), nullptr);
+
+    // A closed square: its last point has the first segment after it and moves with point 0.
+    PathPtr square = PathMake(2, {{{{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 0}}, {}}});
+    EXPECT_TRUE(square->HasSegmentAfter(0, 4));
+    square->CollectPointWithControls(segment, 0, 4);
+    EXPECT_EQ(PathDescribe(segment), "(0,0)(40,0)");
+    EXPECT_TRUE(square->SetPathPoint(CPoint(-5, -5), 0));
+    EXPECT_EQ(PathDescribe(PathPointsOf(*square->GetPathOutline().GetObject(0))),
+              "(-5,-5)(40,0)(40,40)(0,40)(-5,-5)");
+    EXPECT_FALSE(square->SetPathPoint(CPoint(1, 1), 9));
+
+    PathPtr two = PathMake(3, {{{{0, 0}, {10, 0}}, {}}, {{{0, 50}, {10, 50}, {20, 50}}, {}}});
+    EXPECT_EQ(two->ToGlobalPointIndex(1, 1), 3);
+}
+
+TEST(LinesPathEdit, CanDeletePointAndCanSplitAtTable)
+{
+    struct Case {
+        const char* what;
+        int nKind;
+        std::vector<PathPolygonSpec> polygons;
+        int nIndex;
+        BOOL bDelete, bSplit;
+    } cases[] = {
+        {"past the end", 1, {{{{0, 0}, {10, 0}}, {}}}, 5, TRUE, FALSE},
+        {"open of 2", 1, {{{{0, 0}, {10, 0}}, {}}}, 0, FALSE, FALSE},
+        {"a curve of 4", 4, {{{{0, 0}, {10, 10}, {20, 10}, {30, 0}}, {0, 2, 2, 0}}}, 0, FALSE, FALSE},
+        {"inner of open 5", 3, {{{{0, 0}, {10, 0}, {20, 0}, {30, 0}, {40, 5}}, {}}}, 1, TRUE, TRUE},
+        {"end of open 5", 3, {{{{0, 0}, {10, 0}, {20, 0}, {30, 0}, {40, 5}}, {}}}, 4, TRUE, FALSE},
+        {"first of closed", 2, {{{{0, 0}, {40, 0}, {40, 40}, {0, 0}}, {}}}, 0, TRUE, TRUE},
+        {"two polygons", 3, {{{{0, 0}, {10, 0}, {20, 0}}, {}}, {{{0, 50}, {10, 50}, {20, 50}}, {}}}, 1, TRUE, FALSE},
+    };
+    for (const Case& c : cases) {
+        PathPtr p = PathMake(c.nKind, c.polygons);
+        EXPECT_EQ(p->CanDeletePoint(c.nIndex), c.bDelete) << c.what;
+        EXPECT_EQ(p->CanSplitAt(c.nIndex), c.bSplit) << c.what;
+    }
+}
+
+TEST(LinesPathEdit, ClosingRemovingAndSegmentKinds)
+{
+    // A line becomes a curve with controls at its thirds, and back.
+    PathPtr line = PathMake(3, {{{{0, 0}, {30, 0}, {30, 31}}, {}}});
+    line->SetSegmentKind(0, 1, 2, FALSE);
+    EXPECT_EQ(PathFlagged(*line->GetPathOutline().GetObject(0)), "(0,0)0(30,0)0(30,10)2(30,20)2(30,31)0");
+    line->SetSegmentKind(0, 1, 0, FALSE);
+    EXPECT_EQ(PathFlagged(*line->GetPathOutline().GetObject(0)), "(0,0)0(30,0)0(30,31)0");
+    line->SetSegmentKind(0, 2, 2, FALSE);  // the last point starts no segment
+    EXPECT_EQ(PathFlagged(*line->GetPathOutline().GetObject(0)), "(0,0)0(30,0)0(30,31)0");
+
+    // Closing appends the first point when the ends lie farther apart than the distance, else
+    // moves the last onto it; opening pulls the last point back by the distance.
+    struct Close {
+        BOOL bClose;
+        int nDistance;
+        const char* expected;
+    } closes[] = {
+        {TRUE, 4, "(0,0)(40,0)(40,40)(3,4)(0,0)"},
+        {TRUE, 5, "(0,0)(40,0)(40,40)(0,0)"},
+        {FALSE, 10, "(0,0)(40,0)(40,40)(10,10)"},
+    };
+    for (const Close& c : closes) {
+        PathPtr p = PathMake(3, {{{{0, 0}, {40, 0}, {40, 40}, {3, 4}}, {}}});
+        p->SetClosed(c.bClose, c.nDistance);
+        EXPECT_EQ(PathDescribe(PathPointsOf(*p->GetPathOutline().GetObject(0))), c.expected) << c.nDistance;
+        EXPECT_EQ(p->IsClosed(), c.bClose) << c.nDistance;
+    }
+
+    // Splitting a closed path opens it at the point, in place.
+    PathPtr square = PathMake(2, {{{{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 0}}, {}}});
+    int nOut = -1;
+    EXPECT_EQ(square->SplitPathAt(2, &nOut), nullptr);
+    EXPECT_EQ(PathDescribe(PathPointsOf(*square->GetPathOutline().GetObject(0))),
+              "(40,40)(0,40)(0,0)(40,0)(40,40)");
+    EXPECT_EQ(nOut, 2);
+    EXPECT_FALSE(square->IsClosed());
+
+    // Removing an anchor takes the controls of the curve it ends or starts.
+    struct Remove {
+        const char* what;
+        int nKind;
+        PathPolygonSpec polygon;
+        int nIndex;
+        const char* expected;
+    } removes[] = {
+        {"curve before, line after", 4, {{{0, 0}, {10, 10}, {20, 10}, {30, 0}, {60, 0}}, {0, 2, 2, 0, 0}}, 3,
+         "(0,0)(60,0)"},
+        {"first point, curve after", 4, {{{0, 0}, {10, 10}, {20, 10}, {30, 0}, {60, 0}}, {0, 2, 2, 0, 0}}, 0,
+         "(30,0)(60,0)"},
+        {"first point of a closed square", 2, {{{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 0}}, {}}, 0,
+         "(40,0)(40,40)(0,40)(40,0)"},
+    };
+    for (const Remove& r : removes) {
+        PathPtr p = PathMake(r.nKind, {r.polygon});
+        p->RemovePathPoint(r.nIndex);
+        EXPECT_EQ(PathDescribe(PathPointsOf(*p->GetPathOutline().GetObject(0))), r.expected) << r.what;
+    }
 }
 
 TEST(LinesPathEdit, CanRemovePointOfTable)
