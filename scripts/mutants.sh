@@ -77,7 +77,9 @@ library_of() {
 tests_linking() {
     local lib=$1 t
     for t in $(ninja -C "$build" -t targets all 2>/dev/null | sed -n 's#^\(tests/[a-z]*/[a-z_]*_tests\): CXX_EXECUTABLE_LINKER.*#\1#p'); do
-        if ninja -C "$build" -t query "$t" 2>/dev/null | grep -q "/lib$lib\.a$\|^ *lib$lib\.a$\|[ |]$lib/lib$lib\.a$"; then
+        # grep reads to the end: with -q it stops at the first match, ninja writing on gets
+        # SIGPIPE, and under pipefail the program would be left out.
+        if ninja -C "$build" -t query "$t" 2>/dev/null | grep "/lib$lib\.a$\|^ *lib$lib\.a$\|[ |]$lib/lib$lib\.a$" >/dev/null; then
             basename "$t"
         fi
     done

@@ -884,7 +884,9 @@ TEST(NewGridEdit, ConfirmedDateTextsKeepTheStoredValue)
         DWORD lcid;
         const char16_t* typed;  // 6 May 2026 in the locale's order
     } locales[] = {{1033, u"5/6/2026"}, {2057, u"6/5/2026"}, {1031, u"6.5.2026"}, {1036, u"6/5/2026"}};
-    const char16_t* formats[] = {u"%m/%d/%Y", u"%d/%m/%Y", u"%d.%m.%Y %H:%M", u"%Y-%m-%d", u"%A, %B %d, %Y", u"%H:%M:%S"};
+    // The last ends in a blank: the text confirmed between other blanks is still the cell's own.
+    const char16_t* formats[] = {u"%m/%d/%Y", u"%d/%m/%Y", u"%d.%m.%Y %H:%M", u"%Y-%m-%d", u"%A, %B %d, %Y", u"%H:%M:%S",
+                                 u"%H:%M "};
     const std::vector<int> stored = {2026, 3, 4, 10, 30, 15};
     ScopedRestore<DWORD> locale(&GetDefaultLocale, &SetDefaultLocale, 1033);
     ScopedRestore<decltype(FOShapeUIHooks::pfnMessageBox)> box(FOGetShapeUIHooks().pfnMessageBox, &RecordGridMessage);
@@ -909,13 +911,16 @@ TEST(NewGridEdit, ConfirmedDateTextsKeepTheStoredValue)
             EXPECT_EQ(DateParts(*pCell), stored);
             EXPECT_EQ(pCell->GetDisplayText(), strShown);
             EXPECT_TRUE(g_gridMessages.empty());
+            edit(CString(u" ") + CString(strShown).Trim() + u" ");
+            EXPECT_EQ(DateParts(*pCell), stored);
+            EXPECT_TRUE(g_gridMessages.empty());
 
             edit(u"not a date");
             EXPECT_EQ(DateParts(*pCell), stored);
             EXPECT_EQ(pCell->GetDisplayText(), strShown);
             ASSERT_EQ(g_gridMessages.size(), 1u);
             EXPECT_NE(g_gridMessages[0].Find(u"\"not a date\""), -1) << g_gridMessages[0].ToUtf8();
-            EXPECT_NE(g_gridMessages[0].Find(strShown), -1) << g_gridMessages[0].ToUtf8();
+            EXPECT_NE(g_gridMessages[0].Find(CString(strShown).Trim()), -1) << g_gridMessages[0].ToUtf8();
 
             const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) {
                 PropertyPoolScope scope(FALSE);
