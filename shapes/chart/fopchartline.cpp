@@ -5,6 +5,7 @@
 #include "chart/fopchartclip.h"
 #include "chart/fopchartshape.h"
 #include "chart/fopchartunits.h"
+#include "geometry/foppolygon.h"
 #include "geometry/fopsimplepolygon.h"
 #include "lines/fopathshape.h"
 #include "lines/folineshape.h"
@@ -343,14 +344,17 @@ CFOCompositeShape* CFOPChartShape::BuildLineChart(const CRect& rect)
                 poly.push_back(cross[1]);
                 poly.push_back(cross[0]);
                 poly.push_back(run.front());
-                for (POINT& pt : poly) {
-                    pt.x = std::clamp(pt.x, rc.left, rc.right);
-                    pt.y = std::clamp(pt.y, rc.top, rc.bottom);
+                // Values beyond the axis range are cut at the plot's edge, keeping the slopes.
+                FOPPolygon area(static_cast<LONG>(poly.size()), poly.data());
+                area.Clip(FOPRect(rc), TRUE);
+                if (area.GetSize() < 1) {
+                    run.clear();
+                    return;
                 }
                 pShape = FONewShapeByClassName("CFOPolygonShape", rc, CString());
                 pShape->AddRef();
-                int nCount = static_cast<int>(poly.size());
-                pShape->SetPoints(poly.data(), &nCount);
+                int nCount = static_cast<int>(area.GetSize());
+                pShape->SetPoints(area.GetPointArray(), &nCount);
                 pShape->UpdateBounds();
                 RemovePortsOf(pShape);
                 pShape->SetPropInt(P_ID_LINE_WIDTH, 3);

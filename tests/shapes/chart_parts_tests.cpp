@@ -861,6 +861,14 @@ int CentreX(CFODrawShape* p)
     return (rc.left + rc.right) / 2;
 }
 
+// The axis keeps the range instead of taking the data's.
+void FixAxisRange(FOPChartAxis& axis, double dMin, double dMax)
+{
+    axis.m_autoMin = axis.m_autoMax = 0;
+    axis.m_min = dMin;
+    axis.m_max = dMax;
+}
+
 CFOPChartData* SeriesRows(const std::vector<std::vector<double>>& rows)
 {
     auto* pData = new CFOPChartData(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()));
@@ -925,6 +933,28 @@ TEST(ChartLinePlot, AnAreaDipsToZeroAndStackedLinesSum)
     EXPECT_EQ(pts[5].x, pts[0].x);
     EXPECT_EQ(pts[5].y, pts[0].y);
     EXPECT_EQ(PropColorOf(shapes[0], P_ID_BK_COLOR), area->GetSeriesColor(0));
+
+    // A value above a fixed maximum is cut at the top edge: the area keeps its slopes and runs
+    // flat along the edge between the two crossings.
+    PartChartPtr over = MakePartChart(OneSeriesData({2, 10, 2}), 9);
+    FixAxisRange(*over->GetAxis(2), 0, 5);
+    const BuiltPlot op = BuildLinePlot(*over);
+    const std::vector<CFODrawShape*> cut = PartsByCode(op, 30);
+    ASSERT_EQ(cut.size(), 1u);
+    const FOPChartAxis& oy = *over->GetAxis(2);
+    const double x0 = op.inner.left, x1 = x0 + FOPCountedWidth(op.inner) / 2;
+    const double y2 = oy.ValueToCoord(2.0), y10 = oy.ValueToCoord(10.0);
+    const double xCross = x0 + (x1 - x0) * (y2 - op.inner.top) / (y2 - y10);
+    std::vector<int> topXs;
+    for (const POINT& p : PartPointsOf(cut[0])) {
+        EXPECT_TRUE(p.x >= op.inner.left && p.x <= op.inner.right && p.y >= op.inner.top && p.y <= op.inner.bottom)
+            << p.x << ',' << p.y;
+        if (p.y == op.inner.top)
+            topXs.push_back(p.x);
+    }
+    ASSERT_EQ(topXs.size(), 2u);
+    EXPECT_NEAR(topXs[0], xCross, 1.0);
+    EXPECT_NEAR(topXs[1], 2 * x1 - xCross, 2.0);
 
     // Kind 15: stacked lines with markers; the empty cell counts as 0.
     PartChartPtr stacked = MakePartChart(SeriesRows({{1, 2, 3}, {2, DBL_MIN, 2}}), 15);
@@ -1485,14 +1515,6 @@ CFOCompositeShape* ChildGroupByCode(const BuiltPlot& plot, int nCode)
             if (auto* g = dynamic_cast<CFOCompositeShape*>(p))
                 return g;
     return nullptr;
-}
-
-// The axis keeps the range instead of taking the data's.
-void FixAxisRange(FOPChartAxis& axis, double dMin, double dMax)
-{
-    axis.m_autoMin = axis.m_autoMax = 0;
-    axis.m_min = dMin;
-    axis.m_max = dMax;
 }
 
 std::vector<int> XsOf(CFODrawShape* pPath)

@@ -617,6 +617,21 @@ TEST_F(InplaceControls, CompletionListsMatchesSortedAndDownCopiesTheFirst)
     EXPECT_EQ(strText, CString(u"alpha"));
     QTest::keyClick(W(&edit), Qt::Key_Escape);
     EXPECT_FALSE(list.IsListVisible());
+
+    // Ignoring case folds letters to lower case, which "_" precedes.
+    edit.GetCompletion().AddCandidate(u"AL_PHA");
+    edit.SetEditText(u"");
+    QTest::keyClicks(W(&edit), "al");
+    ASSERT_EQ(list.GetMatchCount(), 3);
+    EXPECT_EQ(list.GetMatch(0), CString(u"AL_PHA"));
+    EXPECT_EQ(list.GetMatch(1), CString(u"Alfred"));
+    // Texts equal but for case keep the order they were added in.
+    edit.GetCompletion().AddCandidate(u"ALPHA");
+    edit.SetEditText(u"");
+    QTest::keyClicks(W(&edit), "alp");
+    ASSERT_EQ(list.GetMatchCount(), 2);
+    EXPECT_EQ(list.GetMatch(0), CString(u"alpha"));
+    EXPECT_EQ(list.GetMatch(1), CString(u"ALPHA"));
 }
 
 TEST_F(InplaceControls, CompletionListShowsEightRowsAtMostAndHidesWhenTheFrameMoves)

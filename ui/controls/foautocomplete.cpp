@@ -217,9 +217,10 @@ int CFOAutoCompleteListWnd::ShowMatches(const CString& strText)
     }
     if (m_nCount != nBefore)
         m_nSelected = -1;
-    // Sorted ignoring case, candidates of equal texts in their order.
+    // Sorted ignoring case as the string class compares (letters folded to lower case, so "_"
+    // comes before them), candidates of equal texts in their order.
     std::stable_sort(found.begin(), found.end(), [this](int a, int b) {
-        return m_upperCandidates[static_cast<std::size_t>(a)].Compare(m_upperCandidates[static_cast<std::size_t>(b)]) < 0;
+        return m_arCandidates.GetAt(a).CompareNoCase(m_arCandidates.GetAt(b).GetString()) < 0;
     });
     m_arMatches.SetSize(m_nCount);
     for (int i = 0; i < m_nCount; ++i)
