@@ -38,6 +38,11 @@ void CFODrawPortsShape::Serialize(CArchive& ar)
         CFODrawShape* pPort = FOReadOwnedDrawShape(ar);
         if (!pPort)
             continue;
+        if (!FOAsPort(pPort)) {
+            // Nothing holds the shape read in place of a port.
+            delete pPort;
+            AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName, CString(u"shape stored as a port"));
+        }
         if (pPort == this || m_ports.GetPos(pPort) < m_ports.GetCount())
             AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName, CString(u"port held twice"));
         AppendPort(pPort, TRUE);

@@ -17,6 +17,7 @@
 #include "support/foglobals.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <utility>
@@ -292,8 +293,8 @@ void CFOPVisualProxy::DrawFrameBands(CDC* pDC, const RECT& r, int t, const COLOR
 
 RECT& CFOPVisualProxy::GetLabelRect(RECT& rcResult, int, const RECT& rc, const int& nPosition, const SIZE& sz)
 {
-    const int cx = rc.left + (rc.right - rc.left) / 2;
-    const int cy = rc.top + (rc.bottom - rc.top) / 2;
+    const int cx = static_cast<int>(rc.left + (std::int64_t(rc.right) - rc.left) / 2);
+    const int cy = static_cast<int>(rc.top + (std::int64_t(rc.bottom) - rc.top) / 2);
     switch (nPosition) {
     case 0:
         rcResult = RECT{cx - sz.cx / 2, cy - sz.cy / 2, cx - sz.cx / 2 + sz.cx, cy - sz.cy / 2 + sz.cy};

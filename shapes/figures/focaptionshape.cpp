@@ -91,13 +91,13 @@ CPoint FOCaptionSettings::GetAttachPoint(const CPoint& t, const CRect& rc, int& 
     int nSideCode = -1, nEdgeCode = -1;
     if (bSides) {
         const CPoint left(rc.left - m_nGap, rc.top + oy), right(rc.right + m_nGap, rc.top + oy);
-        const BOOL bRight = t.x - left.x >= right.x - t.x;
+        const BOOL bRight = std::int64_t(t.x) - left.x >= std::int64_t(right.x) - t.x;
         ptSide = bRight ? right : left;
         nSideCode = bRight ? 1 : 0;
     }
     if (bEdges) {
         const CPoint top(rc.left + ox, rc.top - m_nGap), bottom(rc.left + ox, rc.bottom + m_nGap);
-        const BOOL bTop = t.y - top.y < bottom.y - t.y;
+        const BOOL bTop = std::int64_t(t.y) - top.y < std::int64_t(bottom.y) - t.y;
         ptEdge = bTop ? top : bottom;
         nEdgeCode = bTop ? 2 : 3;
     }

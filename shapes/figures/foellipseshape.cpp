@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 FO_IMPLEMENT_FIGURE(CFOEllipseShape, CFODrawPortsShape, 1 | VERSIONABLE_SCHEMA)
@@ -316,7 +317,7 @@ void CFOEllipseShape::GetOutlinePolygon(FOPSimpleCompositePolygon& polygons)
     polygons.Clear();
     const CRect& rc = GetReferenceRect();
     const POINT c{FOMidClamped(rc.left, rc.right), FOMidClamped(rc.top, rc.bottom)};
-    FOPSimplePolygon ellipse(c, (rc.right - rc.left) / 2, (rc.bottom - rc.top) / 2, 0, 3600, FALSE);
+    FOPSimplePolygon ellipse(c, LONG((std::int64_t(rc.right) - rc.left) / 2), LONG((std::int64_t(rc.bottom) - rc.top) / 2), 0, 3600, FALSE);
     const CFOMatrix* pMatrix = GetOrCreateMatrix();
     for (LONG i = 0; i < ellipse.GetPointCount(); ++i)
         pMatrix->TransformPoint(ellipse.GetPointForWrite(i));

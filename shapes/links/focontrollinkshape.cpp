@@ -2,6 +2,7 @@
 
 #include "archive.h"
 #include "dc.h"
+#include "exception.h"
 #include "figures/fobaseendobject.h"
 #include "geom/focurves2.h"
 #include "geom/fogeom.h"
@@ -14,6 +15,7 @@
 #include "proxy/visualproxy.h"
 #include "shape/fopagehooks.h"
 #include "shape/foshapehandle.h"
+#include "shape/fostoredrange.h"
 #include "geometry/foclamped.h"
 
 #include <cmath>
@@ -181,9 +183,16 @@ void CFOPControlLinkBody::Serialize(CArchive& ar)
     for (int i = 0; i < m_nControls; ++i) {
         LONG x = 0, y = 0;
         ar >> x >> y;
-        m_anchors[families[i]][1] = CPoint(x, y);
         POINT pt{x, y};
         GetOrCreateMatrix()->TransformPoint(pt);
+        // A control point lies in the stored range of the shape's points, as stored and as drawn.
+        if (!FOIsStoredCoordinate(POINT{x, y}) || !FOIsStoredCoordinate(pt)) {
+            CString strDetail;
+            strDetail.Format(u"control point out of range: %s at (%ld, %ld)",
+                             CString::FromUtf8(GetRuntimeClass()->m_lpszClassName), long(x), long(y));
+            AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName, strDetail);
+        }
+        m_anchors[families[i]][1] = CPoint(x, y);
         m_anchors[families[i]][0] = pt;
         m_anchors[families[i]][2] = pt;
     }

@@ -9,6 +9,9 @@
 #include "property/fopropvalue.h"
 #include "proxy/visualproxy.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 IMPLEMENT_SERIAL(CFOSignLinkShape, CFORoundTurnCornerLinkShape, 1 | VERSIONABLE_SCHEMA)
@@ -84,15 +87,52 @@ void CFOSignLinkShape::DrawSignMarks(CDC* pDC)
         return;
     const std::vector<POINT> pts(m_points.begin(), m_points.begin() + m_nPointCount);
     const long long nLimit = static_cast<long long>(SumSegmentLengths(pts.data(), m_nPointCount)) - nSpacing / 2;
-    for (int n = 1; static_cast<long long>(n) * nSpacing < nLimit; ++n) {
-        POINT centre{0, 0};
-        PointAtDistance(pts.data(), m_nPointCount, n, centre);
-        CRect rc;
-        GetMarkRect(centre.x, centre.y, rc);
-        POINT a{0, 0}, b{0, 0};
-        int nRemainder = 0;
-        FindSegmentAtDistance(pts.data(), m_nPointCount, a, b, nRemainder, n * nSpacing);
-        DrawSignMark(pDC, rc, a.x == b.x);
+    // Only the marks that can show in the clip box are drawn: a long path has too many to walk.
+    CRect rcClip;
+    pDC->GetClipBox(&rcClip);
+    rcClip.NormalizeRect();
+    const FOFlowMarkMetrics& metrics = CFOArrowFlowLinkShape::GetMarkMetrics();
+    int nLineWidth = 0;
+    GetPropInt(nLineWidth, P_ID_LINE_WIDTH);
+    const double dMargin = std::abs(double(metrics.nWidth)) + std::abs(double(metrics.nHeight)) + std::abs(double(nLineWidth)) + 2;
+    const double left = rcClip.left - dMargin, right = rcClip.right + dMargin;
+    const double top = rcClip.top - dMargin, bottom = rcClip.bottom + dMargin;
+    long long nBefore = 0;
+    for (int i = 0; i + 1 < m_nPointCount; ++i) {
+        const POINT a = pts[static_cast<std::size_t>(i)], b = pts[static_cast<std::size_t>(i) + 1];
+        const long long nLength = GetSegmentLength(a.x, a.y, b.x, b.y);
+        // The part of the segment inside the widened clip box, as fractions t0 .. t1 of it.
+        double t0 = 0, t1 = 1;
+        const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+        const auto clip = [&](double p, double q) {
+            if (p == 0)
+                return q >= 0;
+            const double t = q / p;
+            if (p < 0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+            return t0 <= t1;
+        };
+        if (nLength > 0 && clip(-dx, a.x - left) && clip(dx, right - a.x) && clip(-dy, a.y - top) &&
+            clip(dy, bottom - a.y)) {
+            // A mark belongs to the segment on which the running length reaches its distance.
+            const long long nFrom = std::max<long long>(nBefore / nSpacing + 1,
+                                                        static_cast<long long>(std::floor((nBefore + t0 * nLength) / nSpacing)));
+            const long long nTo = std::min<long long>((nBefore + nLength) / nSpacing,
+                                                      static_cast<long long>(std::ceil((nBefore + t1 * nLength) / nSpacing)));
+            for (long long n = std::max<long long>(nFrom, 1); n <= nTo && n * nSpacing < nLimit; ++n) {
+                POINT centre{0, 0};
+                PointAtDistance(pts.data(), m_nPointCount, static_cast<int>(n), centre);
+                CRect rc;
+                GetMarkRect(centre.x, centre.y, rc);
+                POINT s{0, 0}, e{0, 0};
+                int nRemainder = 0;
+                FindSegmentAtDistance(pts.data(), m_nPointCount, s, e, nRemainder, static_cast<int>(n * nSpacing));
+                DrawSignMark(pDC, rc, s.x == e.x);
+            }
+        }
+        nBefore += nLength;
     }
 }
 

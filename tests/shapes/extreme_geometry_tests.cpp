@@ -19,6 +19,7 @@
 #include "links/folinkshape.h"
 #include "page/foarchivefile.h"
 #include "page/fodatamodel.h"
+#include "page/fofactory.h"
 #include "shape/focompositeshape.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,23 @@ TEST(ExtremeGeometry, PathsBoundTheirPoints)
             path->Scale(2.0, 0.5, 0, 0);
             Exercise(*path);
         }
+    }
+}
+
+// Figures as wide and high as the stored range: their outlines, leaders and label places
+// stay defined.
+TEST(ExtremeGeometry, FiguresSpanningTheStoredRange)
+{
+    constexpr LONG kMax = 0x3FFFFFFF;
+    for (int nType : {84, 212, 220}) {
+        SCOPED_TRACE(nType);
+        Ptr<CFODrawShape> shape = Held(FONewShapeOfType(nType));
+        ASSERT_NE(shape, nullptr);
+        shape->Create(CRect(-kMax, -kMax, kMax, kMax), CString(u"Span"));
+        Exercise(*shape);
+        FOPSimpleCompositePolygon polygons;
+        shape->GetOutlinePolygon(polygons);
+        EXPECT_GT(polygons.GetCount(), 0);
     }
 }
 

@@ -22,7 +22,9 @@
 
 #include <QImage>
 
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -514,6 +516,59 @@ TEST(LinkTails, CopiesHaveBridgesOffAndKeepTheirShape)
         EXPECT_EQ(copy->GetPropWithBridge(), t.nType >= 243 ? TRUE : FALSE);
         EXPECT_EQ(copy->GetAnchorPoint(), link->GetAnchorPoint());
         EXPECT_EQ(copy->GetExtAnchorPoint(), link->GetExtAnchorPoint());
+    }
+}
+
+// A control point is a shape coordinate: one outside the stored range is refused as the
+// shape's own points are.
+TEST(LinkTails, AControlPointOutsideTheStoredRangeIsRefused)
+{
+    const struct {
+        LONG nValue;
+        bool bRefused;
+    } values[] = {{0x3FFFFFFF, false}, {0x40000000, true}, {INT_MAX, true}, {INT_MIN, true}};
+    for (int nType : {243, 250, 254, 259, 260, 261}) {
+        CtlRef<CFOLinkShape> link = CtlPlaced(nType);
+        const std::vector<BYTE> good = CtlStore(link.get());
+        for (const auto& v : values) {
+            SCOPED_TRACE(testing::Message() << nType << " " << v.nValue);
+            // The last word of the tail: the y of the last control point.
+            std::vector<BYTE> bytes = good;
+            std::memcpy(bytes.data() + bytes.size() - 4, &v.nValue, 4);
+            CtlRef<CFOLinkShape> back = CtlOfType(nType);
+            bool bRefused = false;
+            try {
+                LoadBytes(bytes, [&](CArchive& ar) { back->Serialize(ar); });
+            } catch (const CArchiveException& e) {
+                bRefused = e.m_cause == CArchiveException::badIndex;
+            }
+            EXPECT_EQ(bRefused, v.bRefused);
+            if (!v.bRefused) {
+                EXPECT_EQ((nType == 254 ? back->GetExtAnchorPoint() : back->GetAnchorPoint()).y, v.nValue);
+            }
+        }
+    }
+    // Stored in range, but drawn through the shape's matrix beyond it.
+    constexpr LONG kShift = 0x3FFFFF00;
+    for (const auto& [nStored, bRefused] : {std::pair{LONG(100), false}, std::pair{LONG(1000), true}}) {
+        SCOPED_TRACE(nStored);
+        CtlRef<CFOLinkShape> link = CtlPlaced(243);
+        CFOMatrix shift;
+        shift.Translate(0, kShift);
+        link->SetMatrix(new CFOMatrix(shift));
+        std::vector<BYTE> bytes = CtlStore(link.get());
+        std::memcpy(bytes.data() + bytes.size() - 4, &nStored, 4);
+        CtlRef<CFOLinkShape> back = CtlOfType(243);
+        bool bThrew = false;
+        try {
+            LoadBytes(bytes, [&](CArchive& ar) { back->Serialize(ar); });
+        } catch (const CArchiveException&) {
+            bThrew = true;
+        }
+        EXPECT_EQ(bThrew, bRefused);
+        if (!bRefused) {
+            EXPECT_EQ(back->GetAnchorPoint().y, kShift + nStored);
+        }
     }
 }
 

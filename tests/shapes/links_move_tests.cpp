@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <QImage>
 
 #include <algorithm>
@@ -814,6 +816,49 @@ TEST(SignLink, MarksEverySpacingTurnedToTheirSegment)
         CRecordingDC dc(300, 300);
         p->OnDrawFlat(&dc);
         EXPECT_FALSE(AnimCalls(dc, u"LineTo(").empty() && AnimCalls(dc, u"Polyline(").empty());
+    }
+}
+
+// A path far longer than the view: the marks in view are those of the walk along the whole
+// path, and the marks out of view are not drawn.
+TEST(SignLink, OnALongPathTheMarksInViewAreDrawnAndNoOthers)
+{
+    LinkMoveFixture f;
+    constexpr int kFar = 1 << 22;
+    CFOSignLinkShape* p = SignLink(f, {CPoint(-kFar - 3, 50), CPoint(150, 50), CPoint(150, kFar)});
+    p->ApplyStyleIndex(0, CString(u"Chosen"));
+    const int nSpacing = CFOArrowFlowLinkShape::GetMarkMetrics().nSpacing;
+    std::vector<POINT> pts(p->GetPointArray(), p->GetPointArray() + p->GetPointCount());
+    const int nTotal = p->SumSegmentLengths(pts.data(), 3);
+    std::vector<std::string> ellipses, rectangles;
+    for (int n = 1; n * nSpacing < nTotal - nSpacing / 2; ++n) {
+        POINT c{0, 0};
+        p->PointAtDistance(pts.data(), 3, n, c);
+        CRect rc;
+        p->GetMarkRect(c.x, c.y, rc);
+        if (rc.right < 0 || rc.left > 300 || rc.bottom < 0 || rc.top > 300)
+            continue;
+        POINT a{0, 0}, b{0, 0};
+        int nRemainder = 0;
+        p->FindSegmentAtDistance(pts.data(), 3, a, b, nRemainder, n * nSpacing);
+        const std::string box = "(" + std::to_string(rc.left) + "," + std::to_string(rc.top) + "," +
+                                std::to_string(rc.right) + "," + std::to_string(rc.bottom) + ")";
+        (a.x == b.x ? rectangles : ellipses).push_back(box);
+    }
+    ASSERT_GT(ellipses.size(), 5u);
+    ASSERT_GT(rectangles.size(), 5u);
+    CRecordingDC dc(300, 300);
+    p->OnDrawFlat(&dc);
+    for (const auto& [prefix, expected] : {std::pair{u"Ellipse(", &ellipses}, std::pair{u"Rectangle(", &rectangles}}) {
+        std::vector<std::string> inView, drawn = AnimCalls(dc, prefix);
+        for (const std::string& call : drawn) {
+            int l = 0, t = 0, r = 0, b = 0;
+            ASSERT_EQ(std::sscanf(call.c_str() + call.find('('), "(%d,%d,%d,%d)", &l, &t, &r, &b), 4) << call;
+            if (r >= 0 && l <= 300 && b >= 0 && t <= 300)
+                inView.push_back(call.substr(call.find('(')));
+        }
+        EXPECT_EQ(inView, *expected);
+        EXPECT_LE(drawn.size(), expected->size() + 4);
     }
 }
 

@@ -75,6 +75,38 @@ TEST(PortArchive, PageRoundTripReattachesLinksByPortNumber)
     EXPECT_EQ(pFree->end, nullptr);
 }
 
+// The ports follow the shape part as a count and objects; a shape that is no port where a
+// port is stored fails the read, the ports before it kept.
+TEST(PortArchive, PortsAfterTheShapePartAndOnlyPortsAreRead)
+{
+    CFODrawPortsShape* pOwner = Held(NewPortOwner(CRect(0, 0, 100, 50)));
+    const std::vector<BYTE> part = StoreBytes([&](CArchive& ar) { pOwner->CFODrawShape::Serialize(ar); });
+    std::vector<BYTE> bare = part;
+    bare.insert(bare.end(), 4, BYTE(0));
+    EXPECT_EQ(StoreBytes([&](CArchive& ar) { pOwner->Serialize(ar); }), bare);
+
+    AddPortAt(pOwner, CPoint(100, 25));
+    const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) {
+        pOwner->CFODrawShape::Serialize(ar);
+        ar << LONG(2);
+        ar.WriteObject(pOwner->GetPortAt(0));
+        CFODrawPortsShape stranger;
+        ar.WriteObject(&stranger);
+    });
+    CFODrawPortsShape back;
+    int nCause = CArchiveException::none;
+    try {
+        LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    } catch (const CArchiveException& e) {
+        nCause = e.m_cause;
+    }
+    EXPECT_EQ(nCause, CArchiveException::badClass);
+    ASSERT_EQ(back.GetPortCount(), 1);
+    EXPECT_EQ(PortPoint(back.GetPortAt(0)), CPoint(100, 25));
+    EXPECT_EQ(FOAsPort(back.GetPortAt(0))->GetOwner(), &back);
+    pOwner->Release();
+}
+
 std::vector<BYTE> CompactRecord(const std::vector<LONG>& indices, LONG x, LONG y, double rx, double ry)
 {
     return StoreBytes([&](CArchive& ar) {

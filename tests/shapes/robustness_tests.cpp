@@ -5,6 +5,7 @@
 #include "chart/fopchartshape.h"
 #include "grid/fogridshape.h"
 #include "grid/fopnewgridshape.h"
+#include "ports/foportshape.h"
 #include "property/foregistry.h"
 #include "shape/focompositeshape.h"
 #include "shape/fodrawportsshape.h"
@@ -81,8 +82,8 @@ ShapePtr Composite()
     auto* pPorts = new CFODrawPortsShape;
     Outline(*pPorts, CRect(0, 40, 100, 80));
     for (int x : {0, 100}) {
-        auto* pPort = new CFODrawShape;
-        Outline(*pPort, CRect(x - 2, 58, x + 2, 62));
+        auto* pPort = new CFOPortShape;
+        pPort->Init(x, 60, pPorts);
         pPorts->AddPort(pPort);
     }
     pGroup->AddChild(pPorts);
