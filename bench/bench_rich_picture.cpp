@@ -42,6 +42,7 @@ public:
         strText = it == m_values.end() ? CString() : it->second;
     }
     void ConvertToPixelsX(double& dResult, double dValue) override { dResult = dValue; }
+    void ConvertToPixelsX(int, double&, int) override {}
     void SetDirtyValue(int) override {}
     BOOL IsDesignMode() override { return FALSE; }
 

@@ -845,7 +845,7 @@ public:
     // A length in the page's measurement unit in logical units at the current zoom.
     void ConvertToPixelsX(double& dResult, double dValue) override;
     // A length in the unit into logical units at the current zoom, in place (nAxis 1 vertical).
-    virtual void ConvertToPixelsX(int nUnit, double& dValue, int nAxis);
+    void ConvertToPixelsX(int nUnit, double& dValue, int nAxis) override;
     BOOL IsDesignMode() override;
 
     // ---- Hit testing, shape collection, snapping and guide lines

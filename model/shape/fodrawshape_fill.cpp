@@ -25,6 +25,10 @@ public:
         m_pPage->GetVariableText(strText, strName);
     }
     void ConvertToPixelsX(double& dResult, double dValue) override { m_pPage->ConvertToPixelsX(dResult, dValue); }
+    void ConvertToPixelsX(int nUnit, double& dValue, int nAxis) override
+    {
+        m_pPage->ConvertToPixelsX(nUnit, dValue, nAxis);
+    }
     void SetDirtyValue(int) override {}
     BOOL IsDesignMode() override { return m_pPage->IsDesignMode(); }
 

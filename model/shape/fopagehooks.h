@@ -35,6 +35,8 @@ public:
     virtual void GetVariableText(CString& strText, const CString& strName) = 0;
     // An x length in the page's unit converted to logical units.
     virtual void ConvertToPixelsX(double& dResult, double dValue) = 0;
+    // A length in the unit (FOUnit) into logical units, in place (nAxis 1 vertical).
+    virtual void ConvertToPixelsX(int nUnit, double& dValue, int nAxis) = 0;
     virtual void SetDirtyValue(int nValue) = 0;
     // The page property "Design Mode" (2022) of the page's form properties.
     virtual BOOL IsDesignMode() = 0;

@@ -12,6 +12,7 @@
 #include "gdiicon.h"
 #include "geom/fogeom.h"
 #include "geometry/foarea.h"
+#include "geometry/founits.h"
 #include "page/fofactory.h"
 #include "ports/folistportshape.h"
 #include "property/fopropids.h"
@@ -575,9 +576,10 @@ BOOL CFOListCtrlShape::HitTestScrollDown(const CPoint& pt) { return m_rcScrollDo
 
 int CFOListCtrlShape::GetRowHeight()
 {
+    // The row height is in points, whatever the page's unit.
     if (FOPageModelHooks* pModel = GetModel()) {
         double d = m_nRowHeight;
-        pModel->ConvertToPixelsX(d, m_nRowHeight);
+        pModel->ConvertToPixelsX(FO_UNIT_POINT, d, 0);
         return std::max(1, static_cast<int>(d));
     }
     return std::max(1, m_nRowHeight);

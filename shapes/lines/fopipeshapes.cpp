@@ -324,6 +324,8 @@ CFOPMovePathShape::CFOPMovePathShape()
     DeleteTrackPen();
     SetPropInt(P_ID_LINE_WIDTH, 2);
     SetPropInt(P_ID_ENDARROW, 1);
+    // The end arrow is made at once, as a copy makes it.
+    UpdateCursor();
 }
 
 CFOPMovePathShape::CFOPMovePathShape(const CFOPMovePathShape& other) : CFOLineShape(other) {}

@@ -25,6 +25,7 @@ public:
         strText = it == m_values.end() ? CString() : it->second;
     }
     void ConvertToPixelsX(double& dResult, double dValue) override { dResult = dValue; }
+    void ConvertToPixelsX(int, double&, int) override {}
     void SetDirtyValue(int nValue) override { m_nDirty = nValue; }
     BOOL IsDesignMode() override { return m_bDesignMode; }
 

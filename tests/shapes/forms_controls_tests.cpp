@@ -5,6 +5,7 @@
 #include "forms/foformcontrols.h"
 #include "forms/folistctrlshape.h"
 #include "forms_support.h"
+#include "page/fodatamodel.h"
 #include "page/fofactory.h"
 #include "ports/folistportshape.h"
 #include "property/foregistry.h"
@@ -675,16 +676,30 @@ TEST(FormListCtrl, MovesAndScalesLayThePortsOutAfresh)
         const char* what;
         std::function<void(CFOListCtrlShape*)> op;
         CPoint left, right;  // row a
+        bool bOnPage;
+        CRect bounds;
     };
     const Case cases[] = {
-        {"offset", [](CFOListCtrlShape* p) { p->OffsetPosition(5, 7); }, CPoint(19, 39), CPoint(111, 39)},
-        {"scale", [](CFOListCtrlShape* p) { p->Scale(2.0, 1.0, 10, 10); }, CPoint(14, 32), CPoint(206, 32)},
+        {"offset", [](CFOListCtrlShape* p) { p->OffsetPosition(5, 7); }, CPoint(19, 39), CPoint(111, 39), false,
+         CRect(15, 17, 115, 77)},
+        {"scale", [](CFOListCtrlShape* p) { p->Scale(2.0, 1.0, 10, 10); }, CPoint(14, 32), CPoint(206, 32), false,
+         CRect(10, 10, 210, 70)},
+        // On a page measured in inches the 15 point rows are 20 units high; the size stays.
+        {"offset on a page", [](CFOListCtrlShape* p) { p->OffsetPosition(5, 7); }, CPoint(19, 47), CPoint(111, 47),
+         true, CRect(15, 17, 115, 77)},
     };
     for (const Case& c : cases) {
+        CFODataModel page;
         auto list = MakePortedList();
+        if (c.bOnPage)
+            list->SetModel(&page);
         c.op(list.get());
         EXPECT_EQ(list->FindRowPort(100, 1)->GetPortPoint(), c.left) << c.what;
         EXPECT_EQ(list->FindRowPort(100, 0)->GetPortPoint(), c.right) << c.what;
+        CRect rc = list->GetBoundRect();
+        rc.NormalizeRect();
+        EXPECT_TRUE(rc == c.bounds) << c.what << ": " << rc.left << "," << rc.top << "," << rc.right << ","
+                                    << rc.bottom;
     }
 }
 

@@ -494,12 +494,28 @@ TEST(LinesMovePath, TheKnobFollowsTheMouseAndSetsTheValue)
         EXPECT_TRUE(pPath->GetBoundRect().PtInRect(c.ptKnob + CPoint(0, 4)));
     }
 
-    // Drawn only in design mode, in red with an end arrow once refreshed; no key does nothing.
+    // A new track has its end arrow and draws as its copy does.
     CFODataModel page;
     auto* pPath = new CFOPMovePathShape;
     const POINT points[2] = {{10, 20}, {150, 20}};
     pPath->SetPointsAndCreate(points, 2);
-    pPath->UpdateCursor();
+    pPath->UpdateBounds();
+    ASSERT_TRUE(pPath->GetEndArrow());
+    {
+        CFODrawShape* pCopy = pPath->Copy();
+        pCopy->AddRef();
+        pCopy->UpdateBounds();
+        EXPECT_TRUE(pCopy->GetBoundRect() == pPath->GetBoundRect());
+        CImageDC original(160, 40), copy(160, 40);
+        pPath->OnDraw(&original);
+        pCopy->OnDraw(&copy);
+        pCopy->Release();
+        EXPECT_GT(PipeRun(original, 144, 0, true, 0x0000FF, 10, 30), PipeRun(original, 60, 0, true, 0x0000FF, 10, 30));
+        copy.Flush();
+        EXPECT_TRUE(*original.GetImage() == *copy.GetImage());
+    }
+
+    // Drawn only in design mode, in red; no key does nothing.
     ASSERT_TRUE(page.AddShape(pPath));
     EXPECT_TRUE(pPath->GetEndArrow());
     for (BOOL bDesign : {TRUE, FALSE}) {
