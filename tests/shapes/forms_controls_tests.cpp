@@ -703,6 +703,27 @@ TEST(FormListCtrl, MovesAndScalesLayThePortsOutAfresh)
     }
 }
 
+// The picture of a list made for a page's preview measures its rows as the page does.
+TEST(FormListCtrl, APictureOnAPageHasThePagesRowHeight)
+{
+    auto picture = [](bool bOnPage) {
+        CFODataModel page;
+        auto list = MakePortedList();
+        if (bOnPage)
+            list->SetModel(&page);
+        CBitmap* pBitmap = nullptr;
+        list->DrawToBitmap(pBitmap, 108, 68, RGB(0, 255, 0));
+        std::unique_ptr<CBitmap> owner(pBitmap);
+        return pBitmap && pBitmap->GetImage() ? pBitmap->GetImage()->copy() : QImage();
+    };
+    const QImage onPage = picture(true);
+    const QImage alone = picture(false);
+    ASSERT_FALSE(onPage.isNull());
+    ASSERT_FALSE(alone.isNull());
+    // Rows of 15 points are 20 units on a page measured in inches, 15 without a page.
+    EXPECT_NE(onPage, alone);
+}
+
 TEST(FormListCtrl, PortsRoundTripWithTheRecordAndCopies)
 {
     auto list = MakePortedList();
