@@ -14,6 +14,7 @@
 #include "geom/focurves2.h"
 #include "page/fodatamodel.h"
 #include "property/foregistry.h"
+#include "property/foproperties.h"
 #include "resource.h"
 #include "support/foglobals.h"
 
@@ -438,6 +439,14 @@ TEST(FormTabs, CutsAndImpossibleCountsRaiseTheArchiveError)
         std::memcpy(patched.data() + patched.size() - 4, &nCount, 4);
         EXPECT_THROW(LoadFormShape<CFOTabShape>(patched), CArchiveException) << nCount;
     }
+    // Where the shape stands, a reference to a pooled object: the pool still owns it.
+    const std::vector<BYTE> pooled = StoreBytes([&](CArchive& ar) {
+        PropertyPoolScope scope(FALSE);
+        tabs->PreparePropertyRefs();
+        FOGetPropertyPool().Serialize(ar);
+        ar.WriteObject(FOGetPropertyPool().GetAt(0));
+    });
+    EXPECT_THROW(LoadFormShape<CFOTabShape>(pooled), CArchiveException);
 }
 
 // ---- Static rectangle, frame and multi-text

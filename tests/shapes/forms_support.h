@@ -28,7 +28,8 @@ struct ShapeReleaser {
 using EditBoxPtr = std::unique_ptr<CFOEditBoxShape, ShapeReleaser>;
 
 // A shape stored alone with the property objects it uses, and read back (null when the bytes
-// hold another class).
+// hold another class). A reference back to an object read before is an archive error: the pool
+// owns that object and deletes it.
 inline std::vector<BYTE> StoreFormShape(CFODrawShape* pShape)
 {
     CMemFile file;
@@ -50,7 +51,7 @@ std::unique_ptr<T, ShapeReleaser> LoadFormShape(const std::vector<BYTE>& bytes)
     CArchive ar(&file, CArchive::load);
     PropertyPoolScope scope(TRUE);
     FOGetPropertyPool().Serialize(ar);
-    CObject* pObject = ar.ReadObject(nullptr);
+    CObject* pObject = ar.ReadOwnedObject(nullptr);
     auto* p = dynamic_cast<T*>(pObject);
     if (!p) {
         delete pObject;
