@@ -1,6 +1,7 @@
 #include "shape/fodrawshape.h"
 #include "shape/folinks.h"
 
+#include "hexdigit.h"
 #include "shellopen.h"
 
 #include <algorithm>
@@ -45,17 +46,6 @@ CString SchemeOf(const CString& strLink)
     return strScheme;
 }
 
-int HexValue(TCHAR ch)
-{
-    if (ch >= u'0' && ch <= u'9')
-        return ch - u'0';
-    if (ch >= u'a' && ch <= u'f')
-        return ch - u'a' + 10;
-    if (ch >= u'A' && ch <= u'F')
-        return ch - u'A' + 10;
-    return -1;
-}
-
 // The path of a file: address, its escapes decoded.
 CString FileUrlPath(const CString& strLink)
 {
@@ -68,8 +58,8 @@ CString FileUrlPath(const CString& strLink)
     std::string decoded;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         if (utf8[i] == '%' && i + 2 < utf8.size()) {
-            const int hi = HexValue(static_cast<TCHAR>(utf8[i + 1]));
-            const int lo = HexValue(static_cast<TCHAR>(utf8[i + 2]));
+            const int hi = AfxHexDigit(static_cast<TCHAR>(utf8[i + 1]));
+            const int lo = AfxHexDigit(static_cast<TCHAR>(utf8[i + 2]));
             if (hi >= 0 && lo >= 0) {
                 decoded.push_back(static_cast<char>(hi * 16 + lo));
                 i += 2;

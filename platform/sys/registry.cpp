@@ -1,5 +1,6 @@
 #include "registry.h"
 
+#include "hexdigit.h"
 #include "sys_p.h"
 #include "sysfile.h"
 
@@ -107,17 +108,6 @@ std::size_t FindSeparator(const std::string& line)
     return std::string::npos;
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool ParseHexBytes(const std::string& text, std::vector<BYTE>& out)
 {
     out.clear();
@@ -129,8 +119,8 @@ bool ParseHexBytes(const std::string& text, std::vector<BYTE>& out)
         }
         if (i + 1 >= text.size())
             return false;
-        const int hi = HexDigit(text[i]);
-        const int lo = HexDigit(text[i + 1]);
+        const int hi = AfxHexDigit(text[i]);
+        const int lo = AfxHexDigit(text[i + 1]);
         if (hi < 0 || lo < 0)
             return false;
         out.push_back(static_cast<BYTE>(hi * 16 + lo));
@@ -198,7 +188,7 @@ void ParseSection(const std::string& content, std::vector<Value>& values)
             DWORD dw = 0;
             bool ok = true;
             for (char c : hex) {
-                const int d = HexDigit(c);
+                const int d = AfxHexDigit(c);
                 if (d < 0)
                     ok = false;
                 dw = dw * 16 + static_cast<DWORD>(d < 0 ? 0 : d);

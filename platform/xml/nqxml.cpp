@@ -1,5 +1,6 @@
 #include "nqxml.h"
 #include "afxjoints.h"
+#include "hexdigit.h"
 
 #include "sysfile.h"
 
@@ -278,36 +279,6 @@ struct StringWriter : pugi::xml_writer {
 
 }  // namespace
 
-namespace {
-
-int HexDigit(char16_t c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-// The unit written by an escape "_xHHHH_" at j, or -1.
-int EscapeAt(const std::u16string& s, std::size_t j)
-{
-    if (j + 6 >= s.size() || s[j] != u'_' || s[j + 1] != u'x' || s[j + 6] != u'_')
-        return -1;
-    int v = 0;
-    for (std::size_t k = j + 2; k < j + 6; ++k) {
-        const int d = HexDigit(s[k]);
-        if (d < 0)
-            return -1;
-        v = v * 16 + d;
-    }
-    return v;
-}
-
-}  // namespace
-
 CString NQEncodeElementName(const CString& strName)
 {
     const std::u16string in = strName.GetString();
@@ -322,7 +293,7 @@ CString NQEncodeElementName(const CString& strName)
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             ok = false;
         }
-        ok = ok && c != ':' && (out.empty() ? IsNameStart(c) : IsNameChar(c)) && EscapeAt(in, j) < 0;
+        ok = ok && c != ':' && (out.empty() ? IsNameStart(c) : IsNameChar(c)) && AfxUnitEscapeAt(in, j) < 0;
         if (ok) {
             out.append(in, j, n);
         } else {
@@ -347,7 +318,7 @@ CString NQDecodeElementName(const CString& strName)
     const std::u16string in = strName.GetString();
     std::u16string out;
     for (std::size_t j = 0; j < in.size();) {
-        const int v = EscapeAt(in, j);
+        const long v = AfxUnitEscapeAt(in, j);
         if (v >= 0) {
             out += static_cast<char16_t>(v);
             j += 7;

@@ -1,3 +1,4 @@
+#include "hexdigit.h"
 #include "public/detail/loaders.h"
 #include "public/detail/sqlitedb.h"
 
@@ -155,32 +156,6 @@ pugi::xml_node Child(const pugi::xml_node& n, const char* local)
     return {};
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// The code unit of an escape "_xHHHH_" at i, or -1.
-long EscapeAt(const std::string& s, std::size_t i)
-{
-    if (i + 7 > s.size() || s[i] != '_' || s[i + 1] != 'x' || s[i + 6] != '_')
-        return -1;
-    long v = 0;
-    for (std::size_t k = i + 2; k < i + 6; ++k) {
-        int d = HexDigit(s[k]);
-        if (d < 0)
-            return -1;
-        v = v * 16 + d;
-    }
-    return v;
-}
-
 void AppendUtf8(std::string& out, unsigned long cp)
 {
     if (cp < 0x80) {
@@ -209,7 +184,7 @@ std::string Unescape(std::string s)
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
-        long u = EscapeAt(s, i);
+        long u = AfxUnitEscapeAt(s, i);
         if (u < 0) {
             out += s[i++];
             continue;
@@ -217,7 +192,7 @@ std::string Unescape(std::string s)
         i += 7;
         unsigned long cp = static_cast<unsigned long>(u);
         if (u >= 0xD800 && u <= 0xDBFF) {
-            long low = EscapeAt(s, i);
+            long low = AfxUnitEscapeAt(s, i);
             if (low >= 0xDC00 && low <= 0xDFFF) {
                 cp = 0x10000 + ((static_cast<unsigned long>(u) - 0xD800) << 10) +
                      (static_cast<unsigned long>(low) - 0xDC00);
