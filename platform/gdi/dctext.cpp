@@ -199,6 +199,26 @@ int DCImpl::BreakExtraD(const QString& text, int i)
 
 int DCImpl::TextWidthD(const QString& text)
 {
+    if (s.breakCount <= 0) {
+        // Text of characters whose glyphs are known already is summed without laying it out;
+        // the sum is the one the glyphs below give.
+        const RealFont& f = Font();
+        const QChar* p = text.constData();
+        const int n = int(text.size());
+        qreal w = 0;
+        int nGlyphs = 0, i = 0;
+        for (; i < n; ++i) {
+            const char16_t c = p[i].unicode();
+            if (c < 0x20 || c == 0x7F)
+                continue;
+            if (c >= 0x80 || f.ascii[c].font < 0)
+                break;
+            w += f.ascii[c].advance;
+            ++nGlyphs;
+        }
+        if (i == n)
+            return qRound(w) + nGlyphs * s.map.LenXtoD(s.charExtra);
+    }
     const auto glyphs = Layout(text);
     qreal w = 0;
     for (const Glyph& g : glyphs)

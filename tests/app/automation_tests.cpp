@@ -10,6 +10,7 @@
 #include "sample_copy.h"
 
 #include "../support/child_process.h"
+#include "../support/event_pump.h"
 #include "../support/tempfolder.h"
 
 #include "barcode/pxbarcodeshapeex.h"
@@ -101,11 +102,7 @@ struct AtJobs {
 template <class Pred>
 bool AtPump(Pred done, int nMilliseconds)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < nMilliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
+    return qv_test::PumpEventsUntil(done, nMilliseconds);
 }
 
 std::vector<std::string> AtFiles(const std::string& folder)

@@ -7,6 +7,7 @@
 #include "templateprompts.h"
 
 #include "../support/child_process.h"
+#include "../support/event_pump.h"
 #include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
 #include "../support/u8text.h"
@@ -478,8 +479,7 @@ TEST_F(DocumentTest, ExchangeAskedFromAWorkerRunsOnTheUserInterfaceThread)
         strResult = pDoc->SwitchDataTable(0, strPath, strTable);
         bDone = true;
     });
-    while (!bDone)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    qv_test::PumpEventsUntil([&] { return bool(bDone); }, 60000);
     worker.join();
     EXPECT_EQ(U8(strResult), "");
     EXPECT_EQ(m_hooks.nExchangeFields, 1);

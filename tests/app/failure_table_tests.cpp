@@ -12,6 +12,7 @@
 #include "sample_copy.h"
 
 #include "../net/nettest_support.h"
+#include "../support/event_pump.h"
 #include "../support/free_port.h"
 #include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
@@ -169,11 +170,7 @@ const Cell kCells[] = {
 template <class Pred>
 bool Pump(Pred done, int nMilliseconds)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < nMilliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
+    return qv_test::PumpEventsUntil(done, nMilliseconds);
 }
 
 std::vector<std::string> Names(const std::string& folder)

@@ -11,6 +11,7 @@
 
 #include "../net/nettest_support.h"
 #include "../support/child_process.h"
+#include "../support/event_pump.h"
 #include "../support/tempfolder.h"
 #include "../support/u8text.h"
 
@@ -73,11 +74,7 @@ struct Jobs {
 template <class Pred>
 bool Pump(Pred done, int nMilliseconds)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < nMilliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
+    return qv_test::PumpEventsUntil(done, nMilliseconds);
 }
 
 std::vector<std::string> Files(const std::string& folder)

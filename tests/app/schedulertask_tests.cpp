@@ -5,6 +5,7 @@
 // the image buttons.
 #include "schedulertaskdlg.h"
 
+#include "../support/event_pump.h"
 #include "../support/tempfolder.h"
 
 #include "controls/imagebutton.h"
@@ -239,8 +240,7 @@ TEST_F(SchedulerDialogs, StartNeedsATaskAndDeletingAStartedQueueStopsItsMonitor)
     EXPECT_EQ(m_opened, (std::vector<CString>{strHot, StS(m_dir.path() + "/Orders/error")}));
     // A file arriving in the old folder is not offered to anything.
     WriteText(strHot.ToUtf8() + "/late.csv", "x\n");
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    qv_test::PumpEventsFor(400);
     EXPECT_EQ(m_nRequests, 0);
 }
 

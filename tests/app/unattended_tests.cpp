@@ -1,6 +1,7 @@
 // The processor left to its unattended work, as its own start-up puts it together without a
 // screen: the print server started with the program, requests from a real client, and the
 // user's own commands while a request prints.
+#include "../support/event_pump.h"
 #include "../support/free_port.h"
 #include "processor_end.h"
 #include "mainframe.h"
@@ -57,11 +58,7 @@ namespace fs = std::filesystem;
 template <class Pred>
 bool Pump(Pred done, int nMilliseconds)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < nMilliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
+    return qv_test::PumpEventsUntil(done, nMilliseconds);
 }
 
 // The text of a PDF file as pdftotext reads it.

@@ -1,5 +1,6 @@
 // The check-sheet import: tables written into a new database, the engine's writes as a
 // recording writer sees them, the task's paths, and import tasks over the command server.
+#include "../support/event_pump.h"
 #include "../support/free_port.h"
 #include "checksheetimport.h"
 #include "dm_test_support.h"
@@ -595,11 +596,8 @@ TEST_F(CommandServer, DatabaseCommandTextsAreOneLineNeverABox)
         ASSERT_NE(m_frame.GetDbNotice(), nullptr);
         EXPECT_EQ(m_frame.GetDbNotice()->GetPostedCount(), nPosted);
         const std::string last = "select " + std::to_string(c.nCount);
-        QElapsedTimer timer;
-        timer.start();
-        while (m_frame.GetDbNotice()->GetShownLine().ToUtf8().compare(0, last.size(), last) != 0 &&
-               timer.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        qv_test::PumpEventsUntil(
+            [&] { return m_frame.GetDbNotice()->GetShownLine().ToUtf8().compare(0, last.size(), last) == 0; }, 5000);
         const std::string shown = m_frame.GetDbNotice()->GetShownLine().ToUtf8();
         const std::string rest = shown.substr(std::min(shown.size(), last.size()));
         EXPECT_EQ(shown.compare(0, last.size(), last), 0) << shown;

@@ -6,6 +6,7 @@
 #include "../support/close_questions_table.h"
 #include "../support/dialog_layout.h"
 #include "../support/dialog_units_table.h"
+#include "../support/event_pump.h"
 #include "../support/scoped_restore.h"
 #include "../support/program_loop.h"
 #include "../support/tempfolder.h"
@@ -526,8 +527,7 @@ TEST_F(DesignerTest, ADrawnRectangleIsUndoneAndTheSaveTellsTheProcessor)
     CCopyDataChannel processor(kProcessorChannel);
     ASSERT_TRUE(processor.Listen([&](const std::string& bytes) { received = bytes; }));
     Command(ID_FILE_SAVE);
-    for (int i = 0; i < 100 && received.empty(); ++i)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    qv_test::PumpEventsUntil([&] { return !received.empty(); }, 2000);
     EXPECT_EQ(ReadPathMessage(received.data(), received.size()).ToUtf8(), m_path);
 }
 

@@ -5,6 +5,7 @@
 
 #include "nettest_support.h"
 
+#include "../support/event_pump.h"
 #include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
 
@@ -32,11 +33,7 @@ std::string HftU8(const CString& s) { return s.ToUtf8(); }
 template <class Pred>
 bool HftPump(Pred done, int nMilliseconds)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < nMilliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
+    return qv_test::PumpEventsUntil(done, nMilliseconds);
 }
 
 void HftSh(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }

@@ -1,6 +1,7 @@
 // The settings of the print server and the data-server connection: the two dialogs, start-up,
 // start and stop, the listening address, and a data server's answer shown on the user-interface
 // thread.
+#include "../support/event_pump.h"
 #include "../support/free_port.h"
 #include "netdialogs.h"
 #include "netmessage.h"
@@ -395,10 +396,7 @@ TEST_F(ServerSettingsTest, DataServerAnswerIsShownOnTheUserInterfaceThreadWithou
     // The network thread is done before the user-interface thread ran anything.
     network.join();
     EXPECT_EQ(host.GetAnswerLine().GetShownLine(), CString());
-    QElapsedTimer timer;
-    timer.start();
-    while (host.GetAnswerLine().GetShownLine().IsEmpty() && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    qv_test::PumpEventsUntil([&] { return !host.GetAnswerLine().GetShownLine().IsEmpty(); }, 5000);
     // One line for the three, never a box.
     EXPECT_EQ(host.GetAnswerLine().GetShownLine(), CString(u"Return Result (3 messages)"));
     EXPECT_TRUE(script.m_messages.empty());

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers of the tests that drive real windows on an X server: the event loop keeps going
 // while the test waits or while an outside tool (xdotool, import, compare) talks to the windows.
+#include "event_pump.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -13,24 +15,10 @@
 
 namespace xdisplay {
 
-inline void Pump(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    } while (t.elapsed() < ms);
-}
+inline void Pump(int ms) { qv_test::PumpEventsFor(ms); }
 
 // TRUE once the condition holds, FALSE when it still does not after ms.
-inline bool WaitFor(const std::function<bool()>& cond, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!cond() && t.elapsed() < ms)
-        Pump(10);
-    return cond();
-}
+inline bool WaitFor(const std::function<bool()>& cond, int ms = 5000) { return qv_test::PumpEventsUntil(cond, ms); }
 
 // Runs a tool (at most 20 s) and answers its standard output; its errors go to pErr.
 inline QString Tool(const QString& prog, const QStringList& args, QString* pErr = nullptr)

@@ -2,6 +2,7 @@
 // replaced watches, and no arrival lost when thousands of files come at once.
 #include "directorywatcher.h"
 
+#include "../support/event_pump.h"
 #include "../support/tempfolder.h"
 
 #include <QCoreApplication>
@@ -35,11 +36,7 @@ template <class Pred>
 bool DwtPump(Pred done, int nMilliseconds = 5000)
 {
     DwtApp();
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < nMilliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
+    return qv_test::PumpEventsUntil(done, nMilliseconds);
 }
 
 void DwtSh(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
