@@ -670,7 +670,14 @@ TEST_F(CanvasInput, ToolCommandsArmTheCoreAndCheckTheirButton)
         {41036, 2, 23, FALSE, 28309},   {41070, 23, 18, FALSE, 28322},  {41083, 26, 94, FALSE, 28346},
         {41093, 29, 103, FALSE, 28343}, {41143, 39, 54, TRUE, 28344},   {41172, 40, 48, FALSE, 28293},
         {41186, 47, 63, FALSE, 29176},  {41236, 203, 57, FALSE, 29004}, {41334, 273, 100, FALSE, 28343},
-        {41174, 90, 46, FALSE, 29001},
+        {41174, 90, 46, FALSE, 29001},  {41038, 258, 23, FALSE, 28293}, {41039, 32, 23, FALSE, 28293},
+        {41056, 22, 23, FALSE, 28251},  {41082, 24, 54, FALSE, 28344},  {41084, 25, 54, FALSE, 28344},
+        {41085, 27, 97, FALSE, 28342},  {41086, 28, 100, FALSE, 28345}, {41095, 30, 23, FALSE, 28293},
+        {41138, 36, 87, FALSE, 29003},  {41173, 41, 57, FALSE, 29004},  {41179, 42, 23, FALSE, 28293},
+        {41187, 48, 73, FALSE, 29177},  {41190, 49, 80, FALSE, 29172},  {41191, 81, 66, FALSE, 29176},
+        {41230, 84, 60, FALSE, 29258},  {41231, 86, 60, FALSE, 29258},  {41232, 85, 60, FALSE, 29258},
+        {41233, 87, 60, FALSE, 29258},  {41234, 201, 57, FALSE, 29004}, {41235, 202, 57, FALSE, 29004},
+        {41238, 204, 94, FALSE, 28346}, {41288, 232, 100, FALSE, 28345}, {41333, 267, 94, FALSE, 28346},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(core.OnToolCommand(c.nID)) << c.nID;
@@ -699,6 +706,42 @@ TEST_F(CanvasInput, ToolCommandsArmTheCoreAndCheckTheirButton)
         EXPECT_EQ(rect.checked, 0);
     }
     EXPECT_FALSE(core.OnToolCommand(12345));
+}
+
+// The link tools of the tool table: a two-point prototype of their kind, the link run armed.
+TEST_F(CanvasInput, LinkToolsOfTheToolTableArmAPrototypeOfTheirKind)
+{
+    const struct {
+        UINT nID;
+        const char* pszClass;
+        int nType;
+        BOOL bConstrain;
+    } cases[] = {
+        {41155, "CFOLinkShape", 91, FALSE},
+        {41157, "CFOUpRightLinkShape", 92, TRUE},
+        {41248, "CFOTurnCornerLinkShape", 208, TRUE},
+        {41249, "CFOPBreakCenterLinkShape", 209, FALSE},
+        {41296, "CFOPExtBezierLinkShape", 243, FALSE},
+        {41297, "CFORoundTurnCornerLinkShape", 237, TRUE},
+        {41299, "CFOPArcLinkShape", 250, FALSE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nID);
+        core.OnToolCommand(41057);
+        core.m_nLinkToolVariant = 3;
+        ASSERT_TRUE(core.OnLinkToolCommand(c.nID));
+        EXPECT_EQ(core.m_nDrawShapeType, c.nType);
+        EXPECT_EQ(core.m_nTrackMode, 109);
+        EXPECT_EQ(core.m_bForceConstrain, c.bConstrain);
+        EXPECT_EQ(core.m_nLinkToolVariant, 0);
+        EXPECT_EQ(core.m_nCursorId, 28510);
+        ASSERT_NE(core.m_pToolShape, nullptr);
+        EXPECT_STREQ(core.m_pToolShape->GetRuntimeClass()->m_lpszClassName, c.pszClass);
+        CheckCmdUI ui(c.nID);
+        ASSERT_TRUE(core.OnUpdateLinkToolCommand(&ui));
+        EXPECT_TRUE(ui.enabled);
+        EXPECT_EQ(ui.checked, 1);
+    }
 }
 
 TEST_F(CanvasInput, SelectionAndModeCommands)

@@ -324,6 +324,17 @@ TEST_F(RunMode, AFittingCentredPageHasNoScrollRangeOnThatAxis)
         EXPECT_EQ(range, CSize(nWidth == 802 ? 0 : 500, 700));
         core.AttachModel(&page);
     }
+    // The height alike; a form-layout page keeps both ranges.
+    auto pPage = MakePage(500, 602);
+    LayOut(core, pPage.get(), 800, 600);
+    CSize range(500, 700);
+    pPage->SetLayoutOptionA(TRUE);
+    core.FitScrollRange(&range);
+    EXPECT_EQ(range, CSize(500, 700));
+    pPage->SetLayoutOptionA(FALSE);
+    core.FitScrollRange(&range);
+    EXPECT_EQ(range, CSize(0, 0));
+    core.AttachModel(&page);
 }
 
 TEST_F(RunMode, AColourMessageWithNothingSelectedChangesThePageAndUndoes)
@@ -576,6 +587,44 @@ TEST_F(RunMode, AnOpenMenuButtonTakesTheIdsOfItsItems)
     core.OnMenuShapeCommand(31060);  // no item of the button
     EXPECT_EQ(core.menuValues, std::vector<std::string>{"2"});
     core.m_pEditControlShape = nullptr;
+}
+
+
+// A shape with two choices that notes the one applied.
+class RmtChoiceShape : public TaggedShape {
+public:
+    using TaggedShape::TaggedShape;
+    void FillChoiceListByType(IdTextArray& arList) override
+    {
+        arList.push_back({u"First", u"1"});
+        arList.push_back({u"Second", u"2"});
+    }
+    void ApplyStyleIndex(int nIndex) override { applied.push_back(nIndex); }
+    std::vector<int> applied;
+};
+
+class RmtContextCore : public RmtCore {
+public:
+    void ExecuteContextCommand() override { executed.push_back(m_nPressedIconHandleId); }
+    std::vector<int> executed;
+};
+
+// Design mode, one shape selected: an id of its choices applies that choice, any other id runs
+// as a context command.
+TEST_F(RunMode, AMenuIdOfTheSelectedShapeAppliesItsChoiceOrRunsAsAContextCommand)
+{
+    RmtContextCore canvas;
+    LayOut(canvas, &page, 800, 600);
+    auto* pShape = new RmtChoiceShape("m", CRect(0, 0, 10, 10));
+    page.AddShape(pShape);
+    canvas.AddToSelection(pShape);
+    canvas.OnMenuShapeCommand(31051);
+    EXPECT_EQ(pShape->applied, std::vector<int>{1});
+    EXPECT_TRUE(canvas.executed.empty());
+    for (const UINT nID : {31052u, 31005u})
+        canvas.OnMenuShapeCommand(nID);
+    EXPECT_EQ(pShape->applied, std::vector<int>{1});
+    EXPECT_EQ(canvas.executed, (std::vector<int>{31052, 31005}));
 }
 
 }  // namespace

@@ -215,6 +215,40 @@ TEST(TabPagePrint, ASmallPageRepeatsCentredAndStaysWhereItStood)
     }
 }
 
+// The view prints the document's tiles too, each output page preparing its DC; the print loop
+// goes on past the first page only when the run knows its page count.
+TEST(TabPagePrint, TheViewPrintsTheTileOfEachOutputPage)
+{
+    auto pDoc = MakeTabDocument({{2, 1}, {1, 1}, {2, 2}});
+    pDoc->GetPageAt(2)->SetHeaderTexts(u"", u"&n/&P", u"");
+    CFOTabPageView view;
+    view.SetPageModel(pDoc->GetPageAt(0));
+    ASSERT_EQ(view.CountOutputPages(), 7);
+    view.SetScrollPosition(7, 9);
+    const CPoint before = view.GetScrollPosition();
+    CRecordingDC dc(800, 600);
+    CPrintInfo info;
+    info.m_rectDraw.SetRect(20, 40, 780, 560);
+    struct Step {
+        UINT nMaxPage, nCurPage;
+        BOOL bContinue;
+    };
+    for (const Step& s : {Step{0xFFFF, 1, TRUE}, Step{0xFFFF, 5, FALSE}, Step{7, 5, TRUE}}) {
+        SCOPED_TRACE(testing::Message() << s.nMaxPage << " " << s.nCurPage);
+        info.SetMaxPage(s.nMaxPage);
+        info.m_nCurPage = s.nCurPage;
+        info.m_bContinuePrinting = !s.bContinue;
+        view.OnPrepareDC(&dc, &info);
+        EXPECT_EQ(info.m_bContinuePrinting, s.bContinue);
+        EXPECT_EQ(view.GetScrollPosition(), before);
+    }
+    dc.ClearCalls();
+    view.OnPrint(&dc, &info);
+    const std::vector<std::string> texts = TabDrawnTexts(dc);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Page 2/Total 4"), texts.end());
+    EXPECT_EQ(view.m_rcPrint, CRect(20, 40, 780, 560));
+}
+
 // ---------------------------------------------------------------------------------------
 // The shared scroll bars
 

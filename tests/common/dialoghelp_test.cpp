@@ -104,6 +104,20 @@ TEST_F(DialogHelpTest, UnreadableMapOpensTheDefaultHelpFile)
     EXPECT_EQ(m_requests[0], std::make_pair(m_docs + "Help.chm", std::string()));
 }
 
+// A map without a help file takes "Help.chm"; a Map without "ID" is dialog 0; a Map without
+// "Link" opens the help file at its start.
+TEST_F(DialogHelpTest, MissingValuesOfTheMapTakeTheirDefaults)
+{
+    WriteText(m_docs + "ProcessorConfig.xml",
+              "<?xml version=\"1.0\"?><Help><Dialog><Map><Link>::/zero.htm</Link></Map>"
+              "<Map><ID>12</ID></Map><Map><ID>12</ID><Link>::/later.htm</Link></Map></Dialog></Help>");
+    OpenDialogHelp(0);
+    OpenDialogHelp(12);
+    const std::string chm = m_docs + "Help.chm";
+    EXPECT_EQ(m_requests, (std::vector<std::pair<std::string, std::string>>{
+                              {"hh.exe", "mk:@MSITStore:" + chm + "::/zero.htm"}, {chm, ""}}));
+}
+
 TEST_F(DialogHelpTest, NoMapFileOpensNothing)
 {
     OpenDialogHelp(5);

@@ -33,6 +33,7 @@
 
 #include <QDir>
 #include <QDateTime>
+#include "user/userinformation.h"
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -629,6 +630,111 @@ TEST_F(PrintOutput, HtmlPagesShowTheRecordCounters)
     EXPECT_EQ(m_tmpl.m_pCurrentPrintPage, nullptr);
 }
 
+
+// The index of a run: "nav.htm" links each written page, "View.htm" frames it beside the first.
+TEST_F(PrintOutput, HtmlIndexFilesLineByLine)
+{
+    Groups(2);
+    AddPage(200, 100, u"one");
+    m_view.WorkflowSteps[2] = 1;
+    Prop().m_strWebFolder = PoS(Path(QStringLiteral("web")));
+    Prop().m_strWebNamePattern = u"Rep.htm";
+    Run();
+    ASSERT_EQ(m_view.WrittenHtmlPages.GetSize(), 2);
+    EXPECT_EQ(PoRead(Path(QStringLiteral("web/Pellarion/nav.htm"))).toStdString(),
+              "<html>\r\n\t<head>\r\n\t\t<title>Pellarion Document</title>\r\n"
+              "\t\t<meta http-equiv=\"Content-Type\" content=\"text/html\" charset=\"utf-8\" />\r\n"
+              "\t\t<meta name=\"description\" content=\"Pellarion Document - Create with Pellarion Software\" />\r\n"
+              "\t</head>\r\n\t<body>\r\n"
+              "    \t<p><a href=\"Rep_1.htm\" target=\"content\">Page: Rep_1</a></p>\r\n"
+              "    \t<p><a href=\"Rep_2.htm\" target=\"content\">Page: Rep_2</a></p>\r\n"
+              "\t</body>\r\n</html>\r\n");
+    EXPECT_EQ(PoRead(Path(QStringLiteral("web/View.htm"))).toStdString(),
+              "<html>\r\n\t<head>\r\n\t\t<title>Pellarion Document</title>\r\n"
+              "\t\t<meta http-equiv=\"Content-Type\" content=\"text/html\" charset=\"utf-8\" />\r\n"
+              "\t\t<meta name=\"description\" content=\"Pellarion Document - Create by Pellarion Software\" />\r\n"
+              "\t</head>\r\n\t<frameset cols=\"200,*\">\r\n"
+              "\t\t<frame name=\"nav\" src=\"Pellarion\\nav.htm\" />\r\n"
+              "\t\t<frame name=\"content\" src=\"Pellarion\\Rep_1.htm\" />\r\n"
+              "\t\t<noframes>Your browser does not handle frames!</noframes>\r\n"
+              "\t</frameset>\r\n</html>\r\n");
+}
+
+// A layout page whose condition says no for the record is not written; the others keep their
+// page numbers. With the page flag clear nothing is written and the list is emptied.
+TEST_F(PrintOutput, HtmlLeavesOutAPageItsConditionDrops)
+{
+    Groups(1);
+    AddPage(200, 100, u"one");
+    CExtTabModel* pSecond = AddPage(200, 100, u"two");
+    AddPage(200, 100, u"three");  // a copy of the page before: added before the condition is set
+    pSecond->GetPageProperty().m_bPageCondition = 1;
+    pSecond->GetPageProperty().m_strConditionScript = u"0";
+    m_view.WorkflowSteps[2] = 1;
+    Prop().m_strWebFolder = PoS(Path(QStringLiteral("web")));
+    Prop().m_strWebNamePattern = u"Rep.htm";
+    Run();
+    ASSERT_EQ(m_view.WrittenHtmlPages.GetSize(), 2);
+    EXPECT_EQ(m_view.WrittenHtmlPages[0], CString(u"Rep_1_(1).htm"));
+    EXPECT_EQ(m_view.WrittenHtmlPages[1], CString(u"Rep_1_(3).htm"));
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("web/Pellarion/Rep_1_(2).htm"))));
+
+    m_view.WorkflowSteps[2] = 0;
+    EXPECT_EQ(m_view.BeginHtmlOutput(), 0);
+    EXPECT_EQ(m_view.WrittenHtmlPages.GetSize(), 0);
+    EXPECT_EQ(m_view.ExportRecordAsHtml(0), 0);
+}
+
+// A page file that cannot be written fails its record; the next record is written.
+TEST_F(PrintOutput, AnHtmlPageThatCannotBeWrittenFailsItsRecordOnly)
+{
+    Groups(2);
+    AddPage(200, 100, u"one");
+    m_view.WorkflowSteps[2] = 1;
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("web/Pellarion/Rep_1.htm"))));
+    Prop().m_strWebFolder = PoS(Path(QStringLiteral("web")));
+    Prop().m_strWebNamePattern = u"Rep.htm";
+    ASSERT_TRUE(m_view.BeginDataOutput());
+    EXPECT_EQ(m_view.BeginHtmlOutput(), 1);
+    m_view.PrepareOutputRecord(0);
+    EXPECT_EQ(m_view.ExportRecordAsHtml(0), 0);
+    m_view.PrepareOutputRecord(1);
+    EXPECT_EQ(m_view.ExportRecordAsHtml(1), 1);
+    m_view.EndHtmlOutput();
+    m_view.EndDataOutput();
+    ASSERT_EQ(m_view.WrittenHtmlPages.GetSize(), 1);
+    EXPECT_EQ(m_view.WrittenHtmlPages[0], CString(u"Rep_2.htm"));
+}
+
+// Only the file name's extension gives way to ".htm": a dot in a folder, or a name without an
+// extension, keeps the pages in their folder, one per record.
+TEST_F(PrintOutput, HtmlPagesStayInAFolderWithADot)
+{
+    const struct {
+        const char* pszFolder;
+        const char16_t* pszPattern;
+        int nPages;
+        std::vector<const char*> files;
+    } cases[] = {
+        {"web.d", u"Report", 1, {"web.d/Pellarion/Report_1.htm", "web.d/Pellarion/Report_2.htm"}},
+        {"site.html", u"Rep.html", 1, {"site.html/Pellarion/Rep_1.htm", "site.html/Pellarion/Rep_2.htm"}},
+        {"site.htm", u"Rep.htm", 2, {"site.htm/Pellarion/Rep_1_(1).htm", "site.htm/Pellarion/Rep_2_(2).htm"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszFolder);
+        m_tmpl.DeleteAllPages();
+        Groups(2);
+        for (int i = 0; i < c.nPages; ++i)
+            AddPage(200, 100, u"one");
+        m_view.WorkflowSteps[2] = 1;
+        Prop().m_strWebFolder = PoS(Path(QString::fromLatin1(c.pszFolder)));
+        Prop().m_strWebNamePattern = c.pszPattern;
+        Run();
+        EXPECT_EQ(m_view.WrittenHtmlPages.GetSize(), 2 * c.nPages);
+        for (const char* pszFile : c.files)
+            EXPECT_TRUE(QFileInfo::exists(Path(QString::fromLatin1(pszFile)))) << pszFile;
+    }
+}
 // Page images too: two records' pictures differ by their counters.
 TEST_F(PrintOutput, PageImagesShowTheRecordCounters)
 {
@@ -1136,6 +1242,29 @@ TEST_F(PrintOutput, HistoryOfAPrintedJob)
     EXPECT_EQ(QString::fromStdString(m_opened.back().ToUtf8()), summary);
 }
 
+
+// The history writes values as they are, separators included, in the ANSI code page; the
+// summary names the signed-in user.
+TEST_F(PrintOutput, HistoryValuesAsTheyAreInTheAnsiCodePage)
+{
+    Data({"Name,City", "A;b,Z\xc3\xab", "C,D"});
+    AddPage(200, 100, u"[Name]");
+    Prop().HistoryFields.Add(u"Name");
+    Prop().HistoryFields.Add(u"City");
+    ScopedRestore<CString> user(SignedInUserName(), CString(u"anna"));
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &PoUseRecordingDC, nullptr);
+    ASSERT_TRUE(m_view.PreparePrintState(1));
+    m_view.OnFilePrintDirect();
+    const QString detail = Path(QStringLiteral("data/Corvane Software/Pellarion/History/")) +
+                           QString::fromStdString(m_view.GetLastDetailIdentify().ToUtf8()) + QStringLiteral(".txt");
+    EXPECT_EQ(PoRead(detail).toStdString(), "RecordIndex;StartPage;EndPage;Name;City;\r\n"
+                                            "1;1;1;A;b;Z\xeb;\r\n"
+                                            "2;2;2;C;D;\r\n");
+    const QList<QByteArray> lines =
+        PoRead(QString::fromStdString(CPXTabPageView::GetPrintHistorySummaryPath().ToUtf8())).split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith("anna;")) << lines[lines.size() - 2].toStdString();
+}
 // One detail line for each record group that printed, naming the pages it printed on: the
 // whole selection, a reprint of two groups and a test print, each as a job of known pages and
 // from record plans (two layout pages, so a group prints on two pages). The summary line names
