@@ -801,10 +801,20 @@ TEST_F(PrintWindows, RepetitionShowsThePageSizesInItsUnitAndTheCellsThatPrint)
     CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
     int nColumns = 0, nRows = 0;
     script.RunDialog([&](CDialog& d) {
-        d.SetDlgItemText(CRepetitionDlg::kLayoutWidthID, u"3.5");
         d.SetDlgItemText(CRepetitionDlg::kLayoutHeightID, u"2");
         d.SetDlgItemText(CRepetitionDlg::kColumnGapID, u"0.5");
         d.SetDlgItemText(CRepetitionDlg::kRowGapID, u"0.25");
+        // A label too wide for two columns turns the horizontal lists off as it is typed.
+        d.SetDlgItemText(CRepetitionDlg::kLayoutWidthID, u"5");
+        EXPECT_FALSE(PdItem(d, CRepetitionDlg::kHorizontalOrderID)->IsWindowEnabled());
+        EXPECT_FALSE(PdItem(d, CRepetitionDlg::kHorizontalDirectionID)->IsWindowEnabled());
+        EXPECT_TRUE(PdItem(d, CRepetitionDlg::kVerticalOrderID)->IsWindowEnabled());
+        d.SetDlgItemText(CRepetitionDlg::kLayoutWidthID, u"3.5");
+        EXPECT_TRUE(PdItem(d, CRepetitionDlg::kHorizontalOrderID)->IsWindowEnabled());
+        // The preview shows the cells of the sizes typed: a sheet of 2 x 5 cards.
+        CArray<int, int> front, back;
+        ASSERT_TRUE(static_cast<CRepetitionDlg&>(d).GetPreview().GetCardNumbers(front, back));
+        EXPECT_EQ(front.GetSize(), 10);
         static_cast<CButton*>(PdItem(d, IDOK))->Click();
         nColumns = static_cast<CRepetitionDlg&>(d).m_nColumns;
         nRows = static_cast<CRepetitionDlg&>(d).m_nRows;
