@@ -4,6 +4,7 @@
 #include "ui_test_util.h"
 
 #include "../support/scoped_restore.h"
+#include "../support/tempfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -205,12 +206,12 @@ TEST(Print, UnknownQueueFailsWithItsName)
     EXPECT_NE(AfxGetLastPrintJobError().Find(u"qv-no-such-queue"), -1) << AfxGetLastPrintJobError().ToUtf8();
 }
 
-TEST(Print, PrintingToAFileWritesEveryPage)
+// A file that can be written holds every page; one in a folder that does not exist starts no
+// job, and the user and the caller are told why.
+TEST(Print, PrintingToAFileWritesEveryPageOrSaysWhyItCannotStart)
 {
-    const QString path = QDir::tempPath() + QStringLiteral("/qv_ui_print.pdf");
-    QFile::remove(path);
+    TempFolder dir;
     static QString s_path;
-    s_path = path;
     PagesView::s_stopAfter = 0;
     PagesView::s_cancelOnFirst = false;
     PagesView::s_failOn = 0;
@@ -218,14 +219,28 @@ TEST(Print, PrintingToAFileWritesEveryPage)
         info.m_bDirect = TRUE;
         info.m_pPD->m_strOutputFile = CString(reinterpret_cast<const TCHAR*>(s_path.utf16()), int(s_path.size()));
     }, nullptr);
-    PrintHost h;
-    h.view->OnFilePrint();
-    AfxSetPrintJobConfigure(nullptr);
-    EXPECT_EQ(h.view->printed, std::vector<UINT>({1, 2, 3}));
-    const QString info = RunTool(QStringLiteral("pdfinfo"), {path});
-    if (info.isEmpty())
-        GTEST_SKIP() << "pdfinfo is not installed";
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3")))) << info.toStdString();
+    ScopedRestore<AfxMessageBoxHook> boxHook(&AfxGetMessageBoxHook, &AfxSetMessageBoxHook, &CountBox);
+    for (const bool bWritable : {true, false}) {
+        SCOPED_TRACE(bWritable ? "writable" : "missing folder");
+        s_path = QString::fromStdString(dir / (bWritable ? "out.pdf" : "missing/out.pdf"));
+        g_boxTexts.clear();
+        PrintHost h;
+        h.view->OnFilePrint();
+        if (!bWritable) {
+            EXPECT_TRUE(h.view->printed.empty());
+            EXPECT_FALSE(QFile::exists(s_path));
+            ASSERT_EQ(g_boxTexts.size(), 1u);
+            EXPECT_EQ(g_boxTexts[0].Find(u"The print job cannot be started"), 0) << g_boxTexts[0].ToUtf8();
+            EXPECT_EQ(AfxGetLastPrintJobError(), g_boxTexts[0]);
+            continue;
+        }
+        EXPECT_EQ(h.view->printed, std::vector<UINT>({1, 2, 3}));
+        EXPECT_TRUE(g_boxTexts.empty());
+        const QString info = RunTool(QStringLiteral("pdfinfo"), {s_path});
+        if (info.isEmpty())
+            GTEST_SKIP() << "pdfinfo is not installed";
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3")))) << info.toStdString();
+    }
 }
 
 TEST(Preview, DrawsThePagesThroughThePrintStepsAndCloses)
