@@ -234,7 +234,11 @@ CFODrawShape* CFODataModel::CreateShapeByType(int nType, const RECT& rect, CStri
         strCaption.Empty();
     else if (nType == 211)
         strCaption = CString(FOKitDefaults::kRichText);
-    pShape->SetCaption(strCaption);
+    // The caption property itself: a form shape's own SetCaption would take the text as its
+    // value (a check box its state) and leave the caption that it draws empty.
+    pShape->CFODrawShape::SetCaption(strCaption);
+    if (nType == 211)
+        pShape->SetValueText(strCaption);
     if (nType == 90) {
         if (FOPortOps* pPort = FOAsPort(pShape))
             pPort->SetPortRatio(0.2, 0.8);
@@ -276,7 +280,7 @@ CFODrawShape* CFODataModel::CreateOwnShapeByType(int nType, const RECT& rect)
             strCaption = CString(u"0");
         else if (OneOf(nType, {46, 245}))
             FOGetVisualProxy()->FormatDateText(strCaption, COleDateTime::GetCurrentTime());
-        pShape->SetCaption(strCaption);
+        pShape->CFODrawShape::SetCaption(strCaption);
     }
     SetShapeNameText(pShape, strName);
     if (nType == 16)

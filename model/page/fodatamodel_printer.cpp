@@ -99,17 +99,24 @@ BOOL CFODataModel::SetOrientation(short nOrientation)
 
 void CFODataModel::SetPaperLength(short nLength)
 {
+    // The measure only: it counts once the custom size is marked valid.
     ChangeDevMode([nLength](FODevMode& dm, FOPageSetupRecord&) {
-        if (dm.GetPaperLength() != nLength)
+        if (dm.GetPaperLength() != nLength) {
+            const DWORD dwFields = dm.GetFields();
             dm.SetPaperLength(nLength);
+            dm.SetFields(dwFields);
+        }
     });
 }
 
 void CFODataModel::SetPaperWidth(short nWidth)
 {
     ChangeDevMode([nWidth](FODevMode& dm, FOPageSetupRecord&) {
-        if (dm.GetPaperWidth() != nWidth)
+        if (dm.GetPaperWidth() != nWidth) {
+            const DWORD dwFields = dm.GetFields();
             dm.SetPaperWidth(nWidth);
+            dm.SetFields(dwFields);
+        }
     });
 }
 

@@ -168,6 +168,24 @@ TEST(PagePrinterTest, CopiesClampAndZeroChangesNothing)
     EXPECT_EQ(PageDevMode(page).GetCopies(), 7);
 }
 
+// A length or width alone is not a custom size: the paper code keeps deciding the paper.
+TEST(PagePrinterTest, PaperLengthAndWidthAloneLeaveThePaperCodeInForce)
+{
+    CFODataModel page;
+    GiveSetupPrinter(page);
+    page.SetPaperLength(2000);
+    page.SetPaperWidth(1000);
+    FODevMode dm = PageDevMode(page);
+    EXPECT_EQ(dm.GetPaperLength(), 2000);
+    EXPECT_EQ(dm.GetPaperWidth(), 1000);
+    EXPECT_EQ(dm.GetFields() & (FO_DM_PAPERLENGTH | FO_DM_PAPERWIDTH), 0u);
+    DWORD nUnit = 0;
+    POINT size{0, 0};
+    ASSERT_TRUE(FOPaperSizeFromDevMode(page.GetPageSetup().hDevMode, nUnit, size));
+    EXPECT_EQ(size.x, 21000);
+    EXPECT_EQ(size.y, 29700);
+}
+
 TEST(PagePrinterTest, CustomSizeDuplexAndPaperCode)
 {
     CFODataModel page;

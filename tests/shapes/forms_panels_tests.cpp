@@ -17,6 +17,7 @@
 #include "property/foproperties.h"
 #include "resource.h"
 #include "support/foglobals.h"
+#include "text/foprichshape.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,36 @@ TEST(FormPanelFactory, TheTypeIdsMakeTheirClassesAndANewTabControlHasTwoPages)
             EXPECT_EQ(pTabs->GetSelectedTab(), 1);
         }
     }
+}
+
+// A new control takes its caption text as its caption, not as its value: the button draws it
+// and the check box keeps the state it was made with.
+TEST(FormPanelFactory, ANewControlDrawsItsCaptionAndKeepsItsState)
+{
+    FORegisterFormControls();
+    const struct {
+        int nType;
+        const char16_t* pszCaption;
+    } rows[] = {{5, u"Button"}, {6, u"CheckBox"}, {12, u"0"}, {19, u"RoundButton"}, {264, u"Button"}};
+    CFODataModel page;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.nType);
+        Ptr<CFODrawShape> shape(page.CreateShapeByType(row.nType, CRect(10, 20, 210, 80), CString(), nullptr));
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(shape->GetCaptionText(), CString(row.pszCaption));
+    }
+    Ptr<CFODrawShape> button(page.CreateShapeByType(5, CRect(10, 20, 210, 80), CString(), nullptr));
+    EXPECT_EQ(button->GetDrawText(), CString(u"Button"));
+    Ptr<CFODrawShape> check(page.CreateShapeByType(6, CRect(10, 20, 210, 80), CString(), nullptr));
+    ASSERT_NE(dynamic_cast<CFOCheckShape*>(check.get()), nullptr);
+    EXPECT_EQ(static_cast<CFOCheckShape*>(check.get())->GetCheckState(), 1);
+    // The rich text takes the default text both as its caption and as its value.
+    Ptr<CFODrawShape> rich(page.CreateShapeByType(211, CRect(10, 20, 210, 80), CString(), nullptr));
+    ASSERT_NE(dynamic_cast<CFOPRichEditShape*>(rich.get()), nullptr);
+    EXPECT_EQ(rich->GetCaptionText().Left(6), CString(u"{\\rtf1"));
+    CString strValue;
+    rich->GetCaption(strValue);
+    EXPECT_EQ(strValue, rich->GetCaptionText());
 }
 
 // ---- Round and HMI buttons
