@@ -239,6 +239,8 @@ CFODrawShape* CFODataModel::CreateShapeByType(int nType, const RECT& rect, CStri
     pShape->CFODrawShape::SetCaption(strCaption);
     if (nType == 211)
         pShape->SetValueText(strCaption);
+    else if (nType == 3)
+        pShape->SetCaption(strCaption);  // an edit box shows its value: it starts as the caption
     if (nType == 90) {
         if (FOPortOps* pPort = FOAsPort(pShape))
             pPort->SetPortRatio(0.2, 0.8);
@@ -281,6 +283,9 @@ CFODrawShape* CFODataModel::CreateOwnShapeByType(int nType, const RECT& rect)
         else if (OneOf(nType, {46, 245}))
             FOGetVisualProxy()->FormatDateText(strCaption, COleDateTime::GetCurrentTime());
         pShape->CFODrawShape::SetCaption(strCaption);
+        // The edit kinds show their value: it starts as the caption.
+        if (OneOf(nType, {8, 12, 21, 43, 44, 45, 46, 82, 206, 216, 219, 245, 616}))
+            pShape->SetCaption(strCaption);
     }
     SetShapeNameText(pShape, strName);
     if (nType == 16)

@@ -96,8 +96,17 @@ TEST(FormPanelFactory, ANewControlDrawsItsCaptionAndKeepsItsState)
         ASSERT_NE(shape, nullptr);
         EXPECT_EQ(shape->GetCaptionText(), CString(row.pszCaption));
     }
-    Ptr<CFODrawShape> button(page.CreateShapeByType(5, CRect(10, 20, 210, 80), CString(), nullptr));
-    EXPECT_EQ(button->GetDrawText(), CString(u"Button"));
+    // A button draws its caption; an edit kind shows its caption as its value.
+    const struct {
+        int nType;
+        const char16_t* pszDrawn;
+    } drawn[] = {{5, u"Button"}, {19, u"RoundButton"}, {3, u""}, {21, u""}, {82, u""}, {12, u"0"}, {206, u"0"}, {216, u"0"}};
+    for (const auto& row : drawn) {
+        SCOPED_TRACE(row.nType);
+        Ptr<CFODrawShape> shape(page.CreateShapeByType(row.nType, CRect(10, 20, 210, 80), CString(), nullptr));
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(shape->GetDrawText(), CString(row.pszDrawn));
+    }
     Ptr<CFODrawShape> check(page.CreateShapeByType(6, CRect(10, 20, 210, 80), CString(), nullptr));
     ASSERT_NE(dynamic_cast<CFOCheckShape*>(check.get()), nullptr);
     EXPECT_EQ(static_cast<CFOCheckShape*>(check.get())->GetCheckState(), 1);
