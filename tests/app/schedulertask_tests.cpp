@@ -320,6 +320,96 @@ TEST_F(SchedulerDialogs, TaskListColumnsAndCopyKeepsAllButTheName)
     EXPECT_EQ(a.m_strComment, CString(u"note"));
 }
 
+// Edit copies a queue's values back (Cancel keeps them); a task added to or edited in a
+// started queue is active at once with its new triggers; Delete asks first.
+TEST_F(SchedulerDialogs, QueueAndTaskEditsOfAStartedQueueTakeEffectAtOnce)
+{
+    CSchedulerQueue* pQueue = AddQueue("Orders");
+    CSchedulerTask* pFirst = AddTask(pQueue, u"print orders");
+    const std::string strArchive = m_dir.path() + "/other-archive";
+    const COleDateTime before = COleDateTime::GetCurrentTime();
+    CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << s.ToUtf8(); });
+    CSchedulerTaskDlg dlg(m_monitor);
+    script.RunDialog([&](CDialog& d) {
+        auto& main = static_cast<CSchedulerTaskDlg&>(d);
+        CListCtrl& list = main.GetTaskList();
+        script.RunDialog([&](CDialog& q) {
+            EXPECT_FALSE(StItem<QLineEdit>(q, CQueueDlg::kNameID)->isEnabled());
+            EXPECT_EQ(Text(q, CQueueDlg::kNameID), CString(u"Orders"));
+            q.SetDlgItemText(CQueueDlg::kArchiveID, StS(strArchive));
+            q.CheckDlgButton(CQueueDlg::kAllOldFileID, 1);
+            StClick(q, IDOK);
+        });
+        StClick(d, CSchedulerTaskDlg::kEditQueueID);
+        EXPECT_EQ(Text(d, CSchedulerTaskDlg::kArchiveID), StS(strArchive));
+        script.RunDialog([&](CDialog& q) {
+            q.SetDlgItemText(CQueueDlg::kArchiveID, u"/nowhere");
+            q.EndDialog(IDCANCEL);
+        });
+        StClick(d, CSchedulerTaskDlg::kEditQueueID);
+
+        StClick(d, CSchedulerTaskDlg::kStartID);
+        ASSERT_EQ(pQueue->m_nState, 1);
+        script.RunDialog([&](CDialog& t) {
+            EXPECT_EQ(t.GetWindowText(), CString(u"Task Setup"));
+            EXPECT_EQ(Text(t, CTaskSetupDlg::kSplitSizeID), CString(u"1000"));
+            EXPECT_FALSE(StItem<QLineEdit>(t, CTaskSetupDlg::kSplitSizeID)->isEnabled());
+            t.SetDlgItemText(CTaskSetupDlg::kNameID, u"late");
+            StClick(t, IDOK);
+        });
+        StClick(d, CSchedulerTaskDlg::kAddTaskID);
+        ASSERT_EQ(list.GetItemCount(), 2);
+        EXPECT_EQ(list.GetItemText(1, 0), CString(u"Active"));
+
+        list.SetItemState(0, TRUE);
+        script.RunDialog([&](CDialog& t) {
+            t.SetDlgItemText(CTaskSetupDlg::kIncludeID, u"*.txt");
+            StClick(t, IDOK);
+        });
+        StClick(d, CSchedulerTaskDlg::kEditTaskID);
+        EXPECT_EQ(list.GetItemText(0, 0), CString(u"Active"));
+        EXPECT_EQ(list.GetItemText(0, 2), CString(u"*.txt"));
+        EXPECT_TRUE(pFirst->AcceptsFile(pQueue->m_strMonitorFolder + u"/b.txt"));
+        EXPECT_FALSE(pFirst->AcceptsFile(pQueue->m_strMonitorFolder + u"/a.csv"));
+
+        list.SetItemState(1, TRUE);
+        script.AnswerMessageBox(IDNO);
+        StClick(d, CSchedulerTaskDlg::kDeleteTaskID);
+        EXPECT_EQ(list.GetItemCount(), 2);
+        StClick(d, IDOK);
+    });
+    dlg.DoModal();
+    const COleDateTime after = COleDateTime::GetCurrentTime();
+    EXPECT_EQ(pQueue->m_strArchiveFolder, StS(strArchive));
+    EXPECT_TRUE(pQueue->m_bAllOldFile);
+    ASSERT_EQ(script.m_messages.size(), 1u);
+    EXPECT_EQ(script.m_messages[0], CString(u"Are you sure to remove the task [late] ?"));
+    ASSERT_EQ(pQueue->m_tasks.size(), 2u);
+    const CSchedulerTask& late = *pQueue->m_tasks[1];
+    EXPECT_EQ(late.m_nPriority, 1);
+    EXPECT_EQ(late.m_nSplitUsed, 0);
+    EXPECT_EQ(late.m_nSplitSize, 1000);
+    EXPECT_EQ(late.m_nTime, 0);
+    EXPECT_EQ(late.m_nFrequency, 0);
+    for (const COleDateTime& date : {late.m_date, late.m_endDate})
+        EXPECT_TRUE(date.GetDayOfYear() == before.GetDayOfYear() || date.GetDayOfYear() == after.GetDayOfYear());
+
+    // Yes removes the task.
+    CUiScript again([](const CString& s) { ADD_FAILURE() << "unexpected " << s.ToUtf8(); });
+    CSchedulerTaskDlg second(m_monitor);
+    again.RunDialog([&](CDialog& d) {
+        auto& main = static_cast<CSchedulerTaskDlg&>(d);
+        main.GetTaskList().SetItemState(1, TRUE);
+        again.AnswerMessageBox(IDYES);
+        StClick(d, CSchedulerTaskDlg::kDeleteTaskID);
+        EXPECT_EQ(main.GetTaskList().GetItemCount(), 1);
+        StClick(d, IDOK);
+    });
+    second.DoModal();
+    ASSERT_EQ(pQueue->m_tasks.size(), 1u);
+    EXPECT_EQ(pQueue->m_tasks[0].get(), pFirst);
+}
+
 TEST_F(SchedulerDialogs, ScheduleFieldsShowForATaskOfAnotherType)
 {
     CSchedulerQueue* pQueue = AddQueue("Orders");

@@ -9,6 +9,7 @@
 #include "workflowexportdlg.h"
 #include "pxexportdialogs.h"
 
+#include "../support/tempfolder.h"
 #include "../support/xdisplay_tools.h"
 
 #include "action/foactionhistory.h"
@@ -209,6 +210,21 @@ TEST_F(FlowCanvas, EachPaletteKindDropsItsStepAndGroupsDropNothing)
         EXPECT_TRUE(bShadow);
         EXPECT_TRUE(pStep->GetPropColor(crShadow, P_ID_SHADOW_COLOR));
         EXPECT_EQ(crShadow, RGB(250, 192, 144));
+        COLORREF crShadowPattern = 0;
+        EXPECT_TRUE(pStep->GetPropColor(crShadowPattern, P_ID_SHADOW_PATTERN_COLOR));
+        EXPECT_EQ(crShadowPattern, RGB(250, 192, 144));
+        int nShadowBrush = 0, nOffsetX = 0, nOffsetY = 0, nWeight = 0;
+        EXPECT_TRUE(pStep->GetPropInt(nShadowBrush, P_ID_SHADOW_BRUSHTYPE));
+        EXPECT_TRUE(pStep->GetPropInt(nOffsetX, P_ID_SHADOW_OFFSETX));
+        EXPECT_TRUE(pStep->GetPropInt(nOffsetY, P_ID_SHADOW_OFFSETY));
+        EXPECT_EQ(CPoint(nShadowBrush, nOffsetX), CPoint(1, 1));
+        EXPECT_EQ(nOffsetY, 1);
+        float fPoints = 0;
+        EXPECT_TRUE(pStep->GetPropFloat(fPoints, P_ID_FONT_POINTSIZE));
+        EXPECT_FLOAT_EQ(fPoints, 11.0f);
+        EXPECT_TRUE(pStep->GetPropInt(nWeight, P_ID_FONT_WEIGHT));
+        EXPECT_EQ(nWeight, 600);
+        EXPECT_TRUE(pStep->GetWithLabel());
         ASSERT_TRUE(pStep->GetPropInt(nStored, 9211));
         EXPECT_EQ(nStored, nKind);
         CString strText;
@@ -678,6 +694,83 @@ TEST_F(FlowPage, OutputStepEditingShowsAndStoresTheTemplatesOutputSettings)
         EXPECT_EQ(bImage ? prop.m_strImageFormat : prop.m_strWebImageFormat, CString(u"PNG"));
         EXPECT_EQ(prop.m_strWebText, CString(c.bOk && !bImage ? u"http://new/" : u"http://old/"));
     }
+}
+
+// An MMS step edits the MMS files; a step that lacks the four values gets them; Cancel keeps them.
+TEST_F(FlowPage, AnMmsStepWithoutItsValuesGetsThemFromTheExportDialog)
+{
+    m_pPage->pActive = &m_first;
+    m_pPage->OnSetActive();
+    ASSERT_NE(m_pPage->GetCanvas(), nullptr);
+    auto* pStep = new CFORectShape;
+    pStep->AddRef();
+    pStep->Create(CRect(100, 100, 220, 160), CString());
+    pStep->AddUserPropInt(9211, kFlowGenerationMms, u"Bind Int number");
+    m_pPage->GetShownModel()->AddShape(pStep);
+    pStep->Release();
+    CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << Wd8(s); });
+    CString strPattern;
+    for (const auto& [pszFolder, nResult] : {std::pair{u"/tmp/out/", IDOK}, std::pair{u"/tmp/other/", IDCANCEL}}) {
+        script.RunDialog([&, pszFolder = pszFolder, nResult = nResult](CDialog& d) {
+            auto& dlg = dynamic_cast<CWorkflowExportDlg&>(d);
+            strPattern = dlg.GetFilePattern();
+            dlg.m_strTemplateName = u"/tmp/a.mms";
+            dlg.m_nPageCode = 65001;
+            dlg.m_strOutputFolder = pszFolder;
+            dlg.m_strOutputFileName = u"[Name].mms";
+            dlg.EndDialog(nResult);
+        });
+        DoubleClick(pStep);
+        EXPECT_EQ(strPattern, CString(u"\\mms\\*.mms"));
+    }
+    const struct {
+        int nPropId;
+        const char16_t* pszValue;
+    } expected[] = {{9230, u"/tmp/a.mms"}, {9231, u"/tmp/out/"}, {9232, u"[Name].mms"}};
+    for (const auto& e : expected) {
+        CString strValue;
+        EXPECT_TRUE(pStep->GetPropString(strValue, e.nPropId)) << e.nPropId;
+        EXPECT_EQ(strValue, CString(e.pszValue));
+    }
+    int nCode = 0;
+    EXPECT_TRUE(pStep->GetPropInt(nCode, 9233));
+    EXPECT_EQ(nCode, 65001);
+}
+
+// The workflow's steps are stored with the template and read back with their kind, settings,
+// place, caption and port.
+TEST_F(FlowCanvas, StepsAreStoredWithTheTemplate)
+{
+    m_tmpl.NewPage(u"P");
+    CFODrawShape* pSms = AddStep(kFlowGenerationSms);
+    ASSERT_NE(pSms, nullptr);
+    pSms->SetPropString(9231, u"/out/");
+    pSms->SetPropInt(9233, 936);
+    ASSERT_NE(AddStep(kFlowTextFile, CPoint(100, 100)), nullptr);
+    const CRect rc = pSms->GetBoundRect();
+    TempFolder dir;
+    const QString path = QString::fromStdString(dir / "flow.kbt");
+    ASSERT_TRUE(m_tmpl.SaveToFile(CString::FromUtf8(path.toStdString())));
+    CExtTabModelManager back;
+    ASSERT_TRUE(back.LoadFromFile(CString::FromUtf8(path.toStdString())));
+    CFODataModel* pFlow = back.GetTemplateProperty().GetPageModel();
+    ASSERT_EQ(pFlow->GetShapeCount(), 2);
+    int nKinds[2] = {0, 0};
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(GetFlowStepKind(pFlow->GetShapeAt(i), nKinds[i]));
+    EXPECT_EQ(CPoint(nKinds[0], nKinds[1]), CPoint(kFlowGenerationSms, kFlowTextFile));
+    CFODrawShape* pRead = pFlow->GetShapeAt(0);
+    CString strOut;
+    int nCode = 0;
+    EXPECT_TRUE(pRead->GetPropString(strOut, 9231));
+    EXPECT_EQ(strOut, CString(u"/out/"));
+    EXPECT_TRUE(pRead->GetPropInt(nCode, 9233));
+    EXPECT_EQ(nCode, 936);
+    EXPECT_EQ(pRead->GetBoundRect(), rc);
+    EXPECT_EQ(WdCaption(pRead), FlowStepKindText(kFlowGenerationSms));
+    auto* pPorts = dynamic_cast<CFODrawPortsShape*>(pRead);
+    ASSERT_NE(pPorts, nullptr);
+    EXPECT_EQ(pPorts->GetPortCount(), 1);
 }
 
 TEST_F(FlowPage, MessageStepEditingFillsTheExportDialogAndWritesItsValuesBack)

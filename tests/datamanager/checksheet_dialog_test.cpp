@@ -79,6 +79,140 @@ TEST_F(CheckSheetDialog, ADataFileNamesTheCheckSheetBesideItAndTheDatabase)
     EXPECT_EQ(other.m_strDatabase, u"");
 }
 
+CTextProgressCtrl* CsDlgBar(CCheckSheetImportDlg& d)
+{
+    return dynamic_cast<CTextProgressCtrl*>(d.GetDlgItem(CCheckSheetImportDlg::IDC_CS_PROGRESS));
+}
+
+void CsDlgClick(CCheckSheetImportDlg& d, UINT nID)
+{
+    d.SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), 0);
+}
+
+// The dialog opens with its note and Stop disabled; a browsed database that exists is refused,
+// a browsed data file names the check sheet and the database; Begin refuses no database.
+TEST_F(CheckSheetDialog, BrowsedPathsAndTheFirstState)
+{
+    WriteText(m_folder / "exists.mdb", "x");
+    WriteText(m_folder / "d.xml", CsDlgCustomers(1));
+    WriteText(m_folder / "other.xml", kCsDlgSheet);
+    CsDlgScript script;
+    CCheckSheetImportDlg dlg;
+    Run(dlg, script, [&](CCheckSheetImportDlg& d) {
+        EXPECT_EQ(d.GetWindowText(), u"Dremvo Import Data");
+        CTextProgressCtrl* pBar = CsDlgBar(d);
+        ASSERT_NE(pBar, nullptr);
+        EXPECT_EQ(pBar->GetBarText(), CCheckSheetImportDlg::kNoteText);
+        int nLower = -1, nUpper = -1;
+        pBar->GetRange(nLower, nUpper);
+        EXPECT_EQ(CPoint(nLower, nUpper), CPoint(0, 200));
+        EXPECT_FALSE(d.GetDlgItem(CCheckSheetImportDlg::IDC_CS_STOP)->IsWindowEnabled());
+        EXPECT_TRUE(d.GetDlgItem(CCheckSheetImportDlg::IDC_CS_BEGIN)->IsWindowEnabled());
+
+        script.AnswerFileDialog(CString::FromUtf8(m_folder / "exists.mdb"));
+        script.AnswerMessageBox(IDOK);
+        CsDlgClick(d, CCheckSheetImportDlg::IDC_CS_BROWSE_DATABASE);
+        EXPECT_EQ(d.GetDlgItemText(CCheckSheetImportDlg::IDC_CS_DATABASE), u"");
+        script.AnswerFileDialog(CString::FromUtf8(m_folder / "new.mdb"));
+        CsDlgClick(d, CCheckSheetImportDlg::IDC_CS_BROWSE_DATABASE);
+        EXPECT_EQ(d.GetDlgItemText(CCheckSheetImportDlg::IDC_CS_DATABASE), CString::FromUtf8(m_folder / "new.mdb"));
+
+        script.AnswerFileDialog(CString::FromUtf8(m_folder / "d.xml"));
+        CsDlgClick(d, CCheckSheetImportDlg::IDC_CS_BROWSE_DATAFILE);
+        EXPECT_EQ(d.GetDlgItemText(CCheckSheetImportDlg::IDC_CS_DATAFILE), CString::FromUtf8(m_folder / "d.xml"));
+        EXPECT_EQ(d.GetDlgItemText(CCheckSheetImportDlg::IDC_CS_SHEET), CString::FromUtf8(m_folder / "checksheet.xml"));
+        EXPECT_EQ(d.GetDlgItemText(CCheckSheetImportDlg::IDC_CS_DATABASE), CString::FromUtf8(m_folder / "d.mdb"));
+        script.AnswerFileDialog(CString::FromUtf8(m_folder / "other.xml"));
+        CsDlgClick(d, CCheckSheetImportDlg::IDC_CS_BROWSE_SHEET);
+        EXPECT_EQ(d.GetDlgItemText(CCheckSheetImportDlg::IDC_CS_SHEET), CString::FromUtf8(m_folder / "other.xml"));
+
+        d.SetDlgItemText(CCheckSheetImportDlg::IDC_CS_DATABASE, u"");
+        script.AnswerMessageBox(IDOK);
+        d.OnBegin();
+        EXPECT_FALSE(d.IsImporting());
+        d.OnCancel();
+    });
+    ASSERT_EQ(script.m_messages.size(), 2u);
+    EXPECT_EQ(script.m_messages[0], CCheckSheetImportDlg::kNewNameText);
+    EXPECT_EQ(script.m_messages[1], CCheckSheetImportDlg::kNewNameText);
+}
+
+// A data file or check sheet that cannot be read, or a data file without customers, ends the
+// run with its message before any database is made.
+TEST_F(CheckSheetDialog, UnreadableInputEndsTheRunBeforeTheDatabase)
+{
+    const struct {
+        const char* pszData;
+        const char* pszSheet;
+        const char16_t* pszMessage;
+    } rows[] = {
+        {"<caca><checksheets>", nullptr, u"打开数据文件失败，请检查文件是否存在或者已经打开。"},
+        {"<caca><checksheets></checksheets></caca>", nullptr, u"数据文件中，没有任何的信息。"},
+        {nullptr, "<caca><checksheets>", u"打开格式文件失败，请检查文件是否存在或者已经打开。"},
+    };
+    int nRow = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(nRow);
+        const std::string name = "f" + std::to_string(nRow++);
+        WriteText(m_folder / (name + ".xml"), r.pszData ? r.pszData : CsDlgCustomers(1));
+        WriteText(m_folder / "checksheet.xml", r.pszSheet ? r.pszSheet : kCsDlgSheet);
+        CsDlgScript script;
+        CCheckSheetImportDlg dlg;
+        Run(dlg, script, [&](CCheckSheetImportDlg& d) {
+            script.AnswerMessageBox(IDOK);
+            d.TakeDataFile(CString::FromUtf8(m_folder / (name + ".xml")));
+            d.UpdateData(FALSE);
+            d.OnBegin();
+            CsDlgWaitForImport(d);
+            EXPECT_TRUE(d.GetDlgItem(CCheckSheetImportDlg::IDC_CS_BEGIN)->IsWindowEnabled());
+            d.OnCancel();
+        });
+        ASSERT_EQ(script.m_messages.size(), 1u);
+        EXPECT_EQ(script.m_messages[0], CString(r.pszMessage));
+        EXPECT_FALSE(std::filesystem::exists(m_folder / (name + ".mdb")));
+    }
+}
+
+// Stop ends the run before the next customer; the counts so far are told and the tables offered.
+TEST_F(CheckSheetDialog, StopTellsTheCountsReached)
+{
+    WriteText(m_folder / "d.xml", CsDlgCustomers(3000));
+    CsDlgScript script;
+    CCheckSheetImportDlg dlg;
+    CString strFirst;
+    Run(dlg, script, [&](CCheckSheetImportDlg& d) {
+        script.AnswerMessageBox(IDOK);
+        d.TakeDataFile(CString::FromUtf8(m_folder / "d.xml"));
+        d.UpdateData(FALSE);
+        d.OnBegin();
+        QElapsedTimer t;
+        t.start();
+        while (!d.GetDlgItem(CCheckSheetImportDlg::IDC_CS_STOP)->IsWindowEnabled() && t.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_FALSE(d.GetDlgItem(CCheckSheetImportDlg::IDC_CS_BEGIN)->IsWindowEnabled());
+        CsDlgClick(d, CCheckSheetImportDlg::IDC_CS_STOP);
+        CsDlgWaitForImport(d);
+        EXPECT_TRUE(d.GetDlgItem(CCheckSheetImportDlg::IDC_CS_BEGIN)->IsWindowEnabled());
+        EXPECT_FALSE(d.GetDlgItem(CCheckSheetImportDlg::IDC_CS_STOP)->IsWindowEnabled());
+        // The tables of the stopped run are offered; without a selection Open takes the first.
+        auto* pTables = dynamic_cast<CComboBox*>(d.GetDlgItem(CCheckSheetImportDlg::IDC_CS_TABLES));
+        ASSERT_NE(pTables, nullptr);
+        ASSERT_GT(pTables->GetCount(), 1);
+        CString strSelected;
+        pTables->GetLBText(pTables->GetCurSel(), strSelected);
+        EXPECT_EQ(strSelected, CheckSheetImport::kMainTable);
+        pTables->GetLBText(0, strFirst);
+        pTables->SetCurSel(-1);
+        d.OnOpenTable();
+    });
+    EXPECT_EQ(dlg.m_strTable, strFirst);
+    ASSERT_EQ(script.m_messages.size(), 1u);
+    const std::string text = script.m_messages[0].ToUtf8();
+    EXPECT_EQ(text.find("Import data over.\r\n ("), 0u) << text;
+    EXPECT_NE(text.find(") Records, Failed (0) Records, Total (3000) Records."), std::string::npos) << text;
+    EXPECT_EQ(text.find("(3000) Records, Failed"), std::string::npos) << text;
+}
+
 TEST_F(CheckSheetDialog, ImportsThenOffersTheNewTables)
 {
     WriteText(m_folder / "d.xml", CsDlgCustomers(2));
@@ -90,6 +224,10 @@ TEST_F(CheckSheetDialog, ImportsThenOffersTheNewTables)
         d.UpdateData(FALSE);
         d.OnBegin();
         CsDlgWaitForImport(d);
+        EXPECT_EQ(CsDlgBar(d)->GetBarText(), u"成功：数据已经导入，您可以开始数据打印了。");
+        EXPECT_EQ(CsDlgBar(d)->GetPos(), 2);
+        EXPECT_TRUE(d.GetDlgItem(CCheckSheetImportDlg::IDC_CS_BEGIN)->IsWindowEnabled());
+        EXPECT_FALSE(d.GetDlgItem(CCheckSheetImportDlg::IDC_CS_STOP)->IsWindowEnabled());
         d.OnOpenTable();
     });
     EXPECT_EQ(nResult, IDOK);

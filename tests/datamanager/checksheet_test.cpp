@@ -367,6 +367,37 @@ TEST(CheckSheetImportTask, PreparesPathsBesideTheDataFile)
     EXPECT_EQ(strMessage, CString(u"Can't Find the File Name:[") + CString::FromUtf8(dir / "none.xml") + u"].");
 }
 
+// A task whose data file or check sheet cannot be read, whose data file has no customers or
+// whose check sheet has no definition fails with its message; only the last has made its database.
+TEST(CheckSheetImportTask, UnreadableInputFailsWithItsMessage)
+{
+    const struct {
+        std::string data, sheet;
+        const char* pszFile;  // the file the message names
+        const char* pszText;
+    } rows[] = {
+        {"<caca><checksheets>", CheckSheetXml(), "a.xml", "Open File Failed. File Name:["},
+        {"<caca><checksheets></checksheets></caca>", CheckSheetXml(), "a.xml", "No Data In the File. File Name["},
+        {DataXml(), "<caca><checksheets>", "checksheet.xml", "Open File Failed. File Name:["},
+        {DataXml(), "<caca><other/></caca>", nullptr, "失败: 分析格式文件，建立数据库中的表格等相关信息..."},
+    };
+    int nRow = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(nRow++);
+        TempFolder dir;
+        WriteText(dir / "checksheet.xml", r.sheet);
+        WriteText(dir / "a.xml", r.data);
+        RecordingReporter reporter;
+        CCheckSheetImportTask task(&reporter);
+        CString strMessage;
+        ASSERT_TRUE(task.PrepareTask(1, u"T", CString::FromUtf8(dir / "a.xml"), strMessage));
+        EXPECT_FALSE(task.RunImport(strMessage));
+        EXPECT_EQ(strMessage.ToUtf8(), r.pszText + (r.pszFile ? (dir / r.pszFile) + "]." : std::string()));
+        EXPECT_EQ(fs::exists(dir / "a.mdb"), r.pszFile == nullptr);
+        EXPECT_FALSE(CheckSheetImportGate().IsBusy());
+    }
+}
+
 // While another import holds the process's database, a task waits for it.
 TEST(CheckSheetImportTask, WaitsWhileAnotherImportRuns)
 {

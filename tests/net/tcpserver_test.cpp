@@ -485,6 +485,33 @@ bool AskRaw(int fd, const CString& strText)
     return reply == expected;
 }
 
+// A connection's accept, data and close reach the subclass with its socket, and the log names
+// that socket; a send to it afterwards fails and says so.
+TEST(TCPServer, AConnectionIsLoggedByItsSocketFromAcceptToClose)
+{
+    ScopedTestLog log;
+    AnswerServer server;
+    ASSERT_TRUE(server.Start(0));
+    const int fd = ConnectRaw(server.GetPort());
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(AskRaw(fd, u"hello"));
+    ::close(fd);
+    ASSERT_TRUE(WaitFor([&] { return server.m_nCloses.load() == 1; }, 3000));
+    const auto connections = server.Connections();
+    ASSERT_EQ(connections.size(), 1u);
+    const SOCKET s = connections[0].first;
+    EXPECT_EQ(connections[0].second, std::vector<CString>{u"hello"});
+    ExpectWellOrdered(server);
+    const std::string text = log.Text();
+    const std::string socket = std::to_string(s);
+    EXPECT_NE(text.find("MSG: New Client Socket " + socket + " Connected"), std::string::npos) << text;
+    EXPECT_NE(text.find("MSG: One Socket(" + socket + ") Disconnected!"), std::string::npos) << text;
+    CNetPacket packet;
+    packet.Append("x", 1);
+    EXPECT_EQ(server.SendToClient(s, &packet), 0);
+    EXPECT_NE(log.Text().find("ERR: 发送TCP数据出现异常!(hSocket=" + socket + ")"), std::string::npos);
+}
+
 // TRUE when the peer closes the socket within the time.
 bool ClosedWithin(int fd, int nMilliseconds)
 {

@@ -13,6 +13,7 @@
 #include "vdp/pxvdpsupport.h"
 #include "barcode_support.h"
 #include "file.h"
+#include "gdiplus.h"
 #include "manager/extabmodelmanager.h"
 #include "output/recordrender.h"
 #include "page/fotabpagemodel.h"
@@ -226,6 +227,60 @@ TEST(BarcodeShape, SymbologyByIdAndSample)
     p->SetSymbologyById(33);
     EXPECT_EQ(p->GetRenderer().GetSymbologyId(), -1);
     EXPECT_EQ(p->GetRenderer().GetSymbology(), -1);
+}
+
+// The brushes, fonts and ring pen the renderer takes from the shape follow its properties.
+TEST(BarcodeShape, DrawingToolsFollowTheShapesProperties)
+{
+    struct Row {
+        int nHeight, nWeight;
+        BOOL bItalic, bUnderline, bStrike;
+        int nStyle;
+    };
+    const Row rows[] = {
+        {20, 600, FALSE, FALSE, FALSE, 0},
+        {20, 601, FALSE, FALSE, FALSE, 1},
+        {14, 400, TRUE, FALSE, FALSE, 2},
+        {11, 400, FALSE, TRUE, FALSE, 4},
+        {30, 900, TRUE, TRUE, TRUE, 15},
+    };
+    BarcodePtr p = NewBarcode(32, u"A1");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.nStyle);
+        p->SetPropInt(P_ID_FONT_HEIGHT, r.nHeight);
+        p->SetPropInt(P_ID_FONT_WEIGHT, r.nWeight);
+        p->SetPropBool(P_ID_FONT_ITALIC, r.bItalic);
+        p->SetPropBool(P_ID_FONT_UNDERLINE, r.bUnderline);
+        p->SetPropBool(P_ID_FONT_STRIKEOUT, r.bStrike);
+        Gdiplus::Font* pFont = p->GetTextFont();
+        ASSERT_NE(pFont, nullptr);
+        EXPECT_FLOAT_EQ(pFont->GetSize(), static_cast<float>(r.nHeight));
+        EXPECT_EQ(pFont->GetUnit(), Gdiplus::UnitPixel);
+        EXPECT_EQ(pFont->GetStyle(), r.nStyle);
+        EXPECT_FLOAT_EQ(p->GetSmallTextFont()->GetSize(), static_cast<float>(r.nHeight - 2));
+        EXPECT_EQ(p->GetSmallTextFont()->GetStyle(), r.nStyle);
+    }
+    const auto colorOf = [](Gdiplus::Brush* pBrush) {
+        return static_cast<Gdiplus::SolidBrush*>(pBrush)->GetColorValue().GetValue();
+    };
+    p->SetPropColor(P_ID_LINE_COLOR, RGB(10, 20, 30));
+    p->SetPropColor(P_ID_FONT_COLOR, RGB(40, 50, 60));
+    EXPECT_EQ(colorOf(p->GetBarBrush()), Gdiplus::Color(255, 10, 20, 30).GetValue());
+    EXPECT_EQ(colorOf(p->GetTextBrush()), Gdiplus::Color(255, 40, 50, 60).GetValue());
+    EXPECT_EQ(colorOf(p->GetColorBrush(RGB(1, 2, 3))), Gdiplus::Color(255, 1, 2, 3).GetValue());
+    // One pen of the shape's own, set anew at every call; a copy has its own.
+    Gdiplus::Pen* pPen = p->GetRingPen(3.5f);
+    ASSERT_NE(pPen, nullptr);
+    EXPECT_FLOAT_EQ(pPen->GetWidth(), 3.5f);
+    p->SetPropColor(P_ID_LINE_COLOR, RGB(70, 80, 90));
+    EXPECT_EQ(p->GetRingPen(1.0f), pPen);
+    EXPECT_FLOAT_EQ(pPen->GetWidth(), 1.0f);
+    Gdiplus::Color penColor;
+    pPen->GetColor(&penColor);
+    EXPECT_EQ(penColor.GetValue(), Gdiplus::Color(255, 70, 80, 90).GetValue());
+    BarcodePtr copy(static_cast<CPXBarcodeShapeEx*>(p->Copy()));
+    copy->AddRef();
+    EXPECT_NE(copy->GetRingPen(1.0f), pPen);
 }
 
 // ---- The stored record

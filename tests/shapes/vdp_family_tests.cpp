@@ -21,6 +21,7 @@ struct FamilyRow {
     const char* pszClass;
     const char* pszName;  // the default name of a new shape
     unsigned nSchema = VERSIONABLE_SCHEMA | 1u;
+    CRect rcMade = CRect(10, 20, 210, 80);  // the bounds of a shape made in (10, 20, 210, 80)
 };
 
 // One row per class built so far.
@@ -48,6 +49,9 @@ const FamilyRow kFamily[] = {
     {643, "CPXAreaEditionShape", "AREAEDITION"},
     {617, "CPXBarcodeShapeEx", "BARCODE EXPRESS"},
     {620, "CPXCurrencyCnControl", "CUSTOM"},
+    // The arc is made square; the curve's bounds hold its bulge.
+    {618, "CPXRoundCurved", "CURVED", VERSIONABLE_SCHEMA | 1u, CRect(10, 20, 210, 220)},
+    {619, "CPXBezierCurved", "BEZIER", 0, CRect(-4, 20, 224, 80)},
 };
 
 struct VdpReleaser {
@@ -84,7 +88,7 @@ TEST_P(VdpFamily, TheTypeIdMakesTheClassWithItsDefaultName)
     EXPECT_EQ(shape->GetShapeType(), row.nType);
     EXPECT_EQ(shape->GetShapeName().ToUtf8(), row.pszName);
     EXPECT_EQ(shape->GetShapeName(), page.MakeUniqueShapeName(row.nType));
-    EXPECT_EQ(shape->GetBoundRect(), CRect(10, 20, 210, 80));
+    EXPECT_EQ(shape->GetBoundRect(), row.rcMade);
     // A copy is the same class with the same record.
     std::unique_ptr<CFODrawShape, VdpReleaser> copy(shape->Copy());
     copy->AddRef();
