@@ -374,6 +374,8 @@ TEST(BandStore, TheHalfWidthAndTheBoltsHandleAreStored)
             EXPECT_EQ(CPoint(pTail[0], pTail[1]), stored);
             EXPECT_EQ(back->GetAnchor(CFODrawShape::kAnchorFirst, 1), stored);
             EXPECT_EQ(back->GetAnchorPoint(), stored + CPoint(10, 20));
+            // Points and handle both mapped: the bolt keeps its half-width of 10.
+            EXPECT_DOUBLE_EQ(BandFrameWidth(*back), 10.0);
         } else {
             EXPECT_EQ(pTail[1], 11);
             EXPECT_EQ(back->GetBandHalfWidth(), 11);
