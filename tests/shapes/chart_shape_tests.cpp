@@ -386,8 +386,14 @@ TEST(ChartShape, CopyAndReloadWriteTheRecordOfTheOriginal)
         ChartPtr chart = NewChart();
         chart->Create(CRect(10, 10, 310, 210));
         chart->SetChartKind(nKind);
+        // Axis settings that only a stored form sets: the copy keeps them.
+        chart->GetAxis(1)->SetLabelsVisible(FALSE);
+        chart->GetAxis(2)->SetVisible(FALSE);
+        chart->GetAxis(3)->SetVisible(FALSE);
         chart->RebuildParts(0, 0);
         ChartPtr copy = Adopt(static_cast<CFOPChartShape*>(chart->Copy()));
+        EXPECT_FALSE(copy->GetAxis(1)->IsLabelsVisible());
+        EXPECT_FALSE(copy->GetAxis(2)->IsVisible());
         // Taken after the copy, which numbers the source's parts as a save does.
         const std::vector<BYTE> original = ChartRecord(*chart);
         EXPECT_EQ(ChartRecord(*copy), original);
