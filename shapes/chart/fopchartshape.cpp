@@ -132,6 +132,13 @@ CFOPChartShape::CFOPChartShape(const CFOPChartShape& other)
     CopyOwnMembers(other);
     m_chartKind = other.m_chartKind;
     m_prevChartKind = other.m_prevChartKind;
+    // The stored axis settings; the rest of each axis comes from the next rebuild.
+    const FOPChartAxis* sources[3] = {other.m_axisX, other.m_axisY, other.m_axisZ};
+    FOPChartAxis* targets[3] = {m_axisX, m_axisY, m_axisZ};
+    for (int i = 0; i < 3; ++i) {
+        targets[i]->SetVisible(sources[i]->IsVisible());
+        targets[i]->SetLabelsVisible(sources[i]->IsLabelsVisible());
+    }
     // The copy holds its own data, with a share of its own like every holder.
     if (other.m_pChartData) {
         m_pChartData = new CFOPChartData(*other.m_pChartData);

@@ -3,6 +3,7 @@
 #include "archive.h"
 #include "dc.h"
 #include "figures/fostaticshape.h"
+#include "geom/fogeom.h"
 #include "geom/folinerect.h"
 #include "geometry/foarea.h"
 #include "page/fofactory.h"
@@ -326,7 +327,7 @@ void CFOPHMILabelShape::OnDraw(CDC* pDC)
     CString strText = m_strValueText;
     if (!m_bSegmentsMeasured) {
         m_nSegmentUnit = 1;
-        m_nSegmentLength = int(GetPropFontPointSize());
+        m_nSegmentLength = FOTruncate(GetPropFontPointSize());
         m_bSegmentsMeasured = TRUE;
     }
     if (m_nMinDigits > 0 && strText.GetLength() < m_nMinDigits) {
@@ -339,11 +340,11 @@ void CFOPHMILabelShape::OnDraw(CDC* pDC)
         const TCHAR ch = strText[i];
         if (i > 0) {
             if (ch == u':')
-                x += d + L;
+                x = FOAddClamped(x, static_cast<long long>(d) + L);
             else if (strText[i - 1] == u':')
-                x += L + 1;
+                x = FOAddClamped(x, static_cast<long long>(L) + 1);
             else
-                x += L + 4 * d;
+                x = FOAddClamped(x, static_cast<long long>(L) + 4LL * d);
         }
         if (const int nMask = GetSegmentMask(ch))
             DrawSegmentDigit(pDC, nMask, x, rcBox);
@@ -356,9 +357,13 @@ void CFOPHMILabelShape::DrawSegmentDigit(CDC* pDC, int nMask, int x, const CRect
     if (!pDC)
         return;
     CFOPVisualProxy* pProxy = FOGetVisualProxy();
-    const int x0 = rcBox.left + 4 + x, y0 = rcBox.top + 4;
-    const int d = m_nSegmentUnit, L = m_nSegmentLength;
-    auto line = [&](int x1, int y1, int x2, int y2) { pProxy->DrawLine(pDC, POINT{x1, y1}, POINT{x2, y2}); };
+    // In long long, each end held in the int range: a stored size or place may lie near its ends.
+    const long long x0 = static_cast<long long>(rcBox.left) + 4 + x, y0 = static_cast<long long>(rcBox.top) + 4;
+    const long long d = m_nSegmentUnit, L = m_nSegmentLength;
+    auto line = [&](long long x1, long long y1, long long x2, long long y2) {
+        pProxy->DrawLine(pDC, POINT{FOAddClamped(x1, 0), FOAddClamped(y1, 0)},
+                         POINT{FOAddClamped(x2, 0), FOAddClamped(y2, 0)});
+    };
     if (nMask == kPointMask) {
         line(x0 + 2 * d, y0 + 2 * L + 4 * d, x0 + L / 2, y0 + 2 * L + 4 * d);
         return;

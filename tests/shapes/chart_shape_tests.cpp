@@ -386,8 +386,14 @@ TEST(ChartShape, CopyAndReloadWriteTheRecordOfTheOriginal)
         ChartPtr chart = NewChart();
         chart->Create(CRect(10, 10, 310, 210));
         chart->SetChartKind(nKind);
+        // Axis settings that only a stored form sets: the copy keeps them.
+        chart->GetAxis(1)->SetLabelsVisible(FALSE);
+        chart->GetAxis(2)->SetVisible(FALSE);
+        chart->GetAxis(3)->SetVisible(FALSE);
         chart->RebuildParts(0, 0);
         ChartPtr copy = Adopt(static_cast<CFOPChartShape*>(chart->Copy()));
+        EXPECT_FALSE(copy->GetAxis(1)->IsLabelsVisible());
+        EXPECT_FALSE(copy->GetAxis(2)->IsVisible());
         // Taken after the copy, which numbers the source's parts as a save does.
         const std::vector<BYTE> original = ChartRecord(*chart);
         EXPECT_EQ(ChartRecord(*copy), original);
@@ -540,6 +546,71 @@ TEST(ChartShape, AStoredBarFillOutsideTheRangeKeepsTheDefault)
     ChartPtr chart = NewChart();
     chart->m_barFillPercent = 250;
     EXPECT_EQ(RoundTrip(*chart)->GetBarFillPercent(), 100);
+    // Read into a chart that holds another value: that value stays.
+    chart->m_barFillPercent = 0;
+    CFOPChartShape read;
+    read.m_barFillPercent = 55;
+    LoadBytes(ChartRecord(*chart), [&](CArchive& ar) { read.Serialize(ar); });
+    EXPECT_EQ(read.GetBarFillPercent(), 55);
+}
+
+// The chart's part of a new chart as it is written after the composite's part, item by item.
+TEST(ChartShape, TheStoredFormOfANewChart)
+{
+    ChartPtr chart = NewChart();
+    const std::vector<BYTE> base = StoreBytes([&](CArchive& ar) { chart->CFOCompositeShape::Serialize(ar); });
+    const std::vector<BYTE> expected = StoreBytes([&](CArchive& ar) {
+        chart->CFOCompositeShape::Serialize(ar);
+        const auto words = [&](std::initializer_list<int> values) {
+            for (int n : values)
+                ar << static_cast<WORD>(n);
+        };
+        const auto dwords = [&](std::initializer_list<long long> values) {
+            for (long long n : values)
+                ar << static_cast<DWORD>(n);
+        };
+        words({0});                // 1: no data
+        dwords({0, 0, 0});         // 3, 4
+        words({3, 0, 0, 0, 0, 0, 0, 0, 0, 0});  // 5, 6
+        dwords({0xFF9900, 0x6633FF, 0x666666, 0x66CC33, 0xCC6699, 0x6699FF, 0x99CCFF, 0xFFCC99, 0xCCCC00, 0x990099,
+                0x3333FF, 0xFFFFFF});  // 7
+        dwords({10, 0, 40, 0, 0, 0, 0, 20});  // 8-11
+        words({0, 100, 250, 0});   // 12, 13
+        for (int i = 0; i < 5; ++i) {
+            dwords({i == 0 ? 1 : 0});
+            ar << CString();
+        }
+        dwords({1, 1, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1});  // 15-17
+        words({0});
+        dwords({0, 1, 0, 0, 16});  // 19-22
+        for (int i = 0; i < 4; ++i)
+            ar << CString();
+        ar << 0.6;
+        dwords({0, 1});
+        for (int i = 0; i < 4; ++i)
+            ar << 0.0;
+        dwords({3, 20, 1});        // 28, 29
+        ar << 0.6;
+        dwords({1, 0, 0});         // 31, 32
+        words({1, 0, 0, 1, 2, 1, 1});
+        dwords({0, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1});  // 34-37
+        words({0, 1, 1, 1, 1, 1, 1});
+        dwords({0xFFFFFF, 0xFFFFFF, 0, 0, 0, 0, 0});  // 39, 40
+        words({2, 2, 2, 100});     // 41, 42
+        dwords({0, 0, -1, -1, -1, -1, 100, 0, 100, 0, 0});  // 43-48
+    });
+    const std::vector<BYTE> written = ChartRecord(*chart);
+    ASSERT_EQ(written.size(), expected.size());
+    for (std::size_t i = base.size(); i < written.size(); ++i)
+        ASSERT_EQ(written[i], expected[i]) << "byte " << i - base.size() << " of the chart's part";
+
+    // A data flag other than 1, 2 or 3 reads no data object; the default data follows.
+    std::vector<BYTE> bytes = written;
+    bytes[base.size()] = 5;
+    CFOPChartShape read;
+    LoadBytes(bytes, [&](CArchive& ar) { read.Serialize(ar); });
+    ASSERT_NE(read.GetChartData(), nullptr);
+    EXPECT_EQ(read.GetChartData()->SeriesCount, 3);
 }
 
 TEST(ChartShape, BrokenStoredFormsThrow)
@@ -652,6 +723,8 @@ TEST(ChartTypeTraits, EveryChartTypeAgainstTheTable)
     traits.Fill(39);
     EXPECT_EQ(traits.m_nVariantX, 0);
     EXPECT_EQ(traits.m_nVariantY, 0);
+    // Below the range: category 1.
+    EXPECT_EQ(FOChartTypeCategory(-1), 1);
     FOChartTypeTraits fresh;
     EXPECT_EQ(fresh.m_nCategory, 3);
     EXPECT_EQ(fresh.m_nOffset, -2);

@@ -1,18 +1,23 @@
 // Band links: the six-point frame, placement, the S curve, the wedge, the block arrows and the
 // lightning bolt with its handle.
+#include "archive_bytes.h"
 #include "dc.h"
 #include "figures/fobaseendobject.h"
 #include "geometry/foarea.h"
 #include "links/fobandlinkshape.h"
+#include "page/focomplist.h"
+#include "page/fodatamodel.h"
 #include "page/fofactory.h"
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 #include "shape/foshapehandle.h"
 
 #include "../support/scoped_proxy.h"
+#include "ports_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +70,26 @@ public:
     static inline std::vector<COLORREF> s_fillColors;
 };
 IMPLEMENT_DYNCREATE(BandNotingProxy, CFOPVisualProxy)
+
+// How often the drawing filled a polygon of n points.
+int BandPolygonCalls(const CRecordingDC& dc, int n)
+{
+    CString strCall;
+    strCall.Format(u"Polygon(%d)", n);
+    int nCalls = 0;
+    for (const CString& s : dc.GetCalls())
+        nCalls += s == strCall ? 1 : 0;
+    return nCalls;
+}
+
+// The distance from E to E+: the half-width the frame was built with.
+double BandFrameWidth(CFOPBandLinkBody& link)
+{
+    POINT frame[6];
+    CPoint ptPlus;
+    link.GetBandFrame(ptPlus, frame);
+    return std::hypot(double(frame[2].x) - frame[1].x, double(frame[2].y) - frame[1].y);
+}
 
 }  // namespace
 
@@ -146,6 +171,15 @@ TEST(BandSimpleCurve, LeavesAndEntersHorizontallyBelowThePoints)
         POINT b[4];
         link->GetCurvePoints(FALSE, b);
         EXPECT_EQ(BandText(b, 4), c.expected);
+        // Its outline: one open Bezier, a start, two control points and an end.
+        FOPSimpleCompositePolygon outline;
+        link->GetOutlinePolygon(outline);
+        ASSERT_EQ(outline.GetCount(), 1);
+        const FOPSimplePolygon* pCurve = outline.GetObject(0);
+        ASSERT_EQ(pCurve->GetPointCount(), 4);
+        EXPECT_EQ(BandText(&pCurve->GetPoint(0), 1), BandText(b, 1));
+        EXPECT_EQ(std::vector<int>({pCurve->GetFlag(0), pCurve->GetFlag(1), pCurve->GetFlag(2), pCurve->GetFlag(3)}),
+                  std::vector<int>({1, 2, 2, 0}));
     }
 }
 
@@ -203,6 +237,10 @@ TEST(BandOutline, WedgeAndBlockArrows)
         ASSERT_EQ(outline.GetCount(), 1);
         if (c.nType != 234) {
             EXPECT_TRUE(outline.GetObject(0)->IsClosed());
+        } else {
+            // The wedge answers its path: the two points, open.
+            EXPECT_FALSE(outline.GetObject(0)->IsClosed());
+            EXPECT_EQ(outline.GetObject(0)->GetPointCount(), 2);
         }
     }
 }
@@ -307,4 +345,126 @@ TEST(BandCurvedBand, TheOutlineIsTheFilledHorn)
     link->GetFigurePoints(FALSE, f);
     EXPECT_EQ(BandText(BandNotingProxy::s_fills[0]), BandText(f, CFOPNewCurveLinkShape::kFigurePoints));
     EXPECT_EQ(BandNotingProxy::s_fillColors[0], COLORREF(0x0000FFFF));
+}
+
+TEST(BandStore, TheHalfWidthAndTheBoltsHandleAreStored)
+{
+    for (int nType : {228, 234, 235}) {
+        SCOPED_TRACE(nType);
+        auto* pBand = dynamic_cast<CFOPBandLinkBody*>(FONewShapeOfType(nType));
+        ASSERT_NE(pBand, nullptr);
+        pBand->AddRef();
+        BandRef<CFOPBandLinkBody> link(pBand);
+        const POINT pts[2] = {{0, 0}, {100, 0}};
+        link->SetPointsAndPorts(pts, 2, nullptr, nullptr);
+        if (nType == 228)
+            link->MoveAnchor(0, -40);  // the handle to (50, -10)
+        else
+            link->SetBandHalfWidth(11);
+        // Under a matrix the bolt stores its untransformed handle and maps it back when read.
+        link->GetOrCreateMatrix()->Translate(10, 20);
+        const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { link->Serialize(ar); });
+        const auto* pTail = reinterpret_cast<const LONG*>(bytes.data() + bytes.size() - 8);
+        auto* pBack = dynamic_cast<CFOPBandLinkBody*>(FONewShapeOfType(nType));
+        pBack->AddRef();
+        BandRef<CFOPBandLinkBody> back(pBack);
+        LoadBytes(bytes, [&](CArchive& ar) { back->Serialize(ar); });
+        if (nType == 228) {
+            const CPoint stored = link->GetAnchor(CFODrawShape::kAnchorFirst, 1);
+            EXPECT_EQ(CPoint(pTail[0], pTail[1]), stored);
+            EXPECT_EQ(back->GetAnchor(CFODrawShape::kAnchorFirst, 1), stored);
+            EXPECT_EQ(back->GetAnchorPoint(), stored + CPoint(10, 20));
+            // Points and handle both mapped: the bolt keeps its half-width of 10.
+            EXPECT_DOUBLE_EQ(BandFrameWidth(*back), 10.0);
+        } else {
+            EXPECT_EQ(pTail[1], 11);
+            EXPECT_EQ(back->GetBandHalfWidth(), 11);
+        }
+    }
+}
+
+TEST(BandStore, ALinkedBandReadWithItsPageKeepsItsWidthWhenItsEndMoves)
+{
+    for (int nType : {228, 234, 235}) {
+        SCOPED_TRACE(nType);
+        std::vector<BYTE> bytes;
+        {
+            CFODataModel page;
+            CFODrawPortsShape* pLeft = NewPortOwner(CRect(0, 0, 40, 40));
+            CFODrawPortsShape* pRight = NewPortOwner(CRect(200, 0, 240, 40));
+            CFOPortShape* pStart = AddPortAt(pLeft, CPoint(40, 20));
+            CFOPortShape* pEnd = AddPortAt(pRight, CPoint(200, 20));
+            page.AddShape(pLeft);
+            page.AddShape(pRight);
+            FOPPointList points;
+            points.Add(CPoint(40, 20));
+            points.Add(CPoint(200, 20));
+            ASSERT_EQ(page.CreateLinkShapeByType(nType, points, pStart, pEnd, 0), 1);
+            auto* pLink = dynamic_cast<CFOPBandLinkBody*>(page.GetShapeAt(2));
+            ASSERT_NE(pLink, nullptr);
+            if (nType == 228) {
+                EXPECT_EQ(pLink->GetAnchorPoint(), CPoint(120, 50));
+                pLink->MoveAnchor(0, -40);
+            } else {
+                pLink->SetBandHalfWidth(10);
+            }
+            ASSERT_DOUBLE_EQ(BandFrameWidth(*pLink), 10.0);
+            bytes = StoreBytes([&](CArchive& ar) { page.Serialize(ar); });
+        }
+        CFODataModel back;
+        LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+        ASSERT_EQ(back.GetShapeCount(), 3);
+        auto* pLink = dynamic_cast<CFOPBandLinkBody*>(back.GetShapeAt(2));
+        ASSERT_NE(pLink, nullptr);
+        ASSERT_NE(pLink->GetEndPort(), nullptr);
+        EXPECT_DOUBLE_EQ(BandFrameWidth(*pLink), 10.0);
+        CFOCompList moved;
+        moved.AddTail(back.GetShapeAt(1));
+        back.MoveShapes(&moved, 0, 60);
+        EXPECT_EQ(pLink->GetPoint(1), CPoint(200, 80));
+        EXPECT_NEAR(BandFrameWidth(*pLink), 10.0, 1.0);
+    }
+}
+
+TEST(BandCaption, TheLabelBoxAndItsLine)
+{
+    struct Case {
+        int nType;
+        const char16_t* pszCaption;
+        BOOL bBackground;
+        int nBoxes;
+    };
+    const Case cases[] = {
+        {235, u"AB", TRUE, 1},  {235, u"", TRUE, 0}, {235, u"AB", FALSE, 0},
+        {228, u"AB", TRUE, 1},  {228, u"", TRUE, 0},
+        {234, u"AB", TRUE, 0},  // the wedge draws no box
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nType);
+        SCOPED_TRACE(CString(c.pszCaption).ToUtf8());
+        auto* pBand = dynamic_cast<CFOPBandLinkBody*>(FONewShapeOfType(c.nType));
+        ASSERT_NE(pBand, nullptr);
+        pBand->AddRef();
+        BandRef<CFOPBandLinkBody> link(pBand);
+        const POINT pts[2] = {{0, 0}, {20, 0}};
+        link->SetPointsAndPorts(pts, 2, nullptr, nullptr);
+        link->SetCaption(CString(c.pszCaption));
+        link->SetLabelBackground(c.bBackground);
+        CRecordingDC dc(300, 100);
+        link->OnDrawFlat(&dc);
+        EXPECT_EQ(BandPolygonCalls(dc, 4), c.nBoxes);
+    }
+    // The label stands on one line round the middle of the link, however short the link.
+    BandRef<CFOPNewSimpleLinkShape> link = BandNew<CFOPNewSimpleLinkShape>({{0, 0}, {20, 0}});
+    CRecordingDC dc(300, 100);
+    link->SetCaption(CString(u"Word"));
+    link->OnDrawFlat(&dc);
+    const CRect rcWord = link->GetLabelFrame();
+    link->SetCaption(CString(u"Word word word word word word"));
+    link->OnDrawFlat(&dc);
+    const CRect rcLine = link->GetLabelFrame();
+    EXPECT_EQ(rcLine.Height(), rcWord.Height());
+    EXPECT_GT(rcLine.Width(), 3 * rcWord.Width());
+    EXPECT_EQ((rcLine.left + rcLine.right) / 2, 10);
+    EXPECT_EQ((rcWord.left + rcWord.right) / 2, 10);
 }

@@ -668,6 +668,51 @@ TEST(AnimatedLinks, TheDotRunsSegmentBySegment)
     EXPECT_EQ(dotAfter(pBent, 2), "Ellipse(-4,-4,10,10)");
 }
 
+TEST(LiquidLink, ARunningLinkStopsWithoutRoomButNotWithoutAutoStart)
+{
+    CFODataModel page;
+    page.SetDesignMode(FALSE);
+    FlowTimerCanvas canvas;
+    LinkMoveFixture f;
+    auto* p = f.Link<CFOPLiquidLinkShape>({CPoint(10, 10), CPoint(110, 110)});
+    p->SetModel(&page);
+    p->SetView(&canvas);
+    p->SetPropBool(P_ID_GAUGE_AUTO_START, TRUE);
+    CRecordingDC dc(200, 150);
+    p->OnDrawFlat(&dc);
+    ASSERT_EQ(canvas.started.size(), 1u);
+    p->OnTimer(canvas.started[0]);
+    p->OnTimer(canvas.started[0]);
+    EXPECT_EQ(p->GetPhase(), 1);
+    // Auto start switched off: the timer goes on and the phase keeps advancing.
+    p->SetPropBool(P_ID_GAUGE_AUTO_START, FALSE);
+    p->OnDrawFlat(&dc);
+    p->OnTimer(canvas.started[0]);
+    EXPECT_TRUE(canvas.stopped.empty());
+    EXPECT_EQ(p->GetPhase(), 2);
+    // Too low to show the flow: the timer stops and the link is idle.
+    p->SetPropBool(P_ID_GAUGE_AUTO_START, TRUE);
+    const POINT flat[2] = {{10, 50}, {190, 50}};
+    p->SetPointsAndPorts(flat, 2, nullptr, nullptr);
+    p->UpdateBounds();
+    p->OnDraw3d(&dc);
+    EXPECT_EQ(canvas.stopped, canvas.started);
+    EXPECT_EQ(p->GetPhase(), -1);
+    EXPECT_EQ(p->GetTimerId(), -1);
+    // With room again a new timer starts; leaving the canvas stops it and keeps the phase.
+    const POINT diagonal[2] = {{10, 10}, {110, 110}};
+    p->SetPointsAndPorts(diagonal, 2, nullptr, nullptr);
+    p->UpdateBounds();
+    p->OnDraw3d(&dc);
+    ASSERT_EQ(canvas.started.size(), 2u);
+    p->OnTimer(canvas.started[1]);
+    p->OnTimer(canvas.started[1]);
+    p->SetView(nullptr);
+    EXPECT_EQ(canvas.stopped, canvas.started);
+    EXPECT_EQ(p->GetPhase(), 1);
+    p->SetModel(nullptr);
+}
+
 TEST(LiquidLink, PhasesGiveTheFlowPensDashes)
 {
     LinkMoveFixture f;

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -91,6 +93,9 @@ TEST(ValueLabel, PatternGivesPrefixAndSuffix)
         {u"##%", u"21.50%", u"", u"%"},
         {u"kg", u"21.50", u"", u""},
         {u"$ ####", u"$ 21.50", u"$ ", u""},
+        // One '#': neither prefix nor suffix; the '#'s between the first and the last are dropped.
+        {u"#", u"21.50", u"", u""},
+        {u"x#y#z", u"x21.50z", u"x", u"z"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(CString(c.pszPattern).ToUtf8());
@@ -113,6 +118,17 @@ TEST(ValueLabel, DesignModeShowsThePatternAndAnEmptyPatternKeepsTheCut)
     page.m_bDesignMode = TRUE;
     EXPECT_EQ(label->GetDrawText(), CString(u"####.##"));
     page.m_bDesignMode = FALSE;
+
+    // The seven-segment label shows its value text as it stands.
+    auto segments = NewLabel<CFOPHMILabelShape>();
+    segments->SetModel(&page);
+    segments->SetPropString(P_ID_EXT_CHOICELIST, CString(u"T ##C"));
+    segments->SetValueText(CString(u"4.5"));
+    EXPECT_EQ(segments->GetDrawText(), CString(u"4.5"));
+    page.m_bDesignMode = TRUE;
+    EXPECT_EQ(segments->GetDrawText(), CString(u"T ##C"));
+    page.m_bDesignMode = FALSE;
+    segments->SetModel(nullptr);
 
     // An emptied pattern shows the prefix and suffix of the last cut.
     label->SetPropString(P_ID_EXT_CHOICELIST, CString(u"= ##!"));
@@ -192,6 +208,84 @@ TEST(ValueLabel, MinimumDigitsPadWithBlankCells)
         // The last character's lower-right segment ('5' and '1' both have it).
         const int x0 = 6 + c.nLastCell;
         EXPECT_TRUE(HasSegment(segments, CPoint(x0 + 13, 6 + 16), CPoint(x0 + 13, 6 + 27)));
+    }
+}
+
+TEST(ValueLabel, EveryCharacterDrawsItsSegments)
+{
+    // Box (2, 2)-(198, 58): the one cell at x0 = 6, y0 = 6; L = 12, d = 1.
+    const int x0 = 6, y0 = 6, L = 12, d = 1;
+    struct Line {
+        int bit;
+        CPoint from, to;
+    };
+    const Line lines[] = {
+        {0x80, {x0 + 2 * d, y0 + d}, {x0 + L, y0 + d}},
+        {0x40, {x0 + L + d, y0 + 2 * d}, {x0 + L + d, y0 + L + 2 * d}},
+        {0x20, {x0 + L + d, y0 + L + 4 * d}, {x0 + L + d, y0 + 2 * L + 3 * d}},
+        {0x10, {x0 + 2 * d, y0 + 2 * L + 4 * d}, {x0 + L, y0 + 2 * L + 4 * d}},
+        {0x08, {x0 + d, y0 + L + 4 * d}, {x0 + d, y0 + 2 * L + 3 * d}},
+        {0x04, {x0 + d, y0 + 2 * d}, {x0 + d, y0 + L + 2 * d}},
+        {0x02, {x0 + 2 * d, y0 + L + 3 * d}, {x0 + L, y0 + L + 3 * d}},
+    };
+    struct Case {
+        const char16_t* pszText;
+        int nMask;
+    };
+    const Case cases[] = {{u"0", 0xFC}, {u"1", 0x60}, {u"2", 0xDA}, {u"3", 0xF2}, {u"4", 0x66}, {u"5", 0xB6},
+                          {u"6", 0xBE}, {u"7", 0xE0}, {u"8", 0xFE}, {u"9", 0xF6}, {u"-", 0x02}, {u"a", 0},
+                          {u" ", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.pszText).ToUtf8());
+        auto label = NewLabel<CFOPHMILabelShape>();
+        label->SetMinDigits(0);
+        label->SetValueText(CString(c.pszText));
+        std::vector<Segment> expected;
+        for (const Line& l : lines)
+            if (c.nMask & l.bit)
+                expected.push_back({l.from, l.to});
+        EXPECT_EQ(DrawnSegments(*label), expected);
+    }
+    // The decimal point: one short line on the bottom.
+    auto label = NewLabel<CFOPHMILabelShape>();
+    label->SetMinDigits(0);
+    label->SetValueText(CString(u"."));
+    EXPECT_EQ(DrawnSegments(*label),
+              std::vector<Segment>({{CPoint(x0 + 2 * d, y0 + 2 * L + 4 * d), CPoint(x0 + L / 2, y0 + 2 * L + 4 * d)}}));
+    // At most 40 blank cells go before a short value.
+    label->SetMinDigits(100);
+    label->SetValueText(CString(u"1"));
+    const int x = x0 + 40 * (L + 4 * d);
+    EXPECT_EQ(DrawnSegments(*label),
+              std::vector<Segment>({{CPoint(x + L + d, y0 + 2 * d), CPoint(x + L + d, y0 + L + 2 * d)},
+                                    {CPoint(x + L + d, y0 + L + 4 * d), CPoint(x + L + d, y0 + 2 * L + 3 * d)}}));
+}
+
+TEST(ValueLabel, SevenSegmentCellsStayInTheIntRange)
+{
+    // A stored font size or outline near the ends of the int range: the cells saturate there.
+    struct Case {
+        const char* what;
+        CRect rc;
+        float fPointSize;
+        const char16_t* pszText;
+    };
+    const Case cases[] = {
+        {"a huge font", CRect(0, 0, 200, 60), 5.0e8f, u"8.8:8-"},
+        {"an outline at the right end", CRect(INT_MAX - 100, 0, INT_MAX - 10, 60), 12.0f, u"88888888"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto label = NewLabel<CFOPHMILabelShape>(c.rc);
+        label->SetPropFloat(P_ID_FONT_POINTSIZE, c.fPointSize);
+        label->SetValueText(CString(c.pszText));
+        label->UpdateBounds();
+        const std::vector<Segment> segments = DrawnSegments(*label);
+        ASSERT_FALSE(segments.empty());
+        for (const Segment& s : segments) {
+            EXPECT_GE(std::min(s.from.x, s.to.x), c.rc.left);
+            EXPECT_GE(std::min(s.from.y, s.to.y), c.rc.top);
+        }
     }
 }
 
