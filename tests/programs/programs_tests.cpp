@@ -34,6 +34,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -513,16 +514,34 @@ INSTANTIATE_TEST_SUITE_P(Library, StockTemplateTest, ::testing::ValuesIn(kStockT
     return strName;
 });
 
-// The generator writes every stock template, each one the dump reads as a template of one page.
+// The generator writes every stock template, each one the dump reads as a template of one page,
+// and each draws its first record as the one that ships does.
 TEST_F(ProgramsTest, MakeLibraryWritesEveryStockTemplate)
 {
     const std::string strFolder = m_dir + "/library";
     const Result r = RunProgram(QV_RENDER_SAMPLE, {"--make-library", strFolder, kSampleData}, m_strLeakRules);
     ASSERT_EQ(r.nExit, 0) << r.strErr;
+    std::ifstream sample(kSampleData);
+    std::string strHeader, strFirst;
+    std::getline(sample, strHeader);
+    std::getline(sample, strFirst);
+    const std::string strOne = m_dir + "/one.csv";
+    WriteFile(strOne, strHeader + "\n" + strFirst + "\n");
+    auto firstPage = [&](const std::string& strTemplate, const std::string& strOut) {
+        const Result drawn = RunProgram(QV_RENDER_SAMPLE, {strTemplate, strOut, "--data", strOne}, m_strLeakRules);
+        EXPECT_EQ(drawn.nExit, 0) << strTemplate << ": " << drawn.strErr;
+        std::ifstream in(strOut + "/record-0001.png", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
     for (const StockTemplate& c : kStockTemplates) {
+        SCOPED_TRACE(c.pszFile);
         const Result dump = RunProgram(QV_ARCHIVE_DUMP, {strFolder + "/" + c.pszFile}, m_strLeakRules);
         ASSERT_EQ(dump.nExit, 0) << c.pszFile << ": " << dump.strErr;
         EXPECT_NE(dump.strOut.find("pages [1]\n"), std::string::npos) << dump.strOut;
+        const std::string strShipped = firstPage(std::string(QV_SOURCE_DIR) + "/examples/library/" + c.pszFile, m_dir + "/shipped");
+        const std::string strMade = firstPage(strFolder + "/" + c.pszFile, m_dir + "/made");
+        ASSERT_FALSE(strShipped.empty());
+        EXPECT_TRUE(strMade == strShipped) << "the generator no longer makes the stock template that ships";
     }
 }
 
