@@ -316,9 +316,7 @@ BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pRes
         pTarget = GetNextDlgTabItem(GetFocus(), wParam != 0);
     }
     GotoDlgCtrl(pTarget);
-    if (pResult)
-        *pResult = 0;
-    return TRUE;
+    return TRUE;  // the answer stays 0
 }
 
 void CDialog::CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton)

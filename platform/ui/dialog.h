@@ -116,7 +116,7 @@ public:
     // The control with WS_TABSTOP, visible and enabled, after (or before) the dialog's child
     // window that holds pWndCtl, cyclically; the first (or last) one without pWndCtl; pWndCtl
     // itself when no other control qualifies.
-    CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+    CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const;
     void SetDefID(UINT nID) { m_nDefID = nID; }
     DWORD GetDefID() const { return m_nDefID; }
     void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
