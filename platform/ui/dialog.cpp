@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cfloat>
 #include <map>
 
@@ -274,6 +275,48 @@ void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
     pWndCtrl->SetFocus();
     if (auto* e = qobject_cast<QLineEdit*>(pWndCtrl->GetWidget()))
         e->selectAll();
+}
+
+CWnd* CDialog::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const
+{
+    QWidget* w = GetWidget();
+    if (!w)
+        return nullptr;
+    std::vector<CWnd*> kids;
+    for (QObject* k : w->children())
+        if (auto* kw = qobject_cast<QWidget*>(k))
+            if (HWND h = HWND__::FromWidget(kw))
+                if (CWnd* pKid = CWnd::FromHandle(h); pKid && pKid->GetParent() == this)
+                    kids.push_back(pKid);
+    if (bPrevious)
+        std::reverse(kids.begin(), kids.end());
+    // The child of the dialog that holds the control.
+    CWnd* pFrom = pWndCtl;
+    while (pFrom && pFrom->GetParent() != this)
+        pFrom = pFrom->GetParent();
+    const auto from = std::find(kids.begin(), kids.end(), pFrom);
+    const size_t nStart = from == kids.end() ? 0 : static_cast<size_t>(from - kids.begin()) + 1;
+    for (size_t i = 0; i < kids.size(); ++i) {
+        CWnd* pKid = kids[(nStart + i) % kids.size()];
+        if (pKid != pFrom && (pKid->GetStyle() & WS_TABSTOP) && pKid->IsWindowVisible() && pKid->IsWindowEnabled())
+            return pKid;
+    }
+    return pWndCtl;
+}
+
+BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message != WM_NEXTDLGCTL)
+        return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+    CWnd* pTarget = nullptr;
+    if (LOWORD(lParam)) {
+        const HWND h = reinterpret_cast<HWND>(wParam);
+        pTarget = IsWindowHandle(h) ? CWnd::FromHandle(h) : nullptr;
+    } else {
+        pTarget = GetNextDlgTabItem(GetFocus(), wParam != 0);
+    }
+    GotoDlgCtrl(pTarget);
+    return TRUE;  // the answer stays 0
 }
 
 void CDialog::CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton)

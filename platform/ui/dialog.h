@@ -10,6 +10,9 @@ class QEventLoop;
 
 constexpr int IDHELP = 9;
 constexpr UINT WM_INITDIALOG = 0x0110;
+// Moves the focus: wParam 0 to the next control with WS_TABSTOP, 1 to the previous one; with a
+// non-zero lParam to the window whose handle is wParam.
+constexpr UINT WM_NEXTDLGCTL = 0x0028;
 constexpr DWORD DS_MODALFRAME = 0x80;
 constexpr DWORD DS_CENTER = 0x0800;
 constexpr UINT HID_BASE_RESOURCE = 0x00020000;
@@ -110,6 +113,10 @@ public:
 
     void MapDialogRect(LPRECT lpRect) const;
     void GotoDlgCtrl(CWnd* pWndCtrl);
+    // The control with WS_TABSTOP, visible and enabled, after (or before) the dialog's child
+    // window that holds pWndCtl, cyclically; the first (or last) one without pWndCtl; pWndCtl
+    // itself when no other control qualifies.
+    CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const;
     void SetDefID(UINT nID) { m_nDefID = nID; }
     DWORD GetDefID() const { return m_nDefID; }
     void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
@@ -120,6 +127,7 @@ public:
     CString GetDlgItemText(int nID) const;
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void OnClose() override;
 

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 IMPLEMENT_DYNAMIC(CFOLabelEdit, CEdit)
@@ -31,6 +32,10 @@ public:
         case Qt::Key_Return:
         case Qt::Key_Enter: nChar = VK_RETURN; break;
         case Qt::Key_Escape: nChar = VK_ESCAPE; break;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            // A single-line editor keeps Tab, as it keeps every key in a dialog: the focus stays.
+            return qobject_cast<QLineEdit*>(pObj) != nullptr;
         default: return QObject::eventFilter(pObj, pEvent);
         }
         if (type == QEvent::ShortcutOverride) {

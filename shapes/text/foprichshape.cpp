@@ -340,6 +340,18 @@ void MergeSelectionFormat(QTextEdit* pEdit, const QTextCharFormat& cf)
     pEdit->mergeCurrentCharFormat(cf);
 }
 
+// The format of the selection's first character (the one before the caret without a
+// selection), whichever end the caret is at.
+QTextCharFormat FirstSelectedFormat(QTextEdit* pEdit)
+{
+    const QTextCursor sel = pEdit->textCursor();
+    if (!sel.hasSelection())
+        return sel.charFormat();
+    QTextCursor c(pEdit->document());
+    c.setPosition(sel.selectionStart() + 1);
+    return c.charFormat();
+}
+
 // The format of each character of the selection (the one before the caret without one).
 template <typename Fn>
 void ForEachSelectedFormat(QTextEdit* pEdit, Fn fn)
@@ -406,7 +418,7 @@ DWORD CFOPRichEditShape::GetSelEffect(DWORD dwEffect)
     QTextEdit* pEdit = RichTextEditOf(this);
     if (!pEdit)
         return 0;
-    const QTextCharFormat cf = pEdit->textCursor().charFormat();
+    const QTextCharFormat cf = FirstSelectedFormat(pEdit);
     switch (dwEffect) {
     case FO_CFE_BOLD: return cf.fontWeight() >= QFont::Bold ? dwEffect : 0;
     case FO_CFE_ITALIC: return cf.fontItalic() ? dwEffect : 0;
@@ -494,6 +506,6 @@ COLORREF CFOPRichEditShape::GetSelColor()
     QTextEdit* pEdit = RichTextEditOf(this);
     if (!pEdit)
         return GetSysColor(COLOR_WINDOWTEXT);
-    const QColor c = pEdit->textCursor().charFormat().foreground().color();
+    const QColor c = FirstSelectedFormat(pEdit).foreground().color();
     return RGB(c.red(), c.green(), c.blue());
 }

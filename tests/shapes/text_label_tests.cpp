@@ -464,13 +464,21 @@ TEST_F(LabelEditTest, InADialogEnterAndEscapeReachTheEditor)
     AFX_DIALOG_TEMPLATE tmpl;
     tmpl.strCaption = u"Rename";
     tmpl.rect = CRect(0, 0, 160, 60);
-    tmpl.items = {{u"BUTTON", IDOK, u"OK", 0, CRect(10, 36, 60, 50), BS_DEFPUSHBUTTON},
-                  {u"BUTTON", IDCANCEL, u"Cancel", 0, CRect(70, 36, 120, 50), 0}};
+    tmpl.items = {{u"BUTTON", IDOK, u"OK", 0, CRect(10, 36, 60, 50), BS_DEFPUSHBUTTON | WS_TABSTOP},
+                  {u"BUTTON", IDCANCEL, u"Cancel", 0, CRect(70, 36, 120, 50), WS_TABSTOP}};
     AfxRegisterDialogTemplate(kEditDialog, tmpl);
     EditDialog dlg;
     ASSERT_TRUE(dlg.Create(kEditDialog));
     CFOLabelEdit edit(&dlg, CRect(5, 5, 150, 25), WS_VISIBLE | WS_BORDER);
     ASSERT_TRUE(edit.GetSafeHwnd());
+    // Tab stays in the editor: the focus does not move on to the buttons.
+    dlg.ShowWindow(SW_SHOW);
+    edit.SetFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(CWnd::GetFocus(), &edit);
+    QTest::keyClick(edit.GetWidget(), Qt::Key_Tab);
+    QTest::keyClick(edit.GetWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(CWnd::GetFocus(), &edit);
     QTest::keyClick(edit.GetWidget(), Qt::Key_Return);
     QTest::keyClick(edit.GetWidget(), Qt::Key_Escape);
     EXPECT_EQ(dlg.messages, (std::vector<UINT>{WM_FOP_LABELEDIT_END, WM_FOP_LABELEDIT_CANCEL}));

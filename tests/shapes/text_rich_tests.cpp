@@ -280,6 +280,19 @@ TEST_F(RichTextTest, SelectionFormattingActsOnTheEditor)
     EXPECT_GE(rtf.indexOf(u"\\fs21"), 0) << rtf.toStdString();
     EXPECT_GE(rtf.indexOf(u"\\qc"), 0);
 
+    // The selection's own characters count, whichever end the caret is at.
+    QTextCursor sel(shape.edit.document());
+    sel.setPosition(3);
+    sel.setPosition(6, QTextCursor::KeepAnchor);
+    shape.edit.setTextCursor(sel);
+    shape.SetSelEffect(FO_CFE_BOLD, 0);
+    shape.SetSelColor(RGB(200, 0, 0));
+    sel.setPosition(6);
+    sel.setPosition(3, QTextCursor::KeepAnchor);
+    shape.edit.setTextCursor(sel);
+    EXPECT_EQ(shape.GetSelEffect(FO_CFE_BOLD), 0u);
+    EXPECT_EQ(shape.GetSelColor(), RGB(200, 0, 0));
+
     shape.bWindow = false;
     EXPECT_EQ(shape.GetSelFontSize(), 9);
     EXPECT_EQ(shape.GetSelAlignment(), 1);

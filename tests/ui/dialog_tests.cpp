@@ -206,6 +206,39 @@ TEST(DialogExchange, CancelAndEscapeLeaveTheMembers)
     }
 }
 
+TEST(DialogExchange, NextDlgCtlMovesAmongTheTabStops)
+{
+    TestScript script;
+    ExchangeDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_EXCHANGE));
+    QApplication::setActiveWindow(dlg.GetWidget());
+    dlg.GetDlgItem(IDC_RATIO)->EnableWindow(FALSE);
+    struct Case {
+        UINT nFrom;
+        WPARAM wParam;
+        LPARAM lParam;
+        UINT nTo;
+    };
+    // Radio buttons without WS_TABSTOP and a disabled edit are passed over; the ends wrap.
+    const Case cases[] = {
+        {IDC_NAME, 0, 0, IDC_COUNT},  {IDC_COUNT, 0, 0, IDC_FLAG}, {IDC_FLAG, 1, 0, IDC_COUNT},
+        {IDC_R1, 0, 0, IDC_KIND},     {IDC_KIND, 1, 0, IDC_R1},    {IDCANCEL, 0, 0, IDC_NAME},
+        {IDC_NAME, 1, 0, IDCANCEL},   {IDC_NAME, 0, 1, IDC_FLAG},  // lParam 1: wParam is the window
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nFrom);
+        CWnd* pFrom = dlg.GetDlgItem(static_cast<int>(c.nFrom));
+        pFrom->SetFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(CWnd::GetFocus(), pFrom);
+        CWnd* pTo = dlg.GetDlgItem(static_cast<int>(c.nTo));
+        const WPARAM wParam = c.lParam ? reinterpret_cast<WPARAM>(pTo->GetSafeHwnd()) : c.wParam;
+        dlg.SendMessage(WM_NEXTDLGCTL, wParam, c.lParam);
+        EXPECT_EQ(CWnd::GetFocus(), pTo);
+    }
+    dlg.DestroyWindow();
+}
+
 UINT g_helpId = 0;
 
 TEST(DialogExchange, F1GivesTheHelpIdAndAnUnexpectedDialogFailsAtOnce)

@@ -406,6 +406,35 @@ TEST(BulletListDlg, ADoubleClickEndsWithThatTypeAndTheSameTypeAgainIsNoChange)
     EXPECT_TRUE(reported.empty());
 }
 
+TEST(BulletListDlg, TabLeavesThePaletteBothWaysAndEscCancels)
+{
+    std::vector<CString> reported;
+    CUiScript script([&](const CString& s) { reported.push_back(s); });
+    std::vector<CWnd*> focused;
+    CWnd* pCancel = nullptr;
+    script.RunDialog([&](CDialog& d) {
+        pCancel = d.GetDlgItem(IDCANCEL);
+        CFOBulletTypeWnd& wnd = static_cast<CFOBulletListDlg&>(d).GetTypeWnd();
+        for (UINT vk : {VK_TAB, VK_SHIFT, VK_ESCAPE}) {
+            wnd.SetFocus();
+            AfxSetKeyState(VK_SHIFT, vk == VK_SHIFT);
+            CInputRecord rec;
+            rec.message = WM_KEYDOWN;
+            rec.nChar = vk == VK_SHIFT ? VK_TAB : vk;
+            wnd.DispatchInput(rec);
+            AfxSetKeyState(VK_SHIFT, FALSE);
+            PdPump();
+            focused.push_back(CWnd::GetFocus());
+        }
+    });
+    CFOBulletListDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_EQ(focused.size(), 3u);
+    EXPECT_EQ(focused[0], &dlg.GetColorButton());
+    EXPECT_EQ(focused[1], pCancel) << "the tab stop before the palette";
+    EXPECT_TRUE(reported.empty());
+}
+
 // ---- Protection
 
 TEST(ProtectionDlg, AllAndNoneWorkOnTheFourteenProtectionBoxes)
