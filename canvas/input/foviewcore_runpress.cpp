@@ -3,6 +3,7 @@
 #include "core/foviewcore.h"
 
 #include "grid/fogridshape.h"
+#include "grid/fopnewgridshape.h"
 #include "lines/fopipeshapes.h"
 #include "page/fodatamodel.h"
 #include "property/fopropids.h"
@@ -94,6 +95,9 @@ CFODrawShape* CFOViewCore::GetRunModeTarget(CFODrawShape* pShape, UINT nFlags, P
         }
         return pShape;
     }
+    // A grid reached through a composite takes its cell press here as it does on the page.
+    if (dynamic_cast<CFOPNewGridShape*>(pShape) && RunModeGridPress(pShape, nFlags, pPoint, 0))
+        m_nTrackMode = 139;
     return pShape;
 }
 
