@@ -164,10 +164,11 @@ void CFOViewCore::RunModePress(CFODrawShape* pShape, UINT nFlags, int x, int y)
         pShown->OnLButtonDown(nFlags, pt);
     };
 
-    if (auto* pForm = dynamic_cast<FOFormControlOps*>(pTarget)) {
-        if (pTarget == m_pEditControlShape) {
-            press(pTarget);
-            repaint(pTarget);
+    // A form control (or a grid's cell) edited in place: opened unless it is open already.
+    auto edit = [&](CFODrawShape* pShape, FOFormControlOps* pForm) {
+        if (pShape == m_pEditControlShape) {
+            press(pShape);
+            repaint(pShape);
             return;
         }
         const BOOL bLocked = SetUpdateLock(TRUE);
@@ -177,16 +178,24 @@ void CFOViewCore::RunModePress(CFODrawShape* pShape, UINT nFlags, int x, int y)
                 pOld->EndInplaceEdit();
             m_pEditControlShape->Release();
         }
-        m_pEditControlShape = pTarget;
-        pTarget->AddRef();
+        m_pEditControlShape = pShape;
+        pShape->AddRef();
         const BOOL bOpened = pForm->BeginInplaceEdit(this, x, y);
-        press(pTarget);
+        press(pShape);
         SetUpdateLock(bLocked);
         if (bOpened)
-            repaint(pTarget);
+            repaint(pShape);
+    };
+    if (auto* pForm = dynamic_cast<FOFormControlOps*>(pTarget)) {
+        edit(pTarget, pForm);
         return;
     }
-    if (dynamic_cast<CFOGridShape*>(pTarget)) {
+    if (auto* pGrid = dynamic_cast<CFOGridShape*>(pTarget)) {
+        CFODrawShape* pCell = pGrid->HitTestEditCell(pt);
+        if (auto* pCellForm = dynamic_cast<FOFormControlOps*>(pCell)) {
+            edit(pCell, pCellForm);
+            return;
+        }
         EndInplaceEdit();
         press(pTarget);
         repaint(pTarget);

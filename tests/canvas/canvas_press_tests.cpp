@@ -13,6 +13,7 @@
 #include "dc.h"
 #include "forms/folistctrlshape.h"
 #include "grid/fopnewgridshape.h"
+#include "grid/fogridshape.h"
 #include "wnd.h"
 
 #include <cmath>
@@ -771,7 +772,34 @@ TEST_F(CanvasRunPress, AGridInACompositeTakesItsCellPressAsOnThePage)
         EXPECT_EQ(core.GetListenerCount(), 1);
         EXPECT_GT(pGrid->GetScrollPosition().y, 0);
         core.OnLButtonUp(0, Device(rcArrow.CenterPoint()));
+        core.SetMouseOverShape(nullptr);
         page.RemoveShape(pTop);
+    }
+}
+
+
+// A press on a cell of a grid whose cells can be edited opens that cell's editor; the grid
+// stays the shape under the mouse.
+TEST_F(CanvasRunPress, AGridCellTakesThePressInItsEditor)
+{
+    FORegisterGridShapes();
+    for (BOOL bEditable : {FALSE, TRUE}) {
+        SCOPED_TRACE(bEditable);
+        auto* pGrid = new CFOGridShape;
+        pGrid->CreateGrid(CRect(100, 400, 300, 500), 2, 2, CString());
+        pGrid->SetCellsEditable(bEditable);
+        page.AddShape(pGrid);
+        CFODrawShape* pCell = pGrid->GetCellAt(1, 1);
+        ASSERT_NE(pCell, nullptr);
+        const CPoint pt = pCell->GetBoundRect().CenterPoint();
+        ASSERT_EQ(page.HitTestShapes(pt), pGrid);
+        core.OnLButtonDown(0, Device(pt));
+        EXPECT_EQ(core.m_pEditControlShape, bEditable ? pCell : nullptr);
+        EXPECT_EQ(core.m_pMouseOverShape, pGrid);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        core.EndInplaceEdit();
+        core.SetMouseOverShape(nullptr);
+        page.RemoveShape(pGrid);
     }
 }
 
