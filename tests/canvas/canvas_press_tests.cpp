@@ -772,6 +772,11 @@ TEST_F(CanvasRunPress, AGridInACompositeTakesItsCellPressAsOnThePage)
         EXPECT_EQ(core.GetListenerCount(), 1);
         EXPECT_GT(pGrid->GetScrollPosition().y, 0);
         core.OnLButtonUp(0, Device(rcArrow.CenterPoint()));
+        // A mode 139 left from an earlier press does not stop a press on empty canvas panning.
+        core.m_nTrackMode = 139;
+        core.OnLButtonDown(MK_LBUTTON, Device(CPoint(700, 580)));
+        EXPECT_EQ(core.m_nTrackMode, 107);
+        core.ReleaseMouseCapture();
         core.SetMouseOverShape(nullptr);
         page.RemoveShape(pTop);
     }

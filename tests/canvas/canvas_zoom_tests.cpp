@@ -206,6 +206,14 @@ TEST_F(CanvasZoom, FitsOfThePage)
     core.SetZoomPercent(100, 100);
     core.ZoomToFitPage();
     EXPECT_EQ(core.GetZoomPercent(), CSize(2000, 2000));
+    // The ruler takes exactly 18 pixels.
+    core.m_pHorzRuler = new ZoomTestRuler;
+    core.client = CRect(0, 0, 1018, 1018);
+    core.SetZoomPercent(100, 100);
+    core.ZoomToFitHeight();
+    EXPECT_EQ(core.GetZoomPercent(), CSize(100, 100));
+    delete core.m_pHorzRuler;
+    core.m_pHorzRuler = nullptr;
     // One below the lower limit stops there.
     core.m_nMinZoom = 30;
     core.client = CRect(0, 0, 100, 100);
