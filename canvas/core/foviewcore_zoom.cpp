@@ -225,7 +225,8 @@ static void FitZoom(CFOViewCore& core, Fit fit, bool bCentre = false)
     const BOOL bLock = core.SetUpdateLock(TRUE);
     core.EndInplaceEdit();
     core.SetUpdateLock(bLock);
-    const int t = core.GetRulerThickness();
+    // The ruler band in device pixels, whatever the page's unit.
+    const int t = 18;
     CRect rcClient;
     core.GetCanvasClientRect(rcClient);
     int w = rcClient.Width(), h = rcClient.Height();

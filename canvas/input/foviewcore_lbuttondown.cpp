@@ -117,7 +117,15 @@ BOOL CFOViewCore::OnLButtonDown(UINT nFlags, CPoint point)
             m_nTrackMode = 139;
             return TRUE;
         }
+        // A grid inside a composite that takes the press sets mode 139: its cell tracker then
+        // has the mouse, as for a grid on the page.
+        const int nModeBefore = m_nTrackMode;
+        m_nTrackMode = 0;
         RunModePress(pHit, nFlags, pt.x, pt.y);
+        if (m_nTrackMode == 139)
+            return TRUE;
+        if (m_nTrackMode == 0)
+            m_nTrackMode = nModeBefore;
         // A knob pressed on its track is dragged along it by the moves, not a pan of the page.
         if (IsDraggingKnobTrack(m_pMouseOverShape))
             return TRUE;

@@ -96,7 +96,9 @@ int CFOViewCore::PlaceByPick(CFOCompList* pShapes, CFODrawShape* pTarget, BOOL b
             moving.push_back(p);
     if (moving.empty())
         return 0;
-    const int nName = IDS_FOACTION_LAYOUT_ORDER, nKind = 4000, nRefresh = 1, nZero = 0, nOrder = 1;
+    // The step is named after the pick's command.
+    const int nName = bInFront ? IDS_FOCMD_MOVE_INFRONT : IDS_FOCMD_MOVE_BEHIND;
+    const int nKind = 4000, nRefresh = 1, nZero = 0, nOrder = 1;
     BeginMacroAction(&nName, &nKind, &nRefresh, &nZero, &nOrder);
     int nPlaced = 0;
     for (CFODrawShape* p : moving) {

@@ -3,6 +3,7 @@
 #include "core/foviewcore.h"
 
 #include "grid/fogridshape.h"
+#include "grid/fopnewgridshape.h"
 #include "lines/fopipeshapes.h"
 #include "page/fodatamodel.h"
 #include "property/fopropids.h"
@@ -94,6 +95,9 @@ CFODrawShape* CFOViewCore::GetRunModeTarget(CFODrawShape* pShape, UINT nFlags, P
         }
         return pShape;
     }
+    // A grid reached through a composite takes its cell press here as it does on the page.
+    if (dynamic_cast<CFOPNewGridShape*>(pShape) && RunModeGridPress(pShape, nFlags, pPoint, 0))
+        m_nTrackMode = 139;
     return pShape;
 }
 
@@ -160,10 +164,11 @@ void CFOViewCore::RunModePress(CFODrawShape* pShape, UINT nFlags, int x, int y)
         pShown->OnLButtonDown(nFlags, pt);
     };
 
-    if (auto* pForm = dynamic_cast<FOFormControlOps*>(pTarget)) {
-        if (pTarget == m_pEditControlShape) {
-            press(pTarget);
-            repaint(pTarget);
+    // A form control (or a grid's cell) edited in place: opened unless it is open already.
+    auto edit = [&](CFODrawShape* pShape, FOFormControlOps* pForm) {
+        if (pShape == m_pEditControlShape) {
+            press(pShape);
+            repaint(pShape);
             return;
         }
         const BOOL bLocked = SetUpdateLock(TRUE);
@@ -173,16 +178,24 @@ void CFOViewCore::RunModePress(CFODrawShape* pShape, UINT nFlags, int x, int y)
                 pOld->EndInplaceEdit();
             m_pEditControlShape->Release();
         }
-        m_pEditControlShape = pTarget;
-        pTarget->AddRef();
+        m_pEditControlShape = pShape;
+        pShape->AddRef();
         const BOOL bOpened = pForm->BeginInplaceEdit(this, x, y);
-        press(pTarget);
+        press(pShape);
         SetUpdateLock(bLocked);
         if (bOpened)
-            repaint(pTarget);
+            repaint(pShape);
+    };
+    if (auto* pForm = dynamic_cast<FOFormControlOps*>(pTarget)) {
+        edit(pTarget, pForm);
         return;
     }
-    if (dynamic_cast<CFOGridShape*>(pTarget)) {
+    if (auto* pGrid = dynamic_cast<CFOGridShape*>(pTarget)) {
+        CFODrawShape* pCell = pGrid->HitTestEditCell(pt);
+        if (auto* pCellForm = dynamic_cast<FOFormControlOps*>(pCell)) {
+            edit(pCell, pCellForm);
+            return;
+        }
         EndInplaceEdit();
         press(pTarget);
         repaint(pTarget);

@@ -13,6 +13,8 @@
 #include "property/fopropids.h"
 #include "wnd.h"
 
+#include <QCoreApplication>
+
 #include <vector>
 
 namespace {
@@ -359,6 +361,16 @@ TEST_F(CanvasInput, ShiftArrowWithNothingSelectedSizesThePageFormWithinItsBounds
     EXPECT_EQ(pForm->GetBoundRect().right, nRight + 1);
     Key(VK_LEFT, TRUE);
     EXPECT_EQ(pForm->GetBoundRect().right, nRight);
+    const int nBottom = pForm->GetBoundRect().bottom;
+    Key(VK_DOWN, TRUE);
+    EXPECT_EQ(pForm->GetBoundRect().bottom, nBottom + 1);
+    Key(VK_UP, TRUE);
+    EXPECT_EQ(pForm->GetBoundRect().bottom, nBottom);
+    // Both layout options are needed.
+    page.SetLayoutOptionB(0);
+    Key(VK_RIGHT, TRUE);
+    EXPECT_EQ(pForm->GetBoundRect().right, nRight);
+    page.SetLayoutOptionB(1);
 
     // The growth stops at the extent limit, the shrinking at the page origin.
     const CRect rc = pForm->GetBoundRect();
@@ -384,15 +396,19 @@ TEST_F(CanvasInput, WheelScrollsInWholeNotches)
         short zDelta;
         BOOL bHorzBar;
         CSize moved;
+        BOOL bVertBar = TRUE;
     } cases[] = {
         {0, -119, TRUE, {0, 0}},
         {0, -240, TRUE, {0, 2 * nStep}},
+        {0, 120, TRUE, {0, -nStep}},
         {MK_CONTROL, -120, TRUE, {nStep, 0}},
         {MK_CONTROL, -120, FALSE, {0, 0}},
+        {0, -120, TRUE, {nStep, 0}, FALSE},  // no vertical scrolling: sideways
     };
     for (const auto& c : cases) {
         core.SetScrollPosition(start.x, start.y);
         wnd.ModifyStyle(c.bHorzBar ? 0 : WS_HSCROLL, c.bHorzBar ? WS_HSCROLL : 0);
+        wnd.ModifyStyle(c.bVertBar ? 0 : WS_VSCROLL, c.bVertBar ? WS_VSCROLL : 0);
         EXPECT_TRUE(core.OnMouseWheel(c.nFlags, c.zDelta, CPoint()));
         const CPoint now = core.GetScrollPosition();
         EXPECT_EQ(CSize(now.x - start.x, (now.y - start.y) * core.GetYAxisDirection()), c.moved) << c.zDelta;
@@ -976,6 +992,78 @@ TEST_F(CanvasInplaceEnd, TableWithoutActiveCellKeepsItsEditRunning)
     pTable->EndTextEdit(0);
     core.m_pEditTextShape = nullptr;
     pTable->Release();
+}
+
+
+// A shape that keeps the keys it is handed.
+class KeyShape : public TaggedShape {
+public:
+    using TaggedShape::TaggedShape;
+    void OnKeyDown(UINT nChar, UINT, UINT) override { keys.push_back(nChar); }
+    std::vector<UINT> keys;
+};
+
+// The dialog around a canvas: keeps the focus moves it is asked for.
+class FocusParent : public CWnd {
+public:
+    FocusParent() { CreateEx(0, nullptr, u"dialog", WS_POPUP, CRect(0, 0, 900, 700), nullptr, 0); }
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (message == 0x0028) {  // WM_NEXTDLGCTL
+            moves.push_back(static_cast<int>(wParam));
+            return TRUE;
+        }
+        return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+    }
+    std::vector<int> moves;
+};
+
+TEST_F(CanvasInput, KeysReachTheShapesAndTabMovesTheDialogFocus)
+{
+    auto* pKeyed = new KeyShape("k", CRect(100, 100, 150, 150));
+    page.AddShape(pKeyed);
+    // The shape under the mouse gets every key that the canvas does not consume.
+    core.SetMouseOverShape(pKeyed);
+    EXPECT_FALSE(core.OnKeyDown('A', 1, 0));
+    EXPECT_EQ(pKeyed->keys, std::vector<UINT>{'A'});
+    core.SetMouseOverShape(nullptr);
+
+    // Run mode: the selected shape gets the key.
+    page.SetDesignMode(FALSE);
+    Select({pKeyed});
+    pKeyed->keys.clear();
+    Key('B');
+    EXPECT_EQ(pKeyed->keys, std::vector<UINT>{'B'});
+
+    // Tab asks the dialog for the next control, Shift+Tab for the previous, in both modes.
+    FocusParent dialog;
+    MenuWnd canvas;
+    ASSERT_TRUE(canvas.CreateEx(0, nullptr, u"canvas", WS_CHILD, CRect(0, 0, 800, 600), &dialog, 0));
+    core.SetCanvasWnd(&canvas);
+    Key(VK_TAB);
+    page.SetDesignMode(TRUE);
+    Key(VK_TAB, TRUE);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.moves, (std::vector<int>{0, 1}));
+    core.SetCanvasWnd(&wnd);
+}
+
+// Delete on a canvas view erases the selection as one step.
+TEST(CanvasKeysOnTheView, DeleteErasesTheSelection)
+{
+    std::unique_ptr<CFODataModel> page = MakePage(1000, 1000);
+    auto* a = new TaggedShape("a", CRect(100, 100, 150, 150));
+    page->AddShape(a);
+    page->AddShape(new TaggedShape("b", CRect(300, 100, 350, 150)));
+    CanvasFrame frame(page.get(), 400, 300);
+    PageView& view = frame.View();
+    view.AddToSelection(a);
+    const int nUndo = page->GetHistory().GetUndoRing().GetCount();
+    view.CFOViewCore::OnKeyDown(VK_DELETE, 1, 0);
+    ASSERT_EQ(page->GetShapeCount(), 1);
+    EXPECT_EQ(TagOf(page->GetShapeAt(0)), "b");
+    EXPECT_EQ(page->GetHistory().GetUndoRing().GetCount(), nUndo + 1);
 }
 
 }  // namespace

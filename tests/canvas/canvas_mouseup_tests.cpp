@@ -215,12 +215,13 @@ TEST_F(CanvasMouseUp, PicksPlaceTheSelectionInFrontOfOrBehindTheTarget)
         std::vector<TaggedShape*> selected;
         TaggedShape* pTarget;
         std::string order;
+        const char16_t* pszUndo;  // the step's name, after the command
     };
     const Case cases[] = {
-        {134, {a, b}, d, "h c d a b"},
-        {135, {c, d}, a, "c d a b h"},
-        {134, {b, d}, b, "a b d h c"},  // the target itself stays where it is
-        {135, {a}, nullptr, "a b h c d"},
+        {134, {a, b}, d, "h c d a b", u"Move to infront of object"},
+        {135, {c, d}, a, "c d a b h", u"Move to behind object"},
+        {134, {b, d}, b, "a b d h c", u"Move to infront of object"},  // the target itself stays where it is
+        {135, {a}, nullptr, "a b h c d", nullptr},
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE(testing::Message() << tc.nMode << " " << tc.order);
@@ -237,6 +238,7 @@ TEST_F(CanvasMouseUp, PicksPlaceTheSelectionInFrontOfOrBehindTheTarget)
         // One undo step puts the order back.
         if (tc.order != "a b h c d") {
             ASSERT_TRUE(History().CanUndo());
+            EXPECT_EQ(NameOf(History().PeekUndo()), CString(tc.pszUndo));
             History().UndoAction();
         }
         EXPECT_FALSE(History().CanUndo());

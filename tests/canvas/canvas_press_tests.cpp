@@ -10,6 +10,10 @@
 #include "support/foglobals.h"
 #include "table/fotablecell.h"
 #include "table/fotableshape.h"
+#include "dc.h"
+#include "forms/folistctrlshape.h"
+#include "grid/fopnewgridshape.h"
+#include "grid/fogridshape.h"
 #include "wnd.h"
 
 #include <cmath>
@@ -691,6 +695,117 @@ TEST_F(CanvasRunPress, EmptyCanvasStartsPanning)
     EXPECT_EQ(core.m_nTrackMode, 4);
     EXPECT_EQ(core.cursors.back(), 28371);
     EXPECT_FALSE(core.HasCapture());
+}
+
+
+// A shape that keeps the presses it is handed.
+class PressPlainShape : public TaggedShape {
+public:
+    using TaggedShape::TaggedShape;
+    void OnLButtonDown(UINT, const CPoint& pt) override { presses.push_back(pt); }
+    std::vector<CPoint> presses;
+};
+
+TEST_F(CanvasRunPress, OtherShapesGetThePressAtTheLogicalPointAndStaySelectedAsTheyWere)
+{
+    auto* pPlain = new PressPlainShape("plain", CRect(100, 400, 200, 450));
+    page.AddShape(pPlain);
+    core.ClearSelection(FALSE, TRUE, TRUE);
+    core.m_bMiddleButtonPan = core.m_bMiddleButtonFlag = FALSE;
+    core.OnLButtonDown(MK_LBUTTON, Device(CPoint(150, 420)));
+    EXPECT_EQ(pPlain->presses, std::vector<CPoint>{CPoint(150, 420)});
+    EXPECT_EQ(core.m_pMouseOverShape, pPlain);
+    EXPECT_TRUE(core.m_bMiddleButtonPan);
+    EXPECT_TRUE(core.m_bMiddleButtonFlag);
+    EXPECT_TRUE(core.m_listSelected.IsEmpty());
+}
+
+TEST_F(CanvasRunPress, ListArrowsStepTheListAndSelectIt)
+{
+    auto* pList = new CFOListCtrlShape;
+    const CRect rc(100, 420, 300, 540);
+    pList->CreateWithItems(u"First\nSecond\nThird\nFourth\nFifth\nSixth\nSeventh", &rc, u"List");
+    page.AddShape(pList);
+    {
+        CImageDC dc(800, 600);
+        pList->OnDraw(&dc);
+    }
+    core.ClearSelection(FALSE, TRUE, TRUE);
+    core.AddToSelection(a);
+    const struct {
+        CRect rcArrow;
+        int nTop;
+    } cases[] = {{pList->GetScrollDownRect(), 1}, {pList->GetScrollUpRect(), 0}};
+    for (const auto& c : cases) {
+        core.OnLButtonDown(0, Device(c.rcArrow.CenterPoint()));
+        core.ReleaseMouseCapture();
+        EXPECT_EQ(pList->GetTopIndex(), c.nTop);
+        ASSERT_EQ(core.m_listSelected.GetCount(), 1);
+        EXPECT_EQ(core.m_listSelected.GetHead(), pList);
+    }
+}
+
+// A press on a grid's arrow starts the grid's cell tracker, also when the grid lies in a
+// composite that lets its children take the hit.
+TEST_F(CanvasRunPress, AGridInACompositeTakesItsCellPressAsOnThePage)
+{
+    for (bool bNested : {false, true}) {
+        SCOPED_TRACE(bNested ? "in a composite" : "on the page");
+        auto* pGrid = new CFOPNewGridShape;
+        pGrid->Create(CRect(20, 420, 320, 590), CString(u"grid"));
+        pGrid->RecalcLayout();
+        CFODrawShape* pTop = pGrid;
+        if (bNested) {
+            auto* pGroup = new CFOCompositeShape;
+            pGroup->AddChild(pGrid);
+            EXPECT_TRUE(pGroup->AddUserPropBool(P_ID_ALLOW_HIT_CHILD, TRUE, u"hit child"));
+            EXPECT_TRUE(pGroup->AddUserPropBool(P_ID_COMPOSITE_ALLOWLABEL_SELECT, TRUE, u"label select"));
+            pTop = pGroup;
+        }
+        page.AddShape(pTop);
+        const CRect rcArrow = pGrid->GetLayout().rects[FOP_GR_DOWN_ARROW];
+        ASSERT_FALSE(rcArrow.IsRectEmpty());
+        core.m_nTrackMode = 0;
+        core.OnLButtonDown(MK_LBUTTON, Device(rcArrow.CenterPoint()));
+        EXPECT_EQ(core.m_nTrackMode, 139);
+        EXPECT_FALSE(core.HasCapture());
+        EXPECT_EQ(core.GetListenerCount(), 1);
+        EXPECT_GT(pGrid->GetScrollPosition().y, 0);
+        core.OnLButtonUp(0, Device(rcArrow.CenterPoint()));
+        // A mode 139 left from an earlier press does not stop a press on empty canvas panning.
+        core.m_nTrackMode = 139;
+        core.OnLButtonDown(MK_LBUTTON, Device(CPoint(700, 580)));
+        EXPECT_EQ(core.m_nTrackMode, 107);
+        core.ReleaseMouseCapture();
+        core.SetMouseOverShape(nullptr);
+        page.RemoveShape(pTop);
+    }
+}
+
+
+// A press on a cell of a grid whose cells can be edited opens that cell's editor; the grid
+// stays the shape under the mouse.
+TEST_F(CanvasRunPress, AGridCellTakesThePressInItsEditor)
+{
+    FORegisterGridShapes();
+    for (BOOL bEditable : {FALSE, TRUE}) {
+        SCOPED_TRACE(bEditable);
+        auto* pGrid = new CFOGridShape;
+        pGrid->CreateGrid(CRect(100, 400, 300, 500), 2, 2, CString());
+        pGrid->SetCellsEditable(bEditable);
+        page.AddShape(pGrid);
+        CFODrawShape* pCell = pGrid->GetCellAt(1, 1);
+        ASSERT_NE(pCell, nullptr);
+        const CPoint pt = pCell->GetBoundRect().CenterPoint();
+        ASSERT_EQ(page.HitTestShapes(pt), pGrid);
+        core.OnLButtonDown(0, Device(pt));
+        EXPECT_EQ(core.m_pEditControlShape, bEditable ? pCell : nullptr);
+        EXPECT_EQ(core.m_pMouseOverShape, pGrid);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        core.EndInplaceEdit();
+        core.SetMouseOverShape(nullptr);
+        page.RemoveShape(pGrid);
+    }
 }
 
 }  // namespace

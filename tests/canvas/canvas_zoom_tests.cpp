@@ -12,7 +12,7 @@
 
 namespace {
 
-// A shown ruler: a visible shape.
+// A shown ruler: a visible shape that can be placed.
 class ZoomTestRuler : public FORulerBar {
 public:
     CFODrawShape* GetRulerShape() override { return &m_shape; }
@@ -21,7 +21,7 @@ public:
     void SetRulerUnit(int) override {}
 
 private:
-    CFODrawShape m_shape;
+    TaggedShape m_shape{"ruler", CRect(0, 0, 10, 18)};
 };
 
 class CanvasZoom : public ::testing::Test {
@@ -171,6 +171,7 @@ TEST_F(CanvasZoom, FitsOfThePage)
         bool bRuler;
         int nStart;
         CSize after;
+        int nMapMode = MM_ANISOTROPIC;  // of the page; the ruler takes 18 pixels in every one
     };
     const Case cases[] = {
         {"page", &CFOViewCore::ZoomToFitPage, false, 100, {50, 50}},
@@ -178,9 +179,15 @@ TEST_F(CanvasZoom, FitsOfThePage)
         {"width", &CFOViewCore::ZoomToFitWidth, false, 100, {50, 50}},
         {"height", &CFOViewCore::ZoomToFitHeight, false, 100, {100, 100}},
         {"height relative", &CFOViewCore::ZoomToFitHeight, false, 50, {100, 100}},
+        {"height with rulers", &CFOViewCore::ZoomToFitHeight, true, 100, {98, 98}},
+        {"page with rulers, metric page", &CFOViewCore::ZoomToFitPage, true, 100, {49, 49}, MM_HIMETRIC},
+        {"height with rulers, metric page", &CFOViewCore::ZoomToFitHeight, true, 100, {98, 98}, MM_LOMETRIC},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        pPage->SetMapMode(c.nMapMode);
+        core.SetMapModeValue(c.nMapMode);
+        LayOut(core, pPage.get(), 1000, 1000);
         core.SetZoomPercent(c.nStart, c.nStart);
         delete core.m_pHorzRuler;
         core.m_pHorzRuler = c.bRuler ? new ZoomTestRuler : nullptr;
@@ -189,6 +196,9 @@ TEST_F(CanvasZoom, FitsOfThePage)
         EXPECT_EQ(core.GetZoomPercent(), c.after);
         EXPECT_EQ(Recorded(), n + 1);
     }
+    pPage->SetMapMode(MM_ANISOTROPIC);
+    core.SetMapModeValue(MM_ANISOTROPIC);
+    LayOut(core, pPage.get(), 1000, 1000);
     // A fit above 2000 percent stops there.
     delete core.m_pHorzRuler;
     core.m_pHorzRuler = nullptr;
@@ -196,6 +206,49 @@ TEST_F(CanvasZoom, FitsOfThePage)
     core.SetZoomPercent(100, 100);
     core.ZoomToFitPage();
     EXPECT_EQ(core.GetZoomPercent(), CSize(2000, 2000));
+    // The ruler takes exactly 18 pixels.
+    core.m_pHorzRuler = new ZoomTestRuler;
+    core.client = CRect(0, 0, 1018, 1018);
+    core.SetZoomPercent(100, 100);
+    core.ZoomToFitHeight();
+    EXPECT_EQ(core.GetZoomPercent(), CSize(100, 100));
+    delete core.m_pHorzRuler;
+    core.m_pHorzRuler = nullptr;
+    // One below the lower limit stops there.
+    core.m_nMinZoom = 30;
+    core.client = CRect(0, 0, 100, 100);
+    core.SetZoomPercent(100, 100);
+    core.ZoomToFitPage();
+    EXPECT_EQ(core.GetZoomPercent(), CSize(30, 30));
+}
+
+// The rulers reach past the page and the client area by the extra length on both sides; a
+// ruler that is long enough already, or hidden, is left alone.
+TEST_F(CanvasZoom, RulersCoverThePageAndTheExtraLength)
+{
+    auto ruler = [](FORulerBar* pBar) { return Bounds(pBar->GetRulerShape()->GetBoundRect()); };
+    auto* pHorz = new ZoomTestRuler;
+    auto* pVert = new ZoomTestRuler;
+    pHorz->GetRulerShape()->SetPosition(CRect(0, 0, 10, 18));
+    pVert->GetRulerShape()->SetPosition(CRect(0, 0, 18, 10));
+    core.m_pHorzRuler = pHorz;
+    core.m_pVertRuler = pVert;
+    ASSERT_EQ(core.m_nExtraExtent, 4000);
+    core.UpdateRulerExtents();
+    ASSERT_EQ(core.GetRulerThickness(), 18);
+    EXPECT_EQ(ruler(pHorz), Bounds(-6000, 0, 6000, 18));  // the page's 2000 and 4000
+    EXPECT_EQ(ruler(pVert), Bounds(0, -5000, 18, 5000));  // the client's 1000 and 4000
+
+    pHorz->GetRulerShape()->SetPosition(CRect(-7000, 0, 7000, 18));
+    pVert->GetRulerShape()->SetPosition(CRect(0, 0, 18, 10));
+    BOOL bHidden = FALSE;
+    pVert->GetRulerShape()->SetVisible(&bHidden);
+    core.UpdateRulerExtents();
+    EXPECT_EQ(ruler(pHorz), Bounds(-7000, 0, 7000, 18));
+    EXPECT_EQ(ruler(pVert), Bounds(0, 0, 18, 10));
+    delete core.m_pHorzRuler;
+    delete core.m_pVertRuler;
+    core.m_pHorzRuler = core.m_pVertRuler = nullptr;
 }
 
 // Where a zoom to a rectangle leaves the view: the rectangle's centre at the view's centre, the

@@ -1,6 +1,7 @@
 #include "action/foactionmacro.h"
 #include "action/foorderaction.h"
 #include "page_fixture.h"
+#include "support/fopcontainer.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,19 @@ TEST_F(Order, MacroChildrenPerShape)
     CFOOrderAction byList(&page);
     byList.AddListOrder(&twice, FO_ORDER_FORWARD);
     EXPECT_EQ(byList.GetChildren().GetCount(), 2);
+
+    // A container's entries in index order, without the duplicate test; undone exactly.
+    FOPContainer container;
+    container.Append(byTag["e"]);
+    container.Append(byTag["a"]);
+    container.Append(byTag["e"]);
+    auto* pByContainer = new CFOOrderAction(&page);
+    pByContainer->AddShapesOrder(&container, FO_ORDER_TO_BACK);
+    EXPECT_EQ(pByContainer->GetChildren().GetCount(), 3);
+    ASSERT_TRUE(Do(pByContainer));
+    EXPECT_EQ(PageOrder(page), "e a b c d f");
+    History().UndoAction();
+    EXPECT_EQ(PageOrder(page), "a b c d e f");
 
     EXPECT_FALSE(Do(new CFOOrderAction(&page)));
 }

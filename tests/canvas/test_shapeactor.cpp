@@ -88,6 +88,8 @@ TEST_F(ShapeActors, ScaleAndRotateDrawTwiceRestoreTheImage)
 
     actors.ResetOutline();
     EXPECT_EQ(1, actors.TrackRotateAbout(&dc, 15, 5, 900, nullptr));
+    actors.GetBoundRect(rc);
+    EXPECT_EQ(Bounds(10, -10, 20, 20), Bounds(rc));  // a quarter turn about the middle
     EXPECT_FALSE(Snapshot() == before);
     actors.EndRotateFeedback(&dc);
     EXPECT_TRUE(Snapshot() == before);

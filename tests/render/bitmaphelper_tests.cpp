@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -139,6 +140,30 @@ TEST(BitmapColours, ScaleAndMap)
     EXPECT_EQ(FOMap3dColor(RGB(1, 2, 3), FALSE), RGB(1, 2, 3));
     const COLORREF face = g.m_crBtnFace;
     EXPECT_EQ(FOMap3dColor(0xC0C0C0, TRUE), RGB(GetBValue(face), GetGValue(face), GetRValue(face)));
+
+    // A bitmap's own colour to another, or every pixel through the table; a from colour
+    // without a to colour is refused.
+    CBitmap bm;
+    MakeStrip(bm, {RGB(1, 2, 3)}, RGB(0xC0, 0xC0, 0xC0));
+    EXPECT_FALSE(FOMapBitmapColors(&bm, FALSE, RGB(1, 2, 3), COLORREF(-1)));
+    ASSERT_TRUE(FOMapBitmapColors(&bm, FALSE, RGB(1, 2, 3), RGB(9, 8, 7)));
+    EXPECT_EQ(bm.GetImage()->pixel(10, 10) & 0xFFFFFFu, 0x090807u);
+    EXPECT_EQ(bm.GetImage()->pixel(1, 1) & 0xFFFFFFu, 0xC0C0C0u);
+    ASSERT_TRUE(FOMapBitmapColors(&bm, FALSE, COLORREF(-1), COLORREF(-1)));
+    EXPECT_EQ(bm.GetImage()->pixel(1, 1) & 0xFFFFFFu, qRgb(GetRValue(face), GetGValue(face), GetBValue(face)) & 0xFFFFFFu);
+    EXPECT_EQ(bm.GetImage()->pixel(10, 10) & 0xFFFFFFu, 0x090807u);
+
+    // Pre-multiplying scales each channel by the alpha, rounding down; only 32-bit bitmaps.
+    QImage img(2, 2, QImage::Format_ARGB32);
+    img.fill(qRgba(200, 100, 51, 128));
+    CBitmap alpha;
+    ASSERT_TRUE(alpha.CreateFromImage(img));
+    ASSERT_TRUE(FOBitmapHelper::PreMultiplyAlpha(&alpha));
+    const uchar* px = alpha.GetImage()->constBits();  // blue, green, red, alpha
+    EXPECT_EQ((std::array<int, 4>{px[0], px[1], px[2], px[3]}), (std::array<int, 4>{25, 50, 100, 128}));
+    CBitmap rgb;
+    rgb.CreateBitmap(2, 2, 1, 24, nullptr);
+    EXPECT_FALSE(FOBitmapHelper::PreMultiplyAlpha(&rgb));
 }
 
 TEST(BitmapColours, FadeRectPercentsAndTargets)
@@ -164,6 +189,23 @@ TEST(BitmapColours, FadeRectPercentsAndTargets)
     auto c = fresh();
     EXPECT_TRUE(strip.FadeRect(c.get(), CRect(0, 0, 8, 8), 50, key, 0, RGB(200, 250, 0)));
     EXPECT_EQ(PixelAt(*c, 5, 5), RGB(150, 150, 100));
+
+    // Percent -1 lightens each channel a third of the way toward the highlight.
+    auto e = fresh();
+    EXPECT_TRUE(strip.FadeRect(e.get(), CRect(0, 0, 8, 8), -1, key, 0, COLORREF(-1)));
+    const COLORREF hi = FOGetGlobalResources().m_crBtnHilite;
+    EXPECT_EQ(PixelAt(*e, 5, 5),
+              RGB((GetRValue(hi) + 200) / 3, (GetGValue(hi) + 100) / 3, (GetBValue(hi) + 400) / 3));
+    EXPECT_EQ(PixelAt(*e, 0, 0), key);
+
+    // A tolerance keeps the pixels that come closer to the key in every channel.
+    auto f = fresh();
+    f->FillSolidRect(0, 0, 4, 4, RGB(3, 252, 4));
+    f->FillSolidRect(0, 4, 4, 4, RGB(5, 255, 0));  // a channel just the tolerance away
+    EXPECT_TRUE(strip.FadeRect(f.get(), CRect(0, 0, 8, 8), 50, key, 5, COLORREF(-1)));
+    EXPECT_EQ(PixelAt(*f, 1, 1), RGB(3, 252, 4));
+    EXPECT_EQ(PixelAt(*f, 1, 5), RGB(3, 128, 0));
+    EXPECT_EQ(PixelAt(*f, 5, 5), RGB(50, 25, 100));
 
     auto d = fresh();
     EXPECT_TRUE(strip.GrayRect(d.get(), CRect(0, 0, 8, 8), 100, key));
@@ -219,6 +261,32 @@ TEST(BitmapStrip, DisabledLookEmbossesMonochromeAndGreysColour)
         EXPECT_NEAR(GetBValue(inside), GetBValue(c.inside), 1);
         EXPECT_EQ(PixelAt(dc, 10, 10), c.edge);
         EXPECT_EQ(PixelAt(dc, 1, 1), c.around);
+    }
+}
+
+TEST(BitmapStrip, StretchedDrawFillsTheDrawSize)
+{
+    FOBitmapHelper strip;
+    CBitmap bm;
+    strip.SetBitmap(MakeStrip(bm, {RGB(10, 200, 30)}), TRUE);
+    const COLORREF back = RGB(1, 1, 1);
+    struct Case {
+        CSize size;
+        CPoint inside, outside;  // the last pixel of the image and the next one
+    };
+    const Case cases[] = {
+        {{32, 30}, {33, 31}, {34, 32}},
+        {{0, 30}, {17, 16}, {18, 17}},  // not both positive: the image size
+    };
+    for (const Case& c : cases) {
+        CImageDC dc(40, 40, 96, back);
+        FODrawImageState ds;
+        ASSERT_TRUE(strip.DrawImage(ds, c.size, FALSE));
+        EXPECT_TRUE(strip.DrawListImage(&dc, 2, 2, 0, RGB(255, 255, 255), FALSE, FALSE, FALSE, FALSE, FALSE));
+        strip.EndDraw(ds);
+        EXPECT_EQ(PixelAt(dc, c.inside.x, c.inside.y), RGB(10, 200, 30));
+        EXPECT_EQ(PixelAt(dc, c.outside.x, c.outside.y), back);
+        EXPECT_EQ(PixelAt(dc, 1, 1), back);
     }
 }
 
