@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <map>
+#include <set>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -67,7 +68,26 @@ CString Num(double v) { return FromQ(QString::number(v, 'g', DBL_DIG)); }
 
 }  // namespace
 
-void AfxRegisterDialogTemplate(UINT nIDTemplate, AFX_DIALOG_TEMPLATE tmpl) { Templates()[nIDTemplate] = std::move(tmpl); }
+namespace {
+
+// An id that two controls of a template share (labels share the static id), or 0.
+[[maybe_unused]] UINT SharedControlId(const AFX_DIALOG_TEMPLATE& tmpl)
+{
+    std::set<UINT> seen;
+    for (const AFX_DIALOG_ITEM& item : tmpl.items)
+        if (item.nID != 0 && item.nID != 0xFFFF && item.nID != UINT(-1) && !seen.insert(item.nID).second)
+            return item.nID;
+    return 0;
+}
+
+}  // namespace
+
+void AfxRegisterDialogTemplate(UINT nIDTemplate, AFX_DIALOG_TEMPLATE tmpl)
+{
+    // Of two controls with one id the dialog reaches only the first.
+    ASSERT(SharedControlId(tmpl) == 0);
+    Templates()[nIDTemplate] = std::move(tmpl);
+}
 
 const AFX_DIALOG_TEMPLATE* AfxFindDialogTemplate(UINT nIDTemplate)
 {
