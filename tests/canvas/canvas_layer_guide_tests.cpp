@@ -14,10 +14,13 @@
 #include "ports/fosubgraphshape.h"
 #include "property/fopropids.h"
 #include "support/foglobals.h"
+#include "view/forulerhost.h"
+#include "wnd.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -584,6 +587,62 @@ TEST_F(CanvasGuides, RightPressPicksTheGuideLineForTheMenuCommands)
     EXPECT_FALSE(Enabled(41188));
     EXPECT_FALSE(Enabled(41194));
     EXPECT_FALSE(Enabled(41195));
+}
+
+// A shown ruler: guide lines are dragged only beside shown rulers.
+class GuideTestRuler : public FORulerBar {
+public:
+    CFODrawShape* GetRulerShape() override { return &m_shape; }
+    int GetOrientation() const override { return 0; }
+    int GetRulerUnit() const override { return FO_RULER_INCH; }
+    void SetRulerUnit(int) override {}
+
+private:
+    TaggedShape m_shape{"ruler", CRect(0, 0, 10, 18)};
+};
+
+// Dragging a guide line: its drag lines are drawn and taken away in pairs (the feedback draws
+// by inverting), so none is left behind, and the guide ends where it was let go.
+TEST(CanvasGuideDrag, TheDragLeavesNoLineBehind)
+{
+    struct DragCore : LgCore {
+        void DrawVertGuideFeedback(const CPoint& pt) override
+        {
+            ++drawn[{pt.x, pt.y}];
+            LgCore::DrawVertGuideFeedback(pt);
+        }
+        std::map<std::pair<int, int>, int> drawn;
+    };
+    FOGetGlobalResources().m_bHelpLineOption = TRUE;
+    CFODataModel page;
+    page.SetCanvasSize(CRect(0, 0, 1000, 1000));
+    page.GetFormProperties()->m_bDesignMode = TRUE;
+    DragCore core;
+    LayOut(core, &page, 800, 600);
+    GuideTestRuler ruler;
+    core.m_pHorzRuler = &ruler;
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, u"guides", WS_POPUP, CRect(0, 0, 800, 600), nullptr, 0));
+    core.SetCanvasWnd(&wnd);
+    auto* pLine = new CFOPHelpLine(CFOPHelpLine::kVertical, CPoint(300, 0));
+    ASSERT_TRUE(page.AddHelpLine(pLine));
+    auto device = [&](CPoint pt) {
+        core.LPtoDPPoint(&pt);
+        return pt;
+    };
+    // The view had a drag of its own before, somewhere else.
+    core.m_ptLastFeedback = CPoint(7, 7);
+    core.OnLButtonDown(MK_LBUTTON, device(CPoint(301, 200)));
+    core.OnMouseMove(MK_LBUTTON, device(CPoint(340, 210)));
+    core.OnMouseMove(MK_LBUTTON, device(CPoint(380, 220)));
+    core.OnLButtonUp(0, device(CPoint(380, 220)));
+    EXPECT_FALSE(core.drawn.empty());
+    for (const auto& [pt, n] : core.drawn)
+        EXPECT_EQ(n % 2, 0) << "a drag line stays at " << pt.first << "," << pt.second;
+    EXPECT_NEAR(pLine->m_ptPosition.x, 380, 2);
+    core.ReleaseMouseCapture();
+    core.SetCanvasWnd(nullptr);
+    core.m_pHorzRuler = nullptr;
 }
 
 TEST_F(CanvasGuides, ALockedGuideLineCanStillBeDeleted)
