@@ -13,8 +13,8 @@
 #include "page_fixture.h"
 #include "ports/fosubgraphshape.h"
 #include "property/fopropids.h"
+#include "ruler_fakes.h"
 #include "support/foglobals.h"
-#include "view/forulerhost.h"
 #include "wnd.h"
 
 #include <gtest/gtest.h>
@@ -589,18 +589,6 @@ TEST_F(CanvasGuides, RightPressPicksTheGuideLineForTheMenuCommands)
     EXPECT_FALSE(Enabled(41195));
 }
 
-// A shown ruler: guide lines are dragged only beside shown rulers.
-class GuideTestRuler : public FORulerBar {
-public:
-    CFODrawShape* GetRulerShape() override { return &m_shape; }
-    int GetOrientation() const override { return 0; }
-    int GetRulerUnit() const override { return FO_RULER_INCH; }
-    void SetRulerUnit(int) override {}
-
-private:
-    TaggedShape m_shape{"ruler", CRect(0, 0, 10, 18)};
-};
-
 // Dragging a guide line: its drag lines are drawn and taken away in pairs (the feedback draws
 // by inverting), so none is left behind, and the guide ends where it was let go.
 TEST(CanvasGuideDrag, TheDragLeavesNoLineBehind)
@@ -619,7 +607,7 @@ TEST(CanvasGuideDrag, TheDragLeavesNoLineBehind)
     page.GetFormProperties()->m_bDesignMode = TRUE;
     DragCore core;
     LayOut(core, &page, 800, 600);
-    GuideTestRuler ruler;
+    ShapeOnlyRuler ruler(0);  // guide lines are dragged beside shown rulers only
     core.m_pHorzRuler = &ruler;
     CWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, u"guides", WS_POPUP, CRect(0, 0, 800, 600), nullptr, 0));
