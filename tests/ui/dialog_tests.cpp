@@ -241,6 +241,24 @@ TEST(DialogExchange, NextDlgCtlMovesAmongTheTabStops)
 
 UINT g_helpId = 0;
 
+#ifndef NDEBUG
+// Of two controls with one id a dialog reaches only the first: such a template stops a checked
+// build where it is registered; labels share the static id.
+TEST(DialogTemplateDeathTest, TwoControlsWithOneIdStopACheckedBuild)
+{
+    AFX_DIALOG_TEMPLATE labels;
+    labels.items = {{u"STATIC", 0xFFFF, u"&Name:", 0, CRect(7, 7, 50, 15), SS_LEFT},
+                    {u"STATIC", 0xFFFF, u"&City:", 0, CRect(7, 27, 50, 35), SS_LEFT},
+                    {u"EDIT", 1001, u"", 0, CRect(60, 7, 150, 21), WS_TABSTOP},
+                    {u"EDIT", 1002, u"", 0, CRect(60, 27, 150, 41), WS_TABSTOP}};
+    AfxRegisterDialogTemplate(49990, labels);
+    ASSERT_NE(AfxFindDialogTemplate(49990), nullptr);
+    AFX_DIALOG_TEMPLATE shared = labels;
+    shared.items[3].nID = 1001;
+    EXPECT_DEATH(AfxRegisterDialogTemplate(49991, shared), "SharedControlId");
+}
+#endif
+
 TEST(DialogExchange, F1GivesTheHelpIdAndAnUnexpectedDialogFailsAtOnce)
 {
     ScopedRestore<void (*)(UINT)> helpHook(&CDialog::SetHelpHook, [](UINT id) { g_helpId = id; }, nullptr);
