@@ -144,6 +144,11 @@ TEST_F(TextTest, ExtentIsTheSumOfCharacterWidths)
     EXPECT_GE(fit, 2);
     EXPECT_LE(fit, 3);
     EXPECT_EQ(dx[4], ext.cx);
+    // Character extra spacing: once for every character drawn, the control characters not.
+    dc.SetTextCharacterExtra(3);
+    EXPECT_EQ(dc.GetTextExtent(CString(u"AVAVA")).cx, ext.cx + 5 * 3);
+    EXPECT_EQ(dc.GetTextExtent(CString(u"AV\tAVA")).cx, ext.cx + 5 * 3);
+    dc.SetTextCharacterExtra(0);
 }
 
 TEST_F(TextTest, JustificationWidensTheBlanksOnly)
