@@ -58,6 +58,9 @@ bool OneOf(int n, std::initializer_list<int> ids)
     return false;
 }
 
+// The edit kinds show their value: a new one's value starts as its caption.
+bool ShowsCaptionAsValue(int nType) { return OneOf(nType, {3, 8, 12, 21, 43, 44, 45, 46, 82, 206, 216, 219, 245, 616}); }
+
 // A picture file that can be read: the picture families load it.
 bool PictureFileReadable(const CString& strPath)
 {
@@ -239,8 +242,8 @@ CFODrawShape* CFODataModel::CreateShapeByType(int nType, const RECT& rect, CStri
     pShape->CFODrawShape::SetCaption(strCaption);
     if (nType == 211)
         pShape->SetValueText(strCaption);
-    else if (nType == 3)
-        pShape->SetCaption(strCaption);  // an edit box shows its value: it starts as the caption
+    else if (ShowsCaptionAsValue(nType))
+        pShape->SetCaption(strCaption);
     if (nType == 90) {
         if (FOPortOps* pPort = FOAsPort(pShape))
             pPort->SetPortRatio(0.2, 0.8);
@@ -283,8 +286,7 @@ CFODrawShape* CFODataModel::CreateOwnShapeByType(int nType, const RECT& rect)
         else if (OneOf(nType, {46, 245}))
             FOGetVisualProxy()->FormatDateText(strCaption, COleDateTime::GetCurrentTime());
         pShape->CFODrawShape::SetCaption(strCaption);
-        // The edit kinds show their value: it starts as the caption.
-        if (OneOf(nType, {8, 12, 21, 43, 44, 45, 46, 82, 206, 216, 219, 245, 616}))
+        if (ShowsCaptionAsValue(nType))
             pShape->SetCaption(strCaption);
     }
     SetShapeNameText(pShape, strName);
