@@ -444,6 +444,8 @@ public:
             else if (auto* pLinear = dynamic_cast<CFOPBarcodeShape*>(pShape); pLinear && pLinear->GetEncoder())
                 strError = pLinear->GetEncoder()->GetLastError();
             if (strError.IsEmpty())
+                strError = FOUnfilledBarcodeReason(pShape);
+            if (strError.IsEmpty())
                 continue;
             if (++m_nErrors <= kShown)
                 std::fprintf(stderr, "render_sample: barcode %s, record %d: %s\n", pShape->GetShapeName().ToUtf8().c_str(),

@@ -365,14 +365,14 @@ CString ShownStart(CDC* pDC, const CString& strText, int nWidth)
 
 }  // namespace
 
-void BarcodeSymbolRenderer::DrawError(CDC* pDC, const CRect& rect)
+void BarcodeSymbolRenderer::DrawMessage(CDC* pDC, const CRect& rect, const CString& strReason, const CString& strData)
 {
     const int nSaved = pDC->SaveDC();
     const UINT nFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
     CRect rcUpper(rect.left, rect.top, rect.right, rect.top + rect.Height() / 2);
     CRect rcLower(rect.left, rcUpper.bottom, rect.right, rect.bottom);
-    pDC->DrawText(ShownStart(pDC, m_strError, rcUpper.Width()), &rcUpper, nFormat);
-    pDC->DrawText(ShownStart(pDC, CString(u"Input Data is:") + m_strData, rcLower.Width()), &rcLower, nFormat);
+    pDC->DrawText(ShownStart(pDC, strReason, rcUpper.Width()), &rcUpper, nFormat);
+    pDC->DrawText(ShownStart(pDC, CString(u"Input Data is:") + strData, rcLower.Width()), &rcLower, nFormat);
     {
         Graphics g(pDC);
         g.SetPageUnit(UnitPixel);

@@ -129,6 +129,8 @@ public:
     // The state of the last encoding and drawing.
     BOOL NeedsEncoding() const { return m_bNeedsEncoding; }
     const CString& GetErrorText() const { return m_strError; }
+    // The two lines an error shows in the symbol's place: the reason, and the input data.
+    void DrawMessage(CDC* pDC, const CRect& rect, const CString& strReason, const CString& strData);
     const CString& GetHumanReadableText() const { return m_strText; }
     int GetEncodeCount() const { return m_nEncodeCount; }
     float GetModuleSize() const { return m_fModuleSize; }
@@ -157,7 +159,7 @@ private:
     BOOL ConvertInput(std::string& strData, std::string& strPrimary);
     BOOL CheckEanInput(std::string& strData, std::string& strPrimary);
     void PrepareDrawing();
-    void DrawError(CDC* pDC, const CRect& rect);
+    void DrawError(CDC* pDC, const CRect& rect) { DrawMessage(pDC, rect, m_strError, m_strData); }
     void RecordPrintError();
     void AddModuleRect(float x, float y, float w, float h, bool bModule, bool bInColumns = true);
     // A bar or module rectangle of the main colour: r in device units, and (x, y, w, h) the

@@ -184,9 +184,14 @@ void CPXBarcodeShapeEx::DrawBarcode(CDC* pDC)
         rc.DeflateRect(w, w);
     }
     PrepareBarcodeData();
-    // The sample stands in for a missing value on the screen only.
-    if (!FOSkipsUnfilledBarcode(this, pDC))
-        m_renderer.DrawSymbol(pDC, rc);
+    // The sample stands in for a missing value on the screen only: paper gets no symbol, a page
+    // image the reason in its place.
+    if (!FOSkipsUnfilledBarcode(this, pDC)) {
+        if (const CString strReason = FOUnfilledOutputReason(this, pDC); !strReason.IsEmpty())
+            m_renderer.DrawMessage(pDC, rc, strReason, CString());
+        else
+            m_renderer.DrawSymbol(pDC, rc);
+    }
     pDC->RestoreDC(nSaved);
 }
 
@@ -340,19 +345,38 @@ void FODescribeBarcodeShape(CFODrawShape* pShape, CString& strShape, int& nRecor
             nRecord = pTemplate->GetCurrentSheetIndex();
 }
 
+CString FOUnfilledBarcodeReason(CFODrawShape* pShape)
+{
+    const CString strText = pShape->GetDrawText();
+    const int n = strText.GetLength();
+    if (n == 0)
+        return u"No value";
+    if (pShape->GetModel() && strText[0] == u'[' && strText[n - 1] == u']')
+        return u"No value for " + strText;
+    return CString();
+}
+
 BOOL FOSkipsUnfilledBarcode(CFODrawShape* pShape, CDC* pDC)
 {
     if (!pDC->IsPrinting() || pDC->GetAttribDC() != pDC)
         return FALSE;
-    const CString strText = pShape->GetDrawText();
-    const int n = strText.GetLength();
-    const BOOL bUnfilled = pShape->GetModel() && n > 0 && strText[0] == u'[' && strText[n - 1] == u']';
-    if (n > 0 && !bUnfilled)
+    BarcodePrintError e{CString(), -1, FOUnfilledBarcodeReason(pShape)};
+    if (e.text.IsEmpty())
         return FALSE;
-    BarcodePrintError e{CString(), -1, bUnfilled ? u"No value for " + strText : CString(u"No value")};
     FODescribeBarcodeShape(pShape, e.shape, e.record);
     AddBarcodePrintError(e);
     return TRUE;
+}
+
+CString FOUnfilledOutputReason(CFODrawShape* pShape, CDC* pDC)
+{
+    if (pDC->IsPrinting())
+        return CString();
+    auto* pPage = dynamic_cast<CExtTabModel*>(pShape->GetModel());
+    CExtTabModelManager* pTemplate = pPage ? pPage->GetTemplate() : nullptr;
+    if (!pTemplate || pTemplate->m_pCurrentPrintPage != pPage)
+        return CString();
+    return FOUnfilledBarcodeReason(pShape);
 }
 
 void CPXBarcodeShapeEx::DescribeForErrors(CString& strShape, int& nRecord) { FODescribeBarcodeShape(this, strShape, nRecord); }

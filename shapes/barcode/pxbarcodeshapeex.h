@@ -86,3 +86,9 @@ void FODescribeBarcodeShape(CFODrawShape* pShape, CString& strShape, int& nRecor
 // On paper an empty draw text, or a "[name]" the page left unfilled, prints no symbol: TRUE for
 // such a text on a printing DC, after naming the shape among the job's barcode errors.
 BOOL FOSkipsUnfilledBarcode(CFODrawShape* pShape, CDC* pDC);
+// Why the shape's draw text holds no value: "No value" for an empty text, "No value for [name]"
+// for a field the page left unfilled; empty when it holds one.
+CString FOUnfilledBarcodeReason(CFODrawShape* pShape);
+// The same while the shape's page is drawn as output on a DC that does not print (a page image,
+// a web page's picture); empty otherwise, the design canvas included.
+CString FOUnfilledOutputReason(CFODrawShape* pShape, CDC* pDC);

@@ -246,9 +246,11 @@ void CFOPBarcodeShape::DrawSymbol(CDC* pDC)
 {
     if (!pDC || (!m_pEncoder && pDC->IsPrinting()))
         return;
-    // The sample stands in for a missing value on the screen only.
+    // The sample stands in for a missing value on the screen only: paper gets no symbol, a page
+    // image the reason in its place.
     if (m_pEncoder && FOSkipsUnfilledBarcode(this, pDC))
         return;
+    const CString strReason = m_pEncoder ? FOUnfilledOutputReason(this, pDC) : CString();
     CRect rc = GetNormalBoundRect();
     rc.InflateRect(-2, -2);
     rc.NormalizeRect();
@@ -256,7 +258,7 @@ void CFOPBarcodeShape::DrawSymbol(CDC* pDC)
                               static_cast<Gdiplus::REAL>(rc.Width()), static_cast<Gdiplus::REAL>(rc.Height()));
     FOShapeGraphics g(pDC);
     g->SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-    if (m_pEncoder) {
+    if (m_pEncoder && strReason.IsEmpty()) {
         m_pEncoder->DrawBarcode(&g.Get(), rect, this);
         // On paper the error stands in the symbol's place; the job also names it at its end.
         if (pDC->IsPrinting() && pDC->GetAttribDC() == pDC && !m_pEncoder->GetLastError().IsEmpty()) {
@@ -270,6 +272,6 @@ void CFOPBarcodeShape::DrawSymbol(CDC* pDC)
     format.SetAlignment(Gdiplus::StringAlignmentCenter);
     format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
     const Gdiplus::SolidBrush brush(Gdiplus::Color::FromCOLORREF(GetTextColor()));
-    const CString strMessage(kNoSymbology);
+    const CString strMessage = strReason.IsEmpty() ? CString(kNoSymbology) : strReason;
     g->DrawString(strMessage.GetString(), strMessage.GetLength(), GetTextFont(), rect, &format, &brush);
 }

@@ -382,31 +382,41 @@ TEST_F(ProgramsTest, PrintSampleCarriesEveryRecordsBarcodes)
     }
 }
 
-// A record whose values its barcodes cannot hold: the page images are written, and the run names
-// each such barcode with its record; the print of that template names them too.
+// A record whose values its barcodes cannot hold, and one without the value: the page images are
+// written, the empty value's image shows the reason where a sample symbol would stand, and the run
+// names each such barcode with its record; the print of that template names them too.
 TEST_F(ProgramsTest, BarcodesThatCannotHoldTheirRecordAreNamed)
 {
     const std::string strData = m_dir + "/bad.csv";
     WriteFile(strData, "Name,Order,Amount,City,Country\nAnn Berg,A-1001,1.00,Oslo,Norway\n"
-                       "Bruno Conti,\xce\xa9-1002,2.00,Rome,Italy\nChloe Martin,A-1003,3.00,Lyon,France\n");
+                       "Bruno Conti,\xce\xa9-1002,2.00,Rome,Italy\nChloe Martin,A-1003,3.00,Lyon,France\n"
+                       "Dana Roy,,4.00,Nice,France\n");
     const std::string strTemplate = m_dir + "/bad.kbt";
     ASSERT_EQ(RunProgram(QV_RENDER_SAMPLE, {"--make-sample", strTemplate, strData}, m_strLeakRules).nExit, 0);
     const Result r = RunProgram(QV_RENDER_SAMPLE, {strTemplate, m_dir + "/out"}, m_strLeakRules);
     ASSERT_EQ(r.nExit, 0) << r.strErr;
-    EXPECT_NE(r.strOut.find("3 page image(s)"), std::string::npos) << r.strOut;
+    EXPECT_NE(r.strOut.find("4 page image(s)"), std::string::npos) << r.strOut;
     EXPECT_NE(r.strErr.find(", record 2: Error: the character \"\xce\xa9\" of the data is not in code page 1252"),
               std::string::npos)
         << r.strErr;
+    EXPECT_NE(r.strErr.find(", record 4: No value\n"), std::string::npos) << r.strErr;
     EXPECT_EQ(r.strErr.find(", record 1:"), std::string::npos) << r.strErr;
     EXPECT_EQ(r.strErr.find(", record 3:"), std::string::npos) << r.strErr;
-    EXPECT_NE(r.strErr.find("1 barcode(s) could not be drawn"), std::string::npos) << r.strErr;
+    EXPECT_NE(r.strErr.find("2 barcode(s) could not be drawn"), std::string::npos) << r.strErr;
+    using Symbols = std::vector<std::pair<ZXing::BarcodeFormat, std::string>>;
+    const QImage first(QString::fromStdString(m_dir + "/out/record-0001.png"));
+    EXPECT_EQ(SymbolsInImage(first),
+              (Symbols{{ZXing::BarcodeFormat::Code128, "A-1001"}, {ZXing::BarcodeFormat::QRCode, "Ann Berg"}}));
+    const QImage empty(QString::fromStdString(m_dir + "/out/record-0004.png"));
+    EXPECT_EQ(SymbolsInImage(empty), (Symbols{{ZXing::BarcodeFormat::QRCode, "Dana Roy"}}));
     if (!std::getenv("CUPS_SERVER") || !std::getenv("QV_CUPS_DIR"))
         return;
     const Result printed = RunProgram(QV_PRINT_SAMPLE, {strTemplate, m_dir + "/bad.pdf"}, m_strLeakRules);
     ASSERT_EQ(printed.nExit, 0) << printed.strErr;
-    EXPECT_NE(printed.strOut.find("Printed 3 pages"), std::string::npos) << printed.strOut;
-    EXPECT_NE(printed.strErr.find("1 barcode(s) could not be printed:"), std::string::npos) << printed.strErr;
+    EXPECT_NE(printed.strOut.find("Printed 4 pages"), std::string::npos) << printed.strOut;
+    EXPECT_NE(printed.strErr.find("2 barcode(s) could not be printed:"), std::string::npos) << printed.strErr;
     EXPECT_NE(printed.strErr.find(", record 2: Error: the character"), std::string::npos) << printed.strErr;
+    EXPECT_NE(printed.strErr.find(", record 4: No value"), std::string::npos) << printed.strErr;
 }
 
 // --- The stock templates of the template library

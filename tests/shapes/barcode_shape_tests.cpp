@@ -657,6 +657,20 @@ TEST(BarcodeErrors, PrinterDrawsNoSampleForAnUnfilledField)
     EXPECT_EQ(Decode(DrawShape(*shapes[0], 600, 400)).text, "Code 128");
     DrawShape(*shapes[1], 600, 800);
     EXPECT_EQ(GetBarcodePrintErrorCount(), 0u);
+    // An empty value: the screen shows each symbology's sample; while the page is output into an
+    // image (a record without the value), the reason stands in the symbol's place.
+    for (int nType : {CPXBarcodeShapeEx::kTypeId, CFOPBarcodeShape::kTypeId}) {
+        CFODrawShape* pShape = pPage->AddNewShape(nType, CRect(100, 500, 500, 640));
+        ASSERT_NE(pShape, nullptr);
+        pShape->SetPropInt(P_ID_EXT_BIND_DATA, kBindLiteral);
+        pShape->SetPropString(P_ID_BIND_TEXT, CString());
+        ASSERT_EQ(U8(pShape->GetDrawText()), "");
+        EXPECT_NE(Decode(DrawShape(*pShape, 600, 800)).text, "") << nType;
+        tmpl.m_pCurrentPrintPage = pPage;
+        EXPECT_EQ(Decode(DrawShape(*pShape, 600, 800)).text, "") << nType;
+        tmpl.m_pCurrentPrintPage = nullptr;
+    }
+    EXPECT_EQ(GetBarcodePrintErrorCount(), 0u);
 }
 
 // ---- Geometry of the drawing
