@@ -756,11 +756,13 @@ int CFODrawShape::GetFontPointSize(double dPoints, CDC* pDC, BOOL bVertical)
 {
     MeasureDC dc(pDC);
     CDC* pAttrib = dc->GetAttribDC();
-    POINT pts[2] = {{static_cast<LONG>(pAttrib->GetDeviceCaps(LOGPIXELSX) * dPoints / 72.0),
-                     static_cast<LONG>(pAttrib->GetDeviceCaps(LOGPIXELSY) * dPoints / 72.0)},
+    // A size a damaged file states stays within the int range.
+    POINT pts[2] = {{static_cast<LONG>(FOTruncate(pAttrib->GetDeviceCaps(LOGPIXELSX) * dPoints / 72.0)),
+                     static_cast<LONG>(FOTruncate(pAttrib->GetDeviceCaps(LOGPIXELSY) * dPoints / 72.0))},
                     {0, 0}};
     pAttrib->DPtoLP(pts, 2);
-    return bVertical ? std::abs(pts[0].y - pts[1].y) : std::abs(pts[0].x - pts[1].x);
+    const long long nSize = bVertical ? static_cast<long long>(pts[0].y) - pts[1].y : static_cast<long long>(pts[0].x) - pts[1].x;
+    return static_cast<int>(std::min<long long>(std::llabs(nSize), INT_MAX));
 }
 
 int CFODrawShape::LogicalToDevice(int& nLength, CDC* pDC, BOOL bVertical)
@@ -934,8 +936,9 @@ void CFODrawShape::DrawShadowPolyPolygon(CDC* pDC, const POINT* pPoints, const I
     std::vector<POINT> points = CopyPoints(pPoints, nTotal);
     const int dx = GetPropShadowOffsetX();
     const int dy = GetPropShadowOffsetY();
-    CRect rcExtent = GetNormalBoundRect();
-    rcExtent.OffsetRect(dx, dy);
+    const CRect rcBound = GetNormalBoundRect();
+    const CRect rcExtent(FOAddClamped(rcBound.left, dx), FOAddClamped(rcBound.top, dy), FOAddClamped(rcBound.right, dx),
+                         FOAddClamped(rcBound.bottom, dy));
     FOGetVisualProxy()->FillPolyPolygonPass(pDC, points.data(), pCounts, nPolygons, rcExtent, GetPropShadowColor(),
                                             GetPropShadowPatternColor(), GetPropShadowBrushType(), dx, dy,
                                             GetShadowBrush(pDC));

@@ -96,13 +96,6 @@ void FillAndStroke(CDC* pDC, const GraphicsPath& path, const RECT& rcGradient, C
     g->Flush();
 }
 
-void Offset(POINT* pPoints, int nCount, int dx, int dy)
-{
-    for (int i = 0; pPoints && i < nCount; ++i) {
-        pPoints[i].x += dx;
-        pPoints[i].y += dy;
-    }
-}
 
 PointF F(const POINT& p) { return PointF(REAL(p.x), REAL(p.y)); }
 
@@ -232,9 +225,8 @@ void CFOPGDIPlusProxy::FillBezierPie(CDC* pDC, const POINT* pPoints, int nCount,
 void CFOPGDIPlusProxy::FillClosedBezierOffset(CDC* pDC, POINT* pPoints, int nCount, COLORREF crColor1,
                                               COLORREF crColor2, UINT nFillType, int dx, int dy, CBrush* pBrush)
 {
-    Offset(pPoints, nCount, dx, dy);
-    FillClosedBezier(pDC, pPoints, nCount, crColor1, crColor2, nFillType, pBrush);
-    Offset(pPoints, nCount, -dx, -dy);
+    std::vector<POINT> moved = FOMovedPoints(pPoints, nCount, dx, dy);
+    FillClosedBezier(pDC, moved.data(), nCount, crColor1, crColor2, nFillType, pBrush);
 }
 
 // Lines

@@ -1,5 +1,6 @@
 // The proxy's fills: every outline fill follows one dispatch on the fill type.
 #include "proxy/visualproxy.h"
+#include "geometry/foclamped.h"
 #include "proxy/proxypolygon.h"
 #include "proxy/smallbuffer.h"
 
@@ -146,13 +147,6 @@ BOOL StrokeAndFill(CDC* pDC, const std::function<void(CDC*)>& addPath)
     return bBegun && bEnded && pDC->StrokeAndFillPath();
 }
 
-void OffsetFillPoints(POINT* pPoints, int nCount, int dx, int dy)
-{
-    for (int i = 0; pPoints && i < nCount; ++i) {
-        pPoints[i].x += dx;
-        pPoints[i].y += dy;
-    }
-}
 
 }  // namespace
 
@@ -284,17 +278,15 @@ void CFOPVisualProxy::FillSimplePolygon(CDC* pDC, const RECT& rcBound, const FOP
 void CFOPVisualProxy::FillClosedBezierOffset(CDC* pDC, POINT* pPoints, int nCount, COLORREF crColor1,
                                              COLORREF crColor2, UINT nFillType, int dx, int dy, CBrush* pBrush)
 {
-    OffsetFillPoints(pPoints, nCount, dx, dy);
-    FillClosedBezier(pDC, pPoints, nCount, crColor1, crColor2, crColor1 == crColor2 ? 1 : nFillType, pBrush);
-    OffsetFillPoints(pPoints, nCount, -dx, -dy);
+    std::vector<POINT> moved = FOMovedPoints(pPoints, nCount, dx, dy);
+    FillClosedBezier(pDC, moved.data(), nCount, crColor1, crColor2, crColor1 == crColor2 ? 1 : nFillType, pBrush);
 }
 
 void CFOPVisualProxy::FillPolygonOffset(CDC* pDC, POINT* pPoints, int nCount, COLORREF crColor1, COLORREF crColor2,
                                         UINT nFillType, int dx, int dy, CBrush* pBrush)
 {
-    OffsetFillPoints(pPoints, nCount, dx, dy);
-    FillPolygon(pDC, pPoints, nCount, crColor1, crColor2, nFillType, pBrush);
-    OffsetFillPoints(pPoints, nCount, -dx, -dy);
+    std::vector<POINT> moved = FOMovedPoints(pPoints, nCount, dx, dy);
+    FillPolygon(pDC, moved.data(), nCount, crColor1, crColor2, nFillType, pBrush);
 }
 
 void CFOPVisualProxy::FillPolyPolygonOffset(CDC* pDC, POINT* pPoints, const int* pCounts, int nPolygons,
@@ -304,18 +296,17 @@ void CFOPVisualProxy::FillPolyPolygonOffset(CDC* pDC, POINT* pPoints, const int*
     int nTotal = 0;
     for (int i = 0; pCounts && i < nPolygons; ++i)
         nTotal += std::max(pCounts[i], 0);
-    const RECT rc{rcBound.left + dx, rcBound.top + dy, rcBound.right + dx, rcBound.bottom + dy};
-    OffsetFillPoints(pPoints, nTotal, dx, dy);
-    FillPolyPolygon(pDC, pPoints, pCounts, nPolygons, rc, crColor1, crColor2, nFillType, pBrush);
-    OffsetFillPoints(pPoints, nTotal, -dx, -dy);
+    const RECT rc{FOAddClamped(rcBound.left, dx), FOAddClamped(rcBound.top, dy), FOAddClamped(rcBound.right, dx),
+                  FOAddClamped(rcBound.bottom, dy)};
+    std::vector<POINT> moved = FOMovedPoints(pPoints, nTotal, dx, dy);
+    FillPolyPolygon(pDC, moved.data(), pCounts, nPolygons, rc, crColor1, crColor2, nFillType, pBrush);
 }
 
 void CFOPVisualProxy::FillBezierAreaOffset(CDC* pDC, POINT* pPoints, int nCount, COLORREF crColor1,
                                            COLORREF crColor2, UINT nFillType, int dx, int dy, CBrush* pBrush)
 {
-    OffsetFillPoints(pPoints, nCount, dx, dy);
-    FillBezierArea(pDC, pPoints, nCount, crColor1, crColor2, nFillType, pBrush);
-    OffsetFillPoints(pPoints, nCount, -dx, -dy);
+    std::vector<POINT> moved = FOMovedPoints(pPoints, nCount, dx, dy);
+    FillBezierArea(pDC, moved.data(), nCount, crColor1, crColor2, nFillType, pBrush);
 }
 
 void CFOPVisualProxy::FillGradientRect(CDC* pDC, RECT rect, COLORREF crColor1, COLORREF crColor2, UINT nKind)

@@ -1,4 +1,5 @@
 #include "proxy/proxypolygon.h"
+#include "geometry/foclamped.h"
 
 #include "geometry/fopsimplepolygon.h"
 
@@ -35,4 +36,12 @@ bool FOCollectPolygonParts(const FOPSimpleCompositePolygon& polygon, int nParts,
         bAnyFlags = bAnyFlags || FOHasCurveFlags(flags.back());
     }
     return bAnyFlags;
+}
+
+std::vector<POINT> FOMovedPoints(const POINT* pPoints, int nCount, int dx, int dy)
+{
+    std::vector<POINT> moved(pPoints && nCount > 0 ? static_cast<std::size_t>(nCount) : 0);
+    for (std::size_t i = 0; i < moved.size(); ++i)
+        moved[i] = POINT{FOAddClamped(pPoints[i].x, dx), FOAddClamped(pPoints[i].y, dy)};
+    return moved;
 }

@@ -9,6 +9,9 @@ class FOPSimpleCompositePolygon;
 
 // The points and flags of a simple polygon.
 void FOPolygonArrays(const FOPSimplePolygon& polygon, std::vector<POINT>& points, std::vector<BYTE>& flags);
+// A copy of the points moved by (dx, dy), each within the int range (a damaged file's shadow
+// offset may reach past it).
+std::vector<POINT> FOMovedPoints(const POINT* pPoints, int nCount, int dx, int dy);
 // TRUE when a point is a curve point.
 bool FOHasCurveFlags(const std::vector<BYTE>& flags);
 // The non-empty parts among the first nParts of a composite polygon, one array each; answers

@@ -486,8 +486,8 @@ void CFOCaptionShape::OnDrawShadow(CDC* pDC)
     if (!pDC || GetPointCount() < 2)
         return;
     const int dx = GetPropShadowOffsetX(), dy = GetPropShadowOffsetY();
-    CPoint leader[3] = {CPoint(m_points[0].x + dx, m_points[0].y + dy), m_leader[1], m_leader[2]};
-    const POINT c{m_points[1].x + dx, m_points[1].y + dy};
+    CPoint leader[3] = {CPoint(FOAddClamped(m_points[0].x, dx), FOAddClamped(m_points[0].y, dy)), m_leader[1], m_leader[2]};
+    const POINT c{FOAddClamped(m_points[1].x, dx), FOAddClamped(m_points[1].y, dy)};
     CRect rc = BodyRect(c, m_dHalfWidth, m_dHalfHeight);
     m_settings.BuildLeader(leader, rc);
     CFOPVisualProxy* pProxy = FOGetVisualProxy();

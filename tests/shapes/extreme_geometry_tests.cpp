@@ -20,6 +20,7 @@
 #include "page/foarchivefile.h"
 #include "page/fodatamodel.h"
 #include "page/fofactory.h"
+#include "property/fopropids.h"
 #include "shape/focompositeshape.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,36 @@ TEST(ExtremeGeometry, FiguresSpanningTheStoredRange)
         FOPSimpleCompositePolygon polygons;
         shape->GetOutlinePolygon(polygons);
         EXPECT_GT(polygons.GetCount(), 0);
+    }
+}
+
+// A shadow offset as large as a damaged template can state, for shapes at the ends of the stored
+// range, and a font size no page can hold: the drawing stays defined.
+TEST(ExtremeGeometry, ShadowsAndFontsPastTheRange)
+{
+    constexpr LONG kMax = 0x3FFFFFFF;
+    const struct {
+        int nType;
+        CRect rc;
+        int dx, dy;
+    } rows[] = {
+        {1, CRect(kMax - 40, kMax - 40, kMax - 2, kMax - 2), INT_MAX, INT_MAX},
+        {212, CRect(kMax - 300, 0, kMax, 300), INT_MAX, 0},
+        {84, CRect(-kMax, -kMax, -kMax + 40, -kMax + 40), INT_MIN, INT_MIN},
+        {220, CRect(0, kMax - 40, 40, kMax), 0, INT_MAX},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.nType);
+        Ptr<CFODrawShape> shape = Held(FONewShapeOfType(r.nType));
+        ASSERT_NE(shape, nullptr);
+        shape->Create(r.rc, CString(u"Far"));
+        shape->SetPropBool(P_ID_SHADOW, TRUE);
+        shape->SetPropInt(P_ID_SHADOW_OFFSETX, r.dx);
+        shape->SetPropInt(P_ID_SHADOW_OFFSETY, r.dy);
+        shape->SetPropFloat(P_ID_FONT_POINTSIZE, 1e10f);
+        CImageDC dc(64, 64);
+        shape->OnDraw(&dc);
+        EXPECT_GE(shape->GetFontPointSize(1e10, &dc, TRUE), 0);
     }
 }
 
