@@ -315,6 +315,12 @@ void CFOEllipseShape::DrawTrackOutline(CDC* pDC)
 void CFOEllipseShape::GetOutlinePolygon(FOPSimpleCompositePolygon& polygons)
 {
     polygons.Clear();
+    // The drawn curve itself: four cubic runs of its thirteen points. The reference
+    // rectangle holds the control points, which stand outside the curve.
+    if (GetPointCount() == 13) {
+        polygons.Insert(FOPSimplePolygon(GetPointArray(), 13, TRUE), 0xFFFF);
+        return;
+    }
     const CRect& rc = GetReferenceRect();
     const POINT c{FOMidClamped(rc.left, rc.right), FOMidClamped(rc.top, rc.bottom)};
     FOPSimplePolygon ellipse(c, LONG((std::int64_t(rc.right) - rc.left) / 2), LONG((std::int64_t(rc.bottom) - rc.top) / 2), 0, 3600, FALSE);

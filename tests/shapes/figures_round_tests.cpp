@@ -9,6 +9,8 @@
 #include "figures/forectshape.h"
 #include "page/fodatamodel.h"
 #include "page/fofactory.h"
+#include "geom/folinerect.h"
+#include "geometry/fopsimplepolygon.h"
 #include "property/fopropids.h"
 #include "../support/archive_damage.h"
 #include "../support/reference_image.h"
@@ -462,6 +464,42 @@ TEST(FigureEllipse, ThirteenBezierPointsAndSmallEllipsesScaled)
         EXPECT_NEAR(small->GetPointArray()[i].x, 10 + (big[i].x - 10) * 0.3, 1.0) << i;
         EXPECT_NEAR(small->GetPointArray()[i].y, 10 + (big[i].y - 10) * 1.9, 1.0) << i;
     }
+}
+
+// The outline a click and a conversion to a path meet is the drawn curve, not the box of its
+// control points; turned, it turns with the shape.
+TEST(FigureEllipse, TheOutlineIsTheDrawnCurve)
+{
+    const auto bounds = [](CFODrawShape& shape) {
+        FOPSimpleCompositePolygon outline;
+        shape.GetOutlinePolygon(outline);
+        EXPECT_EQ(outline.GetCount(), 1);
+        FOPPolygon flat;
+        if (outline.GetCount() > 0)
+            FOPFlattenBezierPolygon(flat, *outline.GetObject(0));
+        RECT rc{0, 0, 0, 0};
+        FOGetPointsBoundRect(rc, flat.GetPointArray(), static_cast<int>(flat.GetSize()));
+        return CRect(rc);
+    };
+    RndPtr<CFOEllipseShape> e = RndNew<CFOEllipseShape>(CRect(0, 0, 100, 60));
+    const CRect rc = bounds(*e);
+    EXPECT_NEAR(rc.left, 0, 1);
+    EXPECT_NEAR(rc.top, 0, 1);
+    EXPECT_NEAR(rc.right, 100, 1);
+    EXPECT_NEAR(rc.bottom, 60, 1);
+    e->Rotate(900);
+    const CRect turned = bounds(*e);
+    EXPECT_NEAR(turned.Width(), 60, 2);
+    EXPECT_NEAR(turned.Height(), 100, 2);
+    // A hollow circle on a page takes a click just inside its top, not one outside its curve.
+    CFODataModel page;
+    RndPtr<CFODrawShape> circle(page.CreateShapeByType(212, CRect(0, 0, 100, 100)));
+    ASSERT_TRUE(circle);
+    circle->SetBrushType(0);
+    page.AddShape(circle.get());
+    ASSERT_TRUE(page.IsHollowShape(circle.get()));
+    EXPECT_EQ(page.HitTestShapes(CPoint(50, 1)), circle.get());
+    EXPECT_EQ(page.HitTestShapes(CPoint(8, 8)), nullptr);
 }
 
 TEST(FigureEllipse, RoundedOutlineOfTheSecondEllipse)
