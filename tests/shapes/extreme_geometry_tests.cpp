@@ -206,6 +206,11 @@ TEST(ExtremeGeometry, ShadowsAndFontsPastTheRange)
         CImageDC dc(64, 64);
         shape->OnDraw(&dc);
         EXPECT_GE(shape->GetFontPointSize(1e10, &dc, TRUE), 0);
+        // A size in points is a length: the same wherever the DC's origin lies.
+        EXPECT_EQ(shape->GetFontPointSize(12, &dc, TRUE), 16);
+        dc.SetWindowOrg(500, -300);
+        EXPECT_EQ(shape->GetFontPointSize(12, &dc, TRUE), 16);
+        EXPECT_EQ(shape->GetFontPointSize(12, &dc, FALSE), 16);
     }
 }
 
