@@ -61,6 +61,22 @@ CRect LbuBandRect(const CPoint& a, const CPoint& b, BOOL bFromCentre)
     return rc;
 }
 
+// The shown shapes of the page that a band takes, bottom to top: all of them, also those
+// outside the area drawn last, which a band reaches after the canvas scrolled under it.
+void LbuCollectInBand(CFODataModel* pModel, CFOCompList* pList, const CRect& rc, BOOL bEllipse, BOOL bWholly,
+                      BOOL bExtra)
+{
+    for (int i = 0; i < pModel->GetShapeCount(); ++i) {
+        CFODrawShape* pShape = pModel->GetShapeAt(i);
+        if (!pShape || !pShape->IsVisible())
+            continue;
+        if (bEllipse)
+            pShape->CollectIfInEllipse(pList, rc, bWholly, bExtra);
+        else
+            pShape->CollectIfInRect(pList, rc, bWholly, bExtra);
+    }
+}
+
 }  // namespace
 
 void CFOViewCore::OnShapeMouseUpEvent(CFODrawShape* pShape, const int* pnEventType, const CString& strEvent)
@@ -152,10 +168,7 @@ void CFOViewCore::FinishSelectBand(UINT nFlags, const CPoint& point, BOOL bTimer
     const CRect rc = LbuBandRect(m_ptTrackStart, CPoint(end), m_bDrawFromCenter);
     CFOCompList list;
     const BOOL bWholly = (nFlags & MK_CONTROL) ? FALSE : TRUE;
-    if (m_bSelectBandEllipse)
-        m_pModel->ShapesInEllipse(&list, rc, bWholly, m_bBandWhollyInside);
-    else
-        m_pModel->CollectShapesInRect(&list, rc, bWholly, m_bBandWhollyInside);
+    LbuCollectInBand(m_pModel, &list, rc, m_bSelectBandEllipse, bWholly, m_bBandWhollyInside);
     const BOOL bScrolled = bTimerRan && m_bAutoScrolled;
     const BOOL bInvalidate = !bScrolled;
     ReplaceSelectionByList(&list, &bInvalidate);

@@ -486,4 +486,43 @@ TEST_F(CanvasMouseUp, RunModeReleaseFiresTheShapesEventAndOpensOnlySafeLinks)
     FOGetShapeUIHooks().pfnMessageBox = oldBox;
 }
 
+// A band dragged past the window's edge: the canvas scrolls under it and repaints, and the
+// band still takes the shapes that scrolled out of sight.
+TEST(CanvasMouseUpView, AutoScrolledBandTakesTheShapesThatLeftTheView)
+{
+    auto page = MakePage(1000, 800);
+    auto* a = new TaggedShape("a", CRect(50, 50, 80, 80));
+    auto* b = new TaggedShape("b", CRect(300, 320, 350, 350));
+    page->AddShape(a);
+    page->AddShape(b);
+    CanvasFrame frame(page.get(), 400, 300);
+    PageView& view = frame.View();
+    auto send = [&](UINT nMessage, UINT nFlags, CPoint pt) {
+        CInputRecord rec;
+        rec.message = nMessage;
+        rec.nFlags = nFlags;
+        rec.point = pt;
+        view.DispatchInput(rec);
+    };
+    CPoint start(20, 20);
+    view.LPtoDPPoint(&start);
+    send(WM_LBUTTONDOWN, MK_LBUTTON, start);
+    send(WM_MOUSEMOVE, MK_LBUTTON, start + CPoint(5, 5));
+    CRect rcClient;
+    view.GetCanvasClientRect(rcClient);
+    const CPoint edge(360, rcClient.bottom - 5);
+    send(WM_MOUSEMOVE, MK_LBUTTON, edge);
+    ASSERT_EQ(view.m_nTrackMode, 2);
+    // Auto-scroll steps until a is out of sight and b in it.
+    for (int i = 0; i < 20 && view.GetScrollPosition().y < 150; ++i) {
+        view.SendMessage(WM_TIMER, 9092, 0);
+        frame.Settle(1);
+    }
+    ASSERT_GE(view.GetScrollPosition().y, 150);
+    ASSERT_LE(view.GetScrollPosition().y, 320);
+    send(WM_LBUTTONUP, 0, edge);
+    EXPECT_EQ(ListOrder(view.m_listSelected), "a b");
+    view.ClearSelection(FALSE, TRUE, TRUE);
+}
+
 }  // namespace
