@@ -713,6 +713,11 @@ TEST_F(CommandsPage, FreeMirrorDrawsItsLineThroughTheMiddleOnce)
         // The axis's drag cursor keeps the mode, without rotation handles.
         EXPECT_TRUE(core.m_bTransformMirror);
         EXPECT_FALSE(core.m_bFreeRotate);
+        // Let go without a move, the axis stays and the canvas is idle.
+        core.OnLButtonUp(0, dev);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_TRUE(core.m_bTransformMirror);
+        EXPECT_EQ(core.m_pMirrorAxis, pLine);
     }
 
     core.OnHandleModeCommand(41120);

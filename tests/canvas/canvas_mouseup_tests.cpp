@@ -80,8 +80,14 @@ TEST_F(CanvasMouseUp, EachModeEndsAsItsCaseSays)
         {{8, 10, 12, 14, 16, 21, 33, 44, 116, 118, 137, 145, 147, 149}, true, 0, 32512, true},
         {{107, 108}, true, 106, 28356, false},
         {{107, 108}, false, 106, 28356, false},
-        {{120, 122, 124, 126, 128, 130, 132, 151, 4}, true, -1, 0, false},
-        {{0, 3, 18, 23, 46, 106, 109, 136, 27, 6, 139, 999}, true, -1, 0, false},
+        // Pressed anchors, shape handles and ruler guides never follow the mouse with the
+        // button up: they end as a click too.
+        {{120, 122, 124, 126, 128, 130, 132, 151, 27, 30, 35}, true, 0, 32512, true},
+        // The mirror axis let go keeps the selection; the zoom tool stays armed.
+        {{38, 41}, true, 0, 32512, false},
+        {{4}, true, 3, 0, false},
+        {{4}, false, 3, 0, false},
+        {{0, 3, 18, 23, 46, 106, 109, 136, 6, 139, 999}, true, -1, 0, false},
     };
     for (const Case& c : cases)
         for (int nMode : c.modes) {
@@ -96,8 +102,7 @@ TEST_F(CanvasMouseUp, EachModeEndsAsItsCaseSays)
             EXPECT_TRUE(core.OnLButtonUp(0, Device(CPoint(500, 500))));
             EXPECT_EQ(core.m_nTrackMode, c.nAfter < 0 ? nMode : c.nAfter);
             if (c.nLastCursor) {
-                ASSERT_FALSE(core.cursors.empty());
-                EXPECT_EQ(core.cursors.back(), c.nLastCursor);
+                EXPECT_EQ(core.cursors.empty() ? 0 : core.cursors.back(), c.nLastCursor);
             } else {
                 EXPECT_TRUE(core.cursors.empty());
             }
