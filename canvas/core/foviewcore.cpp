@@ -236,6 +236,10 @@ void CFOViewCore::SetCurrentCursor(const int* pnCursorId)
         return;
     m_nCursorId = *pnCursorId;
     SetCanvasCursor(m_nCursorId);
+    // A tool's cursor ends the shear, bend and free-mirror modes; the mirror axis's own drag
+    // (38, 41) keeps its mode.
+    if ((m_bTransformShear || m_bTransformBend || m_bTransformMirror) && m_nTrackMode != 38 && m_nTrackMode != 41)
+        UpdateSelectionFrame(static_cast<const BOOL*>(nullptr));
     if (m_pPickTarget) {
         CFODrawShape* pShape = m_pPickTarget;
         m_pPickTarget = nullptr;

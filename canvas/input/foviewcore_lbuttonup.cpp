@@ -27,8 +27,13 @@ constexpr int kLbuArrow = 32512, kLbuPanCursor = 28356, kLbuPortToolCursor = 290
 constexpr int kLbuMenuHandle = 800;
 constexpr int kLbuShowNormal = 1;
 
-// Presses on handles, guide lines and shapes that did not turn into a drag.
-constexpr int kLbuClickModes[] = {8, 10, 12, 14, 16, 21, 33, 44, 116, 118, 137, 145, 147, 149};
+// Presses on handles, guide lines and shapes that did not turn into a drag. The anchor and
+// shape-specific handles and the guides taken from the rulers end so too: left pressed, they
+// would follow the next move with the button up.
+constexpr int kLbuClickModes[] = {8,   10,  12,  14,  16,  21,  27,  30,  33,  35,  44,  116, 118,
+                                  120, 122, 124, 126, 128, 130, 132, 137, 145, 147, 149, 151};
+// The zoom tool's press without a move: the tool stays armed.
+constexpr int kLbuZoomPressed = 4, kLbuZoomArmed = 3;
 // Drags of the creation tools.
 constexpr int kLbuCreateModes[] = {19, 20, 24, 25, 49, 50, 52, 53, 55, 56, 58, 59, 61, 62, 64, 65,
                                    67, 68, 70, 72, 74, 75, 77, 79, 81, 82, 84, 86, 88, 89, 91, 93};
@@ -59,6 +64,22 @@ CRect LbuBandRect(const CPoint& a, const CPoint& b, BOOL bFromCentre)
     }
     rc.NormalizeRect();
     return rc;
+}
+
+// The shown shapes of the page that a band takes, bottom to top: all of them, also those
+// outside the area drawn last, which a band reaches after the canvas scrolled under it.
+void LbuCollectInBand(CFODataModel* pModel, CFOCompList* pList, const CRect& rc, BOOL bEllipse, BOOL bWholly,
+                      BOOL bExtra)
+{
+    for (int i = 0; i < pModel->GetShapeCount(); ++i) {
+        CFODrawShape* pShape = pModel->GetShapeAt(i);
+        if (!pShape || !pShape->IsVisible())
+            continue;
+        if (bEllipse)
+            pShape->CollectIfInEllipse(pList, rc, bWholly, bExtra);
+        else
+            pShape->CollectIfInRect(pList, rc, bWholly, bExtra);
+    }
 }
 
 }  // namespace
@@ -152,10 +173,7 @@ void CFOViewCore::FinishSelectBand(UINT nFlags, const CPoint& point, BOOL bTimer
     const CRect rc = LbuBandRect(m_ptTrackStart, CPoint(end), m_bDrawFromCenter);
     CFOCompList list;
     const BOOL bWholly = (nFlags & MK_CONTROL) ? FALSE : TRUE;
-    if (m_bSelectBandEllipse)
-        m_pModel->ShapesInEllipse(&list, rc, bWholly, m_bBandWhollyInside);
-    else
-        m_pModel->CollectShapesInRect(&list, rc, bWholly, m_bBandWhollyInside);
+    LbuCollectInBand(m_pModel, &list, rc, m_bSelectBandEllipse, bWholly, m_bBandWhollyInside);
     const BOOL bScrolled = bTimerRan && m_bAutoScrolled;
     const BOOL bInvalidate = !bScrolled;
     ReplaceSelectionByList(&list, &bInvalidate);
@@ -267,6 +285,10 @@ BOOL CFOViewCore::OnLButtonUp(UINT nFlags, CPoint point)
             FinishZoomBand(nFlags, point, TRUE);
             return TRUE;
         }
+        if (m_nTrackMode == kLbuZoomPressed) {
+            m_nTrackMode = kLbuZoomArmed;
+            return TRUE;
+        }
         if (m_nTrackMode == 107 || m_nTrackMode == 108) {
             ReleaseMouseCapture();
             m_nTrackMode = 106;
@@ -331,6 +353,13 @@ BOOL CFOViewCore::OnLButtonUp(UINT nFlags, CPoint point)
         FinishSelectBand(nFlags, point, bTimerRan);
     } else if (nMode == 5) {
         FinishZoomBand(nFlags, point, bTimerRan);
+    } else if (nMode == kLbuZoomPressed) {
+        m_nTrackMode = kLbuZoomArmed;
+    } else if (nMode == 38 || nMode == 41) {
+        // The mirror axis grabbed and let go: the free-mirror mode goes on.
+        ReleaseMouseCapture();
+        ResetToIdle();
+        SetStandardCursor(kLbuArrow);
     } else if (LbuIn(kLbuClickModes, nMode)) {
         FinishMouseAction();
     } else if (LbuIn(kLbuCreateModes, nMode)) {

@@ -710,6 +710,14 @@ TEST_F(CommandsPage, FreeMirrorDrawsItsLineThroughTheMiddleOnce)
         EXPECT_EQ(core.HitMirrorLine(dev), c.bHit);
         EXPECT_EQ(core.m_nTrackMode, c.nMode);
         EXPECT_EQ(core.m_nHandleHitKind, c.nHandle);
+        // The axis's drag cursor keeps the mode, without rotation handles.
+        EXPECT_TRUE(core.m_bTransformMirror);
+        EXPECT_FALSE(core.m_bFreeRotate);
+        // Let go without a move, the axis stays and the canvas is idle.
+        core.OnLButtonUp(0, dev);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_TRUE(core.m_bTransformMirror);
+        EXPECT_EQ(core.m_pMirrorAxis, pLine);
     }
 
     core.OnHandleModeCommand(41120);
@@ -754,21 +762,25 @@ TEST_F(CommandsPage, ShearOnARectangleAsksToConvertIt)
 
 TEST_F(CommandsPage, SpecialModesSwitchOffTheFrameHandlesUntilTheyEnd)
 {
-    enum End { kFreeRotate, kSelectionFrame, kTrackState, kEditPoints, kEndTool, kChooseTool };
+    enum End { kFreeRotate, kSelectionFrame, kTrackState, kEditPoints, kEndTool, kChooseTool, kArmTool };
     const struct {
         UINT nEnter;
         End end;
+        UINT nTool = 0;  // kArmTool: the tool command, or 0 for the insert tool
     } cases[] = {
         {41223, kFreeRotate}, {41271, kSelectionFrame}, {41223, kTrackState}, {41271, kEditPoints},
         {41192, kFreeRotate}, {41192, kSelectionFrame}, {41192, kEndTool},   {41192, kEditPoints},
         {41223, kChooseTool}, {41271, kChooseTool},     {41192, kChooseTool},
+        // Tools that arm through their cursor alone: a link tool, the port tool, the insert tool.
+        {41192, kArmTool, 41155}, {41223, kArmTool, 41155}, {41192, kArmTool, 41174},
+        {41271, kArmTool, 41174}, {41192, kArmTool, 0},     {41223, kArmTool, 0},
     };
     BOOL& bSwitch = FOGetGlobalResources().m_bWithFrameHandles;
     ASSERT_TRUE(bSwitch);
     CFOPathShape* p = AddPath(NewPath(Square(0, 0, 100), TRUE));
     Select({p});
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.nEnter << " ended by " << c.end);
+        SCOPED_TRACE(testing::Message() << c.nEnter << " ended by " << c.end << " " << c.nTool);
         core.m_nTrackMode = 0;
         core.OnHandleModeCommand(c.nEnter);
         EXPECT_FALSE(bSwitch);
@@ -788,6 +800,15 @@ TEST_F(CommandsPage, SpecialModesSwitchOffTheFrameHandlesUntilTheyEnd)
             // Rectangle: a drawing tool sets its cursor, which ends the special modes.
             core.OnToolCommand(41095);
             core.OnToolCommand(41057);
+            break;
+        case kArmTool:
+            if (c.nTool == 0)
+                core.StartInsertTool(5);
+            else if (!core.OnLinkToolCommand(c.nTool))
+                core.OnToolCommand(c.nTool);
+            EXPECT_EQ(core.m_pMirrorAxis, nullptr);
+            core.OnToolCommand(41057);
+            Select({p});
             break;
         }
         EXPECT_FALSE(core.m_bTransformShear || core.m_bTransformBend || core.m_bTransformMirror);

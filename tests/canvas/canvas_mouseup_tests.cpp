@@ -80,8 +80,14 @@ TEST_F(CanvasMouseUp, EachModeEndsAsItsCaseSays)
         {{8, 10, 12, 14, 16, 21, 33, 44, 116, 118, 137, 145, 147, 149}, true, 0, 32512, true},
         {{107, 108}, true, 106, 28356, false},
         {{107, 108}, false, 106, 28356, false},
-        {{120, 122, 124, 126, 128, 130, 132, 151, 4}, true, -1, 0, false},
-        {{0, 3, 18, 23, 46, 106, 109, 136, 27, 6, 139, 999}, true, -1, 0, false},
+        // Pressed anchors, shape handles and ruler guides never follow the mouse with the
+        // button up: they end as a click too.
+        {{120, 122, 124, 126, 128, 130, 132, 151, 27, 30, 35}, true, 0, 32512, true},
+        // The mirror axis let go keeps the selection; the zoom tool stays armed.
+        {{38, 41}, true, 0, 32512, false},
+        {{4}, true, 3, 0, false},
+        {{4}, false, 3, 0, false},
+        {{0, 3, 18, 23, 46, 106, 109, 136, 6, 139, 999}, true, -1, 0, false},
     };
     for (const Case& c : cases)
         for (int nMode : c.modes) {
@@ -96,8 +102,7 @@ TEST_F(CanvasMouseUp, EachModeEndsAsItsCaseSays)
             EXPECT_TRUE(core.OnLButtonUp(0, Device(CPoint(500, 500))));
             EXPECT_EQ(core.m_nTrackMode, c.nAfter < 0 ? nMode : c.nAfter);
             if (c.nLastCursor) {
-                ASSERT_FALSE(core.cursors.empty());
-                EXPECT_EQ(core.cursors.back(), c.nLastCursor);
+                EXPECT_EQ(core.cursors.empty() ? 0 : core.cursors.back(), c.nLastCursor);
             } else {
                 EXPECT_TRUE(core.cursors.empty());
             }
@@ -484,6 +489,45 @@ TEST_F(CanvasMouseUp, RunModeReleaseFiresTheShapesEventAndOpensOnlySafeLinks)
     }
     SetShellOpenHandler(nullptr);
     FOGetShapeUIHooks().pfnMessageBox = oldBox;
+}
+
+// A band dragged past the window's edge: the canvas scrolls under it and repaints, and the
+// band still takes the shapes that scrolled out of sight.
+TEST(CanvasMouseUpView, AutoScrolledBandTakesTheShapesThatLeftTheView)
+{
+    auto page = MakePage(1000, 800);
+    auto* a = new TaggedShape("a", CRect(50, 50, 80, 80));
+    auto* b = new TaggedShape("b", CRect(300, 320, 350, 350));
+    page->AddShape(a);
+    page->AddShape(b);
+    CanvasFrame frame(page.get(), 400, 300);
+    PageView& view = frame.View();
+    auto send = [&](UINT nMessage, UINT nFlags, CPoint pt) {
+        CInputRecord rec;
+        rec.message = nMessage;
+        rec.nFlags = nFlags;
+        rec.point = pt;
+        view.DispatchInput(rec);
+    };
+    CPoint start(20, 20);
+    view.LPtoDPPoint(&start);
+    send(WM_LBUTTONDOWN, MK_LBUTTON, start);
+    send(WM_MOUSEMOVE, MK_LBUTTON, start + CPoint(5, 5));
+    CRect rcClient;
+    view.GetCanvasClientRect(rcClient);
+    const CPoint edge(360, rcClient.bottom - 5);
+    send(WM_MOUSEMOVE, MK_LBUTTON, edge);
+    ASSERT_EQ(view.m_nTrackMode, 2);
+    // Auto-scroll steps until a is out of sight and b in it.
+    for (int i = 0; i < 20 && view.GetScrollPosition().y < 150; ++i) {
+        view.SendMessage(WM_TIMER, 9092, 0);
+        frame.Settle(1);
+    }
+    ASSERT_GE(view.GetScrollPosition().y, 150);
+    ASSERT_LE(view.GetScrollPosition().y, 320);
+    send(WM_LBUTTONUP, 0, edge);
+    EXPECT_EQ(ListOrder(view.m_listSelected), "a b");
+    view.ClearSelection(FALSE, TRUE, TRUE);
 }
 
 }  // namespace
