@@ -10,6 +10,7 @@
 #include "page/fodatamodel.h"
 #include "page/fofactory.h"
 #include "geom/folinerect.h"
+#include "geometry/foppolygon.h"
 #include "geometry/fopsimplepolygon.h"
 #include "property/fopropids.h"
 #include "../support/archive_damage.h"
