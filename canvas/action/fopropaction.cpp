@@ -114,8 +114,18 @@ BOOL CFOModelValueAction::Execute()
     FOPPropertyValue value = current;
     FOCopyPropMember(value, m_valNew, m_nKind);
     value.m_nKind = m_nKind;
+    CFOFormProperties* pForm = m_pModel ? m_pModel->GetFormProperties() : nullptr;
+    const bool bFontSize = m_nPropId == P_ID_FORM_FONT_POINTSIZE || m_nPropId == P_ID_FORM_FONT_HEIGHT;
+    m_fontBefore.reset();
+    if (pForm && bFontSize)
+        m_fontBefore = FontSize{pForm->m_fFontPointSize, pForm->m_nFontHeight};
     if (m_pModel)
         m_pModel->SetPropValue(m_nPropId, value);
+    if (pForm && m_fontRestore) {
+        pForm->ReleaseFont();
+        pForm->m_fFontPointSize = m_fontRestore->fPoints;
+        pForm->m_nFontHeight = m_fontRestore->nHeight;
+    }
     return TRUE;
 }
 
@@ -124,6 +134,7 @@ CFOBaseAction* CFOModelValueAction::MakeUndoAction()
     CFOModelValueAction* pUndo = NewOfSameClass();
     pUndo->m_nPropId = m_nPropId;
     pUndo->SetNewPropValue(m_valOld);
+    pUndo->m_fontRestore = m_fontBefore;
     return pUndo;
 }
 

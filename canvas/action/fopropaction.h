@@ -4,6 +4,8 @@
 #include "action/foshapeaction.h"
 #include "property/fopropvalue.h"
 
+#include <optional>
+
 // Copies the member of the kind from one value to the other; the target's kind is left.
 void FOCopyPropMember(FOPPropertyValue& to, const FOPPropertyValue& from, int nKind);
 
@@ -59,6 +61,15 @@ protected:
     int m_nKind;
     FOPPropertyValue m_valNew;
     FOPPropertyValue m_valOld;
+
+    // The page font's point size and height: setting either recomputes the other, so the
+    // undo of a change to one of them writes back both as they were.
+    struct FontSize {
+        float fPoints;
+        int nHeight;
+    };
+    std::optional<FontSize> m_fontBefore;   // as the last run found them
+    std::optional<FontSize> m_fontRestore;  // written back after the value
 };
 
 #define FO_DECLARE_VALUE_ACTION(cls, base, T, member, getter)                                   \
