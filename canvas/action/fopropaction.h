@@ -5,6 +5,8 @@
 #include "property/fopropvalue.h"
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 // Copies the member of the kind from one value to the other; the target's kind is left.
 void FOCopyPropMember(FOPPropertyValue& to, const FOPPropertyValue& from, int nKind);
@@ -36,6 +38,11 @@ protected:
     int m_nKind;
     FOPPropertyValue m_valNew;
     FOPPropertyValue m_valOld;
+
+    // Taking a shape out of the tab order or into it renumbers the page's shapes: the undo
+    // gives every shape back the number it had.
+    std::vector<std::pair<CFODrawShape*, int>> m_tabBefore;   // as the last run found them
+    std::vector<std::pair<CFODrawShape*, int>> m_tabRestore;  // written back after the value
 };
 
 // One property of the page.
