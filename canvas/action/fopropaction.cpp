@@ -62,11 +62,23 @@ BOOL CFOShapeValueAction::Execute()
     FOPPropertyValue value = current;
     FOCopyPropMember(value, m_valNew, m_nKind);
     value.m_nKind = m_nKind;
+    m_tabBefore.clear();
+    if (m_pModel && m_nPropId == P_ID_TABORDERPROTECT)
+        for (int i = 0; i < m_pModel->GetShapeCount(); ++i)
+            if (CFODrawShape* p = m_pModel->GetShapeAt(i))
+                m_tabBefore.emplace_back(p, p->GetTabOrder());
     // Through the page, which keeps its tab order numbered.
     if (m_pModel)
         m_pModel->OnShapePropertyChanged(m_pShape, m_nPropId, value);
     else
         m_pShape->SetPropValue(m_nPropId, value);
+    if (m_pModel && !m_tabRestore.empty())
+        for (int i = 0; i < m_pModel->GetShapeCount(); ++i) {
+            CFODrawShape* p = m_pModel->GetShapeAt(i);
+            for (const auto& [pShape, nNumber] : m_tabRestore)
+                if (p && p == pShape)
+                    p->SetTabOrder(nNumber);
+        }
     return TRUE;
 }
 
@@ -75,6 +87,7 @@ CFOBaseAction* CFOShapeValueAction::MakeUndoAction()
     CFOShapeValueAction* pUndo = NewOfSameClass();
     pUndo->m_nPropId = m_nPropId;
     pUndo->SetNewPropValue(m_valOld);
+    pUndo->m_tabRestore = m_tabBefore;
     return pUndo;
 }
 
@@ -114,8 +127,18 @@ BOOL CFOModelValueAction::Execute()
     FOPPropertyValue value = current;
     FOCopyPropMember(value, m_valNew, m_nKind);
     value.m_nKind = m_nKind;
+    CFOFormProperties* pForm = m_pModel ? m_pModel->GetFormProperties() : nullptr;
+    const bool bFontSize = m_nPropId == P_ID_FORM_FONT_POINTSIZE || m_nPropId == P_ID_FORM_FONT_HEIGHT;
+    m_fontBefore.reset();
+    if (pForm && bFontSize)
+        m_fontBefore = FontSize{pForm->m_fFontPointSize, pForm->m_nFontHeight};
     if (m_pModel)
         m_pModel->SetPropValue(m_nPropId, value);
+    if (pForm && m_fontRestore) {
+        pForm->ReleaseFont();
+        pForm->m_fFontPointSize = m_fontRestore->fPoints;
+        pForm->m_nFontHeight = m_fontRestore->nHeight;
+    }
     return TRUE;
 }
 
@@ -124,6 +147,7 @@ CFOBaseAction* CFOModelValueAction::MakeUndoAction()
     CFOModelValueAction* pUndo = NewOfSameClass();
     pUndo->m_nPropId = m_nPropId;
     pUndo->SetNewPropValue(m_valOld);
+    pUndo->m_fontRestore = m_fontBefore;
     return pUndo;
 }
 

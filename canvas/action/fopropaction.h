@@ -4,6 +4,10 @@
 #include "action/foshapeaction.h"
 #include "property/fopropvalue.h"
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 // Copies the member of the kind from one value to the other; the target's kind is left.
 void FOCopyPropMember(FOPPropertyValue& to, const FOPPropertyValue& from, int nKind);
 
@@ -34,6 +38,11 @@ protected:
     int m_nKind;
     FOPPropertyValue m_valNew;
     FOPPropertyValue m_valOld;
+
+    // Taking a shape out of the tab order or into it renumbers the page's shapes: the undo
+    // gives every shape back the number it had.
+    std::vector<std::pair<CFODrawShape*, int>> m_tabBefore;   // as the last run found them
+    std::vector<std::pair<CFODrawShape*, int>> m_tabRestore;  // written back after the value
 };
 
 // One property of the page.
@@ -59,6 +68,15 @@ protected:
     int m_nKind;
     FOPPropertyValue m_valNew;
     FOPPropertyValue m_valOld;
+
+    // The page font's point size and height: setting either recomputes the other, so the
+    // undo of a change to one of them writes back both as they were.
+    struct FontSize {
+        float fPoints;
+        int nHeight;
+    };
+    std::optional<FontSize> m_fontBefore;   // as the last run found them
+    std::optional<FontSize> m_fontRestore;  // written back after the value
 };
 
 #define FO_DECLARE_VALUE_ACTION(cls, base, T, member, getter)                                   \

@@ -1048,7 +1048,7 @@ public:
     // Every frame-handle shape follows a handle dragged between the points (TrackSkew);
     // nothing (0) for equal points. No modified flag.
     virtual BOOL SkewShapesByDrag(CFOCompList* pShapes, CFOCompList* pAll, const CPoint& ptFrom, const CPoint& ptTo);
-    // The four ints are the shape class's own (the base shape ignores them).
+    // The shape fitted into the rectangle (SetPosition); the four ints are unused.
     virtual BOOL SetShapeRect(CFODrawShape* pShape, CRect rect, int n1, int n2, int n3, int n4);
     // The canvas takes the rectangle and the page outline follows it.
     virtual BOOL SetPageSizeFromShape(CFODrawShape* pShape, int nLeft, int nTop, int nRight, int nBottom);

@@ -268,7 +268,8 @@ BOOL CFODataModel::SetShapeRect(CFODrawShape* pShape, CRect rect, int, int, int,
     if (!pShape)
         return FALSE;
     const BOOL bDone = Guarded([&] {
-        pShape->SetRect(rect);
+        // A draw shape's rectangle follows its points: the shape is fitted into the rectangle.
+        pShape->SetPosition(rect);
         pShape->SetExtraRect(rect);
         pShape->ResetTrackPoints();
         pShape->UpdateParentBounds();

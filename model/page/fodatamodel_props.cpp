@@ -252,6 +252,8 @@ CFODrawShape* CFODataModel::SwapShapeTabOrder(int nNumber, CFODrawShape* pShape)
         if (pShape) {
             p->SetTabOrder(pShape->GetTabOrder());
             pShape->SetTabOrder(nNumber);
+            // The numbers are stored with the page.
+            SetModifiedFlag(TRUE);
         }
         return p;
     }

@@ -190,6 +190,9 @@ void CFOFormProperties::Serialize(CArchive& ar)
     }
 
     const int nVersion = m_nVersion;
+    // A later writer's record has a layout this reader does not know.
+    if (nVersion < 0 || nVersion > kFormVersion)
+        Fail(ar, CArchiveException::badSchema, u"unknown page settings record version");
     ar >> m_strFormName;
     ar >> m_strCaption;
     m_nFormType = ReadInt(ar);

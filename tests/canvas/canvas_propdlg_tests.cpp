@@ -374,6 +374,55 @@ TEST_F(PropDialogs, ProtectionFromTabOrderRenumbersThePage)
     EXPECT_TRUE(unexpected.empty());
 }
 
+// Undo of "From Tab Order" gives every shape back the number it had, and redo renumbers again.
+TEST_F(PropDialogs, UndoOfFromTabOrderRestoresThePageNumbers)
+{
+    FOInstallShapePropertyDialogs();
+    std::vector<CString> unexpected;
+    CUiScript ui([&](const CString& s) { unexpected.push_back(s); });
+    std::vector<TaggedShape*> shapes;
+    for (int i = 0; i < 4; ++i) {
+        auto* p = new TaggedShape(std::string(1, static_cast<char>('a' + i)), CRect(10 + 50 * i, 10, 50 + 50 * i, 50));
+        p->SetPropBool(P_ID_TABORDERPROTECT, FALSE);
+        page.AddShape(p);
+        shapes.push_back(p);
+    }
+    const auto numbers = [&] {
+        std::vector<int> v;
+        for (CFODrawShape* p : shapes)
+            v.push_back(p->GetTabOrder());
+        return v;
+    };
+    const std::vector<int> before = numbers();
+    ASSERT_EQ(before, (std::vector<int>{1, 2, 3, 4}));
+    struct Toggle {
+        int nShape;
+        BOOL bProtectBefore;
+    };
+    // Out of the order, then (after an undo and redo) back into it.
+    for (const Toggle& t : {Toggle{1, FALSE}, Toggle{1, TRUE}}) {
+        SCOPED_TRACE(t.bProtectBefore);
+        const std::vector<int> start = numbers();
+        Select({shapes[t.nShape]});
+        ui.RunDialog([](CDialog& d) {
+            auto* pCheck = static_cast<CButton*>(d.GetDlgItem(CFOProtectionDlg::kCheckIDs[CFOProtectionDlg::kTabOrder]));
+            ASSERT_NE(pCheck, nullptr);
+            pCheck->Click();
+            d.SendMessage(WM_COMMAND, IDOK, 0);
+        });
+        core.OnProtectionProperties();
+        EXPECT_NE(Bool(shapes[t.nShape], P_ID_TABORDERPROTECT), t.bProtectBefore != FALSE);
+        const std::vector<int> after = numbers();
+        EXPECT_NE(after, start);
+        History().UndoAction();
+        EXPECT_EQ(Bool(shapes[t.nShape], P_ID_TABORDERPROTECT), t.bProtectBefore != FALSE);
+        EXPECT_EQ(numbers(), start);
+        History().RedoAction();
+        EXPECT_EQ(numbers(), after);
+    }
+    EXPECT_TRUE(unexpected.empty());
+}
+
 TEST_F(PropDialogs, PositionPlacesTheShapeThenTurnsItByTenthsOfTheAngle)
 {
     for (int nAngle : {0, 45}) {

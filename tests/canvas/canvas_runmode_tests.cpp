@@ -392,6 +392,9 @@ TEST_F(RunMode, AColourMessageColoursTheSelectionInOneStep)
 struct TabOrderCase {
     std::vector<std::string> steps;
     std::string numbers;  // per shape in page order; "-" for one outside the tab order
+    // What the page hook alone gives where it differs: it has no undo, the old value is
+    // written back, and the shape joins the order at its end.
+    std::string hookNumbers = {};
 };
 
 void PrintTo(const TabOrderCase& c, std::ostream* os)
@@ -493,7 +496,7 @@ TEST_P(RunModeTabOrder, ThePropertyActionAndThePageHookNumberAlikeAndTabVisitsEv
     const TabOrderCase& c = GetParam();
     for (const bool bAction : {true, false}) {
         SCOPED_TRACE(bAction ? "property action" : "page hook");
-        EXPECT_EQ(Run(bAction), c.numbers);
+        EXPECT_EQ(Run(bAction), bAction || c.hookNumbers.empty() ? c.numbers : c.hookNumbers);
         std::string expected;
         for (int i = 0; i < page.GetShapeCount(); ++i)
             if (FOIsTabOrderProtect(page.GetShapeAt(i)) == 0)
@@ -506,7 +509,7 @@ TEST_P(RunModeTabOrder, ThePropertyActionAndThePageHookNumberAlikeAndTabVisitsEv
 INSTANTIATE_TEST_SUITE_P(
     Steps, RunModeTabOrder,
     ::testing::Values(TabOrderCase{{"-c", "new", "+c"}, "1 2 4 3"}, TabOrderCase{{"-a"}, "- 1 2"},
-                      TabOrderCase{{"-b", "+b"}, "1 3 2"}, TabOrderCase{{"-b", "undo"}, "1 3 2"},
+                      TabOrderCase{{"-b", "+b"}, "1 3 2"}, TabOrderCase{{"-b", "undo"}, "1 2 3", "1 3 2"},
                       TabOrderCase{{"+a"}, "1 2 3"}, TabOrderCase{{"-a", "-a", "new"}, "- 1 2 3"}));
 
 TEST_F(RunMode, NotificationsGoOnToTheEditorsUnlessAnOpenDateFieldTakesThem)

@@ -196,3 +196,45 @@ TEST_F(PropMacro, PageMacroSkipsUnchangedAndUndoes)
 }
 
 }  // namespace
+
+namespace {
+
+// Setting the page font's point size recomputes its height and the other way round; undo
+// brings back the pair as it was, whichever of them was set.
+TEST_F(PropMacro, UndoOfThePageFontSizeRestoresPointsAndHeight)
+{
+    struct Case {
+        int nPropId;
+        FOPPropertyValue value;
+        float fPoints, fPointsAfter;
+        int nHeight, nHeightAfter;
+    };
+    FOPPropertyValue height24, points12;
+    height24.SetInt(24);
+    points12.SetFloat(12.0f);
+    const Case cases[] = {
+        {P_ID_FORM_FONT_HEIGHT, height24, 10.0f, 18.0f, 13, 24},   // 13 alone would give 9 points
+        {P_ID_FORM_FONT_POINTSIZE, points12, 9.0f, 12.0f, 13, 16},  // 9 points alone would give 12
+        {P_ID_FORM_FONT_POINTSIZE, points12, 10.0f, 12.0f, 14, 16}, // a pair as a file stored it
+    };
+    CFOFormProperties* pForm = page.GetFormProperties();
+    ASSERT_NE(nullptr, pForm);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nPropId);
+        pForm->m_fFontPointSize = c.fPoints;
+        pForm->m_nFontHeight = c.nHeight;
+        ASSERT_NE(nullptr, page.SetModelPropWithUndo(c.value, c.nPropId));
+        EXPECT_EQ(pForm->m_fFontPointSize, c.fPointsAfter);
+        EXPECT_EQ(pForm->m_nFontHeight, c.nHeightAfter);
+        pForm->GetFont(nullptr);
+        History().UndoSteps(1);
+        EXPECT_EQ(pForm->m_fFontPointSize, c.fPoints);
+        EXPECT_EQ(pForm->m_nFontHeight, c.nHeight);
+        EXPECT_EQ(pForm->m_pFontObject, nullptr) << "the font of the changed size is dropped";
+        History().RedoSteps(1);
+        EXPECT_EQ(pForm->m_fFontPointSize, c.fPointsAfter);
+        EXPECT_EQ(pForm->m_nFontHeight, c.nHeightAfter);
+    }
+}
+
+}  // namespace

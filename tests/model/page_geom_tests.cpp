@@ -184,6 +184,7 @@ TEST_F(PageGeom, SetShapeRectPlacesTheShape)
 {
     CountedShape* a = Add("a", CRect(0, 0, 10, 10));
     ASSERT_TRUE(page.SetShapeRect(a, CRect(20, 30, 60, 90), 0, 0, 0, 0));
+    EXPECT_EQ(Bounds(a), CRect(20, 30, 60, 90)) << "moved and sized";
     EXPECT_EQ(a->GetExtraRect(), CRect(20, 30, 60, 90));
     EXPECT_TRUE(page.IsModified());
     EXPECT_FALSE(page.SetShapeRect(nullptr, CRect(0, 0, 1, 1), 0, 0, 0, 0));

@@ -373,8 +373,9 @@ TEST_F(TabOrder, SwapGivesBothShapesTheOtherNumber)
     CFODrawShape* d = page.GetShapeAt(3);
     EXPECT_EQ(page.SwapShapeTabOrder(4, a), d);
     EXPECT_EQ(Numbers(), "42315");
-    EXPECT_FALSE(page.IsModified());
+    EXPECT_TRUE(page.IsModified()) << "the swapped numbers are to be saved";
 
+    page.SetModifiedFlag(FALSE);
     EXPECT_EQ(page.SwapShapeTabOrder(9, a), nullptr);
     EXPECT_EQ(Numbers(), "42315");
     EXPECT_TRUE(page.IsModified()) << "no shape holds 9: the page is marked modified";

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -273,6 +274,22 @@ TEST(FormProperties, TruncatedRecordIsAnArchiveError)
         std::vector<BYTE> cut(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n));
         CFOFormProperties form;
         EXPECT_THROW(LoadBytes(cut, [&](CArchive& ar) { form.Serialize(ar); }), CArchiveException) << n;
+    }
+}
+
+TEST(FormProperties, RecordOfAnUnknownVersionIsRefused)
+{
+    for (int nVersion : {9, 100, -1}) {
+        std::vector<BYTE> bytes = Record(8);
+        const std::vector<BYTE> head = Bytes().i32(5020).i32(nVersion).v;
+        std::copy(head.begin(), head.end(), bytes.begin());
+        CFOFormProperties form;
+        try {
+            LoadBytes(bytes, [&](CArchive& ar) { form.Serialize(ar); });
+            ADD_FAILURE() << "version " << nVersion << " was read";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badSchema) << nVersion;
+        }
     }
 }
 
