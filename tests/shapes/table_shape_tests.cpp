@@ -480,6 +480,43 @@ TEST(TableShape, EdgesFollowTheShapeWhenItIsResizedOrMoved)
     EXPECT_EQ(table->GetCell(0, 0)->GetFrame()->m_rcCell.left, 121);
 }
 
+TEST(TableShape, AResizedTableFillsItsShapeAndResizedBackIsAsBefore)
+{
+    // Three by three cells 20 high; sizes whose ratios leave fractional edges or rounding noise.
+    const struct {
+        int nColumnWidth;
+        CSize grown;
+        std::vector<double> grownColumns;  // when they fall on whole units
+    } cases[] = {{40, {1, 0}, {}},         {40, {33, 16}, {}}, {40, {-13, -7}, {}},
+                 {40, {100, 50}, {}},      {50, {8, 3}, {}},   {50, {189, 40}, {20, 133, 246, 359}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nColumnWidth << " wide, grown by " << c.grown.cx << " x " << c.grown.cy);
+        TablePtr table = MakeTable(3, 3, c.nColumnWidth, 20);
+        const CRect rcBound = table->GetBoundRect();
+        const std::vector<double> rows = table->GetRowEdges(), cols = table->GetColumnEdges();
+        std::vector<CRect> frames;
+        for (CFOPTableCell* p : table->GetAllCells())
+            frames.emplace_back(p->GetFrame()->m_rcCell);
+
+        CRect rcGrown(rcBound.left, rcBound.top, rcBound.right + c.grown.cx, rcBound.bottom + c.grown.cy);
+        table->SetPosition(rcGrown);
+        rcGrown.DeflateRect(6, 6);
+        EXPECT_EQ(table->GetTableRect(), rcGrown);
+        if (!c.grownColumns.empty())
+            EXPECT_EQ(table->GetColumnEdges(), c.grownColumns);
+        table->UpdateBounds();
+        EXPECT_EQ(table->GetTableRect(), rcGrown) << "a second look changes nothing";
+
+        table->SetPosition(rcBound);
+        EXPECT_EQ(table->GetRowEdges(), rows);
+        EXPECT_EQ(table->GetColumnEdges(), cols);
+        std::vector<CRect> back;
+        for (CFOPTableCell* p : table->GetAllCells())
+            back.emplace_back(p->GetFrame()->m_rcCell);
+        EXPECT_EQ(back, frames);
+    }
+}
+
 TEST(TableShape, FittingMovesTheEdgesToAChangedFrame)
 {
     TablePtr table = MakeTable(2, 3);
