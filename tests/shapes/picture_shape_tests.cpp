@@ -29,6 +29,7 @@
 #include <uwmf.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -978,6 +979,41 @@ TEST(MetafileShapes, PageFactoryKeepsOnlyShapesWhoseFileLoads)
             continue;
         EXPECT_EQ(pShape->GetShapeType(), c.nType);
         EXPECT_GT(pShape->GetBoundRect().Width(), 50);  // sized to its picture
+        pShape->Release();
+    }
+}
+
+TEST(MetafileShapes, AFrameAnywhereInTheIntRangeSizesTheShape)
+{
+    TempFolder folder;
+    const std::vector<BYTE> file = MetaFileBytes(WriteFramedEmf(folder));
+    // The frame (left, top, right, bottom) in 0.01 mm at offset 24 of the header; a screen of
+    // 508 x 286 mm and 1920 x 1080 pixels.
+    const struct {
+        const char* pszName;
+        LONG l, t, r, b;
+        CSize size;
+    } cases[] = {
+        {"100 x 50 mm", 0, 0, 10000, 5000, {378, 189}},
+        {"the whole int range wide", INT_MIN, 0, INT_MAX, 5000, {162329473, 189}},
+        {"upside down across the int range", INT_MAX, INT_MAX, INT_MIN, INT_MIN, {162329473, 162187576}},
+    };
+    CFODataModel page;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        std::vector<BYTE> bytes = file;
+        PicturePutLong(bytes, 24, c.l);
+        PicturePutLong(bytes, 28, c.t);
+        PicturePutLong(bytes, 32, c.r);
+        PicturePutLong(bytes, 36, c.b);
+        const std::string path = folder / "frame.emf";
+        PutFileBytes(path, bytes);
+        CFODrawShape* pShape = page.CreateShapeByType(35, CRect(5, 5, 20, 20), PathOf(path));
+        ASSERT_NE(pShape, nullptr);
+        const CRect rc = pShape->GetBoundRect();
+        EXPECT_EQ(rc.TopLeft(), CPoint(5, 5));
+        EXPECT_NEAR(rc.Width(), c.size.cx, 1);
+        EXPECT_NEAR(rc.Height(), c.size.cy, 1);
         pShape->Release();
     }
 }
