@@ -242,6 +242,7 @@ TEST_F(TableCells, AnEdgeDraggedWithTheMouseMovesAsOneUndoableStep)
         {"column edge near the next", {50, 20}, {85, 20}, {10, 74, 90, 130}, {10, 30, 50, 70}},
         {"row edge with the rows below", {20, 30}, {20, 42}, {10, 50, 90, 130}, {10, 42, 62, 82}},
         {"bottom edge", {20, 69}, {20, 100}, {10, 50, 90, 130}, {10, 30, 50, 100}},
+        {"on the bottom line", {20, 70}, {20, 90}, {10, 50, 90, 130}, {10, 30, 50, 90}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);
