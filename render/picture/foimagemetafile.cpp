@@ -566,21 +566,28 @@ void CFOImageMetaFile::Serialize(CArchive& ar)
             ar.Write(m_emf.data(), UINT(m_emf.size()));
         return;
     }
+    if (!ReadStored(ar))
+        AfxThrowArchiveException(CArchiveException::genericException, CString(),
+                                 CString(u"the metafile picture's bytes are not an enhanced metafile"));
+}
+
+BOOL CFOImageMetaFile::ReadStored(CArchive& ar)
+{
     FOPlaceableHeader header;
     ar.EnsureRead(header.bytes, sizeof header.bytes);
     DWORD n = 0;
     ar >> n;
     if (n == 0) {
         m_header = header;
-        return;
+        return TRUE;
     }
     ar.CheckRemaining(n, 1);
     std::vector<BYTE> bits(n);
     ar.EnsureRead(bits.data(), n);
     if (!FOIsEnhMetaFile(bits.data(), bits.size()))
-        AfxThrowArchiveException(CArchiveException::genericException, CString(),
-                                 CString(u"the metafile picture's bytes are not an enhanced metafile"));
+        return FALSE;
     m_header = header;
     m_emf.swap(bits);
     m_player.reset();
+    return TRUE;
 }

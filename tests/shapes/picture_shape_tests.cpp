@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -876,6 +877,49 @@ TEST(MetafileShapes, DamagedStoredPicturesGiveThePlaceholderOrAnArchiveError)
         EXPECT_FALSE(read->GetMetafile());
         const QImage image = RenderShape(*read.p, 60, 60);
         EXPECT_FALSE(IsWhite(image.pixel(20, 20)));
+    }
+}
+
+TEST(MetafileShapes, AWindowsMetafileShapeWithDamagedBitsReadsWithoutItsPicture)
+{
+    TempFolder folder;
+    PicHolder<CFOWMFShape> shape;
+    shape->Create(CRect(0, 0, 10, 10));
+    ASSERT_TRUE(shape->LoadMetafile(PathOf(WritePlaceableWmf(folder))));
+    PicHolder<CFOEMFShape> after;
+    after->Create(CRect(100, 100, 120, 120));
+    const std::vector<BYTE>& bits = shape->GetPicture()->GetEnhMetaFileBits();
+    // A page of the picture and a shape after it, stored.
+    const auto pageBytes = [&](const std::function<void(std::vector<BYTE>&, std::size_t)>& damage) {
+        CFODataModel page;
+        page.AddShape(shape->Copy());
+        page.AddShape(after->Copy());
+        std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { page.Serialize(ar); });
+        const auto at = std::search(bytes.begin(), bytes.end(), bits.begin(), bits.end());
+        EXPECT_NE(at, bytes.end());
+        damage(bytes, std::size_t(at - bytes.begin()));
+        return bytes;
+    };
+    const std::size_t nFirstSize = std::size_t(PictureLongAt(bits, 4)) + 4;
+    const struct {
+        const char* pszName;
+        std::function<void(std::vector<BYTE>&, std::size_t)> damage;
+    } cases[] = {
+        {"record past the count", [&](std::vector<BYTE>& b, std::size_t at) { PicturePutLong(b, at + nFirstSize, 0x4000); }},
+        {"record size not a multiple of 4", [&](std::vector<BYTE>& b, std::size_t at) { PicturePutLong(b, at + nFirstSize, 14); }},
+        {"no header record", [](std::vector<BYTE>& b, std::size_t at) { PicturePutLong(b, at, 7); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        const std::vector<BYTE> bytes = pageBytes(c.damage);
+        CFODataModel back;
+        ASSERT_NO_THROW(LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); }));
+        ASSERT_EQ(back.GetShapeCount(), 2) << "the shapes after it are read too";
+        auto* pRead = dynamic_cast<CFOWMFShape*>(back.GetShapeAt(0));
+        ASSERT_NE(pRead, nullptr);
+        ASSERT_NE(pRead->GetPicture(), nullptr);
+        EXPECT_TRUE(pRead->GetPicture()->IsEmpty());
+        EXPECT_EQ(back.GetShapeAt(1)->GetBoundRect(), CRect(100, 100, 120, 120));
     }
 }
 
