@@ -824,13 +824,15 @@ namespace {
 
 // Scales the edges about the first so that they span the new length. The ratio is taken from
 // the edges themselves, not from their truncated extent, so that a table resized and resized
-// back has its edges back. An edge within rounding noise of a whole unit is put on it.
+// back has its edges back. An edge within rounding noise of a whole unit is put on it. A shape
+// shrunk to nothing leaves the edges one unit apart in all: never merged nor mirrored, they
+// keep their proportions for growing back.
 void ScaleEdges(std::vector<double>& edges, double dLength)
 {
     if (edges.size() < 2 || edges.back() == edges.front())
         return;
     const double e0 = edges.front();
-    const double f = dLength / (edges.back() - e0);
+    const double f = std::max(dLength, 1.0) / (edges.back() - e0);
     for (double& e : edges) {
         e = e0 + f * (e - e0);
         const double dWhole = std::round(e);

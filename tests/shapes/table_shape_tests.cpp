@@ -517,6 +517,39 @@ TEST(TableShape, AResizedTableFillsItsShapeAndResizedBackIsAsBefore)
     }
 }
 
+TEST(TableShape, ATableShrunkToNothingKeepsItsProportionsToGrowBack)
+{
+    // Three by three cells of 40 x 20: 120 x 60 inside the shape's margins of 6.
+    const CSize shrunk[] = {{-120, 0}, {-125, 0}, {0, -60}, {-131, -70}};
+    for (const CSize& d : shrunk) {
+        SCOPED_TRACE(testing::Message() << "shrunk by " << d.cx << " x " << d.cy);
+        TablePtr table = MakeTable(3, 3, 40, 20);
+        const CRect rcBound = table->GetBoundRect();
+        const std::vector<double> rows = table->GetRowEdges(), cols = table->GetColumnEdges();
+        std::vector<CRect> frames;
+        for (CFOPTableCell* p : table->GetAllCells())
+            frames.emplace_back(p->GetFrame()->m_rcCell);
+
+        const CRect rcSmall(rcBound.left, rcBound.top, rcBound.right + d.cx, rcBound.bottom + d.cy);
+        table->SetPosition(rcSmall);
+        for (const std::vector<double>& edges : {table->GetColumnEdges(), table->GetRowEdges()})
+            for (std::size_t i = 1; i < edges.size(); ++i)
+                EXPECT_LT(edges[i - 1], edges[i]) << "edge " << i;
+        for (CFOPTableCell* p : table->GetAllCells()) {
+            EXPECT_LE(p->GetFrame()->m_rcCell.right, std::max(rcSmall.right, rcBound.left + 7));
+            EXPECT_LE(p->GetFrame()->m_rcCell.bottom, std::max(rcSmall.bottom, rcBound.top + 7));
+        }
+
+        table->SetPosition(rcBound);
+        EXPECT_EQ(table->GetRowEdges(), rows);
+        EXPECT_EQ(table->GetColumnEdges(), cols);
+        std::vector<CRect> back;
+        for (CFOPTableCell* p : table->GetAllCells())
+            back.emplace_back(p->GetFrame()->m_rcCell);
+        EXPECT_EQ(back, frames);
+    }
+}
+
 TEST(TableShape, FittingMovesTheEdgesToAChangedFrame)
 {
     TablePtr table = MakeTable(2, 3);
