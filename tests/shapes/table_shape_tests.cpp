@@ -480,6 +480,28 @@ TEST(TableShape, EdgesFollowTheShapeWhenItIsResizedOrMoved)
     EXPECT_EQ(table->GetCell(0, 0)->GetFrame()->m_rcCell.left, 121);
 }
 
+namespace {
+
+// A table's edges and cell frames, to see it back as it was.
+struct TableGrid {
+    explicit TableGrid(const CFOPTableShape& table) : rows(table.GetRowEdges()), cols(table.GetColumnEdges())
+    {
+        for (CFOPTableCell* p : table.GetAllCells())
+            frames.emplace_back(p->GetFrame()->m_rcCell);
+    }
+    void ExpectSame(const CFOPTableShape& table) const
+    {
+        const TableGrid now(table);
+        EXPECT_EQ(now.rows, rows);
+        EXPECT_EQ(now.cols, cols);
+        EXPECT_EQ(now.frames, frames);
+    }
+    std::vector<double> rows, cols;
+    std::vector<CRect> frames;
+};
+
+}  // namespace
+
 TEST(TableShape, AResizedTableFillsItsShapeAndResizedBackIsAsBefore)
 {
     // Three by three cells 20 high; sizes whose ratios leave fractional edges or rounding noise.
@@ -493,10 +515,7 @@ TEST(TableShape, AResizedTableFillsItsShapeAndResizedBackIsAsBefore)
         SCOPED_TRACE(testing::Message() << c.nColumnWidth << " wide, grown by " << c.grown.cx << " x " << c.grown.cy);
         TablePtr table = MakeTable(3, 3, c.nColumnWidth, 20);
         const CRect rcBound = table->GetBoundRect();
-        const std::vector<double> rows = table->GetRowEdges(), cols = table->GetColumnEdges();
-        std::vector<CRect> frames;
-        for (CFOPTableCell* p : table->GetAllCells())
-            frames.emplace_back(p->GetFrame()->m_rcCell);
+        const TableGrid before(*table);
 
         CRect rcGrown(rcBound.left, rcBound.top, rcBound.right + c.grown.cx, rcBound.bottom + c.grown.cy);
         table->SetPosition(rcGrown);
@@ -508,12 +527,7 @@ TEST(TableShape, AResizedTableFillsItsShapeAndResizedBackIsAsBefore)
         EXPECT_EQ(table->GetTableRect(), rcGrown) << "a second look changes nothing";
 
         table->SetPosition(rcBound);
-        EXPECT_EQ(table->GetRowEdges(), rows);
-        EXPECT_EQ(table->GetColumnEdges(), cols);
-        std::vector<CRect> back;
-        for (CFOPTableCell* p : table->GetAllCells())
-            back.emplace_back(p->GetFrame()->m_rcCell);
-        EXPECT_EQ(back, frames);
+        before.ExpectSame(*table);
     }
 }
 
@@ -525,10 +539,7 @@ TEST(TableShape, ATableShrunkToNothingKeepsItsProportionsToGrowBack)
         SCOPED_TRACE(testing::Message() << "shrunk by " << d.cx << " x " << d.cy);
         TablePtr table = MakeTable(3, 3, 40, 20);
         const CRect rcBound = table->GetBoundRect();
-        const std::vector<double> rows = table->GetRowEdges(), cols = table->GetColumnEdges();
-        std::vector<CRect> frames;
-        for (CFOPTableCell* p : table->GetAllCells())
-            frames.emplace_back(p->GetFrame()->m_rcCell);
+        const TableGrid before(*table);
 
         const CRect rcSmall(rcBound.left, rcBound.top, rcBound.right + d.cx, rcBound.bottom + d.cy);
         table->SetPosition(rcSmall);
@@ -541,12 +552,7 @@ TEST(TableShape, ATableShrunkToNothingKeepsItsProportionsToGrowBack)
         }
 
         table->SetPosition(rcBound);
-        EXPECT_EQ(table->GetRowEdges(), rows);
-        EXPECT_EQ(table->GetColumnEdges(), cols);
-        std::vector<CRect> back;
-        for (CFOPTableCell* p : table->GetAllCells())
-            back.emplace_back(p->GetFrame()->m_rcCell);
-        EXPECT_EQ(back, frames);
+        before.ExpectSame(*table);
     }
 }
 
