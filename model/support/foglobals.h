@@ -165,7 +165,9 @@ public:
     std::vector<FOIdText> m_propDescriptions;
     std::unique_ptr<CObList> m_ownedObjects;
     int m_nComCtlVersion = -1;
-    CString m_strToolboxItemDesc, m_strToolboxTitle;
+    CString m_strToolboxItemDesc;
+    // The default title of toolbox and model-box items; a string table may replace it.
+    CString m_strToolboxTitle = u"Title";
     CString m_strPopupClassName;
     void* m_hRichEdit = nullptr;
     BOOL m_bLoaded = FALSE;

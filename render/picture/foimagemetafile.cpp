@@ -283,8 +283,9 @@ BOOL FOGetEnhMetafilePixelSize(const std::vector<BYTE>& emf, CSize& size)
 {
     if (!FOIsEnhMetaFile(emf.data(), emf.size()))
         return FALSE;
-    const LONG frameW = LONG(Get32(emf.data() + 32)) - LONG(Get32(emf.data() + 24));
-    const LONG frameH = LONG(Get32(emf.data() + 36)) - LONG(Get32(emf.data() + 28));
+    // The frame's sides may lie anywhere in the int range: their differences are taken wide.
+    const auto side = [&emf](std::size_t at) { return static_cast<long long>(static_cast<LONG>(Get32(emf.data() + at))); };
+    const long long frameW = side(32) - side(24), frameH = side(36) - side(28);
     const int horzRes = GetSystemMetrics(SM_CXSCREEN), vertRes = GetSystemMetrics(SM_CYSCREEN);
     const int horzSize = std::max(1, MulDiv(horzRes, 254, nScreenDpi * 10));
     const int vertSize = std::max(1, MulDiv(vertRes, 254, nScreenDpi * 10));
@@ -565,21 +566,28 @@ void CFOImageMetaFile::Serialize(CArchive& ar)
             ar.Write(m_emf.data(), UINT(m_emf.size()));
         return;
     }
+    if (!ReadStored(ar))
+        AfxThrowArchiveException(CArchiveException::genericException, CString(),
+                                 CString(u"the metafile picture's bytes are not an enhanced metafile"));
+}
+
+BOOL CFOImageMetaFile::ReadStored(CArchive& ar)
+{
     FOPlaceableHeader header;
     ar.EnsureRead(header.bytes, sizeof header.bytes);
     DWORD n = 0;
     ar >> n;
     if (n == 0) {
         m_header = header;
-        return;
+        return TRUE;
     }
     ar.CheckRemaining(n, 1);
     std::vector<BYTE> bits(n);
     ar.EnsureRead(bits.data(), n);
     if (!FOIsEnhMetaFile(bits.data(), bits.size()))
-        AfxThrowArchiveException(CArchiveException::genericException, CString(),
-                                 CString(u"the metafile picture's bytes are not an enhanced metafile"));
+        return FALSE;
     m_header = header;
     m_emf.swap(bits);
     m_player.reset();
+    return TRUE;
 }

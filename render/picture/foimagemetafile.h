@@ -50,6 +50,9 @@ public:
     // TRUE when the player can draw the picture held (parsed once).
     BOOL IsPlayable() const { return GetPlayer() != nullptr; }
     void Serialize(CArchive& ar) override;
+    // Reads the stored form as Serialize does, but bits that are no enhanced metafile, read
+    // whole, give FALSE with the picture kept; an archive that ends early still throws.
+    BOOL ReadStored(CArchive& ar);
 
     // Modes 1-9: top/middle/bottom by left/centre/right, clipped to the rectangle; 10 stretch;
     // 11 fit keeping the aspect ratio, centred; others leave the rectangle.

@@ -267,8 +267,9 @@ void CFOWMFShape::Serialize(CArchive& ar)
         }
         return;
     }
+    // Bits that cannot be rebuilt leave the new picture empty; the rest of the file reads on.
     m_pPicture = std::make_unique<CFOImageMetaFile>();
-    m_pPicture->Serialize(ar);
+    m_pPicture->ReadStored(ar);
 }
 
 BOOL CFOWMFShape::GetPictureSize(int& nWidth, int& nHeight)

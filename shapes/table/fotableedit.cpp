@@ -28,6 +28,12 @@ constexpr UINT kVkDown = 0x28;
 
 bool Contains(const CRect& rc, int x, int y) { return x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom; }
 
+// Where the hit tests look: the table with the lines of its last column and row edges.
+bool OnTable(const CRect& rcTable, const CPoint& point)
+{
+    return Contains(CRect(rcTable.left, rcTable.top, rcTable.right + 1, rcTable.bottom + 1), point.x, point.y);
+}
+
 // Touching edges count as meeting.
 bool Overlap(const RECT& a, const RECT& b)
 {
@@ -416,7 +422,7 @@ int HandleSizeOf(FOPageModelHooks* pModel, int nDefault) { return pModel ? pMode
 
 BOOL CFOPTableShape::HitTestColumnEdge(const CPoint& point, int& nEdge)
 {
-    if (!Contains(GetTableRect(), point.x, point.y))
+    if (!OnTable(GetTableRect(), point))
         return FALSE;
     if (CellAtPoint(point.x, point.y))
         return FALSE;
@@ -437,7 +443,7 @@ BOOL CFOPTableShape::HitTestColumnEdge(const CPoint& point, int& nEdge)
 
 BOOL CFOPTableShape::HitTestRowEdge(const CPoint& point, int& nEdge)
 {
-    if (!Contains(GetTableRect(), point.x, point.y))
+    if (!OnTable(GetTableRect(), point))
         return FALSE;
     if (CellAtPoint(point.x, point.y))
         return FALSE;
@@ -466,7 +472,7 @@ BOOL CFOPTableShape::HitTestRowEdge(const CPoint& point, int& nEdge)
 BOOL CFOPTableShape::HitTestColumnHeader(const CPoint& point, int& nColumn)
 {
     const CRect rcTable = GetTableRect();
-    if (!Contains(rcTable, point.x, point.y))
+    if (!OnTable(rcTable, point))
         return FALSE;
     const int b = HandleSizeOf(GetModel(), 6);
     for (int i = 0; i + 1 < static_cast<int>(m_ColEdges.size()); ++i) {
@@ -483,7 +489,7 @@ BOOL CFOPTableShape::HitTestColumnHeader(const CPoint& point, int& nColumn)
 BOOL CFOPTableShape::HitTestRowHeader(const CPoint& point, int& nRow)
 {
     const CRect rcTable = GetTableRect();
-    if (!Contains(rcTable, point.x, point.y))
+    if (!OnTable(rcTable, point))
         return FALSE;
     const int b = HandleSizeOf(GetModel(), 6);
     for (int i = 0; i + 1 < static_cast<int>(m_RowEdges.size()); ++i) {

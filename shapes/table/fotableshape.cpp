@@ -822,30 +822,36 @@ void CFOPTableShape::OffsetEdges(double dx, double dy)
 
 namespace {
 
-// Scales the edges about the first so that they span the new length.
-void ScaleEdges(std::vector<double>& edges, double dLength, int nOldLength)
+// Scales the edges about the first so that they span the new length. The ratio is taken from
+// the edges themselves, not from their truncated extent, so that a table resized and resized
+// back has its edges back. An edge within rounding noise of a whole unit is put on it. A shape
+// shrunk to nothing leaves the edges one unit apart in all: never merged nor mirrored, they
+// keep their proportions for growing back.
+void ScaleEdges(std::vector<double>& edges, double dLength)
 {
-    if (edges.empty() || nOldLength == 0)
+    if (edges.size() < 2 || edges.back() == edges.front())
         return;
-    const double f = dLength / nOldLength;
     const double e0 = edges.front();
-    for (double& e : edges)
-        e = f * e - (f * e0 - e0);
+    const double f = std::max(dLength, 1.0) / (edges.back() - e0);
+    for (double& e : edges) {
+        e = e0 + f * (e - e0);
+        const double dWhole = std::round(e);
+        if (std::fabs(e - dWhole) < 1e-7)
+            e = dWhole;
+    }
 }
 
 }  // namespace
 
 void CFOPTableShape::ScaleColumnEdges(double dWidth)
 {
-    const CRect rc = GetTableRect();
-    ScaleEdges(m_ColEdges, dWidth, rc.right - rc.left);
+    ScaleEdges(m_ColEdges, dWidth);
     RecalcLayout();
 }
 
 void CFOPTableShape::ScaleRowEdges(double dHeight)
 {
-    const CRect rc = GetTableRect();
-    ScaleEdges(m_RowEdges, dHeight, rc.bottom - rc.top);
+    ScaleEdges(m_RowEdges, dHeight);
     RecalcLayout();
 }
 

@@ -230,6 +230,50 @@ TEST_F(TableCells, AnAppendedColumnIsSixtyUnitsWide)
     EXPECT_DOUBLE_EQ(edges[2] - edges[1], 40.0);
 }
 
+TEST_F(TableCells, AnEdgeDraggedWithTheMouseMovesAsOneUndoableStep)
+{
+    // Columns at 10, 50, 90, 130 and rows at 10, 30, 50, 70.
+    const struct {
+        const char* pszName;
+        CPoint press, release;
+        std::vector<double> cols, rows;
+    } cases[] = {
+        {"column edge", {50, 20}, {70, 20}, {10, 70, 90, 130}, {10, 30, 50, 70}},
+        {"column edge near the next", {50, 20}, {85, 20}, {10, 74, 90, 130}, {10, 30, 50, 70}},
+        {"row edge with the rows below", {20, 30}, {20, 42}, {10, 50, 90, 130}, {10, 42, 62, 82}},
+        {"bottom edge", {20, 69}, {20, 100}, {10, 50, 90, 130}, {10, 30, 50, 100}},
+        {"on the bottom line", {20, 70}, {20, 90}, {10, 50, 90, 130}, {10, 30, 50, 90}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CFOPTableShape* pTable = AddTable(3, 3);
+        const std::vector<double> cols = pTable->GetColumnEdges(), rows = pTable->GetRowEdges();
+        const CRect rcBound = pTable->GetBoundRect();
+        const int nUndo = UndoCount();
+        const auto device = [this](CPoint pt) {
+            core.LPtoDPPoint(&pt);
+            return pt;
+        };
+        core.OnLButtonDown(0, device(c.press));
+        core.OnMouseMove(0, device(c.press + CSize(4, 4)));
+        core.OnMouseMove(0, device(c.release));
+        core.OnLButtonUp(0, device(c.release));
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_EQ(pTable->GetColumnEdges(), c.cols);
+        EXPECT_EQ(pTable->GetRowEdges(), c.rows);
+        CRect rcTable = pTable->GetTableRect();
+        rcTable.InflateRect(6, 6);
+        EXPECT_EQ(pTable->GetBoundRect(), rcTable) << "the shape follows the table";
+        ASSERT_EQ(UndoCount(), nUndo + 1);
+        History().UndoSteps(1);
+        EXPECT_EQ(pTable->GetColumnEdges(), cols);
+        EXPECT_EQ(pTable->GetRowEdges(), rows);
+        EXPECT_EQ(pTable->GetBoundRect(), rcBound);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        page.RemoveShape(pTable);
+    }
+}
+
 TEST_F(TableCells, DeletingTwoRowsRemovesTheLowerOneFirst)
 {
     CFOPTableShape* pTable = AddTable(7, 1);

@@ -47,6 +47,12 @@ TEST(ToolBoxItem, DefaultsAndOwnedComposite)
 {
     CFOToolBoxItem item;
     EXPECT_EQ(item.GetItemType(), 1000);
+    EXPECT_EQ(item.GetItemName(), CString(u"Title")) << "the kit's default title";
+    EXPECT_EQ(item.GetVersion(), 3);
+    EXPECT_EQ(item.GetIconTransparentColor(), RGB(255, 255, 255));
+    EXPECT_EQ(item.GetIconWidth(), 32);
+    EXPECT_EQ(item.GetIconHeight(), 32);
+    EXPECT_TRUE(item.GetSpareText().IsEmpty());
     ASSERT_NE(item.GetComposite(), nullptr);
     EXPECT_EQ(item.GetComposite()->GetChildCount(), 0);
     EXPECT_EQ(item.GetComposite()->GetPointCount(), 4);

@@ -29,10 +29,12 @@
 #include <uwmf.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -878,6 +880,49 @@ TEST(MetafileShapes, DamagedStoredPicturesGiveThePlaceholderOrAnArchiveError)
     }
 }
 
+TEST(MetafileShapes, AWindowsMetafileShapeWithDamagedBitsReadsWithoutItsPicture)
+{
+    TempFolder folder;
+    PicHolder<CFOWMFShape> shape;
+    shape->Create(CRect(0, 0, 10, 10));
+    ASSERT_TRUE(shape->LoadMetafile(PathOf(WritePlaceableWmf(folder))));
+    PicHolder<CFOEMFShape> after;
+    after->Create(CRect(100, 100, 120, 120));
+    const std::vector<BYTE>& bits = shape->GetPicture()->GetEnhMetaFileBits();
+    // A page of the picture and a shape after it, stored.
+    const auto pageBytes = [&](const std::function<void(std::vector<BYTE>&, std::size_t)>& damage) {
+        CFODataModel page;
+        page.AddShape(shape->Copy());
+        page.AddShape(after->Copy());
+        std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { page.Serialize(ar); });
+        const auto at = std::search(bytes.begin(), bytes.end(), bits.begin(), bits.end());
+        EXPECT_NE(at, bytes.end());
+        damage(bytes, std::size_t(at - bytes.begin()));
+        return bytes;
+    };
+    const std::size_t nFirstSize = std::size_t(PictureLongAt(bits, 4)) + 4;
+    const struct {
+        const char* pszName;
+        std::function<void(std::vector<BYTE>&, std::size_t)> damage;
+    } cases[] = {
+        {"record past the count", [&](std::vector<BYTE>& b, std::size_t at) { PicturePutLong(b, at + nFirstSize, 0x4000); }},
+        {"record size not a multiple of 4", [&](std::vector<BYTE>& b, std::size_t at) { PicturePutLong(b, at + nFirstSize, 14); }},
+        {"no header record", [](std::vector<BYTE>& b, std::size_t at) { PicturePutLong(b, at, 7); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        const std::vector<BYTE> bytes = pageBytes(c.damage);
+        CFODataModel back;
+        ASSERT_NO_THROW(LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); }));
+        ASSERT_EQ(back.GetShapeCount(), 2) << "the shapes after it are read too";
+        auto* pRead = dynamic_cast<CFOWMFShape*>(back.GetShapeAt(0));
+        ASSERT_NE(pRead, nullptr);
+        ASSERT_NE(pRead->GetPicture(), nullptr);
+        EXPECT_TRUE(pRead->GetPicture()->IsEmpty());
+        EXPECT_EQ(back.GetShapeAt(1)->GetBoundRect(), CRect(100, 100, 120, 120));
+    }
+}
+
 TEST(MetafileShapes, MutatedMetafilesNeverCrashThePlayer)
 {
     TempFolder folder;
@@ -978,6 +1023,41 @@ TEST(MetafileShapes, PageFactoryKeepsOnlyShapesWhoseFileLoads)
             continue;
         EXPECT_EQ(pShape->GetShapeType(), c.nType);
         EXPECT_GT(pShape->GetBoundRect().Width(), 50);  // sized to its picture
+        pShape->Release();
+    }
+}
+
+TEST(MetafileShapes, AFrameAnywhereInTheIntRangeSizesTheShape)
+{
+    TempFolder folder;
+    const std::vector<BYTE> file = MetaFileBytes(WriteFramedEmf(folder));
+    // The frame (left, top, right, bottom) in 0.01 mm at offset 24 of the header; a screen of
+    // 508 x 286 mm and 1920 x 1080 pixels.
+    const struct {
+        const char* pszName;
+        LONG l, t, r, b;
+        CSize size;
+    } cases[] = {
+        {"100 x 50 mm", 0, 0, 10000, 5000, {378, 189}},
+        {"the whole int range wide", INT_MIN, 0, INT_MAX, 5000, {162329473, 189}},
+        {"upside down across the int range", INT_MAX, INT_MAX, INT_MIN, INT_MIN, {162329473, 162187576}},
+    };
+    CFODataModel page;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        std::vector<BYTE> bytes = file;
+        PicturePutLong(bytes, 24, c.l);
+        PicturePutLong(bytes, 28, c.t);
+        PicturePutLong(bytes, 32, c.r);
+        PicturePutLong(bytes, 36, c.b);
+        const std::string path = folder / "frame.emf";
+        PutFileBytes(path, bytes);
+        CFODrawShape* pShape = page.CreateShapeByType(35, CRect(5, 5, 20, 20), PathOf(path));
+        ASSERT_NE(pShape, nullptr);
+        const CRect rc = pShape->GetBoundRect();
+        EXPECT_EQ(rc.TopLeft(), CPoint(5, 5));
+        EXPECT_NEAR(rc.Width(), c.size.cx, 1);
+        EXPECT_NEAR(rc.Height(), c.size.cy, 1);
         pShape->Release();
     }
 }

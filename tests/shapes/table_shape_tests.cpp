@@ -480,6 +480,82 @@ TEST(TableShape, EdgesFollowTheShapeWhenItIsResizedOrMoved)
     EXPECT_EQ(table->GetCell(0, 0)->GetFrame()->m_rcCell.left, 121);
 }
 
+namespace {
+
+// A table's edges and cell frames, to see it back as it was.
+struct TableGrid {
+    explicit TableGrid(const CFOPTableShape& table) : rows(table.GetRowEdges()), cols(table.GetColumnEdges())
+    {
+        for (CFOPTableCell* p : table.GetAllCells())
+            frames.emplace_back(p->GetFrame()->m_rcCell);
+    }
+    void ExpectSame(const CFOPTableShape& table) const
+    {
+        const TableGrid now(table);
+        EXPECT_EQ(now.rows, rows);
+        EXPECT_EQ(now.cols, cols);
+        EXPECT_EQ(now.frames, frames);
+    }
+    std::vector<double> rows, cols;
+    std::vector<CRect> frames;
+};
+
+}  // namespace
+
+TEST(TableShape, AResizedTableFillsItsShapeAndResizedBackIsAsBefore)
+{
+    // Three by three cells 20 high; sizes whose ratios leave fractional edges or rounding noise.
+    const struct {
+        int nColumnWidth;
+        CSize grown;
+        std::vector<double> grownColumns;  // when they fall on whole units
+    } cases[] = {{40, {1, 0}, {}},         {40, {33, 16}, {}}, {40, {-13, -7}, {}},
+                 {40, {100, 50}, {}},      {50, {8, 3}, {}},   {50, {189, 40}, {20, 133, 246, 359}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nColumnWidth << " wide, grown by " << c.grown.cx << " x " << c.grown.cy);
+        TablePtr table = MakeTable(3, 3, c.nColumnWidth, 20);
+        const CRect rcBound = table->GetBoundRect();
+        const TableGrid before(*table);
+
+        CRect rcGrown(rcBound.left, rcBound.top, rcBound.right + c.grown.cx, rcBound.bottom + c.grown.cy);
+        table->SetPosition(rcGrown);
+        rcGrown.DeflateRect(6, 6);
+        EXPECT_EQ(table->GetTableRect(), rcGrown);
+        if (!c.grownColumns.empty())
+            EXPECT_EQ(table->GetColumnEdges(), c.grownColumns);
+        table->UpdateBounds();
+        EXPECT_EQ(table->GetTableRect(), rcGrown) << "a second look changes nothing";
+
+        table->SetPosition(rcBound);
+        before.ExpectSame(*table);
+    }
+}
+
+TEST(TableShape, ATableShrunkToNothingKeepsItsProportionsToGrowBack)
+{
+    // Three by three cells of 40 x 20: 120 x 60 inside the shape's margins of 6.
+    const CSize shrunk[] = {{-120, 0}, {-125, 0}, {0, -60}, {-131, -70}};
+    for (const CSize& d : shrunk) {
+        SCOPED_TRACE(testing::Message() << "shrunk by " << d.cx << " x " << d.cy);
+        TablePtr table = MakeTable(3, 3, 40, 20);
+        const CRect rcBound = table->GetBoundRect();
+        const TableGrid before(*table);
+
+        const CRect rcSmall(rcBound.left, rcBound.top, rcBound.right + d.cx, rcBound.bottom + d.cy);
+        table->SetPosition(rcSmall);
+        for (const std::vector<double>& edges : {table->GetColumnEdges(), table->GetRowEdges()})
+            for (std::size_t i = 1; i < edges.size(); ++i)
+                EXPECT_LT(edges[i - 1], edges[i]) << "edge " << i;
+        for (CFOPTableCell* p : table->GetAllCells()) {
+            EXPECT_LE(p->GetFrame()->m_rcCell.right, std::max(rcSmall.right, rcBound.left + 7));
+            EXPECT_LE(p->GetFrame()->m_rcCell.bottom, std::max(rcSmall.bottom, rcBound.top + 7));
+        }
+
+        table->SetPosition(rcBound);
+        before.ExpectSame(*table);
+    }
+}
+
 TEST(TableShape, FittingMovesTheEdgesToAChangedFrame)
 {
     TablePtr table = MakeTable(2, 3);
