@@ -32,7 +32,13 @@ class MoveCore : public RecordingCore {
 public:
     void OnAutoScrollStop() override { ++stops; }
     void NotifyHoverShape(CFODrawShape*) override { log.push_back("notify"); }
+    CPoint ScrollByOffset(int dx, int dy) override
+    {
+        scrolls.push_back(CSize(dx, dy));
+        return RecordingCore::ScrollByOffset(dx, dy);
+    }
     int stops = 0;
+    std::vector<CSize> scrolls;
     std::vector<std::string> log;
 };
 
@@ -499,6 +505,74 @@ TEST_F(CanvasMove, ARunModeControlDeletedInDesignModeStillHearsTheMouseLeave)
     core.OnMouseMove(0, Device(CPoint(320, 110)));
     EXPECT_EQ(core.log, (std::vector<std::string>{"notify", "exit a", "notify", "move b"}));
     EXPECT_EQ(core.m_pHoverFormShape, b);
+}
+
+// Hand panning scrolls by the logical distance from the previous point; a move too small to
+// reach the next logical unit scrolls and repaints nothing but is still the previous point.
+TEST_F(CanvasMove, HandPanningScrollsByTheLogicalStepOfEachMove)
+{
+    struct Case {
+        int nPercent;
+        CPoint from, to;
+        std::vector<CSize> scrolls;
+    };
+    const Case cases[] = {
+        {100, {200, 200}, {190, 195}, {CSize(10, 5)}},
+        {400, {200, 200}, {201, 200}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nPercent);
+        core.SetZoomPercent(c.nPercent, c.nPercent);
+        if (c.scrolls.empty()) {
+            // At 400 percent four pixels share a logical unit: the move stays inside one.
+            CPoint from = c.from, to = c.to;
+            core.DPtoLPPoint(&from);
+            core.DPtoLPPoint(&to);
+            ASSERT_EQ(from, to);
+        }
+        core.scrolls.clear();
+        core.rects.clear();
+        core.m_nTrackMode = 107;
+        core.m_ptLastFeedback = c.from;
+        core.OnMouseMove(MK_LBUTTON, c.to);
+        EXPECT_EQ(core.m_nTrackMode, 108);
+        EXPECT_EQ(core.scrolls, c.scrolls);
+        EXPECT_EQ(core.rects.empty(), c.scrolls.empty()) << "only a scroll repaints";
+        EXPECT_EQ(core.m_ptLastFeedback, c.to);
+    }
+}
+
+// The in-front/behind picks highlight the shape under the mouse until another one is hit.
+TEST_F(CanvasMove, ThePicksHighlightTheShapeUnderTheMouse)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 200, 150));
+    TaggedShape* b = Add("b", CRect(300, 100, 400, 150));
+    struct Step {
+        CPoint to;
+        CFODrawShape* pTarget;
+        int nCursor;
+        bool bRepaint;
+    };
+    const Step steps[] = {
+        {{150, 120}, a, 28354, true},
+        {{151, 120}, a, 28354, false},
+        {{600, 600}, a, 32512, false},
+        {{350, 120}, b, 28354, true},
+    };
+    for (int nMode : {134, 135}) {
+        core.m_pPickTarget = nullptr;
+        core.m_nTrackMode = nMode;
+        for (const Step& s : steps) {
+            SCOPED_TRACE(testing::Message() << nMode << ": " << s.to.x << ", " << s.to.y);
+            core.rects.clear();
+            core.OnMouseMove(0, Device(s.to));
+            EXPECT_EQ(core.m_pPickTarget, s.pTarget);
+            EXPECT_EQ(core.cursors.back(), s.nCursor);
+            EXPECT_EQ(!core.rects.empty(), s.bRepaint);
+            EXPECT_EQ(core.m_nTrackMode, nMode);
+        }
+    }
+    core.m_pPickTarget = nullptr;
 }
 
 TEST_F(CanvasMove, ListenerAnsweringStopsTheMoveButEveryListenerGetsIt)
