@@ -476,6 +476,18 @@ TEST_F(CanvasMove, RunModeHoverTellsTheFormControlsWhenTheMouseComesAndGoes)
         EXPECT_EQ(core.m_ptMouseMove, Device(s.to));
     }
     EXPECT_EQ(core.m_pHoverFormShape, nullptr);
+    // The zoom band and hand panning work as in design mode and tell no control.
+    for (const int nMode : {4, 107}) {
+        SCOPED_TRACE(nMode);
+        core.log.clear();
+        core.m_nTrackMode = nMode;
+        core.m_ptCreateAnchor = core.m_ptLastFeedback = Device(CPoint(300, 300));
+        EXPECT_TRUE(core.OnMouseMove(MK_LBUTTON, Device(CPoint(120, 110))));
+        EXPECT_EQ(core.m_nTrackMode, nMode + 1);
+        EXPECT_TRUE(core.log.empty());
+        EXPECT_EQ(core.m_pHoverFormShape, nullptr);
+        core.ReleaseMouseCapture();
+    }
 }
 
 // A control under the mouse in run mode, deleted in design mode and gone from the history,
