@@ -162,6 +162,7 @@ CFOViewCore::~CFOViewCore()
     if (m_pModel)
         m_pModel->RemoveObserver(this);
     ReleaseEditShapes();
+    SetHoverFormShape(nullptr);
     m_pContextMenu.reset();
     delete m_pMirrorAxis;
     delete m_pHorzRuler;

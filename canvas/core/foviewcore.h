@@ -642,6 +642,9 @@ public:
     virtual void TrackRulerMarker(const CPoint& ptDevice);
     // The free-mirror axis under a device point sets its cursor; none here.
     virtual BOOL HoverMirrorAxis(UINT nFlags, const CPoint& ptDevice);  // body: canvas/commands/foviewcore_modes.cpp
+    // The run-mode shape under the mouse holds a reference: it may leave the page (deleted in
+    // design mode, its undo step dropped) before the next run-mode move tells it the mouse left.
+    void SetHoverFormShape(CFODrawShape* pShape);
     CFODrawShape* m_pHoverFormShape = nullptr;
     BOOL m_bAutoScrollOption = TRUE;
 

@@ -303,7 +303,7 @@ BOOL CFOViewCore::OnLButtonUp(UINT nFlags, CPoint point)
         if (CFODrawShape* pShape = m_pMouseOverShape) {
             pShape->SetView(this);
             NotifyHoverShape(pShape);
-            m_pHoverFormShape = nullptr;
+            SetHoverFormShape(nullptr);
             pShape->OnLButtonUp(nFlags, lp);
             CFOCompList list;
             list.AddTail(pShape);

@@ -8,6 +8,7 @@
 #include "page/fodatamodel.h"
 #include "shape/focompositeshape.h"
 #include "shape/fodrawshape.h"
+#include "shape/foheldref.h"
 #include "shape/fopagehooks.h"
 #include "windc.h"
 #include "wnd.h"
@@ -55,6 +56,12 @@ bool MmFormChildAt(CFOCompositeShape* pComp, const CPoint& pt)
 }
 
 }  // namespace
+
+void CFOViewCore::SetHoverFormShape(CFODrawShape* pShape)
+{
+    if (pShape != m_pHoverFormShape)
+        FOAssignHeldRef(&m_pHoverFormShape, pShape);
+}
 
 void CFOViewCore::TrackRulerMarker(const CPoint& ptDevice)
 {
@@ -134,7 +141,7 @@ BOOL CFOViewCore::OnMouseMove(UINT nFlags, CPoint point)
                 nCursor = MmFormChildAt(pComp, lp) ? kMmIBeam : kMmArrow;
             SetStandardCursor(nCursor);
             const bool bChanged = pHit != m_pHoverFormShape;
-            m_pHoverFormShape = pHit;
+            SetHoverFormShape(pHit);
             pHit->SetView(this);
             if (bChanged)
                 NotifyHoverShape(pHit);
@@ -144,7 +151,7 @@ BOOL CFOViewCore::OnMouseMove(UINT nFlags, CPoint point)
             if (m_pHoverFormShape) {
                 NotifyHoverShape(m_pHoverFormShape);
                 m_pHoverFormShape->OnMouseExit(nFlags, lp);
-                m_pHoverFormShape = nullptr;
+                SetHoverFormShape(nullptr);
             }
         }
         if (m_pMouseOverShape && m_pMouseOverShape != pHit) {

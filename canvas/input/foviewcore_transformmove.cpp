@@ -392,8 +392,11 @@ bool TtmStartGhosts(CFOViewCore& core, UINT nFlags, const CPoint& point)
             core.GetSelectionRect(&rcSel);
             core.m_ptRotateCenter = rcSel.CenterPoint();
         }
+        // The angle is measured from the press, so the first move already turns the ghosts.
+        CPoint press = core.m_ptCreateAnchor;
+        core.DPtoLPPoint(&press);
         core.m_nTrackStartAngle =
-            FOGetLineAngleTenths(core.m_ptRotateCenter.x, core.m_ptRotateCenter.y, lp.x, lp.y);
+            FOGetLineAngleTenths(core.m_ptRotateCenter.x, core.m_ptRotateCenter.y, press.x, press.y);
         // An angle of 0 draws no ghosts; the first move draws them.
         core.m_nTrackLastAngle = 0;
         nCursor = 28303;

@@ -3,6 +3,8 @@
 // step each), and the mouse-move dispatch with its auto-scroll timer and listeners.
 #include "canvas_select_support.h"
 
+#include "action/foactionhistory.h"
+#include "forms/foeditboxshape.h"
 #include "links/folinkshape.h"
 #include "page/foformprops.h"
 #include "ports/foportshape.h"
@@ -24,11 +26,40 @@ public:
     CFODrawShape* ToggleButtonAtPoint(const CPoint&, UINT) override { return nullptr; }
 };
 
-// A core on a hidden window (for the timers) that counts the auto-scroll stops.
+// A core on a hidden window (for the timers) that counts the auto-scroll stops and logs the
+// run-mode hover hook.
 class MoveCore : public RecordingCore {
 public:
     void OnAutoScrollStop() override { ++stops; }
+    void NotifyHoverShape(CFODrawShape*) override { log.push_back("notify"); }
+    CPoint ScrollByOffset(int dx, int dy) override
+    {
+        scrolls.push_back(CSize(dx, dy));
+        return RecordingCore::ScrollByOffset(dx, dy);
+    }
     int stops = 0;
+    std::vector<CSize> scrolls;
+    std::vector<std::string> log;
+};
+
+// A form control that logs, into its core's log, what the run-mode hover tells it.
+class HoverForm : public CFOPEFormBaseShape {
+public:
+    HoverForm(std::string name, std::vector<std::string>* pLog) : m_name(std::move(name)), m_pLog(pLog) {}
+    void OnMouseExit(UINT nFlags, const CPoint& pt) override
+    {
+        m_pLog->push_back("exit " + m_name);
+        CFOPEFormBaseShape::OnMouseExit(nFlags, pt);
+    }
+    void OnMouseMove(UINT nFlags, const CPoint& pt) override
+    {
+        m_pLog->push_back("move " + m_name);
+        CFOPEFormBaseShape::OnMouseMove(nFlags, pt);
+    }
+
+private:
+    std::string m_name;
+    std::vector<std::string>* m_pLog;
 };
 
 // A listener that records the moves it is offered and answers as told.
@@ -396,6 +427,164 @@ TEST_F(CanvasMove, PageOfSixHundredShapesNeverTouchesTheTimer)
     core.OnMouseMove(0, CPoint(200, 150));
     EXPECT_EQ(core.stops, 0);
     EXPECT_TRUE(wnd.KillTimer(9092));
+}
+
+TEST_F(CanvasMove, RunModeHoverTellsTheFormControlsWhenTheMouseComesAndGoes)
+{
+    auto form = [&](const char* name, const CRect& rc) {
+        auto* p = new HoverForm(name, &core.log);
+        p->Create(rc);
+        page.AddShape(p);
+        return p;
+    };
+    HoverForm* a = form("a", CRect(100, 100, 200, 150));
+    HoverForm* b = form("b", CRect(300, 100, 400, 150));
+    Add("plain", CRect(100, 200, 200, 250));
+    // A composite shows the text cursor only over a form control among its children.
+    auto* pGroup = new CFOCompositeShape;
+    auto* pChild = new HoverForm("child", &core.log);
+    pChild->Create(CRect(500, 100, 550, 150));
+    pGroup->AddChild(pChild);
+    pGroup->AddChild(new TaggedShape("label", CRect(560, 100, 600, 150)));
+    pGroup->RecalcFrameFromChildren();
+    page.AddShape(pGroup);
+    page.GetFormProperties()->m_bDesignMode = FALSE;
+    struct Step {
+        CPoint to;
+        std::vector<std::string> log;
+        int nCursor;
+        CFODrawShape* pHover;  // nullptr: the plain shape or nothing, as the log says
+    };
+    const Step steps[] = {
+        {{120, 110}, {"notify", "move a"}, 32513, a},
+        {{121, 110}, {"move a"}, 32513, a},
+        {{320, 110}, {"notify", "exit a", "notify", "move b"}, 32513, b},
+        {{120, 210}, {"notify", "exit b", "notify"}, 32512, nullptr},
+        {{520, 120}, {"notify", "notify"}, 32513, pGroup},
+        {{580, 120}, {}, 32512, pGroup},
+        {{600, 600}, {"notify"}, 32512, nullptr},
+        {{601, 600}, {}, 32512, nullptr},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.to.x << ", " << s.to.y);
+        core.log.clear();
+        EXPECT_FALSE(core.OnMouseMove(0, Device(s.to))) << "the host runs its default handling too";
+        EXPECT_EQ(core.log, s.log);
+        EXPECT_EQ(core.cursors.back(), s.nCursor);
+        if (s.pHover)
+            EXPECT_EQ(core.m_pHoverFormShape, s.pHover);
+        EXPECT_EQ(core.m_ptMouseMove, Device(s.to));
+    }
+    EXPECT_EQ(core.m_pHoverFormShape, nullptr);
+    // The zoom band and hand panning work as in design mode and tell no control.
+    for (const int nMode : {4, 107}) {
+        SCOPED_TRACE(nMode);
+        core.log.clear();
+        core.m_nTrackMode = nMode;
+        core.m_ptCreateAnchor = core.m_ptLastFeedback = Device(CPoint(300, 300));
+        EXPECT_TRUE(core.OnMouseMove(MK_LBUTTON, Device(CPoint(120, 110))));
+        EXPECT_EQ(core.m_nTrackMode, nMode + 1);
+        EXPECT_TRUE(core.log.empty());
+        EXPECT_EQ(core.m_pHoverFormShape, nullptr);
+        core.ReleaseMouseCapture();
+    }
+}
+
+// A control under the mouse in run mode, deleted in design mode and gone from the history,
+// is told that the mouse left when run mode sees the next move.
+TEST_F(CanvasMove, ARunModeControlDeletedInDesignModeStillHearsTheMouseLeave)
+{
+    auto* a = new HoverForm("a", &core.log);
+    a->Create(CRect(100, 100, 200, 150));
+    page.AddShape(a);
+    auto* b = new HoverForm("b", &core.log);
+    b->Create(CRect(300, 100, 400, 150));
+    page.AddShape(b);
+    page.GetHistory().SetUndoLimit(1);
+    const UINT nDesignMode = 41122;
+    ASSERT_TRUE(core.OnToolCommand(nDesignMode));
+    core.OnMouseMove(0, Device(CPoint(120, 110)));
+    ASSERT_EQ(core.m_pHoverFormShape, a);
+    ASSERT_TRUE(core.OnToolCommand(nDesignMode));
+    for (CFODrawShape* p : {static_cast<CFODrawShape*>(a), static_cast<CFODrawShape*>(Add("c", CRect(500, 500, 550, 550)))}) {
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(p);
+        core.OnEditClear();
+    }
+    ASSERT_EQ(page.GetShapeCount(), 1);
+    ASSERT_TRUE(core.OnToolCommand(nDesignMode));
+    core.log.clear();
+    core.OnMouseMove(0, Device(CPoint(320, 110)));
+    EXPECT_EQ(core.log, (std::vector<std::string>{"notify", "exit a", "notify", "move b"}));
+    EXPECT_EQ(core.m_pHoverFormShape, b);
+}
+
+// Hand panning scrolls by the logical distance from the previous point; a move too small to
+// reach the next logical unit scrolls and repaints nothing but is still the previous point.
+TEST_F(CanvasMove, HandPanningScrollsByTheLogicalStepOfEachMove)
+{
+    struct Case {
+        int nPercent;
+        CPoint from, to;
+        std::vector<CSize> scrolls;
+    };
+    const Case cases[] = {
+        {100, {200, 200}, {190, 195}, {CSize(10, 5)}},
+        {400, {200, 200}, {201, 200}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nPercent);
+        core.SetZoomPercent(c.nPercent, c.nPercent);
+        if (c.scrolls.empty()) {
+            // At 400 percent four pixels share a logical unit: the move stays inside one.
+            CPoint from = c.from, to = c.to;
+            core.DPtoLPPoint(&from);
+            core.DPtoLPPoint(&to);
+            ASSERT_EQ(from, to);
+        }
+        core.scrolls.clear();
+        core.rects.clear();
+        core.m_nTrackMode = 107;
+        core.m_ptLastFeedback = c.from;
+        core.OnMouseMove(MK_LBUTTON, c.to);
+        EXPECT_EQ(core.m_nTrackMode, 108);
+        EXPECT_EQ(core.scrolls, c.scrolls);
+        EXPECT_EQ(core.rects.empty(), c.scrolls.empty()) << "only a scroll repaints";
+        EXPECT_EQ(core.m_ptLastFeedback, c.to);
+    }
+}
+
+// The in-front/behind picks highlight the shape under the mouse until another one is hit.
+TEST_F(CanvasMove, ThePicksHighlightTheShapeUnderTheMouse)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 200, 150));
+    TaggedShape* b = Add("b", CRect(300, 100, 400, 150));
+    struct Step {
+        CPoint to;
+        CFODrawShape* pTarget;
+        int nCursor;
+        bool bRepaint;
+    };
+    const Step steps[] = {
+        {{150, 120}, a, 28354, true},
+        {{151, 120}, a, 28354, false},
+        {{600, 600}, a, 32512, false},
+        {{350, 120}, b, 28354, true},
+    };
+    for (int nMode : {134, 135}) {
+        core.m_pPickTarget = nullptr;
+        core.m_nTrackMode = nMode;
+        for (const Step& s : steps) {
+            SCOPED_TRACE(testing::Message() << nMode << ": " << s.to.x << ", " << s.to.y);
+            core.rects.clear();
+            core.OnMouseMove(0, Device(s.to));
+            EXPECT_EQ(core.m_pPickTarget, s.pTarget);
+            EXPECT_EQ(core.cursors.back(), s.nCursor);
+            EXPECT_EQ(!core.rects.empty(), s.bRepaint);
+            EXPECT_EQ(core.m_nTrackMode, nMode);
+        }
+    }
+    core.m_pPickTarget = nullptr;
 }
 
 TEST_F(CanvasMove, ListenerAnsweringStopsTheMoveButEveryListenerGetsIt)

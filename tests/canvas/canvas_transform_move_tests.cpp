@@ -255,6 +255,7 @@ TEST_F(CanvasTransformMove, FirstMoveSetsUpTheDataOfItsDrag)
     EXPECT_EQ(core.m_nTrackMode, 138);
     EXPECT_EQ(core.m_ptRotateCenter, CPoint(250, 175));
     EXPECT_EQ(core.m_ptRotateHandlePoint, CPoint(-1, -1));
+    EXPECT_EQ(core.m_nTrackLastAngle, 150) << "the first move turns by its angle from the press";
     core.ReleaseMouseCapture();
 
     // The free mirror takes the axis' angle; the ghosts are drawn once.
@@ -374,6 +375,34 @@ TEST_F(CanvasTransformMove, GuideAndTableEdgeDragsStartFromTheirAnchor)
         EXPECT_EQ(core.m_ptLastFeedback, pt);
         EXPECT_EQ(core.m_nTrackMode, c.nAfter);
         core.ReleaseMouseCapture();
+    }
+}
+
+// Grabbing the rotation handle and releasing after one move turns the shape by the angle
+// between the press and the release, however far that move went.
+TEST_F(CanvasTransformMove, OneMoveOfTheRotationHandleTurnsByItsWholeAngle)
+{
+    const struct {
+        CSize to;  // from the centre, logical
+        int nAngle;
+    } cases[] = {{{39, 0}, 900}, {{-39, 0}, -900}, {{30, -30}, 450}};
+    int nLeft = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nAngle);
+        TaggedShape* s = Add("s", CRect(nLeft, 100, nLeft + 100, 150));
+        nLeft += 250;
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(s);
+        CPoint handle;
+        ASSERT_TRUE(s->GetRotateHandlePoint(handle));
+        core.m_ptMouseMove = CPoint(1, 1);
+        core.OnMouseMove(0, Device(handle));
+        core.OnLButtonDown(MK_LBUTTON, Device(handle));
+        ASSERT_EQ(core.m_nTrackMode, 137);
+        const CPoint to = s->GetRotateCenter() + c.to;
+        core.OnMouseMove(MK_LBUTTON, Device(to));
+        core.OnLButtonUp(0, Device(to));
+        EXPECT_EQ(s->GetRotateAngle(), c.nAngle);
     }
 }
 
