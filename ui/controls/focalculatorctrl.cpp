@@ -9,7 +9,6 @@
 #include "support/foglobals.h"
 #include "windc.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
@@ -65,11 +64,7 @@ void CalcRegisterEnterBitmap()
     for (int i = 0; i < 4; ++i)     // the arrow head
         p.fillRect(9 + i, 10 - i, 1, 1 + 2 * i, ink);
     p.end();
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    GdiRegisterBitmapResource(kIdbCalcEnter, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    GdiRegisterBitmapResource(kIdbCalcEnter, img);
 }
 
 COLORREF CalcSysColor(int nIndex) { return FOGetGlobalResources().GetSysColor(nIndex); }
