@@ -890,6 +890,16 @@ BOOL GdiRegisterBitmapResource(UINT nID, const void* pData, std::size_t nSize)
     return TRUE;
 }
 
+BOOL GdiRegisterBitmapResource(UINT nID, const QImage& image)
+{
+    GdiEnsureApplication();
+    if (image.isNull())
+        return FALSE;
+    std::lock_guard lock(Res().mutex);
+    Res().byId[nID] = image.convertToFormat(QImage::Format_RGB32);
+    return TRUE;
+}
+
 BOOL GdiRegisterBitmapResource(LPCTSTR lpszName, const void* pData, std::size_t nSize)
 {
     GdiEnsureApplication();

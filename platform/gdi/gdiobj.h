@@ -164,6 +164,8 @@ public:
 // cannot be decoded.
 BOOL GdiRegisterBitmapResource(UINT nID, const void* pData, std::size_t nSize);
 BOOL GdiRegisterBitmapResource(LPCTSTR lpszName, const void* pData, std::size_t nSize);
+// The same for a picture drawn by code; FALSE for an empty one.
+BOOL GdiRegisterBitmapResource(UINT nID, const QImage& image);
 
 // Process-wide stock objects; never deleted.
 CGdiObject* GetStockObject(int nIndex);

@@ -45,12 +45,13 @@ void CloneTabs(const CObList& from, CObList& to)
         to.AddTail(TabAt(from, pos)->Clone());
 }
 
-// The tab shape's tabs and strip position replaced by copies; undone by the copies it
+// The tab shape's tabs, strip position, selected tab and value replaced; undone by the ones it
 // replaced.
 class TabListChangeAction : public CFOShapeAction {
 public:
-    TabListChangeAction(CFODataModel* pModel, CFOTabShape* pShape, const CObList& tabs, int nStyle)
-        : CFOShapeAction(pModel, pShape), m_nStyle(nStyle)
+    TabListChangeAction(CFODataModel* pModel, CFOTabShape* pShape, const CObList& tabs, int nStyle,
+                        int nSelected = 0, double dValue = 0.0)
+        : CFOShapeAction(pModel, pShape), m_nStyle(nStyle), m_nSelected(nSelected), m_dValue(dValue)
     {
         CloneTabs(tabs, m_tabs);
     }
@@ -62,21 +63,25 @@ public:
         CObList old;
         for (int i = 0; i < pTabs->GetTabCount(); ++i)
             old.AddTail(pTabs->GetTab(i));
-        m_pUndo = std::make_unique<TabListChangeAction>(m_pModel, pTabs, old, pTabs->GetTabStyle());
+        m_pUndo = std::make_unique<TabListChangeAction>(m_pModel, pTabs, old, pTabs->GetTabStyle(),
+                                                        pTabs->GetSelectedTab(), pTabs->GetValue());
         old.RemoveAll();
-        pTabs->TakeTabs(m_tabs, m_nStyle);
+        pTabs->TakeTabs(m_tabs, m_nStyle, m_nSelected, m_dValue);
         return TRUE;
     }
     CFOBaseAction* MakeUndoAction() override { return m_pUndo.release(); }
     CFOBaseAction* MakeRedoAction() override
     {
-        return new TabListChangeAction(m_pModel, static_cast<CFOTabShape*>(m_pShape), m_tabs, m_nStyle);
+        return new TabListChangeAction(m_pModel, static_cast<CFOTabShape*>(m_pShape), m_tabs, m_nStyle, m_nSelected,
+                                       m_dValue);
     }
     void GetActionName(CString& strName) const override { strName = FOActionString(IDS_FOACTION_STRING); }
 
 private:
     CObList m_tabs;
     int m_nStyle;
+    int m_nSelected;
+    double m_dValue;
     std::unique_ptr<TabListChangeAction> m_pUndo;
 };
 
@@ -683,14 +688,13 @@ void CFOTabShape::EditCustomProperties()
     }
 }
 
-void CFOTabShape::TakeTabs(const CObList& tabs, int nStyle)
+void CFOTabShape::TakeTabs(const CObList& tabs, int nStyle, int nSelected, double dValue)
 {
     RemoveAllTabs();
     CloneTabs(tabs, m_tabs);
     m_nStyle = nStyle;
     UpdateTabFonts();
-    m_nSelected = 0;
-    double dValue = 0.0;
+    m_nSelected = nSelected;
     SetValue(&dValue);
     Invalidate();
 }

@@ -92,8 +92,9 @@ public:
     void OnLButtonDown(UINT nFlags, const CPoint& point) override;
     // The "Tab Control" dialog on copies of the tabs; they replace the tabs on OK only.
     void EditCustomProperties() override;
-    // Copies of the tabs replace the tabs; the position, tab 0 selected and as the value.
-    void TakeTabs(const CObList& tabs, int nStyle);
+    // Copies of the tabs replace the tabs; the position, the selected tab and the value (tab 0
+    // after the dialog).
+    void TakeTabs(const CObList& tabs, int nStyle, int nSelected = 0, double dValue = 0.0);
     void PrepareDrawDC(CDC* pDC) override;
     void RestoreDrawDCAlias(CDC* pDC) override;
     void OnDrawFlat(CDC* pDC) override;

@@ -280,6 +280,8 @@ void CFOIconShape::Serialize(CArchive& ar)
     SerializeLabelAnchor(ar);
 }
 
+void CFOIconShape::Create(const CRect& rect, const CString& strCaption) { CreateIcon(m_nIconId, rect, strCaption); }
+
 void CFOIconShape::CreateIcon(const int& nId, const CRect& rect, CString strCaption)
 {
     m_nIconId = nId;
@@ -342,6 +344,14 @@ void CFOBitmapShape::CreateFromEntry(const CRect& rect, const CString& strCaptio
     if (!m_pEntry)
         m_pEntry = LookUpEntry();
     CreateFramed(EntrySize(m_pEntry), rect, strCaption, FALSE);
+}
+
+void CFOBitmapShape::Create(const CRect& rect, const CString& strCaption)
+{
+    if (m_nBitmapId != 0)
+        CreateFromResourceId(m_nBitmapId, rect, strCaption);
+    else
+        CreateFromResourceName(m_strBitmapName, rect, strCaption);
 }
 
 void CFOBitmapShape::CreateFromResourceName(const CString& strName, const CRect& rect, CString strCaption)
@@ -426,6 +436,11 @@ CSize CFOImageListShape::ImageSize(CImageList* pList) const
     if (m_nImage < 0 || m_nImage >= pList->GetImageCount())
         return CSize(0, 0);
     return pList->GetImageSize();
+}
+
+void CFOImageListShape::Create(const CRect& rect, const CString& strCaption)
+{
+    CreateImageList(m_nBitmapId, rect, m_nImage, m_nCellWidth, m_crMask, strCaption);
 }
 
 void CFOImageListShape::CreateImageList(const int& nBitmapId, const CRect& rect, const int& nImage,

@@ -70,6 +70,8 @@ public:
 
     void Serialize(CArchive& ar) override;
     CFODrawShape* Copy() const override { return new CFOIconShape(*this); }
+    // The icon's frame centred in the rectangle, as CreateIcon with the icon id held.
+    void Create(const CRect& rect, const CString& strCaption = CString()) override;
     virtual void CreateIcon(const int& nId, const CRect& rect, CString strCaption);
 
     int GetIconId() const { return m_nIconId; }
@@ -93,6 +95,8 @@ public:
 
     void Serialize(CArchive& ar) override;
     CFODrawShape* Copy() const override { return new CFOBitmapShape(*this); }
+    // The bitmap's frame centred in the rectangle, by the id held, else by the name.
+    void Create(const CRect& rect, const CString& strCaption = CString()) override;
     virtual void CreateFromResourceName(const CString& strName, const CRect& rect, CString strCaption);
     virtual void CreateFromResourceId(const int& nId, const CRect& rect, CString strCaption);
 
@@ -125,6 +129,8 @@ public:
 
     void Serialize(CArchive& ar) override;
     CFODrawShape* Copy() const override { return new CFOImageListShape(*this); }
+    // The image's frame centred in the rectangle, with the list and image held.
+    void Create(const CRect& rect, const CString& strCaption = CString()) override;
     virtual void CreateImageList(const int& nBitmapId, const CRect& rect, const int& nImage, const int& nCellWidth,
                                  const COLORREF& crMask, CString strCaption);
 

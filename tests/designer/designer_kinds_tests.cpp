@@ -24,6 +24,7 @@
 #include "page/extabmodel.h"
 #include "page/focomplist.h"
 #include "page/fofactory.h"
+#include "picture/foiconshapes.h"
 #include "property/fopropids.h"
 #include "shape/fodrawshape.h"
 #include "uiscript.h"
@@ -303,6 +304,14 @@ TEST_F(DesignerKindsTest, EveryKindOfTheFactoryIsMadeByItsCommandSavedAndReadBac
         EXPECT_TRUE(FOIsKindOfClassName(pShape, info.pszClassName));
         EXPECT_EQ(View()->GetSelectionCount(), 1);
         EXPECT_EQ(View()->GetFirstSelected(), pShape);
+        // A picture kind is framed where it was placed, its label below the frame.
+        if (auto* pPicture = dynamic_cast<CFOPictureLabelBase*>(pShape); pPicture && pShape->GetPointCount() == 4) {
+            const CPoint tl = pShape->GetPoint(0), br = pShape->GetPoint(2);
+            EXPECT_EQ(pPicture->GetLabelAnchor(), CPoint((tl.x + br.x) / 2, br.y + 17));
+            EXPECT_TRUE(CRect(tl, br).PtInRect(View()->GetKindPlace()));
+        } else if (pPicture) {
+            ADD_FAILURE() << "a picture kind without its frame";
+        }
         // Bound with Data > Data Field as a text is.
         const bool bBound = AsBoundValueShape(pShape) != nullptr;
         EXPECT_TRUE(View()->BindSelection(kBindField, u"City"));

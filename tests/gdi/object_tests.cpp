@@ -281,6 +281,14 @@ TEST(GdiObjects, RegisteredBitmapResources)
     EXPECT_EQ(bm.bmWidth, 3);
     CBitmap missing;
     EXPECT_FALSE(missing.LoadBitmap(28001));
+    // A picture drawn by code, without encoding it; an empty one is refused.
+    ASSERT_TRUE(GdiRegisterBitmapResource(28002, QImage(5, 4, QImage::Format_ARGB32)));
+    EXPECT_FALSE(GdiRegisterBitmapResource(28003, QImage()));
+    CBitmap drawn;
+    ASSERT_TRUE(drawn.LoadBitmap(28002));
+    drawn.GetBitmap(&bm);
+    EXPECT_EQ(bm.bmWidth, 5);
+    EXPECT_FALSE(missing.LoadBitmap(28003));
 }
 
 TEST(GdiObjects, IconsDrawAtTheirSizeAndRefuseSidesPastTheLimit)

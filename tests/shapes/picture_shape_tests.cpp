@@ -10,6 +10,7 @@
 #include "picture/foimageshape.h"
 #include "picture/foimagemetafile.h"
 #include "picture/fometafileshapes.h"
+#include "page/fofactory.h"
 #include "resource.h"
 #include "shape/foshapehandle.h"
 #include "property/fopropids.h"
@@ -449,6 +450,23 @@ TEST(PictureLabelShapes, CreationCentresTheFrameWithTheLabelBelow)
     PicHolder<CFOBitmapShape> missing;
     missing->CreateFromResourceName(CString(u"NOSUCHBITMAP"), CRect(0, 0, 100, 100), CString());
     EXPECT_EQ(missing->GetPoint(2) - missing->GetPoint(0), CSize(32, 32));
+}
+
+TEST(PictureLabelShapes, MadeByTypeIdAndCreatedInARectangleTheyFrameTheirPicture)
+{
+    // Without a resource each kind's picture is 32 x 32, centred, its label below.
+    for (const int nType : {217, 218, 238, 248, 249}) {
+        SCOPED_TRACE(nType);
+        auto* pMade = dynamic_cast<CFOPictureLabelBase*>(FONewShapeOfType(nType));
+        ASSERT_NE(pMade, nullptr);
+        PicHolder<CFOPictureLabelBase> shape(pMade);
+        shape->Create(CRect(0, 0, 100, 100), CString(u"Label"));
+        ASSERT_EQ(shape->GetPointCount(), 4);
+        EXPECT_EQ(shape->GetPoint(0), CPoint(34, 34));
+        EXPECT_EQ(shape->GetPoint(2), CPoint(66, 66));
+        EXPECT_EQ(shape->GetLabelAnchor(), CPoint(50, 83));
+        EXPECT_EQ(shape->GetCaptionText(), CString(u"Label"));
+    }
 }
 
 TEST(PictureLabelShapes, DrawsThePictureAndItsLabel)

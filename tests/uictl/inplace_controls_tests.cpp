@@ -852,6 +852,12 @@ TEST_F(CalcScript, KeysLieInSixRowsAndTheMouseClicksThem)
     const CRect rcEnter(*calc.GetKey(22)->GetRect());
     EXPECT_EQ(rcEnter.Width(), 2 * CRect(*calc.GetKey(20)->GetRect()).Width());
     EXPECT_EQ(rcEnter.right, calc.GetDisplayRect().right);
+    // The Enter key carries its picture, one image-list cell wide.
+    CBitmap* pEnter = calc.GetKey(22)->m_style.GetImage();
+    ASSERT_TRUE(pEnter && pEnter->GetSafeHandle());
+    BITMAP bm{};
+    pEnter->GetBitmap(&bm);
+    EXPECT_EQ(bm.bmWidth, 34);
     auto click = [&](int nKey, int nReleaseKey) {
         calc.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(CRect(*calc.GetKey(nKey)->GetRect()).CenterPoint().x,
                                                                   CRect(*calc.GetKey(nKey)->GetRect()).CenterPoint().y));

@@ -777,6 +777,10 @@ TEST(TabControlDlg, AddsFreeNamesRefusesAUsedCaptionAndCancelKeepsTheTabs)
     pTabs->EditCustomProperties();
     EXPECT_EQ(PdCaptions(*pTabs), (std::vector<std::string>{"Page1", "Page3"}));
 
+    // Tab 1 shown as clicked in form mode.
+    double dClicked = 1.0;
+    pTabs->SetValue(&dClicked);
+    ASSERT_EQ(pTabs->GetSelectedTab(), 1);
     // Three adds, an edit that keeps its caption, the right side, OK.
     script.RunDialog([&](CDialog& d) {
         auto& dlg = static_cast<CFOTabControlDlg&>(d);
@@ -801,12 +805,17 @@ TEST(TabControlDlg, AddsFreeNamesRefusesAUsedCaptionAndCancelKeepsTheTabs)
     EXPECT_EQ(PdU8(script.m_messages[0]), "This tab name is already been used, please input a new one and try again.");
     EXPECT_EQ(PdCaptions(*pTabs), (std::vector<std::string>{"Page1", "Page3", "Page2", "Page4", "Page5"}));
     EXPECT_EQ(pTabs->GetTabStyle(), CFOTabShape::kTabRight);
-    // One undo gives the old list and side back.
+    EXPECT_EQ(pTabs->GetSelectedTab(), 0);
+    EXPECT_EQ(pTabs->GetValue(), 0.0);
+    // One undo gives the old list, side and selected tab back.
     EXPECT_NE(page.GetHistory().UndoAction(), nullptr);
     EXPECT_EQ(PdCaptions(*pTabs), (std::vector<std::string>{"Page1", "Page3"}));
     EXPECT_EQ(pTabs->GetTabStyle(), CFOTabShape::kTabTop);
+    EXPECT_EQ(pTabs->GetSelectedTab(), 1);
+    EXPECT_EQ(pTabs->GetValue(), 1.0);
     EXPECT_NE(page.GetHistory().RedoAction(), nullptr);
     EXPECT_EQ(pTabs->GetTabCount(), 5);
+    EXPECT_EQ(pTabs->GetSelectedTab(), 0);
     EXPECT_TRUE(reported.empty());
     FOTabDialogRunnerHook() = nullptr;
     FOGridOptionsRunnerHook() = nullptr;

@@ -9,7 +9,9 @@
 #include "support/foglobals.h"
 #include "windc.h"
 
+#include <QImage>
 #include <QLocale>
+#include <QPainter>
 #include <QWidget>
 
 #include <algorithm>
@@ -41,6 +43,28 @@ CString CalcLoadString(UINT nId, const char16_t* pszDefault)
     if (!str.LoadString(nId))
         str = pszDefault;
     return str;
+}
+
+// The Enter key's picture: a return arrow on white (white is the list's see-through colour),
+// one cell as wide as the image list's.
+constexpr int kCalcEnterWidth = 34;
+constexpr int kCalcEnterHeight = 16;
+
+void CalcRegisterEnterBitmap()
+{
+    CBitmap probe;
+    if (probe.LoadBitmap(kIdbCalcEnter))
+        return;
+    QImage img(kCalcEnterWidth, kCalcEnterHeight, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    const QColor ink(0, 0, 0);
+    p.fillRect(22, 3, 2, 8, ink);   // the stem down
+    p.fillRect(12, 9, 12, 2, ink);  // and back to the left
+    for (int i = 0; i < 4; ++i)     // the arrow head
+        p.fillRect(9 + i, 10 - i, 1, 1 + 2 * i, ink);
+    p.end();
+    GdiRegisterBitmapResource(kIdbCalcEnter, img);
 }
 
 COLORREF CalcSysColor(int nIndex) { return FOGetGlobalResources().GetSysColor(nIndex); }
@@ -99,7 +123,11 @@ const CalcKeyRow kCalcKeys[] = {
 
 }  // namespace
 
-CFOPCalculatorCtrl::CFOPCalculatorCtrl() { m_images.Create(kIdbCalcEnter, 34, 1, RGB(255, 255, 255)); }
+CFOPCalculatorCtrl::CFOPCalculatorCtrl()
+{
+    CalcRegisterEnterBitmap();
+    m_images.Create(kIdbCalcEnter, kCalcEnterWidth, 1, RGB(255, 255, 255));
+}
 
 CFOPCalculatorCtrl::~CFOPCalculatorCtrl()
 {
