@@ -2,6 +2,7 @@
 // the colour, line-width, line-style and arrow values, the More Colors dialog and the small
 // rename and width dialogs; on an X server, real clicks, the eyedropper and the screen.
 #include "afxwin.h"
+#include "controls/foautocomplete.h"
 #include "dialog.h"
 #include "dialogs/fomorecolorsdlg.h"
 #include "dialogs/forenamedlg.h"
@@ -847,6 +848,39 @@ TEST_F(XDisplayPickers, TheEyedropperReadsTheScreenUnderAWindowOfAKnownColour)
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.GetColor(), RGB(200, 40, 90));
     EXPECT_FALSE(dlg.IsDragging());
+}
+
+TEST_F(XDisplayPickers, ACompletionClickTakesTheRowUnderThePointerAndTheListGoesAMomentLater)
+{
+    PkParent parent(WS_POPUP | WS_VISIBLE);
+    ASSERT_TRUE(Expose(parent));
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 200, 34), &parent, 77));
+    CFOPathAutoEdit complete;
+    complete.AttachAutoComplete(&edit);
+    for (const char16_t* c : {u"c1", u"c2", u"c3"})
+        complete.AddCandidate(c);
+    edit.SetFocus();
+    edit.SetWindowText(u"c");
+    CFOAutoCompleteListWnd& list = complete.GetList();
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return list.IsListVisible(); }, 2000));
+    xdisplay::Pump(100);
+    CRect rcList;
+    list.GetWindowRect(&rcList);
+    MoveTo(CPoint(rcList.left + 20, rcList.top + list.GetItemHeight() * 3 / 2));
+    EXPECT_EQ(list.GetSelection(), 1);
+    Button("click");
+    EXPECT_EQ(PkU8(edit.GetWindowText()), "c2");
+    EXPECT_EQ(CWnd::GetFocus(), &edit);
+    // A key typed while the choice still shows lists the matches of the new text, and they stay.
+    xdisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("BackSpace")});
+    EXPECT_EQ(PkU8(edit.GetWindowText()), "c");
+    xdisplay::Pump(700);
+    EXPECT_TRUE(list.IsListVisible());
+    // Else the list goes a moment after the click.
+    Button("click");
+    EXPECT_TRUE(list.IsListVisible());
+    EXPECT_TRUE(xdisplay::WaitFor([&] { return !list.IsListVisible(); }, 2000));
 }
 
 }  // namespace
