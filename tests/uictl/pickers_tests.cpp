@@ -592,6 +592,13 @@ TEST(MoreColors, TextsDoubleClickAndTheEyedropper)
         const CPoint pt = PkCentre(palette.m_pPalette->GetCellBounds(8));
         PkMouse(palette, WM_LBUTTONDOWN, pt, MK_LBUTTON);
         PkMouse(palette, WM_LBUTTONUP, pt, 0);
+        // One click shows the cell's colour as the new one; the dialog stays.
+        EXPECT_TRUE(xdisplay::WaitFor([&] { return dlg.GetColor() == crCell; }, 2000));
+        EXPECT_EQ(dlg.GetDlgItemText(CFOMoreColorsDlg::kDecimalID), CFOMoreColorsDlg::DecimalText(crCell));
+        EXPECT_EQ(dlg.GetDlgItemText(CFOMoreColorsDlg::kHexID), CFOMoreColorsDlg::HexText(crCell));
+        EXPECT_EQ(dlg.GetSample().GetColor(), crCell);
+        EXPECT_EQ(dlg.GetSample().m_crOld, 0x00336699u);
+        EXPECT_TRUE(dlg.IsWindowVisible());
         PkMouse(palette, WM_LBUTTONDBLCLK, pt, MK_LBUTTON);
         PkMouse(palette, WM_LBUTTONUP, pt, 0);
     });
@@ -614,7 +621,7 @@ TEST(MoreColors, TextsDoubleClickAndTheEyedropper)
         EXPECT_EQ(PkU8(more.GetDlgItemText(CFOMoreColorsDlg::kHexID)), "0C2238");
         PkKey(more, VK_ESCAPE);
         EXPECT_FALSE(more.IsDragging());
-        EXPECT_TRUE(more.IsModal());
+        EXPECT_TRUE(more.IsWindowVisible());
         more.EndDialog(IDCANCEL);
     });
     CFOMoreColorsDlg eyedropper(0);
