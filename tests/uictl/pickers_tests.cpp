@@ -15,6 +15,7 @@
 #include "../support/xdisplay_tools.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QDir>
 #include <QToolTip>
 #include <QEventLoop>
@@ -737,6 +738,85 @@ TEST(RenameDialogs, OKNeedsANameAndALayerNameMustBeFree)
     own.m_strName = own.m_strOldName = u"Back";
     EXPECT_EQ(own.DoModal(), IDOK);
     EXPECT_EQ(script.m_messages.size(), 1u);
+    EXPECT_TRUE(reported.empty());
+}
+
+// Typed keys reach the name: OK follows the text, Enter takes it and Escape leaves the name.
+TEST(RenameDialogs, TypedKeysEnableOKAndEnterTakesTheName)
+{
+    PkReleaseKeys();
+    std::vector<CString> reported;
+    CUiScript script([&](const CString& s) { reported.push_back(s); });
+    struct Case {
+        Qt::Key end;
+        int nResult;
+        const char* pszName;
+    };
+    for (const Case& c : {Case{Qt::Key_Return, IDOK, "Tab2"}, Case{Qt::Key_Escape, IDCANCEL, ""}}) {
+        SCOPED_TRACE(c.pszName);
+        script.RunDialog([&](CDialog& d) {
+            CWnd* pOK = d.GetDlgItem(IDOK);
+            QWidget* pEdit = d.GetDlgItem(CFORenameDlg::kNameID)->GetWidget();
+            EXPECT_FALSE(pOK->IsWindowEnabled());
+            EXPECT_EQ(d.GetWidget()->focusWidget(), pEdit);
+            QTest::keyClicks(pEdit, "x");
+            EXPECT_TRUE(pOK->IsWindowEnabled());
+            QTest::keyClick(pEdit, Qt::Key_Backspace);
+            EXPECT_FALSE(pOK->IsWindowEnabled());
+            QTest::keyClicks(pEdit, "Tab2");
+            QTest::keyClick(pEdit, c.end);
+            EXPECT_FALSE(d.IsModal());
+        });
+        CFORenameDlg dlg;
+        EXPECT_EQ(dlg.DoModal(), c.nResult);
+        EXPECT_EQ(PkU8(dlg.m_strName), c.pszName);
+    }
+    EXPECT_TRUE(reported.empty());
+}
+
+// The width takes 0 to 100; outside, or not a number, the validation says so and the dialog stays.
+TEST(LineWidthDialog, TakesNoughtToAHundredAndRefusesTheRest)
+{
+    PkReleaseKeys();
+    struct Case {
+        const char16_t* pszText;
+        const char* pszMessage;  // null: taken
+        int nWidth;
+    };
+    const Case cases[] = {
+        {u"0", nullptr, 0},
+        {u"100", nullptr, 100},
+        {u"101", "Please enter an integer between 0 and 100.", 5},
+        {u"-1", "Please enter an integer between 0 and 100.", 5},
+        {u"x", "Please enter an integer.", 5},
+    };
+    std::vector<CString> reported;
+    CUiScript script([&](const CString& s) { reported.push_back(s); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(PkU8(CString(c.pszText)));
+        script.m_messages.clear();
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CFOLineWidthDlg&>(d);
+            EXPECT_EQ(PkU8(d.GetDlgItemText(CFOLineWidthDlg::kWidthID)), "5");
+            EXPECT_EQ(dlg.m_spin.GetPos(), 5);
+            d.SetDlgItemText(CFOLineWidthDlg::kWidthID, c.pszText);
+            d.SendMessage(WM_COMMAND, IDOK, 0);
+            EXPECT_EQ(d.IsModal() != FALSE, c.pszMessage != nullptr);
+            if (d.IsModal())
+                d.EndDialog(IDCANCEL);
+        });
+        if (c.pszMessage)
+            script.AnswerMessageBox(IDOK);
+        CFOLineWidthDlg dlg;
+        dlg.m_nWidth = 5;
+        const INT_PTR nResult = dlg.DoModal();
+        EXPECT_EQ(nResult, c.pszMessage ? IDCANCEL : IDOK);
+        if (nResult == IDOK)
+            EXPECT_EQ(dlg.m_nWidth, c.nWidth);
+        ASSERT_EQ(script.m_messages.size(), c.pszMessage ? 1u : 0u);
+        if (c.pszMessage)
+            EXPECT_EQ(PkU8(script.m_messages[0]), c.pszMessage);
+    }
     EXPECT_TRUE(reported.empty());
 }
 
