@@ -1,6 +1,7 @@
 #include "pxpreviewview.h"
 
 #include "controls/comboboxes.h"
+#include "controls/imagebutton.h"
 #include "dc.h"
 #include "gdiobj.h"
 #include "printercaps.h"
@@ -96,9 +97,24 @@ BOOL CFOPreviewView::SetUpBar()
     CFOPreviewBar* pBar = FindBar();
     if (!pBar || !pBar->GetSafeHwnd())
         return FALSE;
-    for (const auto& [nCommand, nImage] : kPvButtons)
-        if (pBar->GetButton(nCommand))
-            m_buttonImages[nCommand] = nImage;
+    for (const auto& [nCommand, nImage] : kPvButtons) {
+        CButton* pPlain = pBar->GetButton(nCommand);
+        if (!pPlain)
+            continue;
+        m_buttonImages[nCommand] = nImage;
+        // The bar's buttons become flat image buttons with the hover cursor, in the same place.
+        if (dynamic_cast<CFOFlatImageButton*>(pPlain))
+            continue;
+        CRect rc;
+        pPlain->GetWindowRect(&rc);
+        pBar->ScreenToClient(&rc);
+        auto pFlat = std::make_unique<CFOFlatImageButton>();
+        const DWORD dwStyle = WS_CHILD | WS_VISIBLE | (pPlain->IsWindowEnabled() ? 0 : WS_DISABLED);
+        if (!pFlat->Create(pPlain->GetWindowText(), dwStyle, rc, pBar, nCommand))
+            continue;
+        pFlat->SetCursorId(kHoverCursor);
+        pBar->AdoptButton(nCommand, std::move(pFlat));
+    }
     if (!m_pPrinterBox) {
         // Second on the bar, after Print: the buttons after it make room.
         constexpr int kListWidth = 200, kGap = 4;

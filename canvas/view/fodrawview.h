@@ -26,6 +26,9 @@ public:
     BOOL Create(CWnd* pFrame, CPreviewView* pPreviewView, CFOViewCore* pCore, UINT nIDResource);
     // The button of a preview command, or null.
     CButton* GetButton(UINT nCommand) const;
+    // Puts a button made over the command's own (a child of this bar with its id) in its place;
+    // the old one goes. FALSE when the bar has no button of the command.
+    BOOL AdoptButton(UINT nCommand, std::unique_ptr<CButton> pButton);
     // Enable state and text of every button from the preview view.
     void UpdateButtons();
     CPreviewView* GetPreviewView() const { return m_pPreviewView; }

@@ -82,6 +82,20 @@ CButton* CFOPreviewBar::GetButton(UINT nCommand) const
     return nullptr;
 }
 
+BOOL CFOPreviewBar::AdoptButton(UINT nCommand, std::unique_ptr<CButton> pButton)
+{
+    if (!pButton)
+        return FALSE;
+    for (auto& [nId, pOwn] : m_buttons)
+        if (nId == nCommand) {
+            if (pOwn->IsWindow())
+                pOwn->DestroyWindow();
+            pOwn = std::move(pButton);
+            return TRUE;
+        }
+    return FALSE;
+}
+
 void CFOPreviewBar::UpdateButtons()
 {
     if (!m_pPreviewView)

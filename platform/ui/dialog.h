@@ -100,7 +100,8 @@ public:
     virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     using CWnd::Create;
     void EndDialog(int nResult);
-    BOOL IsModal() const { return m_pLoop != nullptr; }
+    // In its modal loop and not ended yet.
+    BOOL IsModal() const { return m_pLoop != nullptr && m_nModalResult == -1; }
 
     virtual BOOL OnInitDialog();
     virtual void OnOK();

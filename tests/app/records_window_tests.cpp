@@ -34,10 +34,12 @@
 #include "view/fodrawview.h"
 #include "wnd_p.h"
 #include "controls/comboboxes.h"
+#include "controls/imagebutton.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTest>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QProcess>
@@ -422,6 +424,37 @@ TEST_F(RecordsApp, PreviewPrinterBoxHasOneDropDownArrow)
         for (int x = w->width() - 24; x < w->width(); ++x)
             nApart += (shot.pixel(x, y) & 0xFFFFFF) != (face.pixel(x, y) & 0xFFFFFF);
     EXPECT_EQ(nApart, 0) << "the box's right end is not its flat face";
+    pPreview->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PREVIEW_CLOSE, 0), 0);
+    EXPECT_TRUE(unexpected.empty()) << unexpected.front().ToUtf8();
+}
+
+// The preview bar's buttons are flat image buttons with the hand cursor over them; a click on
+// one still runs its command.
+TEST_F(RecordsApp, PreviewBarButtonsAreFlatWithTheHoverCursor)
+{
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    CFOPreviewView* pPreview = PreviewSample(script);
+    ASSERT_NE(pPreview, nullptr);
+    auto* pView = dynamic_cast<CFODrawView*>(pPreview->GetPrintView());
+    ASSERT_NE(pView, nullptr);
+    CFOPreviewBar* pBar = pView->GetPreviewBar();
+    ASSERT_NE(pBar, nullptr);
+    const std::pair<UINT, const char*> buttons[] = {
+        {ID_PREVIEW_PRINT, "&Print..."}, {ID_PREVIEW_NEXT, "&Next"},       {ID_PREVIEW_PREV, "&Previous"},
+        {ID_PREVIEW_NUMPAGE, "&Two Page"}, {ID_PREVIEW_ZOOMIN, "Zoom &In"}, {ID_PREVIEW_ZOOMOUT, "Zoom &Out"},
+        {ID_PREVIEW_CLOSE, "&Close"}};
+    for (const auto& [nCommand, pszText] : buttons) {
+        auto* pButton = dynamic_cast<CFOFlatImageButton*>(pBar->GetButton(nCommand));
+        ASSERT_NE(pButton, nullptr) << pszText;
+        EXPECT_EQ(pButton->GetWindowText().ToUtf8(), pszText);
+        EXPECT_EQ(pButton->GetDlgCtrlID(), static_cast<int>(nCommand));
+        EXPECT_EQ(pButton->GetHoverCursor(), AfxLoadCursor(CFOPreviewView::kHoverCursor, FALSE)) << pszText;
+    }
+    ASSERT_EQ(pPreview->GetCurrentPage(), 1u);
+    QTest::mouseClick(pBar->GetButton(ID_PREVIEW_NEXT)->GetWidget(), Qt::LeftButton);
+    EXPECT_EQ(pPreview->GetCurrentPage(), 2u);
+    EXPECT_TRUE(pBar->GetButton(ID_PREVIEW_PREV)->IsWindowEnabled());
     pPreview->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PREVIEW_CLOSE, 0), 0);
     EXPECT_TRUE(unexpected.empty()) << unexpected.front().ToUtf8();
 }

@@ -2,6 +2,7 @@
 // the colour, line-width, line-style and arrow values, the More Colors dialog and the small
 // rename and width dialogs; on an X server, real clicks, the eyedropper and the screen.
 #include "afxwin.h"
+#include "controls/foautocomplete.h"
 #include "dialog.h"
 #include "dialogs/fomorecolorsdlg.h"
 #include "dialogs/forenamedlg.h"
@@ -14,6 +15,7 @@
 #include "../support/xdisplay_tools.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QDir>
 #include <QToolTip>
 #include <QEventLoop>
@@ -591,6 +593,13 @@ TEST(MoreColors, TextsDoubleClickAndTheEyedropper)
         const CPoint pt = PkCentre(palette.m_pPalette->GetCellBounds(8));
         PkMouse(palette, WM_LBUTTONDOWN, pt, MK_LBUTTON);
         PkMouse(palette, WM_LBUTTONUP, pt, 0);
+        // One click shows the cell's colour as the new one; the dialog stays.
+        EXPECT_TRUE(xdisplay::WaitFor([&] { return dlg.GetColor() == crCell; }, 2000));
+        EXPECT_EQ(dlg.GetDlgItemText(CFOMoreColorsDlg::kDecimalID), CFOMoreColorsDlg::DecimalText(crCell));
+        EXPECT_EQ(dlg.GetDlgItemText(CFOMoreColorsDlg::kHexID), CFOMoreColorsDlg::HexText(crCell));
+        EXPECT_EQ(dlg.GetSample().GetColor(), crCell);
+        EXPECT_EQ(dlg.GetSample().m_crOld, 0x00336699u);
+        EXPECT_TRUE(dlg.IsWindowVisible());
         PkMouse(palette, WM_LBUTTONDBLCLK, pt, MK_LBUTTON);
         PkMouse(palette, WM_LBUTTONUP, pt, 0);
     });
@@ -613,7 +622,7 @@ TEST(MoreColors, TextsDoubleClickAndTheEyedropper)
         EXPECT_EQ(PkU8(more.GetDlgItemText(CFOMoreColorsDlg::kHexID)), "0C2238");
         PkKey(more, VK_ESCAPE);
         EXPECT_FALSE(more.IsDragging());
-        EXPECT_TRUE(more.IsModal());
+        EXPECT_TRUE(more.IsWindowVisible());
         more.EndDialog(IDCANCEL);
     });
     CFOMoreColorsDlg eyedropper(0);
@@ -732,6 +741,85 @@ TEST(RenameDialogs, OKNeedsANameAndALayerNameMustBeFree)
     EXPECT_TRUE(reported.empty());
 }
 
+// Typed keys reach the name: OK follows the text, Enter takes it and Escape leaves the name.
+TEST(RenameDialogs, TypedKeysEnableOKAndEnterTakesTheName)
+{
+    PkReleaseKeys();
+    std::vector<CString> reported;
+    CUiScript script([&](const CString& s) { reported.push_back(s); });
+    struct Case {
+        Qt::Key end;
+        int nResult;
+        const char* pszName;
+    };
+    for (const Case& c : {Case{Qt::Key_Return, IDOK, "Tab2"}, Case{Qt::Key_Escape, IDCANCEL, ""}}) {
+        SCOPED_TRACE(c.pszName);
+        script.RunDialog([&](CDialog& d) {
+            CWnd* pOK = d.GetDlgItem(IDOK);
+            QWidget* pEdit = d.GetDlgItem(CFORenameDlg::kNameID)->GetWidget();
+            EXPECT_FALSE(pOK->IsWindowEnabled());
+            EXPECT_EQ(d.GetWidget()->focusWidget(), pEdit);
+            QTest::keyClicks(pEdit, "x");
+            EXPECT_TRUE(pOK->IsWindowEnabled());
+            QTest::keyClick(pEdit, Qt::Key_Backspace);
+            EXPECT_FALSE(pOK->IsWindowEnabled());
+            QTest::keyClicks(pEdit, "Tab2");
+            QTest::keyClick(pEdit, c.end);
+            EXPECT_FALSE(d.IsModal());
+        });
+        CFORenameDlg dlg;
+        EXPECT_EQ(dlg.DoModal(), c.nResult);
+        EXPECT_EQ(PkU8(dlg.m_strName), c.pszName);
+    }
+    EXPECT_TRUE(reported.empty());
+}
+
+// The width takes 0 to 100; outside, or not a number, the validation says so and the dialog stays.
+TEST(LineWidthDialog, TakesNoughtToAHundredAndRefusesTheRest)
+{
+    PkReleaseKeys();
+    struct Case {
+        const char16_t* pszText;
+        const char* pszMessage;  // null: taken
+        int nWidth;
+    };
+    const Case cases[] = {
+        {u"0", nullptr, 0},
+        {u"100", nullptr, 100},
+        {u"101", "Please enter an integer between 0 and 100.", 5},
+        {u"-1", "Please enter an integer between 0 and 100.", 5},
+        {u"x", "Please enter an integer.", 5},
+    };
+    std::vector<CString> reported;
+    CUiScript script([&](const CString& s) { reported.push_back(s); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(PkU8(CString(c.pszText)));
+        script.m_messages.clear();
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CFOLineWidthDlg&>(d);
+            EXPECT_EQ(PkU8(d.GetDlgItemText(CFOLineWidthDlg::kWidthID)), "5");
+            EXPECT_EQ(dlg.m_spin.GetPos(), 5);
+            d.SetDlgItemText(CFOLineWidthDlg::kWidthID, c.pszText);
+            d.SendMessage(WM_COMMAND, IDOK, 0);
+            EXPECT_EQ(d.IsModal() != FALSE, c.pszMessage != nullptr);
+            if (d.IsModal())
+                d.EndDialog(IDCANCEL);
+        });
+        if (c.pszMessage)
+            script.AnswerMessageBox(IDOK);
+        CFOLineWidthDlg dlg;
+        dlg.m_nWidth = 5;
+        const INT_PTR nResult = dlg.DoModal();
+        EXPECT_EQ(nResult, c.pszMessage ? IDCANCEL : IDOK);
+        if (nResult == IDOK)
+            EXPECT_EQ(dlg.m_nWidth, c.nWidth);
+        ASSERT_EQ(script.m_messages.size(), c.pszMessage ? 1u : 0u);
+        if (c.pszMessage)
+            EXPECT_EQ(PkU8(script.m_messages[0]), c.pszMessage);
+    }
+    EXPECT_TRUE(reported.empty());
+}
+
 // ---- Real windows on an X server
 
 class XDisplayPickers : public ::testing::Test {
@@ -847,6 +935,39 @@ TEST_F(XDisplayPickers, TheEyedropperReadsTheScreenUnderAWindowOfAKnownColour)
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.GetColor(), RGB(200, 40, 90));
     EXPECT_FALSE(dlg.IsDragging());
+}
+
+TEST_F(XDisplayPickers, ACompletionClickTakesTheRowUnderThePointerAndTheListGoesAMomentLater)
+{
+    PkParent parent(WS_POPUP | WS_VISIBLE);
+    ASSERT_TRUE(Expose(parent));
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 200, 34), &parent, 77));
+    CFOPathAutoEdit complete;
+    complete.AttachAutoComplete(&edit);
+    for (const char16_t* c : {u"c1", u"c2", u"c3"})
+        complete.AddCandidate(c);
+    edit.SetFocus();
+    edit.SetWindowText(u"c");
+    CFOAutoCompleteListWnd& list = complete.GetList();
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return list.IsListVisible(); }, 2000));
+    xdisplay::Pump(100);
+    CRect rcList;
+    list.GetWindowRect(&rcList);
+    MoveTo(CPoint(rcList.left + 20, rcList.top + list.GetItemHeight() * 3 / 2));
+    EXPECT_EQ(list.GetSelection(), 1);
+    Button("click");
+    EXPECT_EQ(PkU8(edit.GetWindowText()), "c2");
+    EXPECT_EQ(CWnd::GetFocus(), &edit);
+    // A key typed while the choice still shows lists the matches of the new text, and they stay.
+    xdisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("BackSpace")});
+    EXPECT_EQ(PkU8(edit.GetWindowText()), "c");
+    xdisplay::Pump(700);
+    EXPECT_TRUE(list.IsListVisible());
+    // Else the list goes a moment after the click.
+    Button("click");
+    EXPECT_TRUE(list.IsListVisible());
+    EXPECT_TRUE(xdisplay::WaitFor([&] { return !list.IsListVisible(); }, 2000));
 }
 
 }  // namespace

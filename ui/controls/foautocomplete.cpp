@@ -242,6 +242,8 @@ int CFOAutoCompleteListWnd::ShowMatches(const CString& strText)
         w->raise();
     PositionScrollBar();
     UpdateScrollInfo();
+    // Shown again: a hide still pending from a click is for the list that was.
+    ++m_nHideTicket;
     if (!IsWindowVisible()) {
         m_rcOwnerFrame = OwnerFrameRect();
         ShowWindow(SW_SHOWNOACTIVATE);
@@ -357,8 +359,9 @@ void CFOAutoCompleteListWnd::ChooseRowAt(const CPoint& point)
     UpdateWindow();
     // The choice stays in sight a moment before the list goes.
     HWND hSelf = GetSafeHwnd();
-    QTimer::singleShot(500, qApp, [this, hSelf] {
-        if (CWnd::IsWindowHandle(hSelf))
+    const int nTicket = ++m_nHideTicket;
+    QTimer::singleShot(500, qApp, [this, hSelf, nTicket] {
+        if (CWnd::IsWindowHandle(hSelf) && nTicket == m_nHideTicket)
             HideList();
     });
 }

@@ -98,6 +98,8 @@ private:
     int m_nSelected = -1;
     QWidget* m_pGrip = nullptr;
     bool m_bUserSizing = false;
+    // Counts the showings and clicks: the hide a click delays is void once the list shows again.
+    int m_nHideTicket = 0;
 };
 
 // Completion attached to an edit window (or a combo box's edit).
