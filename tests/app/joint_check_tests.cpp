@@ -18,9 +18,51 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
 
 namespace {
+
+// Every hook set a layer keeps for the program to fill (a function answering its hooks by
+// reference) registers its joints, so that the check below sees whether the program fills it.
+TEST(JointRegistry, EveryHookSetOfTheSourcesHasItsJoints)
+{
+    const std::regex accessor(R"(^([A-Za-z_]\w*Hooks)& [A-Za-z_]\w*\(\))");
+    std::vector<std::string> sets, unregistered;
+    const std::filesystem::path root(QV_SOURCE_DIR);
+    for (const auto& folder : std::filesystem::directory_iterator(root)) {
+        const std::string name = folder.path().filename().string();
+        if (!folder.is_directory() || name.starts_with('.') ||
+            (name == "tests" || name == "bench" || name == "fuzz" || name == "build" || name == "examples"))
+            continue;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(folder.path())) {
+            if (e.path().extension() != ".cpp")
+                continue;
+            std::ifstream in(e.path());
+            std::string line;
+            std::smatch m;
+            while (std::getline(in, line))
+                if (line.find("Hooks& ") != std::string::npos && std::regex_search(line, m, accessor))
+                    sets.push_back(m[1].str() + " (" + std::filesystem::relative(e.path(), root).string() + ")");
+        }
+    }
+    // The scan finds the hook sets of the lower layers and of the program alike.
+    EXPECT_NE(std::find_if(sets.begin(), sets.end(), [](const std::string& s) { return s.starts_with("FOShapeUIHooks "); }),
+              sets.end());
+    EXPECT_NE(std::find_if(sets.begin(), sets.end(), [](const std::string& s) { return s.starts_with("CMainFrameHooks "); }),
+              sets.end());
+    for (const std::string& set : sets) {
+        const std::string prefix = set.substr(0, set.find(' ')) + "::";
+        const auto& joints = AfxGetJoints();
+        if (std::none_of(joints.begin(), joints.end(), [&](const AFX_JOINT_ENTRY& j) { return j.strName.starts_with(prefix); }))
+            unregistered.push_back(set);
+    }
+    EXPECT_TRUE(unregistered.empty()) << "hook sets without joints:" << JointList(unregistered);
+}
 
 
 TEST(ProcessorJoints, EveryJointIsFilledOrItsDefaultIsIntended)

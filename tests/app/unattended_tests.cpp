@@ -39,6 +39,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cctype>
 #include <sstream>
@@ -330,22 +331,31 @@ TEST_F(Unattended, ClosingTheTemplateWhileARequestPrintsWaitsForTheJob)
 }
 
 // A folder of an accepted request is swapped for a link to outside the request roots while
-// the request waits: the request reads nothing there and moves nothing from there, and its
-// failure is logged with the reason. Once for the data file's folder, once for the template's.
+// the request waits: the request reads nothing there and moves nothing from or to there, and
+// its failure is logged with the reason. Once for the data file's folder, once for the
+// template's, once for the archive folder that printed files go to.
 TEST_F(Unattended, AFolderSwappedForALinkAfterAcceptanceIsNeitherReadNorMoved)
 {
     ASSERT_NE(Start(), nullptr);
     const std::string inside = m_dir / "in/sub";
     const std::string outside = m_dir / "outside";
+    const std::string tmpl2 = m_dir / "tmpl2/sample.kbt";
     m_pApp->WriteProfileString(u"Setting", u"RequestRoots",
                                W(Incoming() + ";" + (m_dir / "tmpl") + ";" + (m_dir / "tmpl2")));
+    enum class Swapped { data, templ, archive };
     struct Case {
         const char* what;
-        bool bTemplate;  // the template's folder is swapped, else the data file's
-    } const cases[] = {{"data folder", false}, {"template folder", true}};
+        Swapped swapped;
+    } const cases[] = {{"data folder", Swapped::data}, {"template folder", Swapped::templ},
+                       {"archive folder", Swapped::archive}};
+    const auto sorted = [](std::vector<std::string> names) {
+        std::sort(names.begin(), names.end());
+        return names;
+    };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const bool bTemplate = c.swapped == Swapped::templ, bArchive = c.swapped == Swapped::archive;
         fs::remove_all(inside);
         fs::remove_all(outside);
         fs::remove_all(m_dir / "tmpl2");
@@ -353,7 +363,7 @@ TEST_F(Unattended, AFolderSwappedForALinkAfterAcceptanceIsNeitherReadNorMoved)
         fs::remove_all(Error());
         Jobs::nJobs = 0;
         fs::create_directories(inside);
-        CopySampleWithItsData(m_dir / "tmpl2/sample.kbt");
+        CopySampleWithItsData(tmpl2);
         const std::string first = DataFile("first" + std::to_string(n) + ".csv", "First Request");
         const std::string second = DataFile("sub/second" + std::to_string(n) + ".csv", "Inside Second");
         // Outside, under the same names: a data file and a template of their own.
@@ -365,40 +375,55 @@ TEST_F(Unattended, AFolderSwappedForALinkAfterAcceptanceIsNeitherReadNorMoved)
             WriteText(outside + "/second" + std::to_string(n) + ".csv", text);
         }
         CopySampleWithItsData(outside + "/sample.kbt");
-        const std::string swapped = c.bTemplate ? m_dir / "tmpl2" : inside;
+        const std::vector<std::string> outsideBefore = sorted(Files(outside));
+        const std::string swapped = bArchive ? Archive() : bTemplate ? m_dir / "tmpl2" : inside;
         // The swap happens while the first request prints, after the second was accepted.
         Jobs::onJob = [swapped, outside](int nJob) {
             if (nJob != 1)
                 return;
+            fs::create_directories(swapped);
             fs::rename(swapped, swapped + ".real");
             fs::create_directory_symlink(outside, swapped);
         };
         ASSERT_EQ(SendRequest(first), 0);
-        const std::string tmpl2 = m_dir / "tmpl2/sample.kbt";
         const std::string command = std::string("python3 '") + QV_SOURCE_DIR + "/tests/net/print_client.py' request " +
-                                    std::to_string(m_nPort) + " '" + (c.bTemplate ? tmpl2 : Tmpl()) + "' '" + second +
+                                    std::to_string(m_nPort) + " '" + (bTemplate ? tmpl2 : Tmpl()) + "' '" + second +
                                     "' '" + Archive() + "' '" + Error() + "' 0 1000 1";
         ASSERT_EQ(std::system(command.c_str()), 0);
-        const std::string reason = "[" + (c.bTemplate ? tmpl2 : second) + "] now leads outside the request roots";
-        EXPECT_TRUE(Pump([&] { return m_log.Text().find(reason) != std::string::npos && Files(Archive()).size() == 1; },
-                         30000))
+        const std::string reason =
+            "[" + (bArchive ? Archive() : bTemplate ? tmpl2 : second) + "] now leads outside the request roots";
+        const std::string secondNotMoved = "the data file [" + second + "] was not moved.";
+        EXPECT_TRUE(Pump(
+            [&] {
+                return m_log.Text().find(reason) != std::string::npos &&
+                       (bArchive ? m_log.Text().find(secondNotMoved) != std::string::npos : Files(Archive()).size() == 1);
+            },
+            30000))
             << m_log.Text();
         Pump([] { return false; }, 500);
         Jobs::onJob = nullptr;
-        EXPECT_EQ(Jobs::nJobs, 1);
+        // Only the archive is never read: both requests print then.
+        EXPECT_EQ(Jobs::nJobs, bArchive ? 2 : 1);
         for (int i = 1; i <= Jobs::nJobs; ++i)
             EXPECT_EQ(PdfText(m_dir / ("pdf/job" + std::to_string(i) + ".pdf")).find("Outside Reads"), std::string::npos);
-        // What lies outside stays where it is, untouched.
-        EXPECT_TRUE(fs::exists(outside + "/second" + std::to_string(n) + ".csv"));
-        EXPECT_EQ(Files(Archive()).size(), 1u);
-        if (c.bTemplate) {
+        // What lies outside stays as it was, untouched, and gets nothing.
+        EXPECT_EQ(sorted(Files(outside)), outsideBefore);
+        if (bArchive) {
+            // Both data files stand where they were.
+            EXPECT_TRUE(fs::exists(first));
+            EXPECT_TRUE(fs::exists(second));
+            EXPECT_TRUE(Files(Error()).empty());
+            EXPECT_NE(m_log.Text().find("the data file [" + first + "] was not moved."), std::string::npos)
+                << m_log.Text();
+        } else if (bTemplate) {
+            EXPECT_EQ(Files(Archive()).size(), 1u);
             // The data file itself stands where it was: it goes to the error folder.
             ASSERT_EQ(Files(Error()).size(), 1u);
             EXPECT_TRUE(Files(Error())[0].starts_with("second" + std::to_string(n) + "-(")) << Files(Error())[0];
         } else {
+            EXPECT_EQ(Files(Archive()).size(), 1u);
             EXPECT_TRUE(Files(Error()).empty());
-            EXPECT_NE(m_log.Text().find("the data file [" + second + "] was not moved."), std::string::npos)
-                << m_log.Text();
+            EXPECT_NE(m_log.Text().find(secondNotMoved), std::string::npos) << m_log.Text();
         }
         fs::remove(swapped);
         fs::rename(swapped + ".real", swapped);

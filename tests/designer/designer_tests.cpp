@@ -1640,7 +1640,8 @@ TEST_F(DesignerTest, TheBarcodeDialogShowsTheRenderersErrorAndItsChangeIsUndone)
 }
 
 // The barcode tool asks for the symbology of the frame it drew: OK puts that barcode in the
-// frame as one step, selected; Cancel makes nothing; the next frame offers the last choice.
+// frame as one step, selected; Cancel makes nothing; the next frame offers the last choice,
+// its size, level and check digit as a new barcode's.
 TEST_F(DesignerTest, TheBarcodeToolAsksForTheSymbologyOfItsFrame)
 {
     struct ToolCase {
@@ -1651,6 +1652,7 @@ TEST_F(DesignerTest, TheBarcodeToolAsksForTheSymbologyOfItsFrame)
     const ToolCase cases[] = {
         {"qr code", 77, 58},
         {"cancelled", 0, 0},
+        {"qr code as offered", 77, 58},
         {"own ean 13", kOwnEncoderChoiceBase + 10, 0},
         {"code 39", 26, 8},
     };
@@ -1691,6 +1693,9 @@ TEST_F(DesignerTest, TheBarcodeToolAsksForTheSymbologyOfItsFrame)
             auto* pCode = dynamic_cast<CPXBarcodeShapeEx*>(pNew);
             ASSERT_NE(pCode, nullptr);
             EXPECT_EQ(pCode->GetRenderer().GetSymbology(), c.nZint);
+            // As the dialog offers them: the size and level automatic, no check digit.
+            EXPECT_EQ(pCode->GetRenderer().GetOption1(), -1);
+            EXPECT_EQ(pCode->GetRenderer().GetOption2(), 0);
         } else {
             EXPECT_NE(dynamic_cast<CFOPBarcodeShape*>(pNew), nullptr);
         }
