@@ -29,6 +29,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -156,6 +157,19 @@ void WriteFile(const std::string& strPath, const std::string& strBytes)
 {
     std::ofstream out(strPath, std::ios::binary | std::ios::trunc);
     out << strBytes;
+}
+
+// The thumbnail a template file starts with (what the template library shows): a BMP file
+// image, its size at bytes 2 to 5; empty when the file does not start with one.
+std::string ThumbnailOf(const std::string& strPath)
+{
+    std::ifstream in(strPath, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::uint32_t n = 0;
+    if (bytes.size() < 6 || bytes.compare(0, 2, "BM") != 0)
+        return std::string();
+    std::memcpy(&n, bytes.data() + 2, 4);
+    return n <= bytes.size() ? bytes.substr(0, n) : std::string();
 }
 
 // A folder for one case and the leak rules for the programs it runs.
@@ -525,7 +539,7 @@ INSTANTIATE_TEST_SUITE_P(Library, StockTemplateTest, ::testing::ValuesIn(kStockT
 });
 
 // The generator writes every stock template, each one the dump reads as a template of one page,
-// and each draws its first record as the one that ships does.
+// and each draws its first record and has the thumbnail of the library as the one that ships does.
 TEST_F(ProgramsTest, MakeLibraryWritesEveryStockTemplate)
 {
     const std::string strFolder = m_dir + "/library";
@@ -552,6 +566,10 @@ TEST_F(ProgramsTest, MakeLibraryWritesEveryStockTemplate)
         const std::string strMade = firstPage(strFolder + "/" + c.pszFile, m_dir + "/made");
         ASSERT_FALSE(strShipped.empty());
         EXPECT_TRUE(strMade == strShipped) << "the generator no longer makes the stock template that ships";
+        const std::string strShippedThumbnail = ThumbnailOf(std::string(QV_SOURCE_DIR) + "/examples/library/" + c.pszFile);
+        ASSERT_FALSE(strShippedThumbnail.empty());
+        EXPECT_TRUE(ThumbnailOf(strFolder + "/" + c.pszFile) == strShippedThumbnail)
+            << "the generator no longer makes the thumbnail that ships";
     }
 }
 

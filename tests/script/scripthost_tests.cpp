@@ -357,6 +357,42 @@ TEST(ScriptStopCounter, AfterThreeStoppedScriptsNoneRunsUntilTheJobEnds)
     EXPECT_EQ(RunScriptText(u"JScript", u"1 + 1", false), CString(u"2"));
 }
 
+// A call stopped at either limit counts once, in either language; its error is what the job
+// reports at the end.
+TEST(ScriptStopCounter, AStopAtTheTimeOrTheMemoryLimitCountsInEitherLanguage)
+{
+    struct Row {
+        const char* what;
+        const char16_t* language;
+        const char16_t* code;
+        bool bFunction;
+        int nTimeLimitMs;
+        long long nMemoryLimit;
+        const char16_t* error;  // the start of the call's error
+    } const rows[] = {
+        {"JScript time", u"JScript", u"for (;;) {}", false, 100, 0, u"Error: Script stopped: it ran longer than 100 ms"},
+        {"VBScript time", u"VBScript", u"Function F()\nDo\nLoop\nEnd Function", true, 100, 0,
+         u"Error: Script stopped: it ran longer than 100 ms"},
+        {"JScript memory", u"JScript", u"var a = []; for (;;) a.push('x'.repeat(4096) + a.length);", false,
+         10 * 60 * 1000, 64LL << 20, u"Error: Script stopped: it used too much memory"},
+        // each level of the recursion holds a string of 8 M characters
+        {"VBScript memory", u"VBScript",
+         u"Function Main()\n  Main = R(150)\nEnd Function\nFunction R(n)\n  Dim s, i\n  s = \"ab\"\n  For i = 1 To 22\n"
+         u"    s = s & s\n  Next\n  If n > 0 Then R = R(n - 1) & Left(s, 1)\nEnd Function",
+         true, 10 * 60 * 1000, 64LL << 20, u"Error: Out of memory, ; in line "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TimeLimit limit(row.nTimeLimitMs);
+        MemoryLimit memory(row.nMemoryLimit > 0 ? row.nMemoryLimit : CScriptHost::GetMemoryLimit());
+        CScriptStopCounter counter(1);
+        const CString error(row.error);
+        EXPECT_EQ(RunScriptText(row.language, row.code, row.bFunction).Left(error.GetLength()), error);
+        EXPECT_EQ(counter.GetCount(), 1);
+        EXPECT_TRUE(counter.IsExceeded());
+    }
+}
+
 TEST(ScriptHost, LargeAllocationsAreRefused)
 {
     EXPECT_EQ(RunScriptText(u"JScript", u"'ab'.repeat(1 << 30).length", false),
