@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -50,6 +51,57 @@ TEST(GdiPlusProxy, FillsTakeTheAlphaOnceAndResetIt)
     proxy.SetDrawAlpha(&half);
     proxy.FillPolyDraw(&dc, RECT{10, 10, 90, 90}, 4, kSquare, flags, RGB(0, 0, 255), RGB(0, 0, 255), 1, nullptr);
     EXPECT_EQ(proxy.GetDrawAlpha(), 128);
+}
+
+// The shadow fills draw the outline moved by the offset, on either proxy, and leave the
+// caller's points where they were.
+TEST(GdiPlusProxy, OffsetFillsDrawTheOutlineMovedAndLeaveThePoints)
+{
+    const POINT a{10, 10}, b{40, 10}, c{40, 40}, d{10, 40};
+    const std::vector<POINT> curve = {a, a, b, b, b, c, c, c, d, d, d, a, a};
+    const std::vector<POINT> square = {a, b, c, d};
+    using Fill = void (*)(CFOPVisualProxy&, CDC*, POINT*, CBrush*);
+    const struct {
+        const char* name;
+        const std::vector<POINT>* points;
+        Fill fill;
+    } rows[] = {
+        {"closed bezier", &curve,
+         [](CFOPVisualProxy& p, CDC* dc, POINT* pts, CBrush* brush) {
+             p.FillClosedBezierOffset(dc, pts, 13, RGB(255, 0, 0), RGB(255, 0, 0), 1, 50, 50, brush);
+         }},
+        {"bezier area", &curve,
+         [](CFOPVisualProxy& p, CDC* dc, POINT* pts, CBrush* brush) {
+             p.FillBezierAreaOffset(dc, pts, 13, RGB(255, 0, 0), RGB(255, 0, 0), 1, 50, 50, brush);
+         }},
+        {"polygon", &square,
+         [](CFOPVisualProxy& p, CDC* dc, POINT* pts, CBrush* brush) {
+             p.FillPolygonOffset(dc, pts, 4, RGB(255, 0, 0), RGB(255, 0, 0), 1, 50, 50, brush);
+         }},
+        {"polygons", &square,
+         [](CFOPVisualProxy& p, CDC* dc, POINT* pts, CBrush* brush) {
+             const int counts[1] = {4};
+             p.FillPolyPolygonOffset(dc, pts, counts, 1, RECT{10, 10, 40, 40}, RGB(255, 0, 0), RGB(255, 0, 0), 1, 50, 50,
+                                     brush);
+         }},
+    };
+    CFOPVisualProxy plain;
+    CFOPGDIPlusProxy gdiPlus;
+    for (CFOPVisualProxy* pProxy : {&plain, static_cast<CFOPVisualProxy*>(&gdiPlus)}) {
+        for (const auto& r : rows) {
+            SCOPED_TRACE(std::string(r.name) + (pProxy == &plain ? " (plain)" : " (GDI+)"));
+            FillDC dc;
+            std::vector<POINT> points = *r.points;
+            CBrush brush(RGB(255, 0, 0));
+            CBrush* pOld = dc.SelectObject(&brush);
+            r.fill(*pProxy, &dc, points.data(), &brush);
+            dc.SelectObject(pOld);
+            EXPECT_TRUE(Near(dc.GetPixel(75, 75), RGB(255, 0, 0), 2));
+            EXPECT_TRUE(Near(dc.GetPixel(25, 25), RGB(255, 255, 255), 2));
+            for (std::size_t i = 0; i < points.size(); ++i)
+                EXPECT_EQ(CPoint(points[i]), CPoint((*r.points)[i])) << i;
+        }
+    }
 }
 
 TEST(GdiPlusProxy, EllipticGradientCoversTheCornersWithColourOne)
