@@ -96,7 +96,6 @@ void FillAndStroke(CDC* pDC, const GraphicsPath& path, const RECT& rcGradient, C
     g->Flush();
 }
 
-
 PointF F(const POINT& p) { return PointF(REAL(p.x), REAL(p.y)); }
 
 // The points as GDI+ points (on the stack for up to 32).

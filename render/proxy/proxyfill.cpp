@@ -147,7 +147,6 @@ BOOL StrokeAndFill(CDC* pDC, const std::function<void(CDC*)>& addPath)
     return bBegun && bEnded && pDC->StrokeAndFillPath();
 }
 
-
 }  // namespace
 
 void CFOPVisualProxy::FillClosedBezier(CDC* pDC, const POINT* pPoints, int nCount, COLORREF crColor1,
