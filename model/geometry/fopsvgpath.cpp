@@ -317,7 +317,8 @@ void FOPSimplePolygon::AddSvgArc(BOOL bRelative, double& dCurX, double& dCurY, d
         const double q1a = ac + std::cos(ta) - t * std::sin(ta), q1b = bc + std::sin(ta) + t * std::cos(ta);
         const double q3a = ac + std::cos(tb), q3b = bc + std::sin(tb);
         const double q2a = q3a + t * std::sin(tb), q2b = q3b - t * std::cos(tb);
-        CurveTo(back(q1a, q1b), back(q2a, q2b), back(q3a, q3b));
+        // The last piece ends on the end point itself, not on its rounded-off image.
+        CurveTo(back(q1a, q1b), back(q2a, q2b), i == n ? ptEnd : back(q3a, q3b));
     }
 }
 

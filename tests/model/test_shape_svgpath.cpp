@@ -133,6 +133,31 @@ TEST(SvgPath, ArcSweepAndLargeFlagsChooseTheSide)
     EXPECT_EQ(large.GetPoint(large.GetPointCount() - 1), (POINT{100, 0}));
 }
 
+TEST(SvgPath, ArcsEndOnTheirEndPoint)
+{
+    // Mapped back from the unit circle the end comes out a hair short of a whole number;
+    // the outline still ends where the path's current point goes.
+    const struct {
+        const char16_t* text;
+        POINT end;
+    } cases[] = {
+        {u"M 10 10 a 50 50 0 0 1 100 0", {110, 10}},
+        {u"M 123 77 a 30 30 0 0 0 -60 0", {63, 77}},
+        {u"M 7 3 A 30 20 45 0 1 57 41", {57, 41}},
+    };
+    for (const auto& c : cases) {
+        const FOPSimplePolygon p = Parse(c.text);
+        ASSERT_GT(p.GetPointCount(), 3) << CString(c.text).ToUtf8();
+        EXPECT_EQ(p.GetPoint(p.GetPointCount() - 1), c.end) << CString(c.text).ToUtf8();
+    }
+    // A line after the arc starts where the arc ended: no step between them.
+    const FOPSimplePolygon line = Parse(u"M 10 10 a 50 50 0 0 1 100 0 l 0 5");
+    const LONG n = line.GetPointCount();
+    ASSERT_GT(n, 2);
+    EXPECT_EQ(line.GetPoint(n - 2), (POINT{110, 10}));
+    EXPECT_EQ(line.GetPoint(n - 1), (POINT{110, 15}));
+}
+
 TEST(SvgPath, DegenerateArcs)
 {
     // A zero radius is a straight line; an arc that ends where it starts adds nothing.
