@@ -355,6 +355,39 @@ TEST_F(PageDrawTest, RenderToBitmapObjectDrawsTheWholeCanvas)
     memory.SelectObject(pOld);
 }
 
+TEST_F(PageDrawTest, PrintDrawingReachesShapesThroughTheirOutlineMargin)
+{
+    // Position rectangle (10, 10)-(51, 51); an 8-unit line reaches 8 further out.
+    PaintShape* thick = Add(CRect(10, 10, 50, 50));
+    ASSERT_TRUE(thick->SetPropInt(P_ID_LINE_WIDTH, 8));
+    PaintShape* far = Add(CRect(200, 200, 250, 250));
+    struct Case {
+        CRect rect;
+        int draws;
+    };
+    for (const Case& c : {Case{CRect(59, 0, 90, 90), 1}, Case{CRect(60, 0, 90, 90), 0},
+                          Case{CRect(0, 59, 90, 90), 1}, Case{CRect(0, 0, 2, 2), 1}}) {
+        SCOPED_TRACE(c.rect.left * 100 + c.rect.top);
+        thick->draws = far->draws = 0;
+        PrintingImageDC printer(400, 300);
+        EXPECT_EQ(page.DrawShapesInRectPrint(&printer, c.rect), 2);
+        EXPECT_EQ(thick->draws, c.draws);
+        EXPECT_EQ(far->draws, 0);
+    }
+}
+
+TEST_F(PageDrawTest, PanViewLeavesOutShapesHiddenFromIt)
+{
+    PaintShape* shown = Add(CRect(10, 10, 50, 50));
+    PaintShape* hidden = Add(CRect(100, 100, 150, 150));
+    ASSERT_TRUE(hidden->SetPropBool(P_ID_PAN_SHOW, FALSE));
+    CImageDC screen(400, 300);
+    page.DrawPanShapes(&screen, area);
+    EXPECT_EQ(shown->draws, 1);
+    EXPECT_EQ(hidden->draws, 0);
+    EXPECT_EQ(screen.GetPixel(120, 120), RGB(255, 255, 255));
+}
+
 TEST(PageDrawBitmap, ScaledBitmapStaysInsideTheRectangle)
 {
     struct Case {
