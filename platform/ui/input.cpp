@@ -312,8 +312,8 @@ int ShapeFor(UINT id)
     }
 }
 
-// The design canvas's own cursors, drawn with the nearest system shape while no picture of
-// them is installed.
+// The design canvas's own cursors and the shapes' hover cursors, drawn with the nearest system
+// shape while no picture of them is installed.
 int CanvasCursorShapeFor(UINT id)
 {
     switch (id) {
@@ -328,8 +328,10 @@ int CanvasCursorShapeFor(UINT id)
     case 28274: return Qt::SizeBDiagCursor;
     case 28275: return Qt::SizeFDiagCursor;
     case 28354: return Qt::PointingHandCursor;
+    case 28356:
     case 28357: return Qt::OpenHandCursor;
     case 29000: return Qt::ClosedHandCursor;
+    case 28303:
     case 28358:
     case 28442:
     case 28443:

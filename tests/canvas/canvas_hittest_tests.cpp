@@ -633,7 +633,8 @@ TEST(CanvasHover, EveryCursorIdLoads)
     const Case cases[] = {
         {28225, Qt::SizeAllCursor},      {28251, Qt::ArrowCursor},     {28263, Qt::SizeVerCursor},
         {28272, Qt::SizeHorCursor},      {28274, Qt::SizeBDiagCursor}, {28275, Qt::SizeFDiagCursor},
-        {28354, Qt::PointingHandCursor}, {28358, Qt::CrossCursor},     {28442, Qt::CrossCursor},
+        {28303, Qt::CrossCursor},        {28354, Qt::PointingHandCursor}, {28356, Qt::OpenHandCursor},
+        {28358, Qt::CrossCursor},        {28442, Qt::CrossCursor},
         {28443, Qt::CrossCursor},        {28486, Qt::CrossCursor},     {28505, Qt::CrossCursor},
         {29000, Qt::ClosedHandCursor},   {29166, Qt::SplitHCursor},    {29167, Qt::SplitVCursor},
         {29173, Qt::CrossCursor},        {29175, Qt::SizeAllCursor},   {29192, Qt::SizeVerCursor},
