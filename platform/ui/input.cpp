@@ -312,8 +312,8 @@ int ShapeFor(UINT id)
     }
 }
 
-// The design canvas's own cursors, drawn with the nearest system shape while no picture of
-// them is installed.
+// The design canvas's own cursors and the shapes' hover cursors, drawn with the nearest system
+// shape while no picture of them is installed.
 int CanvasCursorShapeFor(UINT id)
 {
     switch (id) {
@@ -328,8 +328,10 @@ int CanvasCursorShapeFor(UINT id)
     case 28274: return Qt::SizeBDiagCursor;
     case 28275: return Qt::SizeFDiagCursor;
     case 28354: return Qt::PointingHandCursor;
+    case 28356:
     case 28357: return Qt::OpenHandCursor;
     case 29000: return Qt::ClosedHandCursor;
+    case 28303:
     case 28358:
     case 28442:
     case 28443:
@@ -337,6 +339,31 @@ int CanvasCursorShapeFor(UINT id)
     case 28505:
     case 29173:
     case 29236: return Qt::CrossCursor;
+    // The drawing tools, the link, port and insert tools, zoom, a snapped point and the
+    // eyedropper: a cross over the point they act on.
+    case 28217:
+    case 28230:
+    case 28285:
+    case 28293:
+    case 28309:
+    case 28322:
+    case 28342:
+    case 28343:
+    case 28344:
+    case 28345:
+    case 28346:
+    case 28371:
+    case 28459:
+    case 28510:
+    case 29001:
+    case 29002:
+    case 29003:
+    case 29004:
+    case 29172:
+    case 29176:
+    case 29177:
+    case 29258: return Qt::CrossCursor;
+    case 29191: return Qt::PointingHandCursor;
     case 29166: return Qt::SplitHCursor;
     case 29167: return Qt::SplitVCursor;
     case 29271: return Qt::UpArrowCursor;

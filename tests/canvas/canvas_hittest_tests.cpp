@@ -633,18 +633,42 @@ TEST(CanvasHover, EveryCursorIdLoads)
     const Case cases[] = {
         {28225, Qt::SizeAllCursor},      {28251, Qt::ArrowCursor},     {28263, Qt::SizeVerCursor},
         {28272, Qt::SizeHorCursor},      {28274, Qt::SizeBDiagCursor}, {28275, Qt::SizeFDiagCursor},
-        {28354, Qt::PointingHandCursor}, {28358, Qt::CrossCursor},     {28442, Qt::CrossCursor},
+        {28303, Qt::CrossCursor},        {28354, Qt::PointingHandCursor}, {28356, Qt::OpenHandCursor},
+        {28358, Qt::CrossCursor},        {28442, Qt::CrossCursor},
         {28443, Qt::CrossCursor},        {28486, Qt::CrossCursor},     {28505, Qt::CrossCursor},
         {29000, Qt::ClosedHandCursor},   {29166, Qt::SplitHCursor},    {29167, Qt::SplitVCursor},
         {29173, Qt::CrossCursor},        {29175, Qt::SizeAllCursor},   {29192, Qt::SizeVerCursor},
         {29193, Qt::SizeHorCursor},      {29236, Qt::CrossCursor},     {29271, Qt::UpArrowCursor},
-        {29272, Qt::ArrowCursor},
+        {29272, Qt::ArrowCursor},        {28217, Qt::CrossCursor},     {28230, Qt::CrossCursor},
+        {28371, Qt::CrossCursor},        {28459, Qt::CrossCursor},     {28510, Qt::CrossCursor},
+        {29001, Qt::CrossCursor},        {29002, Qt::CrossCursor},     {29191, Qt::PointingHandCursor},
     };
     for (const Case& c : cases) {
         HCURSOR hCursor = AfxLoadCursor(static_cast<UINT>(c.id), FALSE);
         ASSERT_NE(hCursor, nullptr) << c.id;
         EXPECT_EQ(AfxGetCursorShape(hCursor), int(c.shape)) << c.id;
     }
+}
+
+// Each tool command arms the canvas with a cursor that loads: a tool never shows the plain
+// arrow for want of a picture.
+TEST(CanvasHover, EveryToolCommandShowsACursor)
+{
+    auto pPage = MakePage(400, 300);
+    BareCore core;
+    LayOut(core, pPage.get(), 400, 300);
+    int nTools = 0;
+    for (UINT nID = 41000; nID < 41400; ++nID) {
+        core.cursors.clear();
+        if (!core.OnToolCommand(nID) || core.cursors.empty())
+            continue;
+        ++nTools;
+        for (int nCursor : core.cursors) {
+            const BOOL bStock = nCursor >= 32512;
+            EXPECT_NE(AfxLoadCursor(static_cast<UINT>(nCursor), bStock), nullptr) << nID << " cursor " << nCursor;
+        }
+    }
+    EXPECT_GT(nTools, 30);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -55,6 +55,9 @@ protected:
         rec.point = pt;
         View().DispatchInput(rec);
         PumpCanvasEvents(10);
+        // The modifiers are let go after the turn, as a user's are.
+        AfxSetKeyState(VK_CONTROL, FALSE);
+        AfxSetKeyState(VK_SHIFT, FALSE);
     }
     CPoint Bars() { return CPoint(View().GetScrollPos(SB_HORZ), View().GetScrollPos(SB_VERT)); }
 

@@ -2,12 +2,14 @@
 #include "drawshape_fakes.h"
 #include "file.h"
 #include "property/foregistry.h"
+#include "property/fopropids.h"
 #include "property/fostdprops.h"
 #include "property_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -191,6 +193,85 @@ TEST_F(ShapeArchive, ReadsFormat17)
     EXPECT_EQ(CPoint(pShape->GetPointArray()[0]), CPoint(8, 8));
     EXPECT_EQ(pShape->GetAnchor(CFODrawShape::kAnchorCenter, 1), CPoint(3, 4));
     EXPECT_EQ(pShape->GetRotateCenter(), CPoint(4, 4));
+}
+
+// Each stored field at the first and last format that has it: the random key from 26, the
+// matrix as an object from 18 (inline before), the skipped blocks before 16, the rotation centre
+// from 15, the with-label flag from 2.
+TEST_F(ShapeArchive, ReadsEachFieldFromTheFormatThatBringsIt)
+{
+    auto inlineMatrix = [](Bytes& b, double tx) { b.f64(1.0).f64(0.0).f64(0.0).f64(1.0).f64(tx).f64(0.0); };
+    struct Case {
+        int nFormat;
+        Bytes bytes;
+        DWORD dwKey;
+        int nType;
+        CPoint ptFirst;
+        int nWithLabel;
+        CPoint ptCentre;
+    };
+    std::vector<Case> cases;
+    {
+        Case c{26, {}, 0x0A0B0C0D, 0, CPoint(7, 8), 1, CPoint(30, 40)};
+        c.bytes.newClass(1, "CFODrawShape").i32(26).i32(0x0A0B0C0D).i32(6).i32(0).u16(0).u16(0);
+        c.bytes.i32(1).i32(7).i32(8).i32(4).i32(1).i32(30).i32(40);
+        cases.push_back(c);
+    }
+    {
+        Case c{25, {}, 0, 0, CPoint(7, 8), 1, CPoint(30, 40)};
+        c.bytes.newClass(1, "CFODrawShape").i32(25).i32(6).i32(0).u16(0).u16(0);
+        c.bytes.i32(1).i32(7).i32(8).i32(4).i32(1).i32(30).i32(40);
+        cases.push_back(c);
+    }
+    {
+        Case c{15, {}, 0, 12, CPoint(11, 2), 1, CPoint(15, 6)};
+        c.bytes.newClass(1, "CFODrawShape").i32(15).i32(12).i32(6).i32(0);
+        inlineMatrix(c.bytes, 10.0);
+        c.bytes.u16(0).i32(1).i32(1).i32(2).i32(9).i32(9).i32(9).i32(4).i32(8).i32(8).i32(1).str(u"s").i32(3);
+        c.bytes.i32(5).i32(6);
+        cases.push_back(c);
+    }
+    {
+        Case c{1, {}, 0, 33, CPoint(1, 2), 0, CPoint(0, 0)};
+        c.bytes.newClass(1, "CFODrawShape").i32(1).i32(33).i32(6).i32(0);
+        inlineMatrix(c.bytes, 0.0);
+        c.bytes.u16(0).i32(1).i32(1).i32(2).i32(9).i32(9).i32(9).i32(4).i32(8).i32(8).str(u"s").i32(3);
+        cases.push_back(c);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nFormat);
+        std::unique_ptr<CFODrawShape> pShape;
+        LoadBytes(c.bytes.v, [&](CArchive& ar) { pShape.reset(FOReadDrawShapeObject(ar)); });
+        ASSERT_TRUE(pShape);
+        EXPECT_EQ(pShape->GetStoredFormat(), c.nFormat);
+        EXPECT_EQ(pShape->GetShapeKey(), c.dwKey);
+        EXPECT_EQ(pShape->GetShapeType(), c.nType);
+        EXPECT_EQ(pShape->GetTabOrder(), 6);
+        EXPECT_EQ(pShape->GetObjectNumber(), 4);
+        EXPECT_EQ(pShape->GetWithLabel(), c.nWithLabel);
+        ASSERT_EQ(pShape->GetPointCount(), 1);
+        EXPECT_EQ(CPoint(pShape->GetPointArray()[0]), c.ptFirst);
+        EXPECT_EQ(pShape->GetRotateCenter(), c.ptCentre);
+    }
+}
+
+// A shape read back from its template keeps its link, and shows its hover cursor again.
+TEST_F(ShapeArchive, LinkAndHoverCursorComeBackWithTheShape)
+{
+    FOGetShapeUIHooks().pfnLoadCursor = [](UINT nId, BOOL) -> HANDLE {
+        return reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(nId));
+    };
+    std::unique_ptr<CFODrawShape> pA = GoldenShape();
+    pA->SetPropInt(P_ID_EVENT_TYPE, 1);
+    pA->SetPropString(P_ID_EVENT_STRING, u"https://example.com/a");
+    ASSERT_TRUE(pA->SetPropInt(P_ID_CURSOR_TYPE, 3));
+    auto shapes = LoadShapes(StoreShapes(pA.get(), nullptr), 1);
+    ASSERT_EQ(shapes.size(), 1u);
+    int nType = 0;
+    EXPECT_TRUE(shapes[0]->GetPropInt(nType, P_ID_EVENT_TYPE));
+    EXPECT_EQ(nType, 1);
+    EXPECT_EQ(shapes[0]->GetEventString(), CString(u"https://example.com/a"));
+    EXPECT_EQ(shapes[0]->GetHoverCursor(), reinterpret_cast<HANDLE>(std::uintptr_t{28354}));
 }
 
 TEST_F(ShapeArchive, EveryTruncationIsAnArchiveError)

@@ -2,6 +2,7 @@
 // or brought forward through a document template, the wait cursor and the active view.
 #include "controls/fowindowservices.h"
 #include "docview.h"
+#include "property/fopropids.h"
 #include "frame.h"
 #include "shape/fodrawshape.h"
 #include "support/foglobals.h"
@@ -103,6 +104,35 @@ TEST_F(WindowServices, TheWaitCursorCoversTheOneBeforeIt)
     std::thread worker([] { FOWaitCursor wait; });
     worker.join();
     EXPECT_EQ(::GetCursor(), hCross);
+}
+
+// Each cursor type of a shape shows its own cursor while the mouse is over the shape; without
+// installed pictures each is drawn with the nearest system shape.
+TEST_F(WindowServices, EveryHoverCursorTypeShowsACursor)
+{
+    const struct {
+        int nType;
+        Qt::CursorShape shape;
+    } cases[] = {
+        {0, Qt::ArrowCursor},
+        {1, Qt::OpenHandCursor},
+        {2, Qt::ArrowCursor},
+        {3, Qt::PointingHandCursor},
+        {4, Qt::CrossCursor},
+    };
+    HCURSOR hBefore = ::GetCursor();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nType);
+        CFODrawShape shape;
+        shape.SetPropInt(P_ID_CURSOR_TYPE, c.nType);
+        shape.UpdateCursor();
+        ASSERT_NE(shape.GetHoverCursor(), nullptr);
+        EXPECT_EQ(AfxGetCursorShape(shape.GetHoverCursor()), static_cast<int>(c.shape));
+        ::SetCursor(AfxLoadCursor(IDC_WAIT, TRUE));
+        shape.OnMouseMove(0, CPoint(1, 1));
+        EXPECT_EQ(::GetCursor(), shape.GetHoverCursor());
+    }
+    ::SetCursor(hBefore);
 }
 
 class WsDoc : public CDocument {
