@@ -1,4 +1,5 @@
 #include "gdiobj.h"
+#include "property/fogdiobjects.h"
 #include "proxy/gdipluscache.h"
 #include "support/foglobals.h"
 
@@ -123,7 +124,11 @@ TEST_F(GdiPlusCache, ExtendedPenDashesRelativeToTheWidth)
     const Case cases[] = {{1, {2, 4}, DashStyleDash},          {3, {6, 12}, DashStyleDash},
                           {1, {5, 5}, DashStyleSolid},         {1, {1, 3}, DashStyleDot},
                           {2, {4, 8, 2, 8}, DashStyleDashDot}, {1, {2, 3, 1, 3, 1, 3}, DashStyleDashDotDot},
-                          {1, {2, 4, 2}, DashStyleSolid}};
+                          {1, {2, 4, 2}, DashStyleSolid},      {2, {4, 8}, DashStyleDash},
+                          // the kit's patterns for thin pens are made for a width of 3
+                          {2, {6, 12}, DashStyleDash},         {2, {1, 9}, DashStyleDot},
+                          {2, {6, 12, 1, 12}, DashStyleDashDot}, {2, {6, 9, 1, 9, 1, 9}, DashStyleDashDotDot},
+                          {2, {5, 5}, DashStyleSolid}};
     for (const Case& c : cases) {
         LOGBRUSH lb{BS_SOLID, RGB(10, 20, 30), 0};
         CPen pen(PS_GEOMETRIC | PS_USERSTYLE, c.width, &lb, static_cast<int>(c.entries.size()), c.entries.data());
@@ -135,6 +140,23 @@ TEST_F(GdiPlusCache, ExtendedPenDashesRelativeToTheWidth)
     LOGBRUSH lb{BS_SOLID, 0, 0};
     CPen none(PS_GEOMETRIC | PS_NULL, 2, &lb);
     EXPECT_EQ(FOGetGdiPlusPenCache()->GetPen(&none, 255), nullptr);
+}
+
+TEST_F(GdiPlusCache, PenObjectsKeepTheirDashesAtEveryWidth)
+{
+    const struct { int style; DashStyle expected; } styles[] = {
+        {PS_SOLID, DashStyleSolid}, {PS_DASH, DashStyleDash}, {PS_DOT, DashStyleDot},
+        {PS_DASHDOT, DashStyleDashDot}, {PS_DASHDOTDOT, DashStyleDashDotDot}};
+    for (int width : {1, 2, 3, 5}) {
+        for (const auto& s : styles) {
+            CFOPenObject object;
+            object.SetDesc(FOPPenDesc{s.style, width, RGB(0, 0, 0)});
+            Gdiplus::Pen* p = FOGetGdiPlusPenCache()->GetPen(object.GetPen(), 255);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->GetDashStyle(), s.expected) << "width " << width << " style " << s.style;
+            EXPECT_EQ(p->GetWidth(), static_cast<float>(width));
+        }
+    }
 }
 
 TEST_F(GdiPlusCache, FontFacesCompareWithCase)
