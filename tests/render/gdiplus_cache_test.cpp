@@ -1,3 +1,4 @@
+#include "dc.h"
 #include "gdiobj.h"
 #include "property/fogdiobjects.h"
 #include "proxy/gdipluscache.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -82,6 +84,28 @@ TEST_F(GdiPlusCache, TextureBrushOfTheKitsTexture)
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->GetWrapMode(), WrapModeTile);
     g.m_bitmaps[0] = std::move(kept);
+}
+
+TEST_F(GdiPlusCache, TextureBrushPaintsTheTexture)
+{
+    FOGlobalResources& g = FOGetGlobalResources();
+    g.LoadResources();
+    CBitmap* texture = g.m_bitmaps[3].get();
+    ASSERT_TRUE(texture && texture->GetSafeHandle());
+    const BYTE opaque = 255;
+    Gdiplus::Brush* brush = FOGetGdiPlusBrushCache()->GetBrush(65, RGB(255, 0, 0), RGB(0, 0, 255), opaque, opaque);
+    ASSERT_NE(brush, nullptr);
+    CImageDC dc(8, 8);
+    {
+        Graphics graphics(&dc);
+        graphics.FillRectangle(brush, RectF(0, 0, 8, 8));
+    }
+    CDC mem;
+    mem.CreateCompatibleDC(&dc);
+    CBitmap* pOld = mem.SelectObject(texture);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(dc.GetPixel(i, 7 - i), mem.GetPixel(i, 7 - i)) << i;
+    mem.SelectObject(pOld);
 }
 
 TEST_F(GdiPlusCache, PensFromGdiPens)
@@ -222,6 +246,41 @@ TEST(GdiPlusGradientBrush, KindsByFillType)
     static_cast<PathGradientBrush*>(middle.get())->GetCenterPoint(&centre);
     EXPECT_EQ(centre.X, 60);
     EXPECT_EQ(centre.Y, 45);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GdiPlusGradientBrush, EachKindRunsBetweenItsColours)
+{
+    const COLORREF c1 = RGB(255, 0, 0), c2 = RGB(0, 0, 255);
+    const BYTE opaque = 255;
+    // Two places of a 100 x 100 fill and the colour each is close to.
+    const struct { int type; POINT a; COLORREF atA; POINT b; COLORREF atB; } cases[] = {
+        {42, {50, 1}, c1, {50, 98}, c2},  {43, {50, 1}, c2, {50, 98}, c1},  {44, {1, 50}, c1, {98, 50}, c2},
+        {45, {1, 50}, c2, {98, 50}, c1},  {46, {50, 1}, c1, {50, 50}, c2},  {47, {50, 1}, c2, {50, 50}, c1},
+        {48, {1, 50}, c1, {50, 50}, c2},  {49, {1, 50}, c2, {50, 50}, c1},  {50, {1, 1}, c2, {98, 98}, c1},
+        {51, {98, 1}, c2, {1, 98}, c1},   {52, {98, 98}, c2, {1, 1}, c1},   {53, {1, 98}, c2, {98, 1}, c1},
+        {54, {50, 50}, c2, {1, 1}, c1},   {55, {50, 50}, c1, {1, 1}, c2},   {56, {50, 50}, c2, {50, 1}, c1},
+        {57, {50, 50}, c1, {50, 1}, c2},  {58, {1, 1}, c2, {98, 98}, c1},   {59, {98, 1}, c1, {1, 98}, c2},
+        {60, {1, 1}, c1, {98, 98}, c2},   {61, {98, 1}, c2, {1, 98}, c1},
+    };
+    const auto near = [](COLORREF got, COLORREF want) {
+        return std::abs(int(GetRValue(got)) - int(GetRValue(want))) < 40 &&
+               std::abs(int(GetBValue(got)) - int(GetBValue(want))) < 40;
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<Gdiplus::Brush> brush(FOCreateGdipGradientBrush(c.type, c1, c2, 0, 0, 100, 100, opaque, opaque));
+        ASSERT_TRUE(brush) << c.type;
+        CImageDC dc(100, 100);
+        {
+            Graphics graphics(&dc);
+            graphics.FillRectangle(brush.get(), RectF(0, 0, 100, 100));
+        }
+        EXPECT_TRUE(near(dc.GetPixel(c.a.x, c.a.y), c.atA)) << c.type << std::hex << " " << dc.GetPixel(c.a.x, c.a.y);
+        EXPECT_TRUE(near(dc.GetPixel(c.b.x, c.b.y), c.atB)) << c.type << std::hex << " " << dc.GetPixel(c.b.x, c.b.y);
+    }
 }
 
 }  // namespace
