@@ -138,7 +138,11 @@ TEST(FOLoadBitmapResource, GreysBecomeTheButtonColours)
 TEST(FODrawHalftoneRect, Checkerboard)
 {
     CImageDC dc(10, 10, 96, RGB(0, 0, 255));
+    dc.SetBkColor(RGB(1, 2, 3));
+    dc.SetTextColor(RGB(4, 5, 6));
     FODrawHalftoneRect(&dc, RECT{2, 2, 8, 8});
+    EXPECT_EQ(dc.GetBkColor(), RGB(1, 2, 3));
+    EXPECT_EQ(dc.GetTextColor(), RGB(4, 5, 6));
     const COLORREF a = dc.GetPixel(2, 2), b = dc.GetPixel(3, 2);
     EXPECT_NE(a, b);
     EXPECT_EQ(dc.GetPixel(3, 3), a);
