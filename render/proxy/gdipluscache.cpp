@@ -191,8 +191,8 @@ Gdiplus::Font* FOGdiPlusFontCache::GetFont(const FOGdiPlusFontKey& key)
     for (Entry& e : m_entries)
         if (e.key.size == key.size && e.key.style == key.style && e.key.face == key.face)
             return e.font.get();
-    const FontFamily family(key.face.GetString());
-    auto font = std::make_unique<Gdiplus::Font>(&family, key.size, key.style, UnitPixel);
+    // By name: a face this machine lacks is drawn in the generic face, not left out.
+    auto font = std::make_unique<Gdiplus::Font>(key.face.GetString(), key.size, key.style, UnitPixel);
     m_entries.push_back(Entry{key, std::move(font)});
     FOInstallGdiPlusCacheCleanup();
     return m_entries.back().font.get();
