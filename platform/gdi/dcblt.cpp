@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 using namespace gdi;
 
@@ -489,6 +491,60 @@ int CDC::SetDIBitsToDevice(int xDest, int yDest, DWORD w, DWORD h, int xSrc, int
 // ---------------------------------------------------------------------------------------
 // Bitmap bits in DIB layout
 
+namespace {
+
+// The colour table of an indexed DIB of the bitmap: its own colours when they fit, else the
+// sixteen standard colours (4 bits) or a 6 x 6 x 6 cube with greys (8 bits).
+std::vector<QRgb> DibColorTable(const QImage& img, int nEntries)
+{
+    std::vector<QRgb> table;
+    for (int y = 0; y < img.height() && int(table.size()) <= nEntries; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width() && int(table.size()) <= nEntries; ++x) {
+            const QRgb c = line[x] | 0xFF000000u;
+            if (std::find(table.begin(), table.end(), c) == table.end())
+                table.push_back(c);
+        }
+    }
+    if (int(table.size()) <= nEntries) {
+        table.resize(std::size_t(nEntries), 0xFF000000u);
+        return table;
+    }
+    table.clear();
+    if (nEntries == 16) {
+        static const QRgb kStandard[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                           0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                           0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+        for (QRgb c : kStandard)
+            table.push_back(c | 0xFF000000u);
+        return table;
+    }
+    for (int r = 0; r < 6; ++r)
+        for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 6; ++b)
+                table.push_back(qRgb(r * 51, g * 51, b * 51));
+    for (int i = 1; int(table.size()) < nEntries; ++i)
+        table.push_back(qRgb(i * 255 / 41, i * 255 / 41, i * 255 / 41));
+    return table;
+}
+
+int NearestEntry(const std::vector<QRgb>& table, QRgb c)
+{
+    int best = 0;
+    long bestDistance = -1;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const long dr = qRed(table[i]) - qRed(c), dg = qGreen(table[i]) - qGreen(c), db = qBlue(table[i]) - qBlue(c);
+        const long d = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || d < bestDistance) {
+            best = int(i);
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
 int GetDIBits(CDC*, CBitmap* pBitmap, UINT uStartScan, UINT cScanLines, LPVOID lpvBits, BITMAPINFO* lpbi,
               UINT uUsage)
 {
@@ -514,7 +570,7 @@ int GetDIBits(CDC*, CBitmap* pBitmap, UINT uStartScan, UINT cScanLines, LPVOID l
         return 1;
     }
     const int bpp = h.biBitCount;
-    if (bpp != 1 && bpp != 24 && bpp != 32)
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
         return 0;
     if (h.biWidth != w || (h.biHeight != hh && h.biHeight != -hh))
         return 0;
@@ -525,6 +581,24 @@ int GetDIBits(CDC*, CBitmap* pBitmap, UINT uStartScan, UINT cScanLines, LPVOID l
         table[1] = RGBQUAD{255, 255, 255, 0};
         h.biClrUsed = 2;
     }
+    std::vector<QRgb> palette;
+    std::unordered_map<QRgb, BYTE> indexOf;
+    if (bpp == 4 || bpp == 8) {
+        palette = DibColorTable(*img, 1 << bpp);
+        auto* table = reinterpret_cast<RGBQUAD*>(reinterpret_cast<unsigned char*>(lpbi) + h.biSize);
+        for (std::size_t i = 0; i < palette.size(); ++i)
+            table[i] = RGBQUAD{BYTE(qBlue(palette[i])), BYTE(qGreen(palette[i])), BYTE(qRed(palette[i])), 0};
+        h.biClrUsed = DWORD(palette.size());
+    }
+    const auto index = [&](QRgb c) {
+        c |= 0xFF000000u;
+        const auto it = indexOf.find(c);
+        if (it != indexOf.end())
+            return it->second;
+        const BYTE i = BYTE(NearestEntry(palette, c));
+        indexOf.emplace(c, i);
+        return i;
+    };
     const UINT first = std::min<UINT>(uStartScan, UINT(hh));
     const UINT count = std::min<UINT>(cScanLines, UINT(hh) - first);
     auto* out = static_cast<unsigned char*>(lpvBits);
@@ -539,6 +613,13 @@ int GetDIBits(CDC*, CBitmap* pBitmap, UINT uStartScan, UINT cScanLines, LPVOID l
             if (bpp == 1) {
                 if (qGray(c) >= 128)
                     row[x >> 3] |= 0x80 >> (x & 7);
+            } else if (bpp == 4) {
+                row[x >> 1] |= (x & 1) ? index(c) : BYTE(index(c) << 4);
+            } else if (bpp == 8) {
+                row[x] = index(c);
+            } else if (bpp == 16) {
+                const unsigned v = (unsigned(qRed(c) >> 3) << 10) | (unsigned(qGreen(c) >> 3) << 5) | unsigned(qBlue(c) >> 3);
+                row[2 * x] = BYTE(v), row[2 * x + 1] = BYTE(v >> 8);
             } else if (bpp == 24) {
                 row[3 * x] = qBlue(c), row[3 * x + 1] = qGreen(c), row[3 * x + 2] = qRed(c);
             } else {

@@ -748,9 +748,13 @@ Font::Font(const FontFamily* family, REAL emSize, INT style, Unit unit)
     m_status = !family || !family->IsAvailable() ? FontFamilyNotFound : emSize <= 0 ? InvalidParameter : Ok;
 }
 
+// By name, a face that is not installed gives way to the generic sans serif face, so the text
+// is still drawn; a family made by the caller is taken as it is.
 Font::Font(LPCTSTR familyName, REAL emSize, INT style, Unit unit)
     : m_family(familyName), m_size(emSize), m_style(style), m_unit(unit)
 {
+    if (!m_family.IsAvailable())
+        m_family = FontFamily(u"DejaVu Sans");
     m_status = !m_family.IsAvailable() ? FontFamilyNotFound : emSize <= 0 ? InvalidParameter : Ok;
 }
 

@@ -52,13 +52,13 @@ void FOInstallGdiPlusCacheCleanup()
 
 namespace {
 
-// Dash style from the style entries of an extended pen, each divided by the width (1 stays 1).
-int DashStyleFromEntries(const DWORD* pEntries, int nCount, float width)
+// Dash style from the style entries of an extended pen, each divided by the unit (1 stays 1).
+int DashStyleForUnit(const DWORD* pEntries, int nCount, float unit)
 {
     float e[6] = {};
     const int n = std::min(nCount, 6);
     for (int i = 0; i < n; ++i)
-        e[i] = pEntries[i] == 1 ? 1.0f : static_cast<float>(pEntries[i]) / width;
+        e[i] = pEntries[i] == 1 ? 1.0f : static_cast<float>(pEntries[i]) / unit;
     const auto is = [&](std::initializer_list<float> pattern) {
         if (static_cast<int>(pattern.size()) != nCount)
             return false;
@@ -77,6 +77,16 @@ int DashStyleFromEntries(const DWORD* pEntries, int nCount, float width)
     if (is({2, 3, 1, 3, 1, 3}))
         return DashStyleDashDotDot;
     return DashStyleSolid;
+}
+
+// The entries relative to the pen's width; the kit's own patterns for pens thinner than 3 are
+// made for a width of 3 (FOGetDashPattern) and are recognised by that unit too.
+int DashStyleFromEntries(const DWORD* pEntries, int nCount, float width)
+{
+    const int nStyle = DashStyleForUnit(pEntries, nCount, width);
+    if (nStyle == DashStyleSolid && width < 3.0f)
+        return DashStyleForUnit(pEntries, nCount, 3.0f);
+    return nStyle;
 }
 
 }  // namespace
@@ -181,8 +191,8 @@ Gdiplus::Font* FOGdiPlusFontCache::GetFont(const FOGdiPlusFontKey& key)
     for (Entry& e : m_entries)
         if (e.key.size == key.size && e.key.style == key.style && e.key.face == key.face)
             return e.font.get();
-    const FontFamily family(key.face.GetString());
-    auto font = std::make_unique<Gdiplus::Font>(&family, key.size, key.style, UnitPixel);
+    // By name: a face this machine lacks is drawn in the generic face, not left out.
+    auto font = std::make_unique<Gdiplus::Font>(key.face.GetString(), key.size, key.style, UnitPixel);
     m_entries.push_back(Entry{key, std::move(font)});
     FOInstallGdiPlusCacheCleanup();
     return m_entries.back().font.get();

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -513,6 +514,15 @@ TEST(GdiplusText, FontsFromFamiliesAndStrings)
     centred.SetAlignment(StringAlignmentCenter);
     ASSERT_EQ(g.DrawString(u"Hi", -1, &f, RectF(0, 0, 200, 60), &centred, &black), Ok);
     EXPECT_EQ(g.DrawString(u"Hi", -1, &missing, RectF(0, 0, 200, 60), &centred, &black), FontFamilyNotFound);
+    // By name, a face that is not installed is drawn in the generic face.
+    Font byName(u"No Such Family", 20, FontStyleRegular, UnitPixel);
+    ASSERT_EQ(byName.GetLastStatus(), Ok);
+    EXPECT_EQ(byName.GetFamilyName(), CString(u"DejaVu Sans"));
+    White fallback(200, 60);
+    Graphics gf(&fallback);
+    EXPECT_EQ(gf.DrawString(u"Hi", -1, &byName, RectF(0, 0, 200, 60), &centred, &black), Ok);
+    const QImage& drawn = fallback.Pixels();
+    EXPECT_NE(std::count_if(drawn.constBits(), drawn.constBits() + drawn.sizeInBytes(), [](uchar c) { return c < 128; }), 0);
 }
 
 // Characters placed one by one take the pixels that each drawn alone as text takes: plain

@@ -61,6 +61,44 @@ TEST(FODrawBitmapStretched, CoversTheTargetRectangle)
     EXPECT_EQ(dc.GetPixel(14, 12), RGB(255, 255, 255));
 }
 
+TEST(FODrawBitmapStretched, EveryBitCountKeepsTheColoursAndTheRowOrder)
+{
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.setPixel(0, 0, qRgb(255, 0, 0));
+    image.setPixel(1, 0, qRgb(0, 255, 0));
+    image.setPixel(0, 1, qRgb(0, 0, 255));
+    image.setPixel(1, 1, qRgb(0, 0, 0));
+    CBitmap bitmap;
+    MakeBitmap(bitmap, image);
+    for (int bits : {4, 8, 16, 24, 32}) {
+        std::vector<BYTE> dib;
+        ASSERT_TRUE(FOBitmapToDIB(&bitmap, bits, dib)) << bits;
+        const DWORD colours = bits <= 8 ? 1u << bits : 0;
+        EXPECT_EQ(reinterpret_cast<const BITMAPINFOHEADER*>(dib.data())->biClrUsed, colours) << bits;
+        EXPECT_EQ(dib.size(), 40 + 4 * colours + 2 * ((bits * 2 + 31) / 32 * 4)) << bits;
+        CImageDC dc(20, 20);
+        FODrawBitmapStretched(&dc, &bitmap, bits, 0, 0, 10, 10);
+        EXPECT_EQ(dc.GetPixel(1, 1), RGB(255, 0, 0)) << bits;
+        EXPECT_EQ(dc.GetPixel(8, 1), RGB(0, 255, 0)) << bits;
+        EXPECT_EQ(dc.GetPixel(1, 8), RGB(0, 0, 255)) << bits;
+        EXPECT_EQ(dc.GetPixel(8, 8), RGB(0, 0, 0)) << bits;
+    }
+    // More colours than the table holds: the nearest of the standard colours.
+    QImage many(300, 1, QImage::Format_RGB32);
+    for (int x = 0; x < 300; ++x)
+        many.setPixel(x, 0, qRgb(x & 255, x > 255 ? 100 : 0, 200));
+    many.setPixel(0, 0, qRgb(255, 255, 0));
+    many.setPixel(1, 0, qRgb(250, 5, 250));
+    CBitmap manyBitmap;
+    MakeBitmap(manyBitmap, many);
+    for (int bits : {4, 8}) {
+        CImageDC dc(300, 1);
+        FODrawBitmapStretched(&dc, &manyBitmap, bits, 0, 0, 300, 1);
+        EXPECT_EQ(dc.GetPixel(0, 0), RGB(255, 255, 0)) << bits;
+        EXPECT_EQ(dc.GetPixel(1, 0), RGB(255, 0, 255)) << bits;
+    }
+}
+
 TEST(FODrawTransparentBitmap, TransparentColourLeavesTheTarget)
 {
     QImage image = Filled(4, 4, qRgb(255, 0, 255));
@@ -100,7 +138,11 @@ TEST(FOLoadBitmapResource, GreysBecomeTheButtonColours)
 TEST(FODrawHalftoneRect, Checkerboard)
 {
     CImageDC dc(10, 10, 96, RGB(0, 0, 255));
+    dc.SetBkColor(RGB(1, 2, 3));
+    dc.SetTextColor(RGB(4, 5, 6));
     FODrawHalftoneRect(&dc, RECT{2, 2, 8, 8});
+    EXPECT_EQ(dc.GetBkColor(), RGB(1, 2, 3));
+    EXPECT_EQ(dc.GetTextColor(), RGB(4, 5, 6));
     const COLORREF a = dc.GetPixel(2, 2), b = dc.GetPixel(3, 2);
     EXPECT_NE(a, b);
     EXPECT_EQ(dc.GetPixel(3, 3), a);

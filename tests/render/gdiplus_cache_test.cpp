@@ -1,4 +1,6 @@
+#include "dc.h"
 #include "gdiobj.h"
+#include "property/fogdiobjects.h"
 #include "proxy/gdipluscache.h"
 #include "support/foglobals.h"
 
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -83,6 +86,28 @@ TEST_F(GdiPlusCache, TextureBrushOfTheKitsTexture)
     g.m_bitmaps[0] = std::move(kept);
 }
 
+TEST_F(GdiPlusCache, TextureBrushPaintsTheTexture)
+{
+    FOGlobalResources& g = FOGetGlobalResources();
+    g.LoadResources();
+    CBitmap* texture = g.m_bitmaps[3].get();
+    ASSERT_TRUE(texture && texture->GetSafeHandle());
+    const BYTE opaque = 255;
+    Gdiplus::Brush* brush = FOGetGdiPlusBrushCache()->GetBrush(65, RGB(255, 0, 0), RGB(0, 0, 255), opaque, opaque);
+    ASSERT_NE(brush, nullptr);
+    CImageDC dc(8, 8);
+    {
+        Graphics graphics(&dc);
+        graphics.FillRectangle(brush, RectF(0, 0, 8, 8));
+    }
+    CDC mem;
+    mem.CreateCompatibleDC(&dc);
+    CBitmap* pOld = mem.SelectObject(texture);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(dc.GetPixel(i, 7 - i), mem.GetPixel(i, 7 - i)) << i;
+    mem.SelectObject(pOld);
+}
+
 TEST_F(GdiPlusCache, PensFromGdiPens)
 {
     FOGdiPlusPenCache* cache = FOGetGdiPlusPenCache();
@@ -123,7 +148,11 @@ TEST_F(GdiPlusCache, ExtendedPenDashesRelativeToTheWidth)
     const Case cases[] = {{1, {2, 4}, DashStyleDash},          {3, {6, 12}, DashStyleDash},
                           {1, {5, 5}, DashStyleSolid},         {1, {1, 3}, DashStyleDot},
                           {2, {4, 8, 2, 8}, DashStyleDashDot}, {1, {2, 3, 1, 3, 1, 3}, DashStyleDashDotDot},
-                          {1, {2, 4, 2}, DashStyleSolid}};
+                          {1, {2, 4, 2}, DashStyleSolid},      {2, {4, 8}, DashStyleDash},
+                          // the kit's patterns for thin pens are made for a width of 3
+                          {2, {6, 12}, DashStyleDash},         {2, {1, 9}, DashStyleDot},
+                          {2, {6, 12, 1, 12}, DashStyleDashDot}, {2, {6, 9, 1, 9, 1, 9}, DashStyleDashDotDot},
+                          {2, {5, 5}, DashStyleSolid}};
     for (const Case& c : cases) {
         LOGBRUSH lb{BS_SOLID, RGB(10, 20, 30), 0};
         CPen pen(PS_GEOMETRIC | PS_USERSTYLE, c.width, &lb, static_cast<int>(c.entries.size()), c.entries.data());
@@ -135,6 +164,23 @@ TEST_F(GdiPlusCache, ExtendedPenDashesRelativeToTheWidth)
     LOGBRUSH lb{BS_SOLID, 0, 0};
     CPen none(PS_GEOMETRIC | PS_NULL, 2, &lb);
     EXPECT_EQ(FOGetGdiPlusPenCache()->GetPen(&none, 255), nullptr);
+}
+
+TEST_F(GdiPlusCache, PenObjectsKeepTheirDashesAtEveryWidth)
+{
+    const struct { int style; DashStyle expected; } styles[] = {
+        {PS_SOLID, DashStyleSolid}, {PS_DASH, DashStyleDash}, {PS_DOT, DashStyleDot},
+        {PS_DASHDOT, DashStyleDashDot}, {PS_DASHDOTDOT, DashStyleDashDotDot}};
+    for (int width : {1, 2, 3, 5}) {
+        for (const auto& s : styles) {
+            CFOPenObject object;
+            object.SetDesc(FOPPenDesc{s.style, width, RGB(0, 0, 0)});
+            Gdiplus::Pen* p = FOGetGdiPlusPenCache()->GetPen(object.GetPen(), 255);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->GetDashStyle(), s.expected) << "width " << width << " style " << s.style;
+            EXPECT_EQ(p->GetWidth(), static_cast<float>(width));
+        }
+    }
 }
 
 TEST_F(GdiPlusCache, FontFacesCompareWithCase)
@@ -200,6 +246,41 @@ TEST(GdiPlusGradientBrush, KindsByFillType)
     static_cast<PathGradientBrush*>(middle.get())->GetCenterPoint(&centre);
     EXPECT_EQ(centre.X, 60);
     EXPECT_EQ(centre.Y, 45);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GdiPlusGradientBrush, EachKindRunsBetweenItsColours)
+{
+    const COLORREF c1 = RGB(255, 0, 0), c2 = RGB(0, 0, 255);
+    const BYTE opaque = 255;
+    // Two places of a 100 x 100 fill and the colour each is close to.
+    const struct { int type; POINT a; COLORREF atA; POINT b; COLORREF atB; } cases[] = {
+        {42, {50, 1}, c1, {50, 98}, c2},  {43, {50, 1}, c2, {50, 98}, c1},  {44, {1, 50}, c1, {98, 50}, c2},
+        {45, {1, 50}, c2, {98, 50}, c1},  {46, {50, 1}, c1, {50, 50}, c2},  {47, {50, 1}, c2, {50, 50}, c1},
+        {48, {1, 50}, c1, {50, 50}, c2},  {49, {1, 50}, c2, {50, 50}, c1},  {50, {1, 1}, c2, {98, 98}, c1},
+        {51, {98, 1}, c2, {1, 98}, c1},   {52, {98, 98}, c2, {1, 1}, c1},   {53, {1, 98}, c2, {98, 1}, c1},
+        {54, {50, 50}, c2, {1, 1}, c1},   {55, {50, 50}, c1, {1, 1}, c2},   {56, {50, 50}, c2, {50, 1}, c1},
+        {57, {50, 50}, c1, {50, 1}, c2},  {58, {1, 1}, c2, {98, 98}, c1},   {59, {98, 1}, c1, {1, 98}, c2},
+        {60, {1, 1}, c1, {98, 98}, c2},   {61, {98, 1}, c2, {1, 98}, c1},
+    };
+    const auto near = [](COLORREF got, COLORREF want) {
+        return std::abs(int(GetRValue(got)) - int(GetRValue(want))) < 40 &&
+               std::abs(int(GetBValue(got)) - int(GetBValue(want))) < 40;
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<Gdiplus::Brush> brush(FOCreateGdipGradientBrush(c.type, c1, c2, 0, 0, 100, 100, opaque, opaque));
+        ASSERT_TRUE(brush) << c.type;
+        CImageDC dc(100, 100);
+        {
+            Graphics graphics(&dc);
+            graphics.FillRectangle(brush.get(), RectF(0, 0, 100, 100));
+        }
+        EXPECT_TRUE(near(dc.GetPixel(c.a.x, c.a.y), c.atA)) << c.type << std::hex << " " << dc.GetPixel(c.a.x, c.a.y);
+        EXPECT_TRUE(near(dc.GetPixel(c.b.x, c.b.y), c.atB)) << c.type << std::hex << " " << dc.GetPixel(c.b.x, c.b.y);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "barcode_support.h"
 #include "barcode/pxbarcodeshapeex.h"
 #include "barcode/pxbarcodesymbology.h"
+#include "property/fopropids.h"
 
 #include <gtest/gtest.h>
 
@@ -295,6 +296,28 @@ TEST(RendererText, ACaptionOfLettersAndSignsKeepsTheirOwnWidths)
         // Whole pixels either way: the glyphs' edges fall on different fractions.
         EXPECT_LE(nHigh - nLow, 2) << "extra space after each glyph: " << steps;
         EXPECT_GE(nLow, -1) << steps;
+    }
+}
+
+// The caption of a barcode whose font face this machine lacks (a template made elsewhere) is
+// drawn in the generic face, glyph for glyph, not left out.
+TEST(RendererText, ACaptionInAFaceThisMachineLacksIsStillDrawn)
+{
+    for (const char16_t* pszFace : {u"Arial", u"OCR-B 10 BT", u"No Such Face"}) {
+        SCOPED_TRACE(CString(pszFace).ToUtf8());
+        auto* p = new CPXBarcodeShapeEx;
+        p->AddRef();
+        p->Create(CRect(10, 10, 410, 130));
+        p->SetSymbologyById(32);
+        p->SetValueText(u"AB-1004");
+        p->SetPropString(P_ID_FONT_FACENAME, pszFace);
+        p->SetPropInt(P_ID_FONT_HEIGHT, 20);
+        CImageDC dc(420, 140);
+        p->OnDraw(&dc);
+        dc.Flush();
+        const QImage image = dc.GetImage()->copy();
+        EXPECT_EQ(GlyphStarts(image, CaptionTop(image)).size(), 7u);
+        p->Release();
     }
 }
 

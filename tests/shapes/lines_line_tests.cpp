@@ -6,6 +6,7 @@
 #include "lines/folineshape.h"
 #include "lines/fopathshape.h"
 #include "page/fodatamodel.h"
+#include "proxy/gdiplusproxy.h"
 #include "proxy/visualproxy.h"
 #include "../support/scoped_proxy.h"
 #include "../support/tempfolder.h"
@@ -139,6 +140,34 @@ TEST(LinesLine, TheStrokeStopsShortOfTheEndArrow)
     EXPECT_EQ(LineDescribe(LineNotingProxy::Polylines()[0].data(), 2), "(4,4)(104,4)");
     EXPECT_EQ(LinePoints(line), "(0,0)(100,0)");
     FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
+}
+
+TEST(LinesLine, DashedLinesOfEveryWidthShowTheirGapsUnderBothProxies)
+{
+    for (const CRuntimeClass* pProxy : {RUNTIME_CLASS(CFOPVisualProxy), RUNTIME_CLASS(CFOPGDIPlusProxy)}) {
+        const ScopedVisualProxy proxy(pProxy);
+        ASSERT_TRUE(proxy.Installed());
+        for (int nWidth : {1, 2, 3}) {
+            CFOLineShape line;
+            LineMake(line, {{10, 20}, {290, 20}});
+            line.SetLineWidth(nWidth);
+            line.SetPenStyle(PS_DASH);
+            CImageDC dc(300, 40);
+            line.OnDraw(&dc);
+            dc.Flush();
+            const QImage image = dc.GetImage()->convertToFormat(QImage::Format_RGB32);
+            int nInk = 0, nGaps = 0;
+            bool bInk = false;
+            for (int x = 20; x < 280; ++x) {
+                const bool bDark = qGray(image.pixel(x, 20)) < 128;
+                nInk += bDark;
+                nGaps += bInk && !bDark;
+                bInk = bDark;
+            }
+            EXPECT_GT(nInk, 50) << pProxy->m_lpszClassName << " width " << nWidth;
+            EXPECT_GE(nGaps, 5) << pProxy->m_lpszClassName << " width " << nWidth;
+        }
+    }
 }
 
 TEST(LinesLine, SnapsToTheNearestSegmentMiddleWithinAHandle)
