@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <new>
 #include <utility>
 
 FO_IMPLEMENT_FIGURE(CFOPAdvAnchorShape, CFODrawPortsShape, 1 | VERSIONABLE_SCHEMA)
@@ -396,6 +398,54 @@ void CFOPAdvAnchorShape::BuildOutlineArea(CFOArea* pArea)
     RECT rc = m_rcPosition;
     FOExtendRectToPoint(rc, m_anchors[kAnchorFirst][0]);
     m_rcPosition = rc;
+}
+
+// ---- Geometry snapshot
+
+static_assert(sizeof(FOAnchorValuesState::m_dValue) / sizeof(double) == CFOPAdvAnchorShape::kAnchors);
+
+void FOAnchorValuesState::CopyFrom(const FOShapeGeometryState& other)
+{
+    FOShapeGeometryState::CopyFrom(other);
+    if (const auto* p = dynamic_cast<const FOAnchorValuesState*>(&other)) {
+        std::copy(std::begin(p->m_dValue), std::end(p->m_dValue), std::begin(m_dValue));
+        std::copy(std::begin(p->m_dTrackValue), std::end(p->m_dTrackValue), std::begin(m_dTrackValue));
+    }
+}
+
+BOOL FOAnchorValuesState::IsEqual(const FOShapeGeometryState& other) const
+{
+    const auto* p = dynamic_cast<const FOAnchorValuesState*>(&other);
+    return p && FOShapeGeometryState::IsEqual(other) && std::equal(std::begin(m_dValue), std::end(m_dValue), p->m_dValue);
+}
+
+FOShapeGeometryState* FOAnchorValuesState::Clone() const
+{
+    auto* p = new (std::nothrow) FOAnchorValuesState;
+    if (p)
+        p->CopyFrom(*this);
+    return p;
+}
+
+FOShapeGeometryState* CFOPAdvAnchorShape::NewGeometryState() { return new (std::nothrow) FOAnchorValuesState; }
+
+int CFOPAdvAnchorShape::SaveGeometryState(FOShapeGeometryState* pState)
+{
+    const int n = CFODrawPortsShape::SaveGeometryState(pState);
+    if (auto* p = dynamic_cast<FOAnchorValuesState*>(pState)) {
+        std::copy(std::begin(m_dValue), std::end(m_dValue), std::begin(p->m_dValue));
+        std::copy(std::begin(m_dTrackValue), std::end(m_dTrackValue), std::begin(p->m_dTrackValue));
+    }
+    return n;
+}
+
+void CFOPAdvAnchorShape::RestoreGeometryState(const FOShapeGeometryState* pState)
+{
+    CFODrawPortsShape::RestoreGeometryState(pState);
+    if (const auto* p = dynamic_cast<const FOAnchorValuesState*>(pState)) {
+        std::copy(std::begin(p->m_dValue), std::end(p->m_dValue), std::begin(m_dValue));
+        std::copy(std::begin(p->m_dTrackValue), std::end(p->m_dTrackValue), std::begin(m_dTrackValue));
+    }
 }
 
 void CFOPAdvAnchorShape::OnDraw(CDC* pDC)

@@ -6,6 +6,18 @@
 
 #include <vector>
 
+// The geometry snapshot of an anchor shape: the base part and the five values, so that an
+// undone drag gives the outline back with the handles.
+class FOAnchorValuesState : public FOShapeGeometryState {
+public:
+    void CopyFrom(const FOShapeGeometryState& other) override;
+    BOOL IsEqual(const FOShapeGeometryState& other) const override;
+    FOShapeGeometryState* Clone() const override;
+
+    double m_dValue[5] = {};
+    double m_dTrackValue[5] = {};
+};
+
 class CFOPAdvAnchorShape : public FOFigureFrame<CFODrawPortsShape> {
     FO_DECLARE_FIGURE(CFOPAdvAnchorShape)
 public:
@@ -24,6 +36,9 @@ public:
     void BuildFigurePoints(const CRect& rect, POINT* pPoints) const override;
 
     void BuildOutlineArea(CFOArea* pArea) override;
+    FOShapeGeometryState* NewGeometryState() override;
+    int SaveGeometryState(FOShapeGeometryState* pState) override;
+    void RestoreGeometryState(const FOShapeGeometryState* pState) override;
     int MoveVertex(int nIndex, int dx, int dy) override;
     BOOL TrackVertex(int nIndex, int dx, int dy) override;
     BOOL SnapToBoundRect(CPoint& ptResult, const CPoint& point) override;

@@ -451,8 +451,9 @@ void CFOParallelogramShape::DrawParallelogram(CDC* pDC)
     if (!pDC || GetPointCount() < 4)
         return;
     FillPolygon(pDC, GetPointArray(), 4, GetBkColor(), GetPatternColor(), GetBrushType());
+    // The caption in its box below the figure, not in the figure's own bounds.
     const CRect rcBox = MeasureLabelBox(pDC);
-    const BOOL bOutline = TRUE;
+    const BOOL bOutline = FALSE;
     DrawLabel(pDC, rcBox, &bOutline);
 }
 

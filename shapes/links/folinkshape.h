@@ -242,7 +242,7 @@ protected:
     void DrawLinkLabelAt(CDC* pDC, const CPoint& ptCentre, BOOL bBox, int nAngle, const CPoint& ptPivot);
     void DrawLinkLabelAt(CDC* pDC, const CPoint& ptCentre, BOOL bBox, int nAngle, const CPoint& ptPivot,
                          const CString& strText);
-    // The label measured with the given text (the stored caption above).
+    // The label measured with the given text (the shown text, data fields filled in, above).
     void DrawLinkLabel(CDC* pDC, const CString& strText);
     // The label frame of the text centred on the point.
     CRect LabelFrameFor(CDC* pDC, const CString& strText, const CPoint& ptCentre);

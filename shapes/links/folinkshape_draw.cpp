@@ -154,7 +154,7 @@ void CFOLinkShape::GetTextBoxRect(CRect& rect, CDC* pDC, int& nFlag)
     nFlag = 0;
 }
 
-void CFOLinkShape::DrawLinkLabel(CDC* pDC) { DrawLinkLabel(pDC, GetCaptionText()); }
+void CFOLinkShape::DrawLinkLabel(CDC* pDC) { DrawLinkLabel(pDC, GetDrawText()); }
 
 void CFOLinkShape::DrawLinkLabel(CDC* pDC, const CString& strText)
 {
@@ -163,7 +163,7 @@ void CFOLinkShape::DrawLinkLabel(CDC* pDC, const CString& strText)
 
 void CFOLinkShape::DrawLinkLabelAt(CDC* pDC, const CPoint& ptCentre, BOOL bBox, int nAngle, const CPoint& ptPivot)
 {
-    DrawLinkLabelAt(pDC, ptCentre, bBox, nAngle, ptPivot, GetCaptionText());
+    DrawLinkLabelAt(pDC, ptCentre, bBox, nAngle, ptPivot, GetDrawText());
 }
 
 void CFOLinkShape::DrawLinkLabelAt(CDC* pDC, const CPoint& ptCentre, BOOL bBox, int nAngle, const CPoint& ptPivot,
@@ -194,9 +194,10 @@ void CFOLinkShape::DrawLinkLabelAt(CDC* pDC, const CPoint& ptCentre, BOOL bBox, 
         FillPolygon(pDC, corners, 4, GetBkColor(), GetPatternColor(), GetBrushType());
         pDC->RestoreDC(nSaved);
     }
+    // The text in the box, not in the bounds of the path.
     CRect rc = m_rcLabelFrame;
     rc.NormalizeRect();
-    const BOOL bOutline = TRUE;
+    const BOOL bOutline = FALSE;
     DrawLabel(pDC, rc, &bOutline);
 }
 

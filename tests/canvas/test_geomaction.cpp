@@ -2,10 +2,12 @@
 #include "action/foactiontypes.h"
 #include "action/fogeomaction.h"
 #include "dc.h"
+#include "figures/foadvanchorshape.h"
 #include "geometry/fopsimplepolygon.h"
 #include "kit/fotextoutline.h"
 #include "lines/fofontworkshape.h"
 #include "link_fakes.h"
+#include "page/fofactory.h"
 #include "page_fixture.h"
 
 namespace {
@@ -108,6 +110,38 @@ INSTANTIATE_TEST_SUITE_P(
                       AnchorCase{"center", 68, Make<CFOMoveCenterAnchorAction>},
                       AnchorCase{"text", 69, Make<CFOMoveTextAnchorAction>}),
     [](const ::testing::TestParamInfo<AnchorCase>& info) { return std::string(info.param.name); });
+
+// The width of the arrows and the flash is the first anchor's value: an undone width drag
+// gives the outline back with the handle, a redone one takes it again.
+TEST_F(GeomAction, UndoneWidthDragOfAnAnchorArrowGivesItsOutlineBack)
+{
+    const auto outline = [](CFOPAnchorOutlineShape* p) {
+        std::vector<Bounds> v;
+        for (const POINT& pt : p->GetOutlinePoints())
+            v.emplace_back(pt.x, pt.y, 0, 0);
+        return v;
+    };
+    for (int nType : {221, 222, 223, 224}) {
+        SCOPED_TRACE(nType);
+        auto* pShape = dynamic_cast<CFOPAnchorOutlineShape*>(FONewShapeOfType(nType));
+        ASSERT_NE(pShape, nullptr);
+        pShape->Create(CRect(100, 100, 300, 200), CString());
+        page.AddShape(pShape);
+        const std::vector<Bounds> before = outline(pShape);
+        const CPoint handleBefore = pShape->GetAnchorPoint();
+        ASSERT_TRUE(Do(new CFOMoveAnchorAction(&page, pShape, 0, 30)));
+        const std::vector<Bounds> after = outline(pShape);
+        const double dAfter = pShape->GetAnchorValue(0);
+        ASSERT_NE(before, after);
+        History().UndoSteps(1);
+        EXPECT_EQ(outline(pShape), before);
+        EXPECT_EQ(pShape->GetAnchorPoint(), handleBefore);
+        EXPECT_EQ(pShape->GetAnchorTrackValue(0), pShape->GetAnchorValue(0));
+        History().RedoSteps(1);
+        EXPECT_EQ(outline(pShape), after);
+        EXPECT_EQ(pShape->GetAnchorValue(0), dAfter);
+    }
+}
 
 TEST_F(GeomAction, HandleActionKeepsItsCodeAndRefusesOthers)
 {

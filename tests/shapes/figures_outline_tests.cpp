@@ -511,6 +511,27 @@ TEST(FigureParallelogram, LabelPointStorageAndHandle)
     }
 }
 
+// The caption stands in the label box below the figure and goes where the label point goes.
+TEST(FigureParallelogram, TheCaptionStandsInTheLabelBoxAndFollowsIt)
+{
+    OutPtr p = OutNewOfType(53, CRect(0, 0, 120, 120));
+    p->SetCaption(CString(u"Label"));
+    p->SetWithLabel(TRUE);
+    for (const CSize move : {CSize(0, 0), CSize(90, 60)}) {
+        SCOPED_TRACE(move.cx);
+        EXPECT_TRUE(p->MoveExtAnchor(move.cx, move.cy));
+        CImageDC dc(300, 300);
+        p->OnDraw(&dc);
+        CRect rcBox;
+        int nWrap = 1;
+        p->GetTextBoxRect(rcBox, &dc, nWrap);
+        EXPECT_EQ(rcBox.CenterPoint(), p->GetExtAnchorPoint());
+        ASSERT_EQ(p->GetDrawnLineText().size(), 1u);
+        const CPoint origin(static_cast<int>(p->GetDrawnLineX()[0]), static_cast<int>(p->GetDrawnLineY()[0]));
+        EXPECT_TRUE(rcBox.PtInRect(origin)) << origin.x << "," << origin.y;
+    }
+}
+
 TEST(FigureOutline, TheFiguresDrawAsTheirReference)
 {
     const int nCell = 70, nColumns = 6;

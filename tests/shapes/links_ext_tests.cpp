@@ -1,9 +1,11 @@
 // Thick dashed links: the middle line's dash description from the properties, the shadow,
-// the stored arrow-shadow flag and the corner routing of the corner form.
+// the label with its record value, the stored arrow-shadow flag and the corner routing of the
+// corner form.
 #include "archive_bytes.h"
 #include "dc.h"
 #include "figures/fobaseendobject.h"
 #include "links/foextlinkshape.h"
+#include "page/fodatamodel.h"
 #include "page/fofactory.h"
 #include "property/fodefstyle.h"
 #include "property/fopropids.h"
@@ -58,6 +60,15 @@ protected:
         ExtNotingProxy::s_polygons.clear();
     }
     void TearDown() override { FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy)); }
+};
+
+// A page whose record gives one value.
+class ExtValuePage : public CFODataModel {
+public:
+    void GetVariableText(CString& strText, const CString& strName) override
+    {
+        strText = strName == CString(u"Amount") ? CString(u"12,345,678.90 EUR") : CString();
+    }
 };
 
 }  // namespace
@@ -165,4 +176,34 @@ TEST(ExtLinkRecord, TheCornerFormRoutesInFourPoints)
     EXPECT_EQ(link->GetPointCount(), 4);
     EXPECT_EQ(CPoint(link->GetPoint(0)), CPoint(0, 0));
     EXPECT_EQ(CPoint(link->GetPoint(3)), CPoint(120, 80));
+}
+
+// The label shows the record's value in a box sized to it, and the text stands in that box at
+// the middle of the path, also where the path bends far from the centre of its bounds.
+TEST(ExtLinkLabel, TheShownValueStandsInItsBoxAtTheMiddleOfThePath)
+{
+    for (int nType : {230, 231}) {
+        SCOPED_TRACE(nType);
+        ExtValuePage page;
+        auto* pLink = dynamic_cast<CFOPExtLinkShape*>(FONewShapeOfType(nType));
+        ASSERT_NE(pLink, nullptr);
+        pLink->SetAutoLayoutState(0);
+        const POINT pts[3] = {{10, 50}, {200, 50}, {200, 250}};
+        pLink->SetPointsAndPorts(pts, 3, nullptr, nullptr);
+        page.AddShape(pLink);
+        pLink->SetCaption(CString(u"[Amount]"));
+        pLink->SetWithLabel(TRUE);
+        CImageDC dc(300, 300);
+        pLink->OnDraw(&dc);
+        const CRect frame = pLink->GetLabelFrame();
+        EXPECT_EQ(frame.CenterPoint(), CPoint(200, 55));
+        CRect box;
+        int nWrap = 1;
+        pLink->GetTextBoxRect(box, &dc, nWrap);
+        EXPECT_EQ(frame, box);
+        ASSERT_EQ(pLink->GetDrawnLineText().size(), 1u);
+        EXPECT_EQ(pLink->GetDrawnLineText()[0], CString(u"12,345,678.90 EUR"));
+        const CPoint origin(static_cast<int>(pLink->GetDrawnLineX()[0]), static_cast<int>(pLink->GetDrawnLineY()[0]));
+        EXPECT_TRUE(frame.PtInRect(origin)) << origin.x << "," << origin.y;
+    }
 }
