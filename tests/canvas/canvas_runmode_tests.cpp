@@ -31,6 +31,11 @@ class RmtCore : public BareCore {
 public:
     void OnInplaceEditNotify(NMHDR* pHeader) override { editorNotices.push_back(pHeader->code); }
     void OnMenuButtonItem(CFODrawShape*, const CString& strValue) override { menuValues.push_back(strValue.ToUtf8()); }
+    void OnFormStateChanged(CFODrawShape* pShape, const int* pnState) override
+    {
+        formStates.push_back(*pnState);
+        BareCore::OnFormStateChanged(pShape, pnState);
+    }
     void InvalidateShapeRect(const CRect& rc) override
     {
         invalidated.push_back(rc);
@@ -39,6 +44,7 @@ public:
     std::vector<CRect> invalidated;
     std::vector<UINT> editorNotices;
     std::vector<std::string> menuValues;
+    std::vector<int> formStates;
 };
 
 // An in-place control without a window.
@@ -246,6 +252,40 @@ TEST_F(RunMode, AKnobAboveItsTrackIsDraggedAlongIt)
     EXPECT_LE(std::abs(c.x - 300), 2) << c.x;
     EXPECT_EQ(c.y, 100) << "it stays on the track";
     page.SetDesignMode(TRUE);
+}
+
+TEST_F(RunMode, ClicksAndTheSpaceBarOnACheckBoxCycleItsStateAndTellTheCanvas)
+{
+    auto* pCheck = new CFOCheckShape;
+    pCheck->Create(CRect(100, 100, 200, 130), u"Agree");
+    page.AddShape(pCheck);
+    pCheck->SetPropInt(9302, 1);  // three states
+    page.SetDesignMode(FALSE);
+    auto device = [&](CPoint pt) {
+        core.LPtoDPPoint(&pt);
+        return pt;
+    };
+    const CPoint ptBox = device(CPoint(110, 115));
+    const auto click = [&] {
+        core.OnMouseMove(0, ptBox);
+        core.OnLButtonDown(MK_LBUTTON, ptBox);
+        core.OnLButtonUp(0, ptBox);
+    };
+    ASSERT_EQ(pCheck->GetCheckState(), 1);
+    click();
+    EXPECT_EQ(pCheck->GetCheckState(), 2);
+    click();
+    EXPECT_EQ(pCheck->GetCheckState(), 0);
+    // The shape clicked last is the edited one: the space bar goes to it.
+    core.OnKeyDown(VK_SPACE, 1, 0);
+    core.OnKeyUp(VK_SPACE, 1, 0);
+    EXPECT_EQ(pCheck->GetCheckState(), 1);
+    EXPECT_EQ(core.formStates, (std::vector<int>{2, 0, 1}));
+    // In design mode a click selects the box and leaves its state.
+    page.SetDesignMode(TRUE);
+    click();
+    EXPECT_EQ(pCheck->GetCheckState(), 1);
+    EXPECT_EQ(core.formStates.size(), 3u);
 }
 
 // The redraw of an animated shape: nothing in design mode; a plain shape its own area; a track
