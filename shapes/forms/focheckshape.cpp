@@ -370,8 +370,8 @@ void CFOCheckShape::OnKeyUp(UINT nChar, UINT, UINT)
     if (nChar != kSpace)
         return;
     Toggle();
-    if (!GetView())
-        Invalidate();
+    // The canvas repaints after a click, not after a key: the new state is shown here.
+    Invalidate();
 }
 
 void CFOCheckShape::OnKillFocus(CWnd*)

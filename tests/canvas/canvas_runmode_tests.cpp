@@ -276,10 +276,14 @@ TEST_F(RunMode, ClicksAndTheSpaceBarOnACheckBoxCycleItsStateAndTellTheCanvas)
     EXPECT_EQ(pCheck->GetCheckState(), 2);
     click();
     EXPECT_EQ(pCheck->GetCheckState(), 0);
-    // The shape clicked last is the edited one: the space bar goes to it.
+    // The shape under the mouse takes the space bar, and its new state is redrawn.
     core.OnKeyDown(VK_SPACE, 1, 0);
+    core.invalidated.clear();
     core.OnKeyUp(VK_SPACE, 1, 0);
     EXPECT_EQ(pCheck->GetCheckState(), 1);
+    ASSERT_FALSE(core.invalidated.empty());
+    CRect rcBoth;
+    EXPECT_TRUE(rcBoth.IntersectRect(core.invalidated.back(), pCheck->GetNormalRect()));
     EXPECT_EQ(core.formStates, (std::vector<int>{2, 0, 1}));
     // In design mode a click selects the box and leaves its state.
     page.SetDesignMode(TRUE);
