@@ -368,8 +368,13 @@ void CFOSliderShape::SetValueAt(const CPoint& point)
     // A value text set from a record or a shared value leaves the number behind it; the number
     // follows the text first, so that a press where the old number stood still moves the thumb.
     m_dValue = GetValueInt();
+    const CString strBefore = GetValueText();
     double v = ValueFromPoint(point);
     SetValue(&v);
+    // The canvas repaints a form shape after the release only: a thumb dragged to a new value
+    // is redrawn here.
+    if (GetValueText() != strBefore)
+        Invalidate();
 }
 
 void CFOSliderShape::OnMouseLeave()

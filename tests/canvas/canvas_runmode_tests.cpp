@@ -7,6 +7,7 @@
 #include "action/foactionhistory.h"
 #include "action/fopropmacro.h"
 #include "figures/forectshape.h"
+#include "forms/fobarshapes.h"
 #include "forms/foformcontrols.h"
 #include "forms/foformedits.h"
 #include "lines/fopipeshapes.h"
@@ -290,6 +291,43 @@ TEST_F(RunMode, ClicksAndTheSpaceBarOnACheckBoxCycleItsStateAndTellTheCanvas)
     click();
     EXPECT_EQ(pCheck->GetCheckState(), 1);
     EXPECT_EQ(core.formStates.size(), 3u);
+}
+
+TEST_F(RunMode, ASliderThumbDraggedThroughTheCanvasIsRedrawnAtEachNewValue)
+{
+    auto* pSlider = new CFOSliderShape;
+    pSlider->Create(CRect(100, 100, 200, 130));
+    page.AddShape(pSlider);
+    const UINT nHalf = 50;
+    pSlider->SetValueInt(&nHalf);
+    page.SetDesignMode(FALSE);
+    CImageDC dc(800, 600);
+    pSlider->OnDraw(&dc);  // the thumb stands where it was last drawn
+    auto device = [&](CPoint pt) {
+        core.LPtoDPPoint(&pt);
+        return pt;
+    };
+    const CPoint ptThumb = pSlider->GetThumbRect().CenterPoint();
+    core.OnMouseMove(0, device(ptThumb));
+    core.OnLButtonDown(MK_LBUTTON, device(ptThumb));
+    ASSERT_TRUE(pSlider->IsDragging());
+    const struct {
+        int x;
+        int nValue;
+        bool bRedrawn;
+    } moves[] = {{170, 73, true}, {170, 73, false}, {120, 14, true}};
+    for (const auto& m : moves) {
+        core.invalidated.clear();
+        core.OnMouseMove(MK_LBUTTON, device(CPoint(m.x, 110)));
+        EXPECT_EQ(pSlider->GetValueInt(), m.nValue) << m.x;
+        CRect rcBoth;
+        const bool bRedrawn = std::any_of(core.invalidated.begin(), core.invalidated.end(), [&](const CRect& rc) {
+            return rcBoth.IntersectRect(rc, pSlider->GetNormalRect()) != FALSE;
+        });
+        EXPECT_EQ(bRedrawn, m.bRedrawn) << m.x;
+    }
+    core.OnLButtonUp(0, device(CPoint(120, 110)));
+    EXPECT_FALSE(pSlider->IsDragging());
 }
 
 // The redraw of an animated shape: nothing in design mode; a plain shape its own area; a track
