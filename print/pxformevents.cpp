@@ -129,7 +129,10 @@ void CPXTabPageView::OnFormCheckChanged(CFODrawShape* pShape, int* pnState)
     CString strValue;
     BOOL bShared = FALSE;
     if (auto* pCheck = dynamic_cast<CFOCheckShape*>(pShape); pCheck && IsSharedValueShape(pShape)) {
-        strValue = nState != 0 ? pCheck->GetCheckedCaption() : pCheck->GetUncheckedCaption();
+        // The value text of the state: the third state has its own.
+        strValue = nState == 0   ? pCheck->GetUncheckedCaption()
+                   : nState == 1 ? pCheck->GetCheckedCaption()
+                                 : pCheck->GetThirdStateCaption();
         bShared = TRUE;
     } else if (dynamic_cast<CFORadioShape*>(pShape) && IsSharedValueShape(pShape)) {
         strValue.Format(u"%d", nState);

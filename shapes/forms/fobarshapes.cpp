@@ -351,8 +351,7 @@ void CFOSliderShape::OnMouseMove(UINT nFlags, const CPoint& point)
     CFOPEFormBaseShape::OnMouseMove(nFlags, point);
     if (!m_bDragging)
         return;
-    double v = ValueFromPoint(point);
-    SetValue(&v);
+    SetValueAt(point);
 }
 
 void CFOSliderShape::OnLButtonUp(UINT nFlags, const CPoint& point)
@@ -361,8 +360,21 @@ void CFOSliderShape::OnLButtonUp(UINT nFlags, const CPoint& point)
     m_bDragging = 0;
     if (!BoolOf(this, P_ID_ENABLE_DRAG, TRUE))
         return;
+    SetValueAt(point);
+}
+
+void CFOSliderShape::SetValueAt(const CPoint& point)
+{
+    // A value text set from a record or a shared value leaves the number behind it; the number
+    // follows the text first, so that a press where the old number stood still moves the thumb.
+    m_dValue = GetValueInt();
+    const CString strBefore = GetValueText();
     double v = ValueFromPoint(point);
     SetValue(&v);
+    // The canvas repaints a form shape after the release only: a thumb dragged to a new value
+    // is redrawn here.
+    if (GetValueText() != strBefore)
+        Invalidate();
 }
 
 void CFOSliderShape::OnMouseLeave()

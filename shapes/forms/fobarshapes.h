@@ -86,6 +86,8 @@ public:
 
     // The value for a point: its place along the track, clamped, snapped to the step.
     double ValueFromPoint(const CPoint& point);
+    // Sets the value for a point and tells the canvas when the shown value changes.
+    void SetValueAt(const CPoint& point);
     const CRect& GetThumbRect() const { return m_rcThumb; }
     BOOL IsDragging() const { return m_bDragging; }
 

@@ -45,6 +45,12 @@ void AddCustom(FOPCustomValueList& list, int nId, const FOPPropertyValue& value)
     list.push_back(FOPCustomValue{nId, value});
 }
 
+// The side of a check box as drawn: a stored size past this limit (or below 0) is drawn at it,
+// so that its rings stay few and its edges stay in the int range.
+constexpr int kMaxCheckBoxSide = 2048;
+
+int DrawnBoxSide(CFOCheckShape* pCheck) { return std::clamp(pCheck->GetCheckBoxSize(), 0, kMaxCheckBoxSide); }
+
 // Opens the windowless adapter of a button-like shape; the caller keeps the canvas.
 CFOInplaceControl* NewButtonAdapter(CFODrawShape* pShape)
 {
@@ -201,7 +207,7 @@ CRect CFOCheckShape::GetBoxRect()
 {
     CRect rc = GetNormalBoundRect();
     rc.NormalizeRect();
-    const int s = GetCheckBoxSize();
+    const int s = DrawnBoxSide(this);
     const int cy = FOMidClamped(rc.top, rc.bottom);
     if (GetButtonRight())
         return CRect(rc.right - s - 3, cy - s / 2, rc.right - 3, cy + s / 2);
@@ -220,7 +226,7 @@ void CFOCheckShape::OnDraw(CDC* pDC)
     if (GetInplaceEditor() && CanEditLabel()) {
         CRect rc = GetBoundRect();
         rc.NormalizeRect();
-        const int s = GetCheckBoxSize();
+        const int s = DrawnBoxSide(this);
         if (GetButtonRight())
             rc.right = FOSubClamped(rc.right, s + 6);
         else
@@ -238,7 +244,7 @@ void CFOCheckShape::OnDrawFlat(CDC* pDC)
     DrawBorderLines(pDC);
     CRect rcBox = GetBoxRect();
     pDC->FillSolidRect(&rcBox, 0xFFFFFF);
-    const double t = GetCheckBoxSize() / 12.0;
+    const double t = DrawnBoxSide(this) / 12.0;
     for (int i = 0; i < t; ++i) {
         pDC->Draw3dRect(&rcBox, 0, 0);
         rcBox.DeflateRect(1, 1);
@@ -255,7 +261,7 @@ void CFOCheckShape::OnDraw3d(CDC* pDC)
     COLORREF crBack = 0xFFFFFF;
     GetPropColor(crBack, P_ID_BK_COLOR);
     pDC->FillSolidRect(&rcBox, crBack);
-    const double t = GetCheckBoxSize() / 12.0;
+    const double t = DrawnBoxSide(this) / 12.0;
     int i = 0;
     if (t > 0) {
         const int nOuter = static_cast<int>(std::ceil(t / 2));
@@ -273,7 +279,7 @@ void CFOCheckShape::OnDraw3d(CDC* pDC)
 
 void CFOCheckShape::DrawGlyphAndLabel(CDC* pDC, CRect rcBox, BOOL bFlat)
 {
-    const int s = GetCheckBoxSize();
+    const int s = DrawnBoxSide(this);
     const int n = std::max(1, static_cast<int>(s / 12.0));
     rcBox.DeflateRect(n, n);
     if (m_nCheckState == 1 || m_nCheckState == 2) {
@@ -364,8 +370,8 @@ void CFOCheckShape::OnKeyUp(UINT nChar, UINT, UINT)
     if (nChar != kSpace)
         return;
     Toggle();
-    if (!GetView())
-        Invalidate();
+    // The canvas repaints after a click, not after a key: the new state is shown here.
+    Invalidate();
 }
 
 void CFOCheckShape::OnKillFocus(CWnd*)

@@ -7,6 +7,7 @@
 #include "action/foactionhistory.h"
 #include "action/fopropmacro.h"
 #include "figures/forectshape.h"
+#include "forms/fobarshapes.h"
 #include "forms/foformcontrols.h"
 #include "forms/foformedits.h"
 #include "lines/fopipeshapes.h"
@@ -31,6 +32,11 @@ class RmtCore : public BareCore {
 public:
     void OnInplaceEditNotify(NMHDR* pHeader) override { editorNotices.push_back(pHeader->code); }
     void OnMenuButtonItem(CFODrawShape*, const CString& strValue) override { menuValues.push_back(strValue.ToUtf8()); }
+    void OnFormStateChanged(CFODrawShape* pShape, const int* pnState) override
+    {
+        formStates.push_back(*pnState);
+        BareCore::OnFormStateChanged(pShape, pnState);
+    }
     void InvalidateShapeRect(const CRect& rc) override
     {
         invalidated.push_back(rc);
@@ -39,6 +45,7 @@ public:
     std::vector<CRect> invalidated;
     std::vector<UINT> editorNotices;
     std::vector<std::string> menuValues;
+    std::vector<int> formStates;
 };
 
 // An in-place control without a window.
@@ -246,6 +253,81 @@ TEST_F(RunMode, AKnobAboveItsTrackIsDraggedAlongIt)
     EXPECT_LE(std::abs(c.x - 300), 2) << c.x;
     EXPECT_EQ(c.y, 100) << "it stays on the track";
     page.SetDesignMode(TRUE);
+}
+
+TEST_F(RunMode, ClicksAndTheSpaceBarOnACheckBoxCycleItsStateAndTellTheCanvas)
+{
+    auto* pCheck = new CFOCheckShape;
+    pCheck->Create(CRect(100, 100, 200, 130), u"Agree");
+    page.AddShape(pCheck);
+    pCheck->SetPropInt(9302, 1);  // three states
+    page.SetDesignMode(FALSE);
+    auto device = [&](CPoint pt) {
+        core.LPtoDPPoint(&pt);
+        return pt;
+    };
+    const CPoint ptBox = device(CPoint(110, 115));
+    const auto click = [&] {
+        core.OnMouseMove(0, ptBox);
+        core.OnLButtonDown(MK_LBUTTON, ptBox);
+        core.OnLButtonUp(0, ptBox);
+    };
+    ASSERT_EQ(pCheck->GetCheckState(), 1);
+    click();
+    EXPECT_EQ(pCheck->GetCheckState(), 2);
+    click();
+    EXPECT_EQ(pCheck->GetCheckState(), 0);
+    // The shape under the mouse takes the space bar, and its new state is redrawn.
+    core.OnKeyDown(VK_SPACE, 1, 0);
+    core.invalidated.clear();
+    core.OnKeyUp(VK_SPACE, 1, 0);
+    EXPECT_EQ(pCheck->GetCheckState(), 1);
+    ASSERT_FALSE(core.invalidated.empty());
+    CRect rcBoth;
+    EXPECT_TRUE(rcBoth.IntersectRect(core.invalidated.back(), pCheck->GetNormalRect()));
+    EXPECT_EQ(core.formStates, (std::vector<int>{2, 0, 1}));
+    // In design mode a click selects the box and leaves its state.
+    page.SetDesignMode(TRUE);
+    click();
+    EXPECT_EQ(pCheck->GetCheckState(), 1);
+    EXPECT_EQ(core.formStates.size(), 3u);
+}
+
+TEST_F(RunMode, ASliderThumbDraggedThroughTheCanvasIsRedrawnAtEachNewValue)
+{
+    auto* pSlider = new CFOSliderShape;
+    pSlider->Create(CRect(100, 100, 200, 130));
+    page.AddShape(pSlider);
+    const UINT nHalf = 50;
+    pSlider->SetValueInt(&nHalf);
+    page.SetDesignMode(FALSE);
+    CImageDC dc(800, 600);
+    pSlider->OnDraw(&dc);  // the thumb stands where it was last drawn
+    auto device = [&](CPoint pt) {
+        core.LPtoDPPoint(&pt);
+        return pt;
+    };
+    const CPoint ptThumb = pSlider->GetThumbRect().CenterPoint();
+    core.OnMouseMove(0, device(ptThumb));
+    core.OnLButtonDown(MK_LBUTTON, device(ptThumb));
+    ASSERT_TRUE(pSlider->IsDragging());
+    const struct {
+        int x;
+        int nValue;
+        bool bRedrawn;
+    } moves[] = {{170, 73, true}, {170, 73, false}, {120, 14, true}};
+    for (const auto& m : moves) {
+        core.invalidated.clear();
+        core.OnMouseMove(MK_LBUTTON, device(CPoint(m.x, 110)));
+        EXPECT_EQ(pSlider->GetValueInt(), m.nValue) << m.x;
+        CRect rcBoth;
+        const bool bRedrawn = std::any_of(core.invalidated.begin(), core.invalidated.end(), [&](const CRect& rc) {
+            return rcBoth.IntersectRect(rc, pSlider->GetNormalRect()) != FALSE;
+        });
+        EXPECT_EQ(bRedrawn, m.bRedrawn) << m.x;
+    }
+    core.OnLButtonUp(0, device(CPoint(120, 110)));
+    EXPECT_FALSE(pSlider->IsDragging());
 }
 
 // The redraw of an animated shape: nothing in design mode; a plain shape its own area; a track

@@ -541,6 +541,32 @@ TEST(SheetTabPageWindows, AnAdoptedPageIsDeletedOnlyWhenOwned)
     }
 }
 
+// Removing a page keeps the current one in view; removing the current page shows the page after
+// it, or the one before when it was the last.
+TEST(SheetTabPageWindows, RemovingAPageKeepsTheCurrentOneOrShowsItsNeighbour)
+{
+    const struct {
+        int nActive;
+        int nRemove;
+        const char16_t* pszShown;
+    } cases[] = {{1, 0, u"Two"}, {2, 0, u"Three"}, {0, 2, u"One"}, {1, 1, u"Three"}, {2, 2, u"Two"}, {0, 0, u"Two"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nActive * 10 + c.nRemove);
+        SheetTabTwoPages env;
+        env.NewPage(u"Three");
+        CFOMultiPageTabWnd tabs;
+        ASSERT_TRUE(tabs.Create(&env.doc, CRect(0, 0, 500, 360), &env.top, 7));
+        tabs.ActivatePage(c.nActive);
+        ASSERT_TRUE(tabs.RemovePageAt(c.nRemove, FALSE));
+        ASSERT_EQ(tabs.GetPageCount(), 2);
+        const int nShown = tabs.GetActivePageIndex();
+        EXPECT_EQ(tabs.GetPageCaption(nShown), CString(c.pszShown));
+        EXPECT_EQ(tabs.GetTabControl()->m_nCurrent, nShown);
+        EXPECT_TRUE(tabs.GetPageAt(nShown)->IsWindowVisible());
+        EXPECT_FALSE(tabs.GetPageAt(1 - nShown)->IsWindowVisible());
+    }
+}
+
 TEST(SheetTabStartUp, WithoutTheKitInitialisationTheWindowsRefuse)
 {
     static int nShown = 0;

@@ -1731,6 +1731,12 @@ TEST_F(PrintOutput, FormControlsWriteSharedValues)
     nState = 0;
     m_view.OnFormCheckChanged(pCheck, &nState);
     EXPECT_EQ(pEdit->GetValueText(), CString(u"No"));
+    // A three-state box writes the value text of its third state.
+    pCheck->SetPropString(9305, u"Unsure");
+    nState = 2;
+    m_view.OnFormCheckChanged(pCheck, &nState);
+    EXPECT_EQ(shared(u"Agree"), CString(u"Unsure"));
+    EXPECT_EQ(pOther->GetValueText(), CString(u"Unsure"));
     // A typed value ends its in-place edit.
     pEdit->SetValueText(u"Maybe");
     m_view.OnFormInplaceEditEnded(pEdit);

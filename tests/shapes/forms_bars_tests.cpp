@@ -143,6 +143,38 @@ TEST(FormSlider, DragsOnlyFromTheThumbAndGrowsToItsMinimum)
     EXPECT_EQ(rc, CRect(10, 10, 70, 34));
 }
 
+TEST(FormSlider, APressMovesAValueTextFromARecordEvenWhereTheOldNumberStood)
+{
+    // Records and shared values write the value text alone; the number set by the last press
+    // stays behind it.
+    struct Case {
+        int xBefore;             // the press before the record (-1: none)
+        const char16_t* pszRecord;
+        int x;                   // the press after it
+        int nValue;
+        bool bReported;
+    };
+    const Case cases[] = {
+        {-1, u"70", 0, 0, true},    // the number 0 of a new slider
+        {50, u"20", 50, 50, true},  // the place of the press before
+        {-1, u"Text", 0, 0, false}, // a text that reads as 0 already shows 0
+        {50, u"50", 50, 50, false}, // nor does one that shows the value pressed
+    };
+    for (const Case& c : cases) {
+        auto slider = Slider(0, 100, 0);
+        RecordingCanvas canvas;
+        slider->SetView(&canvas);
+        if (c.xBefore >= 0)
+            slider->OnLButtonUp(0, CPoint(c.xBefore, 15));
+        slider->SetValueText(c.pszRecord);
+        canvas.values.clear();
+        slider->OnLButtonUp(0, CPoint(c.x, 15));
+        EXPECT_EQ(slider->GetValueInt(), c.nValue) << CString(c.pszRecord).ToUtf8();
+        EXPECT_EQ(!canvas.values.empty(), c.bReported) << CString(c.pszRecord).ToUtf8();
+        EXPECT_EQ(ThumbCentre(slider.get()), 8 + c.nValue * 84 / 100);
+    }
+}
+
 TEST(FormSlider, CaptionIsTheValue)
 {
     auto slider = Slider(0, 100, 0);

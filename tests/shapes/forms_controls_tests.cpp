@@ -203,6 +203,36 @@ TEST(FormCheck, BoxRingsFollowTheBoxSize)
     }
 }
 
+TEST(FormCheck, AStoredBoxSizeOutsideTheLimitsDrawsAsTheNearestLimit)
+{
+    // As a damaged or hand-written template gives them; read back and drawn in both looks.
+    struct Case {
+        int nStored;
+        int nDrawnAs;
+    };
+    const Case cases[] = {{INT_MAX, 2048}, {100000, 2048}, {INT_MIN, 0}, {-14, 0}};
+    for (const Case& c : cases) {
+        for (const BOOL bFlat : {TRUE, FALSE}) {
+            auto box = MakeFormControl<CFOCheckShape>();
+            box->SetCheckBoxSize(c.nStored);
+            box->SetPropBool(P_ID_FLAT, bFlat);
+            auto read = RoundTripFormControl(box.get());
+            ASSERT_TRUE(read);
+            ASSERT_EQ(read->GetCheckBoxSize(), c.nStored);
+            auto limit = MakeFormControl<CFOCheckShape>();
+            limit->SetCheckBoxSize(c.nDrawnAs);
+            limit->SetPropBool(P_ID_FLAT, bFlat);
+            limit->SetCheckState(read->GetCheckState());
+            CImageDC dcRead(130, 60), dcLimit(130, 60);
+            read->OnDraw(&dcRead);
+            limit->OnDraw(&dcLimit);
+            dcRead.Flush();
+            dcLimit.Flush();
+            EXPECT_TRUE(*dcRead.GetImage() == *dcLimit.GetImage()) << c.nStored << " " << bFlat;
+        }
+    }
+}
+
 TEST(FormCheck, GlyphIsBlackCheckedGreyIndeterminateAndAbsentUnchecked)
 {
     // The filled square style fills the box inside the rings and the inset.

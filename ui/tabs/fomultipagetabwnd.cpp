@@ -338,8 +338,11 @@ BOOL CFOMultiPageTabWnd::RemovePageAt(int nIndex, BOOL bAsk)
     CancelRename();
     if (m_bViewTabs)
         return RemovePageView(nIndex, 0);
+    // The current page stays; when it is the one removed, the page after it shows (the one
+    // before at the end).
     const int nCount = GetPageCount();
-    const int nNext = m_nActive < nCount - 2 ? m_nActive : nCount - 2;
+    const int nNext = m_nActive != nIndex ? (m_nActive > nIndex ? m_nActive - 1 : m_nActive)
+                                          : std::min(m_nActive, nCount - 2);
     const int nFirst = m_pStrip->m_nFirstVisible;
     m_pStrip->RemoveTab(nIndex);
     // An adopted page the window does not own is destroyed, not deleted.
