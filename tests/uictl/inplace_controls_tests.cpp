@@ -18,6 +18,7 @@
 #include "inplace/fotabbedcombo.h"
 #include "kit/fokitutil.h"
 #include "oledata.h"
+#include "page/fodatamodel.h"
 #include "property/fopropids.h"
 #include "shape/foinplacebutton.h"
 #include "support/foglobals.h"
@@ -582,6 +583,49 @@ TEST_F(InplaceControls, MaskedEditorAsksItsOwnerBeforeEscapeOrEnterEnds)
         EXPECT_EQ(host.codes.size(), c.nNotes);
         EXPECT_EQ(!core.keys.empty(), c.bCanvas);
     }
+}
+
+// A masked field of a page in form mode, opened by moving the focus to it: what is typed goes in
+// from the first input position and becomes the field's value when the focus leaves.
+TEST_F(InplaceControls, MaskedFieldOpenedInFormModeTakesTypingFromItsFirstPosition)
+{
+    struct Case {
+        const char16_t* pszMask;
+        const char* pszTyped;
+        const char16_t* pszShown;
+    };
+    const Case cases[] = {
+        {u"(###) ####-####", "5551234567", u"(555) 1234-567_"},
+        {u"####/##/##", "20240131", u"2024/01/31"},
+    };
+    CFODataModel page;
+    IcCore form;
+    page.SetCanvasSize(CRect(0, 0, 400, 300));
+    form.AttachModel(&page);
+    form.SetMapModeValue(MM_ANISOTROPIC);
+    const CRect rcExtent = page.GetExtentRect();
+    form.SetWindowExt(rcExtent.Width(), rcExtent.Height());
+    form.SetViewportExt(rcExtent.Width(), rcExtent.Height());
+    form.SetPageOrigin(rcExtent.left, rcExtent.top);
+    form.OnCanvasSize(400, 300);
+    form.SetCanvasWnd(&host);
+    page.SetDesignMode(FALSE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.pszMask).ToUtf8());
+        auto* pField = new CFOMaskEditShape;
+        pField->Create(CRect(20, 20, 220, 44), CString());
+        pField->SetPropString(P_ID_EXT_CHOICELIST, c.pszMask);
+        page.AddShape(pField);
+        form.SetFocusShape(pField);
+        CFOInplaceControl* pControl = pField->GetInplaceControl();
+        ASSERT_NE(pControl, nullptr);
+        QTest::keyClicks(W(pControl), c.pszTyped);
+        EXPECT_EQ(WindowTextOf(pControl), CString(c.pszShown));
+        EXPECT_TRUE(g_icBeeps.empty());
+        form.SetFocusShape(nullptr);
+        EXPECT_EQ(pField->GetValueText(), CString(c.pszShown));
+    }
+    form.SetCanvasWnd(nullptr);
 }
 
 TEST_F(InplaceControls, CompletionListsMatchesSortedAndDownCopiesTheFirst)
