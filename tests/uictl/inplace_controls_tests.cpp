@@ -1371,6 +1371,54 @@ TEST_F(InplaceControls, TabbedComboShowsItsHeaderAndColumnsAndTakesTheKey)
     pTabbed->Release();
 }
 
+namespace {
+
+class IcWorkAreaTabbed : public CFOTabbedComboInplaceEdit {
+public:
+    using CFOTabbedComboInplaceEdit::CFOTabbedComboInplaceEdit;
+    CRect GetWorkArea() override { return rcWork; }
+    CRect rcWork;
+};
+
+}  // namespace
+
+// Below the field the header comes first and the rows under it; where the screen ends below the
+// field, the rows end at the field's top edge with the header over them.
+TEST_F(InplaceControls, TabbedComboListTouchesTheFieldBelowAndAbove)
+{
+    auto* pTabbed = new CFOTabbedComboShape;
+    pTabbed->AddRef();
+    pTabbed->Create(CRect(20, 20, 220, 44), CString());
+    pTabbed->SetView(&core);
+    CRect rcControl = pTabbed->GetNormalBoundRect();
+    core.LogicalToDeviceRect(&rcControl);
+    host.ClientToScreen(&rcControl);
+    const int nHeader = 22 + 4;
+    const int nRows = 3 * 22 + 11;
+    for (const bool bRoomBelow : {true, false}) {
+        SCOPED_TRACE(bRoomBelow ? "below" : "above");
+        IcWorkAreaTabbed edit(pTabbed);
+        ASSERT_TRUE(edit.Create(&host, WS_CHILD | WS_VISIBLE, CRect(20, 20, 220, 44), 2240));
+        edit.SetItems(u"Name\tValue\r\nc\t3\r\na\t1\r\nb\t2\r\n");
+        edit.rcWork = bRoomBelow ? CRect(0, -1000, 2000, 2000) : CRect(0, -1000, 2000, rcControl.bottom + 40);
+        edit.ShowDropDown(TRUE);
+        ASSERT_TRUE(edit.IsDroppedDown());
+        CRect rcList, rcHeader;
+        edit.GetDropWindow()->GetWindowRect(&rcList);
+        edit.GetHeaderWnd().GetWindowRect(&rcHeader);
+        EXPECT_EQ(rcList.Height(), nRows);
+        EXPECT_EQ(rcHeader.Height(), nHeader);
+        EXPECT_EQ(rcHeader.bottom, rcList.top);
+        if (bRoomBelow)
+            EXPECT_EQ(rcHeader.top, rcControl.bottom);
+        else
+            EXPECT_EQ(rcList.bottom, rcControl.top);
+        edit.CloseDropDown();
+    }
+    pTabbed->SetView(nullptr);
+    pTabbed->Release();
+}
+
 TEST_F(InplaceControls, TabbedComboCompletesTypedText)
 {
     auto* pTabbed = new CFOTabbedComboShape;
