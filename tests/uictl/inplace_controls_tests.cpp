@@ -1522,6 +1522,70 @@ TEST_F(InplaceControls, RichEditorTakesPlainTextAsRtfAndGivesItBack)
     EXPECT_EQ(strText.Right(1), CString(u"x"));
 }
 
+// Enter goes to the canvas until the canvas has drawn the editor, which then wants it; Ctrl+Enter
+// always breaks the line. Neither breaks it while the editor is inactive.
+TEST_F(InplaceControls, RichEditorBreaksLinesOnEnterOnceDrawn)
+{
+    struct Case {
+        bool bDrawn;
+        bool bActive;
+        Qt::KeyboardModifiers mods;
+        const char16_t* pszAfter;
+        bool bCanvas;
+    };
+    const Case cases[] = {
+        {false, true, Qt::NoModifier, u"abc", true},
+        {true, true, Qt::NoModifier, u"abc\n", false},
+        {false, true, Qt::ControlModifier, u"abc\n", false},
+        {true, true, Qt::ControlModifier, u"abc\n", false},
+        {false, false, Qt::ControlModifier, u"abc", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "drawn " << c.bDrawn << " active " << c.bActive << " mods " << c.mods);
+        CFORichEditControl rich(pShape);
+        const CRect rc(20, 20, 220, 60);
+        ASSERT_TRUE(rich.Create(&host, 2234, WS_CHILD | ES_MULTILINE, &rc));
+        rich.SetPlainText(u"abc");
+        if (c.bDrawn) {
+            CImageDC screen(400, 300);
+            rich.DrawButtons(&screen);
+        }
+        rich.GetTextEdit()->moveCursor(QTextCursor::End);
+        rich.SetActive(c.bActive);
+        core.keys.clear();
+        QTest::keyClick(rich.GetTextEdit(), Qt::Key_Return, c.mods);
+        rich.SetActive(TRUE);
+        CString strText;
+        rich.GetPlainText(strText);
+        EXPECT_EQ(strText, CString(c.pszAfter));
+        EXPECT_EQ(!core.keys.empty(), c.bCanvas);
+    }
+}
+
+// Without a selection a copy gives the whole text as plain text and no RTF; with one, both.
+TEST_F(InplaceControls, RichCopyWithoutASelectionTakesTheWholeText)
+{
+    CFORichEditControl rich(pShape);
+    const CRect rc(20, 20, 220, 60);
+    ASSERT_TRUE(rich.Create(&host, 2234, WS_CHILD | ES_MULTILINE, &rc));
+    rich.SetPlainText(u"abc");
+    const UINT nRtf = RegisterClipboardFormat(u"Rich Text Format");
+    struct Case {
+        int nStart, nEnd;
+        const char16_t* pszText;
+        bool bRtf;
+    };
+    const Case cases[] = {{3, 3, u"abc", false}, {0, 2, u"ab", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nEnd);
+        IcPutClip({{CF_UNICODETEXT, CString(u"before")}, {nRtf, CString(u"{\\rtf1 before}")}});
+        rich.SetSel(c.nStart, c.nEnd);
+        EXPECT_TRUE(rich.Copy());
+        EXPECT_EQ(IcClipText(CF_UNICODETEXT), CString(c.pszText));
+        EXPECT_EQ(IsClipboardFormatAvailable(nRtf) != FALSE, c.bRtf);
+    }
+}
+
 TEST_F(InplaceControls, RichEditorSkipsObjectsFieldInstructionsDeepGroupsAndBinaryData)
 {
     CFORichEditControl rich(pShape);
