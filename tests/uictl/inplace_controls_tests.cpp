@@ -585,6 +585,39 @@ TEST_F(InplaceControls, MaskedEditorAsksItsOwnerBeforeEscapeOrEnterEnds)
     }
 }
 
+namespace {
+
+// A page in form mode on the canvas window, one logical unit a pixel.
+class IcFormPage {
+public:
+    explicit IcFormPage(CWnd* pCanvas)
+    {
+        page.SetCanvasSize(CRect(0, 0, 400, 300));
+        core.AttachModel(&page);
+        core.SetMapModeValue(MM_ANISOTROPIC);
+        const CRect rcExtent = page.GetExtentRect();
+        core.SetWindowExt(rcExtent.Width(), rcExtent.Height());
+        core.SetViewportExt(rcExtent.Width(), rcExtent.Height());
+        core.SetPageOrigin(rcExtent.left, rcExtent.top);
+        core.OnCanvasSize(400, 300);
+        core.SetCanvasWnd(pCanvas);
+        page.SetDesignMode(FALSE);
+    }
+    ~IcFormPage() { core.SetCanvasWnd(nullptr); }
+    // A click of the left button at a page point, as the canvas window gets it.
+    void Click(CPoint point)
+    {
+        core.LPtoDPPoint(&point);
+        core.OnLButtonDown(MK_LBUTTON, point);
+        core.OnLButtonUp(0, point);
+    }
+
+    CFODataModel page;
+    IcCore core;
+};
+
+}  // namespace
+
 // A masked field of a page in form mode, opened by moving the focus to it: what is typed goes in
 // from the first input position and becomes the field's value when the focus leaves.
 TEST_F(InplaceControls, MaskedFieldOpenedInFormModeTakesTypingFromItsFirstPosition)
@@ -598,34 +631,22 @@ TEST_F(InplaceControls, MaskedFieldOpenedInFormModeTakesTypingFromItsFirstPositi
         {u"(###) ####-####", "5551234567", u"(555) 1234-567_"},
         {u"####/##/##", "20240131", u"2024/01/31"},
     };
-    CFODataModel page;
-    IcCore form;
-    page.SetCanvasSize(CRect(0, 0, 400, 300));
-    form.AttachModel(&page);
-    form.SetMapModeValue(MM_ANISOTROPIC);
-    const CRect rcExtent = page.GetExtentRect();
-    form.SetWindowExt(rcExtent.Width(), rcExtent.Height());
-    form.SetViewportExt(rcExtent.Width(), rcExtent.Height());
-    form.SetPageOrigin(rcExtent.left, rcExtent.top);
-    form.OnCanvasSize(400, 300);
-    form.SetCanvasWnd(&host);
-    page.SetDesignMode(FALSE);
+    IcFormPage form(&host);
     for (const Case& c : cases) {
         SCOPED_TRACE(CString(c.pszMask).ToUtf8());
         auto* pField = new CFOMaskEditShape;
         pField->Create(CRect(20, 20, 220, 44), CString());
         pField->SetPropString(P_ID_EXT_CHOICELIST, c.pszMask);
-        page.AddShape(pField);
-        form.SetFocusShape(pField);
+        form.page.AddShape(pField);
+        form.core.SetFocusShape(pField);
         CFOInplaceControl* pControl = pField->GetInplaceControl();
         ASSERT_NE(pControl, nullptr);
         QTest::keyClicks(W(pControl), c.pszTyped);
         EXPECT_EQ(WindowTextOf(pControl), CString(c.pszShown));
         EXPECT_TRUE(g_icBeeps.empty());
-        form.SetFocusShape(nullptr);
+        form.core.SetFocusShape(nullptr);
         EXPECT_EQ(pField->GetValueText(), CString(c.pszShown));
     }
-    form.SetCanvasWnd(nullptr);
 }
 
 TEST_F(InplaceControls, CompletionListsMatchesSortedAndDownCopiesTheFirst)
@@ -1774,6 +1795,36 @@ TEST_F(InplaceControls, DateFieldTakesTheDayPickedInItsDropDown)
     EXPECT_EQ(picked.GetMonth(), 3);
     pDate->SetView(nullptr);
     pDate->Release();
+}
+
+// In form mode the first click on a date field's button opens the field's editor and its
+// calendar; the next click there closes the calendar.
+TEST_F(InplaceControls, DateFieldButtonOpensTheCalendarInFormMode)
+{
+    IcFormPage form(&host);
+    auto* pDate = new CFODateTimeShape;
+    pDate->Create(CRect(20, 20, 220, 44));
+    form.page.AddShape(pDate);
+    const bool opened[] = {true, false, true};
+    for (const bool bOpen : opened) {
+        form.Click(CPoint(210, 32));
+        ASSERT_NE(pDate->GetInplaceControl(), nullptr);
+        EXPECT_EQ(pDate->IsDropDownOpen() != FALSE, bOpen);
+    }
+    // The editor's button is drawn where the field drew its own: a black frame at the right.
+    CImageDC dc(400, 300);
+    dc.FillSolidRect(CRect(0, 0, 400, 300), RGB(255, 255, 255));
+    pDate->OnDraw(&dc);
+    dc.Flush();
+    ASSERT_EQ(pDate->GetInplaceControl()->GetButtonCount(), 1);
+    const CRect rcButton = pDate->GetInplaceControl()->GetButton(0)->GetRect();
+    EXPECT_EQ(rcButton.left, 200);
+    EXPECT_EQ(dc.GetPixel(rcButton.left, (rcButton.top + rcButton.bottom) / 2), RGB(0, 0, 0));
+    // The text part of the field opens nothing.
+    pDate->CloseDropDown();
+    form.Click(CPoint(100, 32));
+    EXPECT_FALSE(pDate->IsDropDownOpen());
+    form.core.SetFocusShape(nullptr);
 }
 
 // From a start day, the drop-down's arrows step whole months across year ends, and the last cell
