@@ -1547,26 +1547,32 @@ TEST_F(InplaceControls, RichEditorTakesPlainTextAsRtfAndGivesItBack)
 // always breaks the line. Neither breaks it while the editor is inactive.
 TEST_F(InplaceControls, RichEditorBreaksLinesOnEnterOnceDrawn)
 {
+    const CString strFull(std::u16string(kFORichEditMaxChars, u'x').c_str());
     struct Case {
         bool bDrawn;
         bool bActive;
         Qt::KeyboardModifiers mods;
-        const char16_t* pszAfter;
+        CString strBefore;
+        CString strAfter;
         bool bCanvas;
     };
     const Case cases[] = {
-        {false, true, Qt::NoModifier, u"abc", true},
-        {true, true, Qt::NoModifier, u"abc\n", false},
-        {false, true, Qt::ControlModifier, u"abc\n", false},
-        {true, true, Qt::ControlModifier, u"abc\n", false},
-        {false, false, Qt::ControlModifier, u"abc", false},
+        {false, true, Qt::NoModifier, u"abc", u"abc", true},
+        {true, true, Qt::NoModifier, u"abc", u"abc\n", false},
+        {false, true, Qt::ControlModifier, u"abc", u"abc\n", false},
+        {true, true, Qt::ControlModifier, u"abc", u"abc\n", false},
+        {false, false, Qt::ControlModifier, u"abc", u"abc", false},
+        // A break is a character too: none is added to a full text.
+        {true, true, Qt::NoModifier, strFull, strFull, false},
+        {true, true, Qt::ControlModifier, strFull, strFull, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "drawn " << c.bDrawn << " active " << c.bActive << " mods " << c.mods);
+        SCOPED_TRACE(testing::Message() << "drawn " << c.bDrawn << " active " << c.bActive << " mods " << c.mods
+                                        << " length " << c.strBefore.GetLength());
         CFORichEditControl rich(pShape);
         const CRect rc(20, 20, 220, 60);
         ASSERT_TRUE(rich.Create(&host, 2234, WS_CHILD | ES_MULTILINE, &rc));
-        rich.SetPlainText(u"abc");
+        rich.SetPlainText(c.strBefore);
         if (c.bDrawn) {
             CImageDC screen(400, 300);
             rich.DrawButtons(&screen);
@@ -1578,7 +1584,7 @@ TEST_F(InplaceControls, RichEditorBreaksLinesOnEnterOnceDrawn)
         rich.SetActive(TRUE);
         CString strText;
         rich.GetPlainText(strText);
-        EXPECT_EQ(strText, CString(c.pszAfter));
+        EXPECT_EQ(strText, c.strAfter);
         EXPECT_EQ(!core.keys.empty(), c.bCanvas);
     }
 }

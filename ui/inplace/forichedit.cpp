@@ -740,14 +740,15 @@ bool CFORichEditControl::OnWindowKey(UINT nChar, bool bCtrl, bool bShift, const 
             OfferToCanvas(WM_KEYDOWN, nChar);
             return true;
         }
-        // The text edit has no use for Ctrl+Enter: the break is put in here.
+        // A break counts against the limit; the text edit has no use for Ctrl+Enter, so that
+        // break is put in here.
+        if (!IsActive() || (m_dwStyle & kRichReadOnly) ||
+            nLength - (c.selectionEnd() - c.selectionStart()) >= kFORichEditMaxChars)
+            return true;
         if (bCtrl) {
-            if (IsActive() && !(m_dwStyle & kRichReadOnly) &&
-                nLength - (c.selectionEnd() - c.selectionStart()) < kFORichEditMaxChars) {
-                QTextCursor cBreak = e->textCursor();
-                cBreak.insertBlock();
-                e->setTextCursor(cBreak);
-            }
+            QTextCursor cBreak = e->textCursor();
+            cBreak.insertBlock();
+            e->setTextCursor(cBreak);
             return true;
         }
         return false;
