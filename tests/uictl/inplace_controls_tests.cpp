@@ -1589,6 +1589,31 @@ TEST_F(InplaceControls, RichEditorBreaksLinesOnEnterOnceDrawn)
     }
 }
 
+// A rich-text field of a form page: clicked, drawn by the canvas and typed into, it keeps the
+// line break when the focus leaves.
+TEST_F(InplaceControls, RichFieldOnAFormPageKeepsTheLineBreakTypedInIt)
+{
+    IcFormPage form(&host);
+    auto* pRich = new CFOPRichEditShape;
+    pRich->CreateInView(CRect(20, 20, 220, 100), &form.core, u"hello");
+    form.page.AddShape(pRich);
+    form.Click(CPoint(50, 40));
+    auto* pControl = dynamic_cast<CFORichEditControl*>(pRich->GetInplaceControl());
+    ASSERT_NE(pControl, nullptr);
+    CImageDC dc(400, 300);
+    pRich->OnDraw(&dc);
+    QTextEdit* pEdit = pControl->GetTextEdit();
+    pEdit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(pEdit, "ab");
+    QTest::keyClick(pEdit, Qt::Key_Return);
+    QTest::keyClicks(pEdit, "c");
+    form.core.SetFocusShape(nullptr);
+    CFORichEditControl reader(pRich);
+    CString strText;
+    ASSERT_TRUE(reader.ConvertRtfToText(strText, nullptr));
+    EXPECT_EQ(strText, CString(u"helloab\nc"));
+}
+
 // Without a selection a copy gives the whole text as plain text and no RTF; with one, both.
 TEST_F(InplaceControls, RichCopyWithoutASelectionTakesTheWholeText)
 {
