@@ -1635,6 +1635,15 @@ TEST_F(InplaceControls, RichCopyWithoutASelectionTakesTheWholeText)
         EXPECT_TRUE(rich.Copy());
         EXPECT_EQ(IcClipText(CF_UNICODETEXT), CString(c.pszText));
         EXPECT_EQ(IsClipboardFormatAvailable(nRtf) != FALSE, c.bRtf);
+        // Pasted into another editor, the copy gives the copied text back.
+        CFORichEditControl other(pShape);
+        ASSERT_TRUE(other.Create(&host, 2234, WS_CHILD | ES_MULTILINE, &rc));
+        other.SetPlainText(u"x");
+        other.SetSel(0, -1);
+        EXPECT_TRUE(other.Paste());
+        CString strPasted;
+        other.GetPlainText(strPasted);
+        EXPECT_EQ(strPasted, CString(c.pszText));
     }
 }
 
