@@ -289,7 +289,8 @@ BOOL CFODateTimeShape::OnDateTimeNotify(WPARAM, NMHDR* pHeader, LRESULT*)
 
 BOOL CFODateTimeShape::CreateInplaceControl(FOCanvasHooks* pView, DWORD dwStyle)
 {
-    return FOCreateMaskEditor(this, pView, dwStyle, m_pControl);
+    // The date editor: its button where the shape draws its own opens the calendar.
+    return FOCreateMaskEditor(this, pView, dwStyle, m_pControl, "CFODateInplaceEdit");
 }
 
 void CFODateTimeShape::EndInplaceEdit()

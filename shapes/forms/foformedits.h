@@ -282,8 +282,10 @@ public:
     BOOL CreateInplaceControl(FOCanvasHooks* pView, DWORD dwStyle) override;
 };
 
-// The masked editor for a form shape with the shape's mask; shared with the date fields.
-BOOL FOCreateMaskEditor(CFOPEFormBaseShape* pShape, FOCanvasHooks* pView, DWORD dwStyle, CFOInplaceControl*& pControl);
+// The masked editor for a form shape with the shape's mask; the date fields name the date
+// editor, which adds the calendar button.
+BOOL FOCreateMaskEditor(CFOPEFormBaseShape* pShape, FOCanvasHooks* pView, DWORD dwStyle, CFOInplaceControl*& pControl,
+                        const char* pszEditor = "CFOMaskInplaceEdit");
 
 class CFOPostNumberShape : public CFOPEFormBaseShape {
     DECLARE_SERIAL(CFOPostNumberShape)

@@ -784,11 +784,12 @@ BOOL CFOPasswordShape::CreateInplaceControl(FOCanvasHooks* pView, DWORD dwStyle)
 
 // ---- Masked fields
 
-BOOL FOCreateMaskEditor(CFOPEFormBaseShape* pShape, FOCanvasHooks* pView, DWORD dwStyle, CFOInplaceControl*& pControl)
+BOOL FOCreateMaskEditor(CFOPEFormBaseShape* pShape, FOCanvasHooks* pView, DWORD dwStyle, CFOInplaceControl*& pControl,
+                        const char* pszEditor)
 {
     if (pControl)
         return TRUE;
-    pControl = NewEditor(pShape, "CFOMaskInplaceEdit");
+    pControl = NewEditor(pShape, pszEditor);
     if (!pControl)
         return FALSE;
     const BOOL bCreated =

@@ -635,20 +635,21 @@ TEST(FormMaskEdit, EditorsTakeTheMaskOfTheChoiceList)
     struct Case {
         std::function<CFOPEFormBaseShape*()> make;
         const char16_t* pszMask;
+        const char* pszEditor;
     };
     const Case cases[] = {
-        {[] { return new CFOMaskEditShape; }, u"(###) ####-####"},
-        {[] { return new CFOPostNumberShape; }, u"######"},
-        {[] { return new CFODateTimeShape; }, u"####/##/##"},
+        {[] { return new CFOMaskEditShape; }, u"(###) ####-####", "CFOMaskInplaceEdit"},
+        {[] { return new CFOPostNumberShape; }, u"######", "CFOMaskInplaceEdit"},
+        {[] { return new CFODateTimeShape; }, u"####/##/##", "CFODateInplaceEdit"},
     };
     for (const Case& c : cases) {
-        FakeEditors editors("CFOMaskInplaceEdit");
+        FakeEditors editors(c.pszEditor);
         RecordingCanvas canvas;
         Ptr<CFOPEFormBaseShape> shape(c.make());
         shape->AddRef();
         shape->Create(CRect(10, 10, 200, 40));
         ASSERT_TRUE(shape->BeginInplaceEdit(&canvas, 20, 20));
-        EXPECT_EQ(g_log.strClass, "CFOMaskInplaceEdit");
+        EXPECT_EQ(g_log.strClass, c.pszEditor);
         EXPECT_EQ(g_log.nId, FO_ID_MASK_EDITOR);
         EXPECT_EQ(g_log.strMask, CString(c.pszMask));
         EXPECT_EQ(g_log.strPrompt, CString(u"_"));

@@ -18,6 +18,7 @@
 #include "inplace/fotabbedcombo.h"
 #include "kit/fokitutil.h"
 #include "oledata.h"
+#include "page/fodatamodel.h"
 #include "property/fopropids.h"
 #include "shape/foinplacebutton.h"
 #include "support/foglobals.h"
@@ -581,6 +582,70 @@ TEST_F(InplaceControls, MaskedEditorAsksItsOwnerBeforeEscapeOrEnterEnds)
         EXPECT_EQ(host.queries, std::vector<int>{c.nQuery});
         EXPECT_EQ(host.codes.size(), c.nNotes);
         EXPECT_EQ(!core.keys.empty(), c.bCanvas);
+    }
+}
+
+namespace {
+
+// A page in form mode on the canvas window, one logical unit a pixel.
+class IcFormPage {
+public:
+    explicit IcFormPage(CWnd* pCanvas)
+    {
+        page.SetCanvasSize(CRect(0, 0, 400, 300));
+        core.AttachModel(&page);
+        core.SetMapModeValue(MM_ANISOTROPIC);
+        const CRect rcExtent = page.GetExtentRect();
+        core.SetWindowExt(rcExtent.Width(), rcExtent.Height());
+        core.SetViewportExt(rcExtent.Width(), rcExtent.Height());
+        core.SetPageOrigin(rcExtent.left, rcExtent.top);
+        core.OnCanvasSize(400, 300);
+        core.SetCanvasWnd(pCanvas);
+        page.SetDesignMode(FALSE);
+    }
+    ~IcFormPage() { core.SetCanvasWnd(nullptr); }
+    // A click of the left button at a page point, as the canvas window gets it.
+    void Click(CPoint point)
+    {
+        core.LPtoDPPoint(&point);
+        core.OnLButtonDown(MK_LBUTTON, point);
+        core.OnLButtonUp(0, point);
+    }
+
+    CFODataModel page;
+    IcCore core;
+};
+
+}  // namespace
+
+// A masked field of a page in form mode, opened by moving the focus to it: what is typed goes in
+// from the first input position and becomes the field's value when the focus leaves.
+TEST_F(InplaceControls, MaskedFieldOpenedInFormModeTakesTypingFromItsFirstPosition)
+{
+    struct Case {
+        const char16_t* pszMask;
+        const char* pszTyped;
+        const char16_t* pszShown;
+    };
+    const Case cases[] = {
+        {u"(###) ####-####", "5551234567", u"(555) 1234-567_"},
+        {u"####/##/##", "20240131", u"2024/01/31"},
+    };
+    IcFormPage form(&host);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.pszMask).ToUtf8());
+        auto* pField = new CFOMaskEditShape;
+        pField->Create(CRect(20, 20, 220, 44), CString());
+        pField->SetPropString(P_ID_EXT_CHOICELIST, c.pszMask);
+        form.page.AddShape(pField);
+        form.core.SetFocusShape(pField);
+        CFOInplaceControl* pControl = pField->GetInplaceControl();
+        ASSERT_NE(pControl, nullptr);
+        QTest::keyClicks(W(pControl), c.pszTyped);
+        EXPECT_EQ(WindowTextOf(pControl), CString(c.pszShown));
+        EXPECT_TRUE(g_icBeeps.empty());
+        form.core.SetFocusShape(nullptr);
+        EXPECT_EQ(pField->GetValueText(), CString(c.pszShown));
     }
 }
 
@@ -1327,6 +1392,54 @@ TEST_F(InplaceControls, TabbedComboShowsItsHeaderAndColumnsAndTakesTheKey)
     pTabbed->Release();
 }
 
+namespace {
+
+class IcWorkAreaTabbed : public CFOTabbedComboInplaceEdit {
+public:
+    using CFOTabbedComboInplaceEdit::CFOTabbedComboInplaceEdit;
+    CRect GetWorkArea() override { return rcWork; }
+    CRect rcWork;
+};
+
+}  // namespace
+
+// Below the field the header comes first and the rows under it; where the screen ends below the
+// field, the rows end at the field's top edge with the header over them.
+TEST_F(InplaceControls, TabbedComboListTouchesTheFieldBelowAndAbove)
+{
+    auto* pTabbed = new CFOTabbedComboShape;
+    pTabbed->AddRef();
+    pTabbed->Create(CRect(20, 20, 220, 44), CString());
+    pTabbed->SetView(&core);
+    CRect rcControl = pTabbed->GetNormalBoundRect();
+    core.LogicalToDeviceRect(&rcControl);
+    host.ClientToScreen(&rcControl);
+    const int nHeader = 22 + 4;
+    const int nRows = 3 * 22 + 11;
+    for (const bool bRoomBelow : {true, false}) {
+        SCOPED_TRACE(bRoomBelow ? "below" : "above");
+        IcWorkAreaTabbed edit(pTabbed);
+        ASSERT_TRUE(edit.Create(&host, WS_CHILD | WS_VISIBLE, CRect(20, 20, 220, 44), 2240));
+        edit.SetItems(u"Name\tValue\r\nc\t3\r\na\t1\r\nb\t2\r\n");
+        edit.rcWork = bRoomBelow ? CRect(0, -1000, 2000, 2000) : CRect(0, -1000, 2000, rcControl.bottom + 40);
+        edit.ShowDropDown(TRUE);
+        ASSERT_TRUE(edit.IsDroppedDown());
+        CRect rcList, rcHeader;
+        edit.GetDropWindow()->GetWindowRect(&rcList);
+        edit.GetHeaderWnd().GetWindowRect(&rcHeader);
+        EXPECT_EQ(rcList.Height(), nRows);
+        EXPECT_EQ(rcHeader.Height(), nHeader);
+        EXPECT_EQ(rcHeader.bottom, rcList.top);
+        if (bRoomBelow)
+            EXPECT_EQ(rcHeader.top, rcControl.bottom);
+        else
+            EXPECT_EQ(rcList.bottom, rcControl.top);
+        edit.CloseDropDown();
+    }
+    pTabbed->SetView(nullptr);
+    pTabbed->Release();
+}
+
 TEST_F(InplaceControls, TabbedComboCompletesTypedText)
 {
     auto* pTabbed = new CFOTabbedComboShape;
@@ -1428,6 +1541,110 @@ TEST_F(InplaceControls, RichEditorTakesPlainTextAsRtfAndGivesItBack)
     rich.GetPlainText(strText);
     EXPECT_EQ(strText.GetLength(), 10000);
     EXPECT_EQ(strText.Right(1), CString(u"x"));
+}
+
+// Enter goes to the canvas until the canvas has drawn the editor, which then wants it; Ctrl+Enter
+// always breaks the line. Neither breaks it while the editor is inactive.
+TEST_F(InplaceControls, RichEditorBreaksLinesOnEnterOnceDrawn)
+{
+    const CString strFull(std::u16string(kFORichEditMaxChars, u'x').c_str());
+    struct Case {
+        bool bDrawn;
+        bool bActive;
+        Qt::KeyboardModifiers mods;
+        CString strBefore;
+        CString strAfter;
+        bool bCanvas;
+    };
+    const Case cases[] = {
+        {false, true, Qt::NoModifier, u"abc", u"abc", true},
+        {true, true, Qt::NoModifier, u"abc", u"abc\n", false},
+        {false, true, Qt::ControlModifier, u"abc", u"abc\n", false},
+        {true, true, Qt::ControlModifier, u"abc", u"abc\n", false},
+        {false, false, Qt::ControlModifier, u"abc", u"abc", false},
+        // A break is a character too: none is added to a full text.
+        {true, true, Qt::NoModifier, strFull, strFull, false},
+        {true, true, Qt::ControlModifier, strFull, strFull, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "drawn " << c.bDrawn << " active " << c.bActive << " mods " << c.mods
+                                        << " length " << c.strBefore.GetLength());
+        CFORichEditControl rich(pShape);
+        const CRect rc(20, 20, 220, 60);
+        ASSERT_TRUE(rich.Create(&host, 2234, WS_CHILD | ES_MULTILINE, &rc));
+        rich.SetPlainText(c.strBefore);
+        if (c.bDrawn) {
+            CImageDC screen(400, 300);
+            rich.DrawButtons(&screen);
+        }
+        rich.GetTextEdit()->moveCursor(QTextCursor::End);
+        rich.SetActive(c.bActive);
+        core.keys.clear();
+        QTest::keyClick(rich.GetTextEdit(), Qt::Key_Return, c.mods);
+        rich.SetActive(TRUE);
+        CString strText;
+        rich.GetPlainText(strText);
+        EXPECT_EQ(strText, c.strAfter);
+        EXPECT_EQ(!core.keys.empty(), c.bCanvas);
+    }
+}
+
+// A rich-text field of a form page: clicked, drawn by the canvas and typed into, it keeps the
+// line break when the focus leaves.
+TEST_F(InplaceControls, RichFieldOnAFormPageKeepsTheLineBreakTypedInIt)
+{
+    IcFormPage form(&host);
+    auto* pRich = new CFOPRichEditShape;
+    pRich->CreateInView(CRect(20, 20, 220, 100), &form.core, u"hello");
+    form.page.AddShape(pRich);
+    form.Click(CPoint(50, 40));
+    auto* pControl = dynamic_cast<CFORichEditControl*>(pRich->GetInplaceControl());
+    ASSERT_NE(pControl, nullptr);
+    CImageDC dc(400, 300);
+    pRich->OnDraw(&dc);
+    QTextEdit* pEdit = pControl->GetTextEdit();
+    pEdit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(pEdit, "ab");
+    QTest::keyClick(pEdit, Qt::Key_Return);
+    QTest::keyClicks(pEdit, "c");
+    form.core.SetFocusShape(nullptr);
+    CFORichEditControl reader(pRich);
+    CString strText;
+    ASSERT_TRUE(reader.ConvertRtfToText(strText, nullptr));
+    EXPECT_EQ(strText, CString(u"helloab\nc"));
+}
+
+// Without a selection a copy gives the whole text as plain text and no RTF; with one, both.
+TEST_F(InplaceControls, RichCopyWithoutASelectionTakesTheWholeText)
+{
+    CFORichEditControl rich(pShape);
+    const CRect rc(20, 20, 220, 60);
+    ASSERT_TRUE(rich.Create(&host, 2234, WS_CHILD | ES_MULTILINE, &rc));
+    rich.SetPlainText(u"abc");
+    const UINT nRtf = RegisterClipboardFormat(u"Rich Text Format");
+    struct Case {
+        int nStart, nEnd;
+        const char16_t* pszText;
+        bool bRtf;
+    };
+    const Case cases[] = {{3, 3, u"abc", false}, {0, 2, u"ab", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nEnd);
+        IcPutClip({{CF_UNICODETEXT, CString(u"before")}, {nRtf, CString(u"{\\rtf1 before}")}});
+        rich.SetSel(c.nStart, c.nEnd);
+        EXPECT_TRUE(rich.Copy());
+        EXPECT_EQ(IcClipText(CF_UNICODETEXT), CString(c.pszText));
+        EXPECT_EQ(IsClipboardFormatAvailable(nRtf) != FALSE, c.bRtf);
+        // Pasted into another editor, the copy gives the copied text back.
+        CFORichEditControl other(pShape);
+        ASSERT_TRUE(other.Create(&host, 2234, WS_CHILD | ES_MULTILINE, &rc));
+        other.SetPlainText(u"x");
+        other.SetSel(0, -1);
+        EXPECT_TRUE(other.Paste());
+        CString strPasted;
+        other.GetPlainText(strPasted);
+        EXPECT_EQ(strPasted, CString(c.pszText));
+    }
 }
 
 TEST_F(InplaceControls, RichEditorSkipsObjectsFieldInstructionsDeepGroupsAndBinaryData)
@@ -1618,6 +1835,36 @@ TEST_F(InplaceControls, DateFieldTakesTheDayPickedInItsDropDown)
     EXPECT_EQ(picked.GetMonth(), 3);
     pDate->SetView(nullptr);
     pDate->Release();
+}
+
+// In form mode the first click on a date field's button opens the field's editor and its
+// calendar; the next click there closes the calendar.
+TEST_F(InplaceControls, DateFieldButtonOpensTheCalendarInFormMode)
+{
+    IcFormPage form(&host);
+    auto* pDate = new CFODateTimeShape;
+    pDate->Create(CRect(20, 20, 220, 44));
+    form.page.AddShape(pDate);
+    const bool opened[] = {true, false, true};
+    for (const bool bOpen : opened) {
+        form.Click(CPoint(210, 32));
+        ASSERT_NE(pDate->GetInplaceControl(), nullptr);
+        EXPECT_EQ(pDate->IsDropDownOpen() != FALSE, bOpen);
+    }
+    // The editor's button is drawn where the field drew its own: a black frame at the right.
+    CImageDC dc(400, 300);
+    dc.FillSolidRect(CRect(0, 0, 400, 300), RGB(255, 255, 255));
+    pDate->OnDraw(&dc);
+    dc.Flush();
+    ASSERT_EQ(pDate->GetInplaceControl()->GetButtonCount(), 1);
+    const CRect rcButton = pDate->GetInplaceControl()->GetButton(0)->GetRect();
+    EXPECT_EQ(rcButton.left, 200);
+    EXPECT_EQ(dc.GetPixel(rcButton.left, (rcButton.top + rcButton.bottom) / 2), RGB(0, 0, 0));
+    // The text part of the field opens nothing.
+    pDate->CloseDropDown();
+    form.Click(CPoint(100, 32));
+    EXPECT_FALSE(pDate->IsDropDownOpen());
+    form.core.SetFocusShape(nullptr);
 }
 
 // From a start day, the drop-down's arrows step whole months across year ends, and the last cell

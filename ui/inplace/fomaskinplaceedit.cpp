@@ -118,8 +118,12 @@ void CFOMaskInplaceEdit::UpdateWindowText(const TCHAR* pszText)
         m_pMask->SetWholeText(pszText, -1, FALSE);
     CString strShown;
     m_pMask->GetInputText(strShown, 0, -1);
-    if (GetWindow())
+    if (GetWindow()) {
         m_pEdit->SetWindowText(strShown);
+        // A new text leaves the caret at its start, as an edit control does: typing then goes
+        // to the first input position.
+        m_pEdit->SetSel(0, 0, TRUE);
+    }
     SetModified(TRUE);
 }
 

@@ -376,15 +376,21 @@ BOOL CFORichEditControl::Copy()
     QTextEdit* e = GetTextEdit();
     if (!e)
         return FALSE;
-    const QTextDocumentFragment fragment = e->textCursor().selection();
-    QTextDocument doc;
-    QTextCursor(&doc).insertFragment(fragment);
-    const std::string strRtf = FOWriteRtf(doc).ToUtf8();
-    const CString strText = FOFromQString(e->textCursor().selectedText().replace(QChar(0x2029), u'\n'));
+    // Nothing selected: no RTF, and the plain copy takes the whole text.
+    const bool bSelection = e->textCursor().hasSelection();
+    std::string strRtf;
+    if (bSelection) {
+        QTextDocument doc;
+        QTextCursor(&doc).insertFragment(e->textCursor().selection());
+        strRtf = FOWriteRtf(doc).ToUtf8();
+    }
+    CString strText;
+    GetSelectedText(strText);
     if (!OpenClipboard(nullptr))
         return FALSE;
     EmptyClipboard();
-    SetClipboardData(RichClipboardFormat(), RichBlock(strRtf.data(), strRtf.size()));
+    if (bSelection)
+        SetClipboardData(RichClipboardFormat(), RichBlock(strRtf.data(), strRtf.size()));
     SetClipboardData(CF_UNICODETEXT,
                      RichBlock(strText.GetString(), static_cast<std::size_t>(strText.GetLength()) * sizeof(TCHAR)));
     CloseClipboard();
@@ -556,6 +562,10 @@ void CFORichEditControl::DrawButtons(CDC* pDC)
         m_nTargetWidth = 0;
         e->setLineWrapMode(QTextEdit::WidgetWidth);
     }
+    // Setting the want-return option sets the style bit of the same value: Enter now breaks
+    // the line in the editor instead of going to the canvas.
+    m_dwOptions |= kRichWantReturn;
+    m_dwStyle |= kRichWantReturn;
     SetActive(TRUE);
     FOCanvasHooks* pView = m_pShape->GetView();
     if (pView && pView->GetCanvasWnd() && CWnd::GetFocus() == pView->GetCanvasWnd())
@@ -726,10 +736,22 @@ bool CFORichEditControl::OnWindowKey(UINT nChar, bool bCtrl, bool bShift, const 
         OfferToCanvas(WM_KEYDOWN, nChar);
         return true;
     case VK_RETURN:
-        if (bCtrl || (m_dwStyle & kRichWantReturn))
-            break;
-        OfferToCanvas(WM_KEYDOWN, nChar);
-        return true;
+        if (!bCtrl && !(m_dwStyle & kRichWantReturn)) {
+            OfferToCanvas(WM_KEYDOWN, nChar);
+            return true;
+        }
+        // A break counts against the limit; the text edit has no use for Ctrl+Enter, so that
+        // break is put in here.
+        if (!IsActive() || (m_dwStyle & kRichReadOnly) ||
+            nLength - (c.selectionEnd() - c.selectionStart()) >= kFORichEditMaxChars)
+            return true;
+        if (bCtrl) {
+            QTextCursor cBreak = e->textCursor();
+            cBreak.insertBlock();
+            e->setTextCursor(cBreak);
+            return true;
+        }
+        return false;
     case VK_LEFT:
         if (!bCtrl && nPos == 0 && !c.hasSelection()) {
             OfferToCanvas(WM_KEYDOWN, nChar);

@@ -436,8 +436,9 @@ void CFOTabbedComboInplaceEdit::ShowDropDown(BOOL bShow)
         d.bottom = d.top + nNeeded;
     const int nHeader = m_bFirstLineHeader ? std::max(22, m_nRowHeightSetting) + 4 : 0;
     bool bBelow = true;
+    // Above the field the list ends at its top edge and the header sits over the list.
     if (m_bFirstLineHeader && d.bottom + nHeader > rcWork.bottom) {
-        d.OffsetRect(0, -(rcControlScreen.Height() + d.Height() + nHeader));
+        d.OffsetRect(0, -(rcControlScreen.Height() + d.Height()));
         bBelow = false;
     }
     PlaceDropRect(d, rcControlScreen, rcWork);
