@@ -210,6 +210,10 @@ TEST(TableHitTest, EdgesAndHeadersWithoutAPage)
         {45, 49, -1, 1},
         {45, 89, -1, 3},   // the last row edge is hit
         {169, 40, -1, -1}, // the last column edge never
+        {170, 89, -1, 3},  // on the right border line
+        {171, 89, -1, -1}, // past it
+        {45, 90, -1, 3},   // on the bottom border line
+        {45, 91, -1, -1},  // below it
         {21, 40, -1, -1},
     };
     for (const Case& c : cases) {
