@@ -266,11 +266,11 @@ BOOL CPageSetupDialog::OnCommand(WPARAM wParam, LPARAM lParam)
         pd.SetDeviceName(m_strPrinter);
         if (pd.DoModal() == IDOK && !pd.GetDeviceName().IsEmpty() && pd.GetDeviceName() != m_strPrinter) {
             // The new printer's papers; the size chosen so far stays, listed or user defined.
-            const bool bUser = m_nPaper >= static_cast<int>(m_papers.size());
+            UpdateData(TRUE);
+            const bool bUser = m_nPaper < 0 || m_nPaper >= static_cast<int>(m_papers.size());
             const AFX_PAPER_CHOICE chosen = bUser ? AFX_PAPER_CHOICE{CString(), static_cast<int>(m_dUserWidth * 10 + 0.5),
                                                                      static_cast<int>(m_dUserHeight * 10 + 0.5)}
                                                   : m_papers[static_cast<size_t>(m_nPaper)];
-            UpdateData(TRUE);
             m_strPrinter = pd.GetDeviceName();
             m_papers.clear();
             LoadPapers(m_papers);

@@ -573,6 +573,64 @@ std::vector<SweepRow> KindCommandRows()
 }
 // ---- end of the kinds' rows
 
+// A menu item's or tool's name: without its key (after a tab), its "&" and a trailing "...".
+std::string CommandName(const CString& s)
+{
+    std::string n;
+    for (char c : U8(s).substr(0, U8(s).find('\t')))
+        if (c != '&')
+            n += c;
+    if (n.ends_with("..."))
+        n.resize(n.size() - 3);
+    return n;
+}
+
+// Two names of one command agree: one is the other with words added at its end ("Horizontal
+// Dimension" and "Horizontal Dimension Line"), letter case and spaces aside; these commands
+// have a second name of their own.
+bool NamedAlike(UINT nID, const std::string& a, const std::string& b)
+{
+    static const std::map<UINT, std::set<std::string>> seconds = {
+        {41093, {"Close Bezier Line", "Closed Bezier"}},
+        {41232, {"Round Rectangle Callout", "Round Callout"}},
+        {41238, {"Double Line", "Extension Line"}},
+        {41249, {"Break Link Line", "Break Center Link"}},
+        {41288, {"New Bezier Line", "Spline Line"}},
+        {41296, {"Curve Link", "Spline Link"}},
+        {41297, {"Round Corner Link", "Round Turn Corner Link"}},
+        {41333, {"Draw Width Line", "Pipe"}},
+    };
+    if (const auto it = seconds.find(nID); it != seconds.end())
+        return it->second.count(a) != 0 && it->second.count(b) != 0;
+    const auto bare = [](const std::string& n) {
+        std::string out;
+        for (char c : n)
+            if (c != ' ')
+                out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    };
+    const std::string x = bare(a), y = bare(b);
+    return x.starts_with(y) || y.starts_with(x);
+}
+
+// The names of each command on the menu bar (with its pop-ups), then the toolbox.
+std::map<UINT, std::vector<std::string>> BarNames(const std::vector<AFX_MENU_ITEM>& bar)
+{
+    std::map<UINT, std::vector<std::string>> names;
+    std::function<void(const std::vector<AFX_MENU_ITEM>&)> list = [&](const std::vector<AFX_MENU_ITEM>& items) {
+        for (const AFX_MENU_ITEM& item : items) {
+            if (item.nFlags & MF_POPUP)
+                list(item.items);
+            else if (item.nID)
+                names[item.nID].push_back(CommandName(item.strText));
+        }
+    };
+    list(bar);
+    for (const DesignerCommand& t : DesignerTools())
+        names[t.nID].push_back(CommandName(CString(t.pszCaption)));
+    return names;
+}
+
 TEST_F(DesignerComposition, EveryCommandHasExactlyTheEffectOfItsRow)
 {
     ASSERT_NE(View(), nullptr);
@@ -593,59 +651,11 @@ TEST_F(DesignerComposition, EveryCommandHasExactlyTheEffectOfItsRow)
     collect(*pBar, "menu");
     for (const DesignerCommand& t : DesignerTools())
         commands.emplace(t.nID, "toolbox " + U8(CString(t.pszCaption)));
-    // A command has one name wherever it stands, on the menu bar and the toolbox (one may add
-    // a word at its end: "Horizontal Dimension" and "Horizontal Dimension Line"), so that no
-    // item runs another's command; these have a second name of their own.
-    {
-        const std::map<UINT, std::set<std::string>> seconds = {
-            {41093, {"Close Bezier Line", "Closed Bezier"}},
-            {41232, {"Round Rectangle Callout", "Round Callout"}},
-            {41238, {"Double Line", "Extension Line"}},
-            {41249, {"Break Link Line", "Break Center Link"}},
-            {41288, {"New Bezier Line", "Spline Line"}},
-            {41296, {"Curve Link", "Spline Link"}},
-            {41297, {"Round Corner Link", "Round Turn Corner Link"}},
-            {41333, {"Draw Width Line", "Pipe"}},
-        };
-        const auto name = [](const CString& s) {
-            std::string n;
-            for (char c : U8(s).substr(0, U8(s).find('\t')))
-                if (c != '&')
-                    n += c;
-            if (n.ends_with("..."))
-                n.resize(n.size() - 3);
-            return n;
-        };
-        // Without letter case and spaces.
-        const auto bare = [](const std::string& n) {
-            std::string b;
-            for (char c : n)
-                if (c != ' ')
-                    b += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            return b;
-        };
-        std::map<UINT, std::vector<std::string>> names;
-        std::function<void(const std::vector<AFX_MENU_ITEM>&)> list = [&](const std::vector<AFX_MENU_ITEM>& items) {
-            for (const AFX_MENU_ITEM& item : items) {
-                if (item.nFlags & MF_POPUP)
-                    list(item.items);
-                else if (item.nID)
-                    names[item.nID].push_back(name(item.strText));
-            }
-        };
-        list(*pBar);
-        for (const DesignerCommand& t : DesignerTools())
-            names[t.nID].push_back(name(CString(t.pszCaption)));
-        for (const auto& [nID, all] : names) {
-            const auto it = seconds.find(nID);
-            for (const std::string& n : all) {
-                const std::string a = bare(n), b = bare(all.front());
-                const bool bSame = a.starts_with(b) || b.starts_with(a);
-                EXPECT_TRUE(it != seconds.end() ? it->second.count(n) != 0 : bSame)
-                    << nID << " is \"" << all.front() << "\" and \"" << n << "\"";
-            }
-        }
-    }
+    // A command has one name wherever it stands on the menu bar and the toolbox, so that no item
+    // runs another's command.
+    for (const auto& [nID, all] : BarNames(*pBar))
+        for (const std::string& n : all)
+            EXPECT_TRUE(NamedAlike(nID, n, all.front())) << nID << " is \"" << all.front() << "\" and \"" << n << "\"";
     CDesignerView* pView = View();
     for (int nSelected : {0, 1}) {
         pView->ClearSelectionAndRefresh();
@@ -753,6 +763,37 @@ TEST_F(DesignerComposition, EveryCommandHasExactlyTheEffectOfItsRow)
             EXPECT_EQ(strEffect, bPrinter && it->second->pszWithPrinter ? it->second->pszWithPrinter : it->second->pszEffect)
                 << "from " << strStart;
         }
+    }
+}
+
+// Each item of the canvas's menus (the page's, a shape's, a table's cells', a guide's) has the
+// name its command has on the menu bar: a right press never runs another command than it reads.
+TEST_F(DesignerComposition, TheCanvasMenusNameEachCommandAsTheMenuBarDoes)
+{
+    const std::vector<AFX_MENU_ITEM>* pBar = AfxFindMenuResource(IDR_DESIGNER_FRAME);
+    ASSERT_NE(pBar, nullptr);
+    const std::map<UINT, std::vector<std::string>> names = BarNames(*pBar);
+    CDesignerView* pView = View();
+    ASSERT_NE(pView, nullptr);
+    for (const char* pszStart : {"nothing selected", "shape 1 selected", "shape 8 selected, first two cells selected",
+                                 "nothing selected, guide under the pointer"}) {
+        SCOPED_TRACE(pszStart);
+        ASSERT_NO_FATAL_FAILURE(StartFrom(pszStart, pView));
+        CMenu* pMenu = pView->GetCanvasMenu();
+        ASSERT_NE(pMenu, nullptr);
+        int nNamed = 0;
+        for (UINT i = 0; i < pMenu->GetMenuItemCount(); ++i) {
+            const UINT nID = pMenu->GetMenuItemID(static_cast<int>(i));
+            const auto it = names.find(nID);
+            if (it == names.end())
+                continue;
+            CString strText;
+            pMenu->GetMenuString(i, strText, MF_BYPOSITION);
+            const std::string n = CommandName(strText);
+            EXPECT_TRUE(NamedAlike(nID, n, it->second.front())) << nID << " is \"" << it->second.front() << "\" and \"" << n << "\"";
+            ++nNamed;
+        }
+        EXPECT_GT(nNamed, 0);
     }
 }
 

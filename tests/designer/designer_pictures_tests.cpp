@@ -125,6 +125,7 @@ TEST_F(DesignerPictures, EveryToolShowsAPictureOfItsOwn)
                     if ((picture.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
                         nLeftmost = std::min(nLeftmost, x);
             EXPECT_GE(nLeftmost, 3) << "the drawing reaches the cell's left edge";
+            EXPECT_LT(nLeftmost, picture.width()) << "nothing drawn above the mark";
         }
     }
     }

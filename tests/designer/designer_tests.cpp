@@ -2285,6 +2285,34 @@ TEST(DesignerBarcodeDialog, CaptionsFitAndListsCoverNothing)
         ADD_FAILURE() << overlap;
 }
 
+// A colour typed into the barcode dialog is taken as "#RRGGBB" or "RRGGBB", blanks around it
+// aside; any other text leaves the colour as it was.
+TEST(DesignerBarcodeDialog, TakesATypedColourAndKeepsItsOwnForOtherText)
+{
+    const COLORREF kept = RGB(1, 2, 3);
+    const struct {
+        const char16_t* text;
+        COLORREF expected;
+    } cases[] = {
+        {u"#102030", RGB(0x10, 0x20, 0x30)}, {u"a0B0c0", RGB(0xA0, 0xB0, 0xC0)}, {u"  #102030 ", RGB(0x10, 0x20, 0x30)},
+        {u"#10203", kept},                   {u"#1020304", kept},                {u"#10203G", kept},
+        {u"", kept},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.text).ToUtf8());
+        DesignerBarcodeSettings settings;
+        settings.crBars = kept;
+        CDesignerBarcodeDlg dlg(settings, nullptr, CDesignerBarcodeDlg::kindsAll);
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([&](CDialog& d) {
+            d.SetDlgItemText(CDesignerBarcodeDlg::kBarColorID, c.text);
+            d.SendMessage(WM_COMMAND, IDOK, 0);
+        });
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_settings.crBars, c.expected);
+    }
+}
+
 // The File menu carries the canvas's exports: Export writes the page as the picture its file
 // type names, Save Selected the selection as a shape file; each asks for its file first.
 TEST_F(DesignerTest, TheFileMenuExportsThePageAndTheSelection)

@@ -105,4 +105,37 @@ TEST(PrintDialogs, PageSetupOrientationAndMargins)
     EXPECT_EQ(m, CRect(1250, 1500, 1000, 1500));
 }
 
+TEST(PrintDialogs, PageSetupKeepsPaperOrientationAndMarginsWhenThePrinterChanges)
+{
+    if (qEnvironmentVariableIsEmpty("QV_CUPS_DIR"))
+        GTEST_SKIP() << "no private CUPS server (scripts/cups-test.sh start gives CUPS_SERVER and QV_CUPS_DIR)";
+    const std::vector<CString> queues = CPrintDialog::GetQueueNames();
+    ASSERT_GE(queues.size(), 2u);
+    TestScript script;
+    CPageSetupDialog ps;
+    ps.SetDeviceName(queues[0]);
+    ps.m_psd.rtMargin = {1000, 1500, 1000, 1500};
+    script.RunDialog([&](CDialog& d) {
+        PrintDlgItem<QComboBox>(d, AFX_IDC_PAPER)->setCurrentText(QStringLiteral("Letter"));
+        PrintDlgItem<QRadioButton>(d, AFX_IDC_LANDSCAPE)->click();
+        Set(d, AFX_IDC_MARGIN_LEFT, u"12.5");
+        script.RunDialog([&](CDialog& p) {
+            PrintDlgItem<QComboBox>(p, AFX_IDC_PRINTER)->setCurrentText(QString::fromUtf16(queues[1].GetString()));
+            PrintDlgItem<QPushButton>(p, IDOK)->click();
+        });
+        PrintDlgItem<QPushButton>(d, AFX_IDC_PRINTER_SETUP)->click();
+        EXPECT_EQ(PrintDlgItem<QComboBox>(d, AFX_IDC_PAPER)->currentText(), u"Letter");
+        EXPECT_TRUE(PrintDlgItem<QRadioButton>(d, AFX_IDC_LANDSCAPE)->isChecked());
+        EXPECT_EQ(d.GetDlgItemText(AFX_IDC_MARGIN_LEFT), CString(u"12.5"));
+        PrintDlgItem<QPushButton>(d, IDOK)->click();
+    });
+    ASSERT_EQ(ps.DoModal(), IDOK);
+    EXPECT_EQ(ps.GetDeviceName(), queues[1]);
+    EXPECT_TRUE(ps.IsLandscape());
+    EXPECT_EQ(ps.GetPaperSize(), CSize(27940, 21590));
+    CRect m;
+    ps.GetMargins(&m, nullptr);
+    EXPECT_EQ(m, CRect(1250, 1500, 1000, 1500));
+}
+
 }  // namespace
