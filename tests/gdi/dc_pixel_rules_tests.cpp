@@ -141,20 +141,23 @@ TEST(DcPixelRules, UprightFillsLightThePainterPixels)
 }
 
 // A fill of a page at print resolution is written on several threads: the pixels the painter's
-// rectangle fill gives, where the rectangle leaves the image and under a clip, on 32-bit images
-// with and without alpha.
+// rectangle fill gives, where the rectangle leaves the image and under a clip (one too small for
+// the threads, and one of bands of different widths that is not), on 32-bit images with and
+// without alpha.
 TEST(DcPixelRules, LargeFillsOnSeveralThreadsLightThePainterPixels)
 {
     constexpr int kBigW = 1900, kBigH = 1200;  // past the size filled on several threads
     struct Case {
         QImage::Format format;
         QRect rect;
-        bool bClip;
+        QRect clipA, clipB;  // no clip when null
     };
-    const Case cases[] = {{QImage::Format_RGB32, QRect(0, 0, kBigW, kBigH), false},
-                          {QImage::Format_RGB32, QRect(-50, 31, kBigW + 100, kBigH), false},
-                          {QImage::Format_ARGB32, QRect(3, 5, kBigW - 7, kBigH - 9), false},
-                          {QImage::Format_RGB32, QRect(0, 0, kBigW, kBigH), true}};
+    const Case cases[] = {
+        {QImage::Format_RGB32, QRect(0, 0, kBigW, kBigH), {}, {}},
+        {QImage::Format_RGB32, QRect(-50, 31, kBigW + 100, kBigH), {}, {}},
+        {QImage::Format_ARGB32, QRect(3, 5, kBigW - 7, kBigH - 9), {}, {}},
+        {QImage::Format_RGB32, QRect(0, 0, kBigW, kBigH), QRect(100, 50, 1500, 700), QRect(900, 400, 900, 799)},
+        {QImage::Format_RGB32, QRect(0, 0, kBigW, kBigH), QRect(0, 0, kBigW, 700), QRect(300, 600, kBigW - 300, 600)}};
     ScopedRestore<int> threads(&GdiSetEncoderThreads, 4, 0);
     int nCase = 0;
     for (const Case& c : cases) {
@@ -166,9 +169,9 @@ TEST(DcPixelRules, LargeFillsOnSeveralThreadsLightThePainterPixels)
                 row[x] = qRgba(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF, 0xFF - (x & 0x3F));
         }
         Clip clip;
-        clip.on = c.bClip;
-        clip.a = QRect(100, 50, 1500, 700);
-        clip.b = QRect(900, 400, 900, 799);
+        clip.on = !c.clipA.isNull();
+        clip.a = c.clipA;
+        clip.b = c.clipB;
         CImageDC dc(start.copy());
         clip.Select(dc);
         CBrush brush(RGB(kInk.red(), kInk.green(), kInk.blue()));

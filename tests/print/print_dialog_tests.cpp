@@ -23,6 +23,7 @@
 #include "pxpreviewview.h"
 #include "pxprintprogress.h"
 #include "pxsetupdialogs.h"
+#include "pickers/focolorpicker.h"
 #include "pxtabpageview.h"
 #include "geometry/founits.h"
 #include "records/printertraymap.h"
@@ -680,6 +681,77 @@ TEST_F(PrintWindows, ImpositionStoresCorrectedValuesOnlyOnOk)
     EXPECT_EQ(Prop().BillingFirstPage, 3);
     EXPECT_EQ(Prop().BillingLastPage, 9);
     EXPECT_EQ(Prop().CropMarkStyle, 3);  // kept while disabled
+    EXPECT_TRUE(unexpected.empty());
+}
+
+// Each setting of the two layout dialogs, changed in the window one after the other: OK stores
+// it in the template and the dialog says it changed something.
+TEST_F(PrintWindows, EveryLayoutSettingChangedInItsDialogReachesTheTemplate)
+{
+    const auto typed = [](UINT nID, const char16_t* psz) {
+        return [nID, psz](CDialog& d) { d.SetDlgItemText(static_cast<int>(nID), psz); };
+    };
+    const auto chosen = [](UINT nID, int nIndex) {
+        return [nID, nIndex](CDialog& d) {
+            qobject_cast<QComboBox*>(PdItem(d, nID)->GetWidget())->setCurrentIndex(nIndex);
+        };
+    };
+    const auto checked = [](UINT nID) {
+        return [nID](CDialog& d) { static_cast<CButton*>(PdItem(d, nID))->Click(); };
+    };
+    using P = CPXTemplateProperty;
+    const struct {
+        const char* name;
+        bool bRepetition;
+        std::function<void(CDialog&)> change;
+        std::function<double(const P&)> stored;
+        double dValue;
+    } rows[] = {
+        {"bleed mode", false, chosen(CImpositionDlg::kBleedModeID, 2), [](const P& p) { return p.BleedMode; }, 2},
+        {"bleed width", false, typed(CImpositionDlg::kBleedWidthID, u"0.3"), [](const P& p) { return p.BleedWidth; }, 0.3},
+        {"crop style", false, chosen(CImpositionDlg::kCropStyleID, 4), [](const P& p) { return p.CropMarkStyle; }, 4},
+        {"crop gap", false, typed(CImpositionDlg::kCropGapID, u"0.07"), [](const P& p) { return p.CropMarkGap; }, 0.07},
+        {"crop width", false, typed(CImpositionDlg::kCropWidthID, u"0.21"), [](const P& p) { return p.CropMarkWidth; }, 0.21},
+        {"crop height", false, typed(CImpositionDlg::kCropHeightID, u"0.17"), [](const P& p) { return p.CropMarkHeight; }, 0.17},
+        {"both sides", false, checked(CImpositionDlg::kBothSidesID), [](const P& p) { return p.CropMarksBothSides; }, 1},
+        {"crop colour", false,
+         [](CDialog& d) {
+             auto* pColor = dynamic_cast<FOPDropDownColorPickerButton*>(PdItem(d, CImpositionDlg::kColorID));
+             ASSERT_NE(pColor, nullptr);
+             pColor->SetColor(RGB(0x12, 0x34, 0x56));
+         },
+         [](const P& p) { return p.CropMarkColor; }, RGB(0x12, 0x34, 0x56)},
+        {"records per sheet", false, typed(CImpositionDlg::kRecordsID, u"6"), [](const P& p) { return p.RecordsPerSheet; }, 6},
+        {"split every", false, typed(CImpositionDlg::kSplitID, u"25"), [](const P& p) { return p.SplitEveryRecords; }, 25},
+        {"repeat", false, typed(CImpositionDlg::kRepeatID, u"3"), [](const P& p) { return p.RepeatCopies; }, 3},
+        {"calibrate", false, checked(CImpositionDlg::kCalibrateID), [](const P& p) { return p.CalibrateShift; }, 1},
+        {"offset x", false, typed(CImpositionDlg::kOffsetXID, u"1.25"), [](const P& p) { return p.CalibrateOffsetX; }, 1.25},
+        {"offset y", false, typed(CImpositionDlg::kOffsetYID, u"-0.5"), [](const P& p) { return p.CalibrateOffsetY; }, -0.5},
+        {"by parameters", false, checked(CImpositionDlg::kParameterID), [](const P& p) { return p.PrintConditionMode; }, 1},
+        {"total pages", false, typed(CImpositionDlg::kTotalPagesID, u"9"), [](const P& p) { return p.BillingTotalPages; }, 9},
+        {"first page", false, typed(CImpositionDlg::kFirstPageID, u"2"), [](const P& p) { return p.BillingFirstPage; }, 2},
+        {"last page", false, typed(CImpositionDlg::kLastPageID, u"8"), [](const P& p) { return p.BillingLastPage; }, 8},
+        {"stack order", true, chosen(CRepetitionDlg::kPageOrderID, 0), [](const P& p) { return p.RepeatPriority[0]; }, 0},
+        {"page direction", true, chosen(CRepetitionDlg::kPageDirectionID, 1), [](const P& p) { return p.PageOrderDirection; }, 1},
+        {"across", true, chosen(CRepetitionDlg::kHorizontalDirectionID, 1), [](const P& p) { return p.HorizontalDirection; }, 1},
+        {"down", true, chosen(CRepetitionDlg::kVerticalDirectionID, 1), [](const P& p) { return p.VerticalDirection; }, 1},
+        {"duplex", true, chosen(CRepetitionDlg::kDuplexID, 2), [](const P& p) { return p.DuplexMode; }, 2},
+        {"split on", true, checked(CRepetitionDlg::kSplitOnID), [](const P& p) { return p.SplitPrintOn; }, 1},
+        {"split papers", true, typed(CRepetitionDlg::kSplitPapersID, u"6"), [](const P& p) { return p.SplitEveryPapers; }, 6},
+    };
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_NE(r.stored(Prop()), r.dValue);
+        script.RunDialog([&](CDialog& d) {
+            r.change(d);
+            static_cast<CButton*>(PdItem(d, IDOK))->Click();
+        });
+        EXPECT_TRUE(r.bRepetition ? CRepetitionDlg::Run(m_template) : CImpositionDlg::Run(m_template));
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_DOUBLE_EQ(r.stored(Prop()), r.dValue);
+    }
     EXPECT_TRUE(unexpected.empty());
 }
 
