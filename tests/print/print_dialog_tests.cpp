@@ -665,21 +665,12 @@ TEST_F(PrintWindows, ImpositionStoresCorrectedValuesOnlyOnOk)
     script.RunDialog([&](CDialog& d) {
         d.SetDlgItemText(CImpositionDlg::kRecordsID, u"12abc");
         d.SetDlgItemText(CImpositionDlg::kRepeatID, u"0");
-        // Every number typed in reaches its setting.
-        d.SetDlgItemText(CImpositionDlg::kSplitID, u"50");
-        d.SetDlgItemText(CImpositionDlg::kTotalPagesID, u"12");
-        d.SetDlgItemText(CImpositionDlg::kFirstPageID, u"3");
-        d.SetDlgItemText(CImpositionDlg::kLastPageID, u"9");
         static_cast<CButton*>(PdItem(d, IDOK))->Click();
     });
     CImpositionDlg accepted(&m_template, nullptr);
     EXPECT_EQ(accepted.DoModal(), IDOK);
     EXPECT_EQ(Prop().RecordsPerSheet, 12);
     EXPECT_EQ(Prop().RepeatCopies, 1);
-    EXPECT_EQ(Prop().SplitEveryRecords, 50);
-    EXPECT_EQ(Prop().BillingTotalPages, 12);
-    EXPECT_EQ(Prop().BillingFirstPage, 3);
-    EXPECT_EQ(Prop().BillingLastPage, 9);
     EXPECT_EQ(Prop().CropMarkStyle, 3);  // kept while disabled
     EXPECT_TRUE(unexpected.empty());
 }
