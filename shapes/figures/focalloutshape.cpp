@@ -547,7 +547,8 @@ void CFOPCalloutShape::DrawLabelInBody(CDC* pDC)
 {
     CRect rc = GetBodyRect();
     rc.NormalizeRect();
-    const BOOL bOutline = TRUE;
+    // In the body: the shape's own points are the tail and the centre.
+    const BOOL bOutline = FALSE;
     DrawLabel(pDC, rc, &bOutline);
 }
 

@@ -1051,3 +1051,36 @@ TEST(FigureAnchorCallout, AllTheShapesMatchTheirReference)
     refimage::ExpectMatchesReference(*dc.GetImage(), QString(QV_SOURCE_DIR) + "/tests/data/shapes/figures",
                                      "anchor_callout_shapes.png");
 }
+
+// The caption stands in the callout's body, whichever way its tail points: the shape's own
+// points are only the tail and the centre.
+TEST(FigureCallout, TheCaptionStandsInTheBody)
+{
+    CFODataModel page;
+    for (int nKind : {85, 86, 87}) {
+        for (const CPoint tail : {CPoint(50, 300), CPoint(350, 40)}) {
+            SCOPED_TRACE(nKind * 1000 + tail.x);
+            CFODrawShape* p = page.CreateCalloutByType(nKind, CPoint(200, 200), tail, 80, 40, 1);
+            ASSERT_TRUE(p);
+            p->SetCaption(u"MMMM");
+            p->SetPropColor(P_ID_FONT_COLOR, RGB(255, 0, 0));
+            CImageDC dc(400, 400);
+            p->OnDraw(&dc);
+            dc.Flush();
+            const QImage img = dc.GetImage()->copy();
+            QRect ink;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QRgb c = img.pixel(x, y);
+                    if (qRed(c) > 180 && qGreen(c) < 90 && qBlue(c) < 90)
+                        ink |= QRect(x, y, 1, 1);
+                }
+            const CRect body = static_cast<CFOPCalloutShape*>(p)->GetBodyRect();
+            ASSERT_FALSE(ink.isEmpty());
+            EXPECT_TRUE(QRect(body.left, body.top, body.Width(), body.Height()).contains(ink))
+                << ink.left() << "," << ink.top() << " " << ink.right() << "," << ink.bottom();
+            EXPECT_NEAR(ink.center().x(), body.CenterPoint().x, 3);
+            EXPECT_NEAR(ink.center().y(), body.CenterPoint().y, 3);
+        }
+    }
+}
