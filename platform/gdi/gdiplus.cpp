@@ -726,6 +726,11 @@ Status Pen::SetDashPattern(const REAL* pattern, INT count)
 // ---------------------------------------------------------------------------------------
 // Fonts and formats
 
+namespace {
+// The face GDI text takes for a face that is not installed.
+constexpr const char16_t* kGenericFace = u"DejaVu Sans";
+}  // namespace
+
 FontFamily::FontFamily(LPCTSTR name) : m_name(name ? name : u"")
 {
     if (m_name.IsEmpty())
@@ -733,7 +738,7 @@ FontFamily::FontFamily(LPCTSTR name) : m_name(name ? name : u"")
     GdiEnsureApplication();
     m_mapped = GdiMapFaceName(name);
     // A face that nothing stands in for is not found, as the interface answers.
-    const CString fallback(u"DejaVu Sans");
+    const CString fallback(kGenericFace);
     CString lower = m_name;
     lower.MakeLower();
     if (m_mapped == fallback && lower != u"dejavu sans" && lower != u"tahoma" && lower != u"verdana" &&
@@ -754,7 +759,7 @@ Font::Font(LPCTSTR familyName, REAL emSize, INT style, Unit unit)
     : m_family(familyName), m_size(emSize), m_style(style), m_unit(unit)
 {
     if (!m_family.IsAvailable())
-        m_family = FontFamily(u"DejaVu Sans");
+        m_family = FontFamily(kGenericFace);
     m_status = !m_family.IsAvailable() ? FontFamilyNotFound : emSize <= 0 ? InvalidParameter : Ok;
 }
 

@@ -562,9 +562,7 @@ void CFORichEditControl::DrawButtons(CDC* pDC)
         m_nTargetWidth = 0;
         e->setLineWrapMode(QTextEdit::WidgetWidth);
     }
-    // Setting the want-return option sets the style bit of the same value: Enter now breaks
-    // the line in the editor instead of going to the canvas.
-    m_dwOptions |= kRichWantReturn;
+    // Want-return: Enter now breaks the line in the editor instead of going to the canvas.
     m_dwStyle |= kRichWantReturn;
     SetActive(TRUE);
     FOCanvasHooks* pView = m_pShape->GetView();
