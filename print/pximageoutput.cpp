@@ -99,10 +99,12 @@ std::unique_ptr<CImageDC> PxImgSurface(const CRect& rc, const ImageSaveSettings&
     if (w <= 0 || h <= 0 || 1LL * w * h > (64LL << 20))
         return nullptr;
     std::unique_ptr<CImageDC> pDC;
-    if (QImage page = pWriter ? pWriter->TakePage(w, h) : QImage(); !page.isNull()) {
-        if (!bFilledByPage)
+    bool bWhite = false;
+    if (QImage page = pWriter ? pWriter->TakePage(w, h, &bWhite) : QImage(); !page.isNull()) {
+        if (!bFilledByPage && !bWhite)
             page.fill(0xFFFFFFFFu);
-        pDC = std::make_unique<CImageDC>(std::move(page), 96);
+        // A white page given back is not filled white again, by the page's background either.
+        pDC = std::make_unique<CImageDC>(std::move(page), 96, bWhite ? RGB(255, 255, 255) : CLR_INVALID);
     } else {
         pDC = std::make_unique<CImageDC>(w, h, 96, bFilledByPage ? CLR_INVALID : RGB(255, 255, 255));
     }

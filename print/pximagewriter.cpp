@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -17,9 +18,10 @@ constexpr std::size_t kEncodedWaiting = 4;
 
 struct CPxImageWriter::Shelf {
     std::mutex mutex;
-    std::vector<void*> kept;
+    std::vector<void*> kept;  // white pages
     std::size_t nBytes = 0;
     std::size_t nMost = 0;
+    std::size_t nWhitening = 0;  // pages on their way to the shelf
     bool bOpen = true;
 
     struct Lease {
@@ -33,18 +35,33 @@ struct CPxImageWriter::Shelf {
         pLease->shelf->Give(pLease->p, pLease->n);
         delete pLease;
     }
+    // A page's memory back from its encoder: made white there, off the drawing thread.
     void Give(void* p, std::size_t n)
     {
+        bool bKeep;
         {
             std::lock_guard<std::mutex> lock(mutex);
-            if (bOpen && n == nBytes && kept.size() < nMost) {
+            bKeep = bOpen && n == nBytes && kept.size() + nWhitening < nMost;
+            if (bKeep)
+                ++nWhitening;
+        }
+        if (!bKeep) {
+            std::free(p);
+            return;
+        }
+        // RGB32 white: every byte 0xFF.
+        std::memset(p, 0xFF, n);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            --nWhitening;
+            if (bOpen && n == nBytes) {
                 kept.push_back(p);
                 return;
             }
         }
         std::free(p);
     }
-    void* Take(std::size_t n)
+    void* Take(std::size_t n, bool* pWhite)
     {
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -57,9 +74,11 @@ struct CPxImageWriter::Shelf {
             if (!kept.empty()) {
                 void* p = kept.back();
                 kept.pop_back();
+                *pWhite = true;
                 return p;
             }
         }
+        *pWhite = false;
         return std::malloc(n);
     }
     void Close()
@@ -75,7 +94,7 @@ struct CPxImageWriter::Shelf {
     }
 };
 
-QImage CPxImageWriter::TakePage(int nWidth, int nHeight)
+QImage CPxImageWriter::TakePage(int nWidth, int nHeight, bool* pWhite)
 {
     if (nWidth <= 0 || nHeight <= 0)
         return QImage();
@@ -86,7 +105,10 @@ QImage CPxImageWriter::TakePage(int nWidth, int nHeight)
         std::lock_guard<std::mutex> lock(m_pShelf->mutex);
         m_pShelf->nMost = m_nPending + static_cast<std::size_t>(ImagesAtOnce(GdiEncoderThreads())) + 1;
     }
-    void* p = m_pShelf->Take(n);
+    bool bWhite = false;
+    void* p = m_pShelf->Take(n, &bWhite);
+    if (pWhite)
+        *pWhite = bWhite;
     if (!p)
         return QImage();
     auto* pLease = new Shelf::Lease{m_pShelf, p, n};

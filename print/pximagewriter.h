@@ -31,10 +31,10 @@ public:
     // those queued after it).
     BOOL Finish(CString* pReason = nullptr, std::vector<CString>* pNotWritten = nullptr);
 
-    // An RGB32 image of w x h pixels for the next page, its pixels undefined: the memory of a
-    // page encoded before when there is one (a page's memory comes back once it is encoded).
-    // Null when there is no memory for it.
-    QImage TakePage(int nWidth, int nHeight);
+    // An RGB32 image of w x h pixels for the next page: the memory of a page encoded before when
+    // there is one (a page's memory comes back once it is encoded, made white by the thread that
+    // encoded it), *pWhite saying so; else its pixels undefined. Null when there is no memory for it.
+    QImage TakePage(int nWidth, int nHeight, bool* pWhite = nullptr);
 
     // Images encoded at once for n encoder threads (GdiEncoderThreads), and the threads each
     // image's encoder uses.

@@ -45,6 +45,7 @@ QPainter* DCImpl::P()
         if (!s.bitmap || s.bitmap->image.isNull())
             return nullptr;
         QPaintDevice* dev = &s.bitmap->image;
+        s.bitmap->bKnownFill = false;
         if (!painter.isActive() || painterDevice != dev) {
             if (painter.isActive())
                 painter.end();
@@ -809,6 +810,8 @@ QPainter* CDC::GetPainter() { return m_impl->P(); }
 QImage* CDC::GetImage()
 {
     m_impl->EndPainter();
+    if (m_impl->s.bitmap)
+        m_impl->s.bitmap->bKnownFill = false;
     return m_impl->Image();
 }
 

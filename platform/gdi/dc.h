@@ -356,8 +356,9 @@ public:
     // pixel itself.
     CImageDC(int nWidth, int nHeight, int nDpi = 96, COLORREF crFill = RGB(255, 255, 255));
     // A DC that draws into the image handed over, its pixels left as they are (32-bit images
-    // only); the DC is then the pixels' only owner.
-    explicit CImageDC(QImage image, int nDpi = 96);
+    // only); the DC is then the pixels' only owner. crFilled: the colour every pixel holds
+    // already (a fill in it then writes nothing), or CLR_INVALID.
+    explicit CImageDC(QImage image, int nDpi = 96, COLORREF crFilled = CLR_INVALID);
     CBitmap& GetBitmap() { return m_bitmap; }
 
 private:

@@ -72,7 +72,7 @@ CImageDC::CImageDC(int nWidth, int nHeight, int nDpi, COLORREF crFill)
     SelectObject(&m_bitmap);
 }
 
-CImageDC::CImageDC(QImage image, int nDpi)
+CImageDC::CImageDC(QImage image, int nDpi, COLORREF crFilled)
 {
     CreateCompatibleDC(nullptr);
     m_impl->dpiX = m_impl->dpiY = nDpi > 0 ? nDpi : 96;
@@ -81,8 +81,13 @@ CImageDC::CImageDC(QImage image, int nDpi)
     const BOOL bMade = m_bitmap.CreateFromImage(image);
     // No copy on write once drawing begins.
     image = QImage();
-    if (bMade)
-        SelectObject(&m_bitmap);
+    if (!bMade)
+        return;
+    SelectObject(&m_bitmap);
+    if (crFilled != CLR_INVALID && m_impl->s.bitmap && m_impl->s.bitmap->image.format() == QImage::Format_RGB32) {
+        m_impl->s.bitmap->knownFill = ToRgb(crFilled) | 0xFF000000u;
+        m_impl->s.bitmap->bKnownFill = true;
+    }
 }
 
 CRecordingDC::CRecordingDC(int nWidth, int nHeight, int nDpi) : CImageDC(nWidth, nHeight, nDpi)

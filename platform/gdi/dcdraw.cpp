@@ -850,9 +850,20 @@ static bool FillLargeSolid(DCImpl& d, QPainter& p, const QRegion& rgn, const QCo
     return true;
 }
 
+// An opaque fill in the colour every pixel of the bitmap holds already changes none of them.
+static bool FillsWithKnownColour(const DCImpl& d, const QColor& colour, QPainter::CompositionMode mode)
+{
+    const BitmapData* b = d.type == DeviceType::Memory ? d.s.bitmap.get() : nullptr;
+    return b && b->bKnownFill && !d.accumBounds && colour.alpha() == 255 &&
+           (mode == QPainter::CompositionMode_SourceOver || mode == QPainter::CompositionMode_Source) &&
+           colour.rgba() == b->knownFill;
+}
+
 static void FillDeviceRegion(DCImpl& d, const QRegion& rgn, const QBrush& brush,
                              QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver)
 {
+    if (brush.style() == Qt::SolidPattern && FillsWithKnownColour(d, brush.color(), mode))
+        return;
     QPainter* p = d.P();
     if (!p || rgn.isEmpty())
         return;

@@ -74,6 +74,9 @@ struct BitmapData : ObjectData {
     BITMAPINFOHEADER dibHeader{};
     std::unique_ptr<unsigned char[]> dibBits;  // DIB section memory the image wraps
     CDC* selectedIn = nullptr;
+    // Every pixel holds knownFill (nothing drawn since the pixels were handed over so).
+    bool bKnownFill = false;
+    QRgb knownFill = 0;
 };
 
 // The mapping of one DC: logical to device in integer arithmetic.

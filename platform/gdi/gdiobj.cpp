@@ -986,6 +986,7 @@ DWORD CBitmap::SetBitmapBits(DWORD dwCount, const void* lpBits)
         return 0;
     if (d->selectedIn)
         d->selectedIn->Flush();
+    d->bKnownFill = false;
     const int w = d->image.width(), h = d->image.height();
     const auto* src = static_cast<const unsigned char*>(lpBits);
     const int rowBytes = d->mono ? ((w + 15) / 16) * 2 : w * 4;
@@ -1046,6 +1047,7 @@ QImage* CBitmap::GetImage()
         return nullptr;
     if (d->selectedIn)
         d->selectedIn->Flush();
+    d->bKnownFill = false;
     return &d->image;
 }
 

@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -187,6 +189,54 @@ TEST(DcPixelRules, LargeFillsOnSeveralThreadsLightThePainterPixels)
         }
         ASSERT_TRUE(*dc.GetImage() == ref);
     }
+}
+
+// A bitmap handed over with every pixel in one colour is not filled in that colour again until
+// something is drawn on it or its pixels are reached; from then on a fill writes as always. The
+// bitmap here is said to be white but holds a pattern, which shows whether a fill wrote.
+TEST(DcPixelRules, AFillInTheColourEveryPixelHoldsWritesOnceAnythingElseWasDone)
+{
+    const COLORREF white = RGB(255, 255, 255), ink = RGB(kInk.red(), kInk.green(), kInk.blue());
+    struct Case {
+        const char* name;
+        std::function<void(CImageDC&)> before;
+        COLORREF fill;
+        bool bWrites;
+    };
+    const Case cases[] = {
+        {"nothing done before", [](CImageDC&) {}, white, false},
+        {"a fill in another colour", [](CImageDC&) {}, ink, true},
+        {"a line drawn", [](CImageDC& dc) { dc.MoveTo(1, 1); dc.LineTo(20, 9); }, white, true},
+        {"the painter taken", [](CImageDC& dc) { dc.GetPainter(); }, white, true},
+        {"the pixels reached through the DC", [](CImageDC& dc) { dc.GetImage(); }, white, true},
+        {"the pixels reached through the bitmap", [](CImageDC& dc) { dc.GetBitmap().GetImage(); }, white, true},
+        {"bits set", [](CImageDC& dc) {
+             std::vector<quint32> bits(kW * kH, 0x00102030u);
+             dc.GetBitmap().SetBitmapBits(DWORD(bits.size() * 4), bits.data());
+         }, white, true},
+        {"the drawn bounds counted", [](CImageDC& dc) { dc.SetBoundsRect(nullptr, DCB_ENABLE | DCB_RESET); }, white, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage start(kW, kH, QImage::Format_RGB32);
+        Paint(start);
+        CImageDC dc(start.copy(), 96, white);
+        c.before(dc);
+        CBrush brush(c.fill);
+        const RECT all{0, 0, kW, kH};
+        dc.FillRect(&all, &brush);
+        QImage wanted = start;
+        if (c.bWrites)
+            wanted.fill(QColor(GetRValue(c.fill), GetGValue(c.fill), GetBValue(c.fill)));
+        EXPECT_TRUE(*dc.GetImage() == wanted);
+    }
+    CImageDC counted(QImage(kW, kH, QImage::Format_RGB32), 96, white);
+    counted.SetBoundsRect(nullptr, DCB_ENABLE | DCB_RESET);
+    CBrush brush(white);
+    const RECT part{3, 4, 10, 12};
+    counted.FillRect(&part, &brush);
+    RECT bounds{};
+    EXPECT_EQ(counted.GetBoundsRect(&bounds, 0), UINT(DCB_SET));
 }
 
 // Scaled and flipped mappings give device corners the fill must take as they come.

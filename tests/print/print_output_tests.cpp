@@ -857,22 +857,25 @@ TEST_F(PrintOutput, APageDrawnOnTheMemoryOfAnEarlierOneShowsOnlyItsOwnRecord)
 }
 
 // The memory of written pages is used again: a page of another size never gets memory kept for
-// the size before it, and pages alive at once never share memory.
+// the size before it, pages alive at once never share memory, and memory given back comes white.
 TEST(PrintPageMemory, EveryPageGetsMemoryOfItsOwn)
 {
     struct Step {
         int nWidth, nHeight;
-        bool bKept;  // alive until the row ends, else given back at once
+        bool bKept;   // alive until the row ends, else given back at once
+        bool bWhite;  // memory given back before, made white
     };
     struct Row {
         const char* name;
         std::vector<Step> steps;
     };
     const Row rows[] = {
-        {"one size, one at a time", {{40, 30, false}, {40, 30, false}, {40, 30, false}}},
-        {"a larger page after smaller ones", {{40, 30, false}, {40, 30, false}, {80, 60, false}, {80, 60, false}}},
-        {"a smaller page after a larger", {{80, 60, false}, {40, 30, false}}},
-        {"pages alive at once, then another size", {{40, 30, true}, {40, 30, true}, {40, 30, false}, {10, 400, true}}},
+        {"one size, one at a time", {{40, 30, false, false}, {40, 30, false, true}, {40, 30, false, true}}},
+        {"a larger page after smaller ones",
+         {{40, 30, false, false}, {40, 30, false, true}, {80, 60, false, false}, {80, 60, false, true}}},
+        {"a smaller page after a larger", {{80, 60, false, false}, {40, 30, false, false}}},
+        {"pages alive at once, then another size",
+         {{40, 30, true, false}, {40, 30, true, false}, {40, 30, false, false}, {40, 30, true, true}, {10, 400, true, false}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -880,9 +883,16 @@ TEST(PrintPageMemory, EveryPageGetsMemoryOfItsOwn)
         std::vector<std::pair<QImage, QRgb>> alive;
         for (std::size_t i = 0; i < row.steps.size(); ++i) {
             const Step& step = row.steps[i];
-            QImage page = writer.TakePage(step.nWidth, step.nHeight);
+            bool bWhite = !step.bWhite;
+            QImage page = writer.TakePage(step.nWidth, step.nHeight, &bWhite);
             ASSERT_FALSE(page.isNull()) << i;
             ASSERT_EQ(page.size(), QSize(step.nWidth, step.nHeight)) << i;
+            EXPECT_EQ(bWhite, step.bWhite) << i;
+            if (bWhite) {
+                QImage white(page.size(), QImage::Format_RGB32);
+                white.fill(0xFFFFFFFFu);
+                EXPECT_TRUE(page == white) << i;
+            }
             const QRgb colour = qRgb(10 * int(i + 1), 200, 100);
             page.fill(colour);
             for (const auto& [other, otherColour] : alive) {
