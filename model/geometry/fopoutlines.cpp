@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -54,6 +55,47 @@ bool ClipFromCentre(const FOPRect& r, const POINT& c, const POINT& tip, POINT& o
     case 3: out.x = l; break;
     default: break;
     }
+    return true;
+}
+
+// The circular arc from p1 to p2 through the point at height h left of p1 -> p2; false when
+// the three points give no circle.
+bool BuildBulgeArc(const POINT& p1, const POINT& p2, double h, FOPSimplePolygon& arc)
+{
+    // The bulge point: the middle of the chord moved by the height to the left of p1 -> p2 on
+    // the screen (y grows downwards).
+    const double theta = std::atan2(static_cast<double>(p1.y) - p2.y, static_cast<double>(p1.x) - p2.x);
+    const POINT off{FOTruncate(-h * std::sin(theta)), FOTruncate(h * std::cos(theta))};
+    const POINT m{Mid(p1.x + off.x, p2.x + off.x), Mid(p1.y + off.y, p2.y + off.y)};
+
+    // The circle through p1, m and p2.
+    const double ax = p1.x, ay = p1.y, bx = m.x, by = m.y, cx = p2.x, cy = p2.y;
+    const double d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
+    if (d == 0)
+        return false;
+    const double a2 = ax * ax + ay * ay, b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+    const double ux = (a2 * (by - cy) + b2 * (cy - ay) + c2 * (ay - by)) / d;
+    const double uy = (a2 * (cx - bx) + b2 * (ax - cx) + c2 * (bx - ax)) / d;
+    const POINT c{FORound(ux), FORound(uy)};
+    const LONG radius = FORound(std::hypot(ax - ux, ay - uy));
+    if (radius <= 0)
+        return false;
+
+    const auto tenths = [&](const POINT& p) {
+        return FONormalizeAngleHundredths(FOGetLineAngle(POINT{p.x - c.x, p.y - c.y})) / 10;
+    };
+    const LONG a1 = tenths(p1), a2t = tenths(p2);
+    const LONG nStart = a1 > 1800 ? 5400 - a1 : 1800 - a1;
+    LONG nEnd = 1800 - a2t;
+    if (nEnd < 0)
+        nEnd += 3600;
+    // rx = (right - left) / -2 and ry = (bottom - top) / 2 of the circle's square.
+    arc = FOPSimplePolygon(c, -radius, radius, nStart, nEnd, FALSE);
+    const LONG n = arc.GetPointCount();
+    if (n == 0)
+        return false;
+    arc.GetPointForWrite(0) = p1;
+    arc.GetPointForWrite(n - 1) = p2;
     return true;
 }
 
@@ -210,41 +252,20 @@ BOOL FOPSimplePolygon::AddRoundedSegment(const POINT& p1, const POINT& p2, LONG 
     if (p1.x == p2.x && p1.y == p2.y)
         return FALSE;  // no chord, no circle
     const double h = nBulge != 0 ? nBulge : kBulgeHeight;
-    // The bulge point: the middle of the chord moved by the height to the left of p1 -> p2 on
-    // the screen (y grows downwards).
-    const double theta = std::atan2(static_cast<double>(p1.y) - p2.y, static_cast<double>(p1.x) - p2.x);
-    const POINT off{FOTruncate(-h * std::sin(theta)), FOTruncate(h * std::cos(theta))};
-    const POINT m{Mid(p1.x + off.x, p2.x + off.x), Mid(p1.y + off.y, p2.y + off.y)};
-
-    // The circle through p1, m and p2.
-    const double ax = p1.x, ay = p1.y, bx = m.x, by = m.y, cx = p2.x, cy = p2.y;
-    const double d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
-    if (d == 0)
+    FOPSimplePolygon arc;
+    if (h > 0)
+        return BuildBulgeArc(p1, p2, h, arc) && Merge(arc);
+    // A bulge right of p1 -> p2 is the bulge left of p2 -> p1, run backwards.
+    if (!BuildBulgeArc(p2, p1, -h, arc))
         return FALSE;
-    const double a2 = ax * ax + ay * ay, b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
-    const double ux = (a2 * (by - cy) + b2 * (cy - ay) + c2 * (ay - by)) / d;
-    const double uy = (a2 * (cx - bx) + b2 * (ax - cx) + c2 * (bx - ax)) / d;
-    const POINT c{FORound(ux), FORound(uy)};
-    const LONG radius = FORound(std::hypot(ax - ux, ay - uy));
-    if (radius <= 0)
-        return FALSE;
-
-    const auto tenths = [&](const POINT& p) {
-        return FONormalizeAngleHundredths(FOGetLineAngle(POINT{p.x - c.x, p.y - c.y})) / 10;
-    };
-    const LONG a1 = tenths(p1), a2t = tenths(p2);
-    const LONG nStart = a1 > 1800 ? 5400 - a1 : 1800 - a1;
-    LONG nEnd = 1800 - a2t;
-    if (nEnd < 0)
-        nEnd += 3600;
-    // rx = (right - left) / -2 and ry = (bottom - top) / 2 of the circle's square.
-    FOPSimplePolygon arc(c, -radius, radius, nStart, nEnd, FALSE);
     const LONG n = arc.GetPointCount();
-    if (n == 0)
-        return FALSE;
-    arc.GetPointForWrite(0) = p1;
-    arc.GetPointForWrite(n - 1) = p2;
-    return Merge(arc);
+    std::vector<POINT> points(static_cast<std::size_t>(n));
+    std::vector<BYTE> flags(static_cast<std::size_t>(n));
+    for (LONG i = 0; i < n; ++i) {
+        points[static_cast<std::size_t>(n - 1 - i)] = arc.GetPoint(i);
+        flags[static_cast<std::size_t>(n - 1 - i)] = arc.GetFlag(i);
+    }
+    return Merge(FOPSimplePolygon(points.data(), flags.data(), n, FALSE));
 }
 
 void FOPSimpleCompositePolygon::FitToRect(const FOPRect& rect)

@@ -262,6 +262,8 @@ TEST(FOPSimplePolygon, RoundedRectangleAndArcOutlines)
 
     const struct { LONG start, end; BOOL pie; LONG count; } arcs[] = {
         {0, 3600, FALSE, 13}, {0, 900, FALSE, 4}, {0, 900, TRUE, 5}, {450, 1350, FALSE, 7}, {450, 4050, FALSE, 16},
+        {2700, 900, FALSE, 7},   // across angle 0
+        {1800, 3700, FALSE, 10}, // an end past the full turn wraps to 100
     };
     for (const auto& a : arcs) {
         const FOPSimplePolygon p(POINT{0, 0}, 100, 100, a.start, a.end, a.pie);
@@ -279,6 +281,27 @@ TEST(FOPSimplePolygon, RoundedRectangleAndArcOutlines)
     EXPECT_EQ(half.GetFlag(3), 1);
     EXPECT_NEAR(half.GetPoint(0).x, 70, 1);
     EXPECT_NEAR(half.GetPoint(0).y, -70, 1);
+    const FOPSimplePolygon wrapped(POINT{0, 0}, 100, 100, 1800, 3700, FALSE);
+    EXPECT_EQ(wrapped.GetPoint(0), (POINT{-100, 0}));
+    EXPECT_EQ(wrapped.GetPoint(6), (POINT{100, 0}));
+    EXPECT_EQ(wrapped.GetFlag(6), 1);
+    EXPECT_EQ(wrapped.GetPoint(9), (POINT{98, -17}));  // 10 degrees above the right
+
+    // Built from a rectangle the horizontal radius is negative: angle 0 lies at the left and the
+    // outline runs clockwise on the screen, up to the top at 900.
+    FOPSimpleCompositePolygon inRect;
+    inRect.AddArcInRect(RECT{0, 0, 100, 100}, 0, 900);
+    inRect.AddPieInRect(RECT{0, 0, 100, 100}, 0, 900);
+    ASSERT_EQ(inRect.GetCount(), 2);
+    const FOPSimplePolygon& arc = *inRect.GetObject(0);
+    ASSERT_EQ(arc.GetPointCount(), 4);
+    EXPECT_EQ(arc.GetPoint(0), (POINT{0, 50}));
+    EXPECT_EQ(arc.GetPoint(1), (POINT{0, 23}));
+    EXPECT_EQ(arc.GetPoint(3), (POINT{50, 0}));
+    const FOPSimplePolygon& piece = *inRect.GetObject(1);
+    ASSERT_EQ(piece.GetPointCount(), 5);
+    EXPECT_EQ(piece.GetPoint(3), (POINT{50, 0}));
+    EXPECT_EQ(piece.GetPoint(4), (POINT{50, 50}));
 }
 
 TEST(FOPSimpleCompositePolygon, OutlinesSharingAndStorage)

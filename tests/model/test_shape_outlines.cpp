@@ -150,6 +150,20 @@ TEST(PresetOutlines, RoundedSegmentBulgesLeftOfItsDirection)
     EXPECT_EQ(q.GetPoint(0), (POINT{100, 0}));
     EXPECT_EQ(q.GetPoint(q.GetPointCount() - 1), (POINT{0, 0}));
     EXPECT_NEAR(q.GetPoint(3).y, 20, 1);
+
+    // A negative bulge lies on the right: below, for p1 to p2 pointing right, and the outline
+    // still runs from p1 to p2 through the bulge point.
+    FOPSimplePolygon r;
+    ASSERT_TRUE(r.AddRoundedSegment(POINT{0, 0}, POINT{100, 0}, -20));
+    ASSERT_EQ(r.GetPointCount(), 7);
+    EXPECT_EQ(r.GetPoint(0), (POINT{0, 0}));
+    EXPECT_EQ(r.GetPoint(6), (POINT{100, 0}));
+    EXPECT_EQ(r.GetPoint(3).x, 50);
+    EXPECT_NEAR(r.GetPoint(3).y, 20, 1);
+    EXPECT_EQ(r.GetFlag(1), FOP_POINT_CONTROL);
+    EXPECT_EQ(r.GetFlag(3), FOP_POINT_JOINT);
+    for (LONG i = 0; i < r.GetPointCount(); ++i)
+        EXPECT_GE(r.GetPoint(i).y, 0) << i;
 }
 
 TEST(PresetOutlines, RoundedSegmentJoinsAnOpenPolyline)
