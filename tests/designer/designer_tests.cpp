@@ -63,6 +63,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QTest>
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMenu>
@@ -1822,6 +1823,247 @@ TEST_F(DesignerTest, AnOwnEncoderBarcodeTakesEverySettingAndMayBecomeAZintOne)
     EXPECT_EQ(pModel->GetShapeAt(nIndex), pCode);
 }
 
+// ---- Every field of the barcode dialog
+
+namespace {
+
+std::string ColourText(COLORREF cr)
+{
+    char sz[8];
+    std::snprintf(sz, sizeof sz, "#%02X%02X%02X", static_cast<unsigned>(GetRValue(cr)), static_cast<unsigned>(GetGValue(cr)),
+                  static_cast<unsigned>(GetBValue(cr)));
+    return sz;
+}
+
+// The settings as one line, so that a row's difference shows at once.
+std::string SettingsText(const DesignerBarcodeSettings& s)
+{
+    char sz[512];
+    std::snprintf(sz, sizeof sz,
+                  "choice %d, %s, field \"%s\", data \"%s\", text %s, face \"%s\" %d, check %d, direction %d, "
+                  "bars %s, back %s, text colour %s, size %d, level %d",
+                  s.nChoice, s.bBound ? "bound" : "fixed", s.strField.ToUtf8().c_str(), s.strData.ToUtf8().c_str(),
+                  s.bShowText ? "shown" : "hidden", s.strFace.ToUtf8().c_str(), s.nFontSize, s.bCheckDigit ? 1 : 0,
+                  s.nDirection, ColourText(s.crBars).c_str(), ColourText(s.crBack).c_str(), ColourText(s.crText).c_str(), s.nSize, s.nEcc);
+    return sz;
+}
+
+QWidget* BarcodeControl(CDesignerBarcodeDlg& dlg, UINT nID)
+{
+    CWnd* p = dlg.GetDlgItem(static_cast<int>(nID));
+    return p ? p->GetWidget() : nullptr;
+}
+
+// The stored value a list shows, -100 for none.
+int ShownValue(CComboBox& combo)
+{
+    const int n = combo.GetCurSel();
+    return n < 0 ? -100 : static_cast<int>(combo.GetItemData(n));
+}
+
+// What the dialog's controls show, as settings.
+DesignerBarcodeSettings ShownSettings(CDesignerBarcodeDlg& dlg)
+{
+    using D = CDesignerBarcodeDlg;
+    DesignerBarcodeSettings s;
+    s.nChoice = ShownValue(dlg.m_symbology);
+    s.bBound = dlg.IsDlgButtonChecked(D::kBoundID) == BST_CHECKED;
+    EXPECT_EQ(dlg.IsDlgButtonChecked(D::kFixedID) == BST_CHECKED, !s.bBound) << "the two data choices";
+    if (s.bBound && dlg.m_field.GetCurSel() >= 0)
+        dlg.m_field.GetLBText(dlg.m_field.GetCurSel(), s.strField);
+    s.strData = dlg.GetDlgItemText(D::kDataID);
+    s.bShowText = dlg.IsDlgButtonChecked(D::kShowTextID) == BST_CHECKED;
+    s.strFace = dlg.GetDlgItemText(D::kFaceID);
+    s.nFontSize = std::atoi(dlg.GetDlgItemText(D::kFontSizeID).ToUtf8().c_str());
+    s.bCheckDigit = dlg.IsDlgButtonChecked(D::kCheckDigitID) == BST_CHECKED;
+    s.nDirection = ShownValue(dlg.m_rotation);
+    const auto colour = [&](UINT nID) {
+        const std::string text = dlg.GetDlgItemText(static_cast<int>(nID)).ToUtf8();
+        unsigned r = 0, g = 0, b = 0;
+        EXPECT_EQ(std::sscanf(text.c_str(), "#%02X%02X%02X", &r, &g, &b), 3) << text;
+        return RGB(r, g, b);
+    };
+    s.crBars = colour(D::kBarColorID);
+    s.crBack = colour(D::kBackColorID);
+    s.crText = colour(D::kTextColorID);
+    s.nSize = ShownValue(dlg.m_size);
+    s.nEcc = ShownValue(dlg.m_ecc);
+    return s;
+}
+
+// The user's hand on a control: text typed, an item of a list taken, a button clicked.
+void TypeInto(CDesignerBarcodeDlg& dlg, UINT nID, const char16_t* pszText)
+{
+    auto* p = qobject_cast<QLineEdit*>(BarcodeControl(dlg, nID));
+    ASSERT_NE(p, nullptr) << nID;
+    p->setText(QString::fromUtf16(pszText));
+}
+
+void PickValue(CComboBox& combo, int nValue)
+{
+    auto* p = qobject_cast<QComboBox*>(combo.GetWidget());
+    ASSERT_NE(p, nullptr);
+    for (int i = 0; i < combo.GetCount(); ++i)
+        if (static_cast<int>(combo.GetItemData(i)) == nValue) {
+            p->setCurrentIndex(i);
+            return;
+        }
+    FAIL() << "no item of value " << nValue;
+}
+
+void PickText(CComboBox& combo, const char16_t* pszText)
+{
+    auto* p = qobject_cast<QComboBox*>(combo.GetWidget());
+    ASSERT_NE(p, nullptr);
+    const int n = p->findText(QString::fromUtf16(pszText));
+    ASSERT_GE(n, 0) << CString(pszText).ToUtf8();
+    p->setCurrentIndex(n);
+}
+
+void ClickOn(CDesignerBarcodeDlg& dlg, UINT nID)
+{
+    auto* p = qobject_cast<QAbstractButton*>(BarcodeControl(dlg, nID));
+    ASSERT_NE(p, nullptr) << nID;
+    p->click();
+}
+
+DesignerBarcodeSettings BarcodeStart(int nChoice, const char16_t* pszData, const char16_t* pszField, int nDirection)
+{
+    DesignerBarcodeSettings s;
+    s.nChoice = nChoice;
+    s.bBound = pszField != nullptr;
+    s.strField = pszField ? pszField : u"";
+    s.strData = pszData;
+    s.bShowText = FALSE;
+    s.strFace = u"Courier New";
+    s.nFontSize = 12;
+    s.nDirection = nDirection;
+    s.crBars = RGB(0x10, 0x20, 0x30);
+    s.crBack = RGB(0xF0, 0xF0, 0xE0);
+    s.crText = RGB(0x40, 0, 0);
+    return s;
+}
+
+}  // namespace
+
+// The barcode dialog opened on a barcode shows each of its settings; each field changed as the
+// user changes it and confirmed reaches the barcode and the saved template, and nothing else
+// changes; the same change cancelled leaves the barcode as it was.
+TEST_F(DesignerTest, EveryFieldOfTheBarcodeDialogShowsTheBarcodesValueAndTakesItsChange)
+{
+    using D = CDesignerBarcodeDlg;
+    using S = DesignerBarcodeSettings;
+    DesignerBarcodeSettings qr = BarcodeStart(77, u"Label 7", nullptr, 3);
+    qr.nSize = 5;
+    qr.nEcc = 3;
+    const DesignerBarcodeSettings code39 = BarcodeStart(26, u"CODE39", nullptr, 1);
+    const DesignerBarcodeSettings bound = BarcodeStart(32, u"", u"City", 2);
+    DesignerBarcodeSettings own = BarcodeStart(kOwnEncoderChoiceBase + 4, u"CODE39", nullptr, 3);
+    own.bShowText = TRUE;
+    struct Row {
+        const char* name;
+        const DesignerBarcodeSettings& start;
+        std::function<void(D&)> change;
+        std::function<void(S&)> effect;
+    };
+    const Row rows[] = {
+        {"symbology", qr, [](D& d) { PickValue(d.m_symbology, 76); },
+         [](S& s) {
+             s.nChoice = 76;  // Data Matrix: the size kept, no level
+             s.nEcc = -1;
+         }},
+        {"data", qr, [](D& d) { TypeInto(d, D::kDataID, u"Label 8"); }, [](S& s) { s.strData = u"Label 8"; }},
+        {"bound to a field", qr,
+         [](D& d) {
+             ClickOn(d, D::kBoundID);
+             PickText(d.m_field, u"Order");
+         },
+         [](S& s) {
+             s.bBound = TRUE;
+             s.strField = u"Order";
+         }},
+        {"another field", bound, [](D& d) { PickText(d.m_field, u"Name"); }, [](S& s) { s.strField = u"Name"; }},
+        {"a fixed value again", bound,
+         [](D& d) {
+             ClickOn(d, D::kFixedID);
+             TypeInto(d, D::kDataID, u"AB-12");
+         },
+         [](S& s) {
+             s.bBound = FALSE;
+             s.strField.Empty();
+             s.strData = u"AB-12";
+         }},
+        {"text shown", qr, [](D& d) { ClickOn(d, D::kShowTextID); }, [](S& s) { s.bShowText = TRUE; }},
+        {"face", qr, [](D& d) { TypeInto(d, D::kFaceID, u" Times New Roman "); }, [](S& s) { s.strFace = u"Times New Roman"; }},
+        {"font size", qr, [](D& d) { TypeInto(d, D::kFontSizeID, u"14"); }, [](S& s) { s.nFontSize = 14; }},
+        {"check digit", code39, [](D& d) { ClickOn(d, D::kCheckDigitID); }, [](S& s) { s.bCheckDigit = TRUE; }},
+        {"rotation", qr, [](D& d) { PickValue(d.m_rotation, 6); }, [](S& s) { s.nDirection = 6; }},
+        {"bar colour", qr, [](D& d) { TypeInto(d, D::kBarColorID, u" #0A0B0C "); }, [](S& s) { s.crBars = RGB(10, 11, 12); }},
+        {"background colour", qr, [](D& d) { TypeInto(d, D::kBackColorID, u"E0E0D0"); },
+         [](S& s) { s.crBack = RGB(0xE0, 0xE0, 0xD0); }},
+        {"text colour", qr, [](D& d) { TypeInto(d, D::kTextColorID, u"#000080"); }, [](S& s) { s.crText = RGB(0, 0, 0x80); }},
+        {"size", qr, [](D& d) { PickValue(d.m_size, 7); }, [](S& s) { s.nSize = 7; }},
+        {"level", qr, [](D& d) { PickValue(d.m_ecc, 1); }, [](S& s) { s.nEcc = 1; }},
+        {"own symbology", own, [](D& d) { PickValue(d.m_symbology, kOwnEncoderChoiceBase + 5); },
+         [](S& s) { s.nChoice = kOwnEncoderChoiceBase + 5; }},
+        {"own data", own, [](D& d) { TypeInto(d, D::kDataID, u"CODE93"); }, [](S& s) { s.strData = u"CODE93"; }},
+        {"own text hidden", own, [](D& d) { ClickOn(d, D::kShowTextID); }, [](S& s) { s.bShowText = FALSE; }},
+        {"own check digit", own, [](D& d) { ClickOn(d, D::kCheckDigitID); }, [](S& s) { s.bCheckDigit = TRUE; }},
+        {"own rotation", own, [](D& d) { PickValue(d.m_rotation, 1); }, [](S& s) { s.nDirection = 1; }},
+        {"own face", own, [](D& d) { TypeInto(d, D::kFaceID, u"Times New Roman"); }, [](S& s) { s.strFace = u"Times New Roman"; }},
+        {"own font size", own, [](D& d) { TypeInto(d, D::kFontSizeID, u"8"); }, [](S& s) { s.nFontSize = 8; }},
+        {"own bar colour", own, [](D& d) { TypeInto(d, D::kBarColorID, u"#0A0B0C"); }, [](S& s) { s.crBars = RGB(10, 11, 12); }},
+        {"own background colour", own, [](D& d) { TypeInto(d, D::kBackColorID, u"#E0E0D0"); },
+         [](S& s) { s.crBack = RGB(0xE0, 0xE0, 0xD0); }},
+        {"own text colour", own, [](D& d) { TypeInto(d, D::kTextColorID, u"#000080"); }, [](S& s) { s.crText = RGB(0, 0, 0x80); }},
+    };
+    Start();
+    CFODataModel* pModel = View()->GetCurrentModel();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const bool bOk : {false, true}) {
+            SCOPED_TRACE(bOk ? "OK" : "Cancel");
+            // The barcode as a template holds it, selected.
+            CFODrawShape* pShape = CreateBarcodeShape(pModel, CRect(40, 470, 400, 560), row.start);
+            ASSERT_NE(pShape, nullptr);
+            pModel->AddShapeWithUndo(pShape);
+            pShape->Release();
+            View()->SelectShapeAlone(pShape);
+            const DesignerBarcodeSettings before = ReadBarcodeSettings(pShape);
+            DesignerBarcodeSettings expected = row.start;
+            if (row.start.bBound)
+                expected.strData = before.strData;  // a bound barcode keeps the data it had
+            ASSERT_EQ(SettingsText(before), SettingsText(expected));
+            DesignerBarcodeSettings shown;
+            {
+                CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+                script.RunDialog([&](CDialog& d) {
+                    D& dlg = BarcodeDlg(d);
+                    shown = ShownSettings(dlg);
+                    row.change(dlg);
+                    d.SendMessage(WM_COMMAND, bOk ? IDOK : IDCANCEL, 0);
+                });
+                Command(ID_DS_BARCODE_PROPERTIES);
+                EXPECT_EQ(script.Pending(), 0u);
+            }
+            EXPECT_EQ(SettingsText(shown), SettingsText(before)) << "the dialog as it opened";
+            ASSERT_EQ(View()->GetFirstSelected(), pShape);
+            if (bOk)
+                row.effect(expected);
+            EXPECT_EQ(SettingsText(ReadBarcodeSettings(pShape)), SettingsText(expected));
+            if (bOk) {
+                Command(ID_FILE_SAVE);
+                CExtTabModelManager tmpl;
+                ASSERT_TRUE(tmpl.LoadFromFile(CString::FromUtf8(m_path))) << tmpl.GetFileError().ToUtf8();
+                CExtTabModel* pPage = tmpl.GetTemplatePage(0);
+                ASSERT_NE(pPage, nullptr);
+                EXPECT_EQ(SettingsText(ReadBarcodeSettings(pPage->GetShapeAt(pPage->GetShapeCount() - 1))),
+                          SettingsText(expected))
+                    << "saved";
+            }
+        }
+    }
+}
 // A save that fails tells the processor nothing; Save As moves the document to its new file,
 // so the next Save writes there and the original keeps its bytes.
 TEST_F(DesignerTest, AFailedSaveTellsNoOneAndSaveAsMovesTheDocument)
