@@ -2064,6 +2064,47 @@ TEST_F(DesignerTest, EveryFieldOfTheBarcodeDialogShowsTheBarcodesValueAndTakesIt
         }
     }
 }
+
+// A barcode of a group keeps its kind: its dialog lists only the symbologies of its own kind of
+// shape; one on the page lists both kinds.
+TEST_F(DesignerTest, TheBarcodeDialogOfAGroupedBarcodeListsOnlyItsOwnKind)
+{
+    const struct {
+        const char* name;
+        int nChoice;
+        bool bGrouped;
+        bool bZintListed, bOwnListed;
+    } cases[] = {
+        {"zint barcode on the page", 77, false, true, true},
+        {"zint barcode in a group", 77, true, true, false},
+        {"own barcode in a group", kOwnEncoderChoiceBase + 10, true, false, true},
+    };
+    Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawBarcode(CPoint(40, 470), CPoint(400, 560), c.nChoice);
+        CFODrawShape* pCode = LastShape();
+        ASSERT_EQ(View()->GetFirstSelected(), pCode);
+        if (c.bGrouped) {
+            View()->AddToSelection(View()->GetCurrentModel()->GetShapeAt(0));
+            Command(41028);
+            ASSERT_NE(pCode->GetParentShape(), nullptr);
+            View()->SelectShapeAlone(pCode);
+        }
+        bool bZint = false, bOwn = false;
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([&](CDialog& d) {
+            CDesignerBarcodeDlg& dlg = BarcodeDlg(d);
+            for (int i = 0; i < dlg.m_symbology.GetCount(); ++i)
+                (static_cast<int>(dlg.m_symbology.GetItemData(i)) >= kOwnEncoderChoiceBase ? bOwn : bZint) = true;
+            d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+        Command(ID_DS_BARCODE_PROPERTIES);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_EQ(bZint, c.bZintListed);
+        EXPECT_EQ(bOwn, c.bOwnListed);
+    }
+}
 // A save that fails tells the processor nothing; Save As moves the document to its new file,
 // so the next Save writes there and the original keeps its bytes.
 TEST_F(DesignerTest, AFailedSaveTellsNoOneAndSaveAsMovesTheDocument)
