@@ -496,23 +496,29 @@ std::string StepSettings(CFODrawShape* pShape)
     return sz;
 }
 
+QWidget* Control(CDialog& d, UINT nID)
+{
+    CWnd* p = d.GetDlgItem(static_cast<int>(nID));
+    return p ? p->GetWidget() : nullptr;
+}
+
 void TypeText(CDialog& d, UINT nID, const char* pszText)
 {
-    auto* p = qobject_cast<QLineEdit*>(d.GetDlgItem(static_cast<int>(nID))->GetWidget());
+    auto* p = qobject_cast<QLineEdit*>(Control(d, nID));
     ASSERT_NE(p, nullptr) << nID;
     p->setText(QString::fromUtf8(pszText));
 }
 
 void ClickBox(CDialog& d, UINT nID)
 {
-    auto* p = qobject_cast<QAbstractButton*>(d.GetDlgItem(static_cast<int>(nID))->GetWidget());
+    auto* p = qobject_cast<QAbstractButton*>(Control(d, nID));
     ASSERT_NE(p, nullptr) << nID;
     p->click();
 }
 
 void PickItem(CDialog& d, UINT nID, const char* pszText)
 {
-    auto* p = qobject_cast<QComboBox*>(d.GetDlgItem(static_cast<int>(nID))->GetWidget());
+    auto* p = qobject_cast<QComboBox*>(Control(d, nID));
     ASSERT_NE(p, nullptr) << nID;
     const int n = p->findText(QString::fromUtf8(pszText));
     ASSERT_GE(n, 0) << pszText;
@@ -521,7 +527,7 @@ void PickItem(CDialog& d, UINT nID, const char* pszText)
 
 void PickRow(CDialog& d, UINT nID, int nRow)
 {
-    auto* p = qobject_cast<QListWidget*>(d.GetDlgItem(static_cast<int>(nID))->GetWidget());
+    auto* p = qobject_cast<QListWidget*>(Control(d, nID));
     ASSERT_NE(p, nullptr) << nID;
     p->setCurrentRow(nRow);
 }
@@ -601,13 +607,16 @@ TEST_F(CreateStepTest, EveryFieldOfEachStepsDialogShowsTheShapesSettingAndTakesI
         {CPXCurrencyCnControl::kTypeId, "cheque grid: a cell for the sign", boxes(0), amountIds,
          "\"3\" | on (off) | \"9\" | \"€\" | off", [](CDialog& d) { ClickBox(d, A::kSymbolCellID); },
          "decimals 3, digits 9, sign \"€\", sign cell 1"},
-        {CZelDynamicGridShape::kTypeId, "table: a column added", table, tableIds, kTableShown,
+        {CZelDynamicGridShape::kTypeId, "table: columns added", table, tableIds, kTableShown,
          [](CDialog& d) {
              TypeText(d, G::kCaptionID, "Land");
              PickItem(d, G::kFieldID, "Country");
              Press(d, G::kAddID);
+             // The caption was taken: the next column is named by its field.
+             PickItem(d, G::kFieldID, "Order");
+             Press(d, G::kAddID);
          },
-         "columns Who=Name, Sum=Amount, Town=City, Land=Country (titles Who, Sum, Town, Land), lines 0 1"},
+         "columns Who=Name, Sum=Amount, Town=City, Land=Country, Order=Order (titles Who, Sum, Town, Land, Order), lines 0 1"},
         {CZelDynamicGridShape::kTypeId, "table: a column removed", table, tableIds, kTableShown,
          [](CDialog& d) {
              PickRow(d, G::kColumnsID, 0);

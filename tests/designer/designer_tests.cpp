@@ -1927,6 +1927,24 @@ void ClickOn(CDesignerBarcodeDlg& dlg, UINT nID)
     p->click();
 }
 
+// What the dialog makes of its settings: the preview's text and picture, and the controls that
+// take input.
+std::string Follows(CDesignerBarcodeDlg& dlg)
+{
+    using D = CDesignerBarcodeDlg;
+    std::string out = dlg.GetPreviewText().ToUtf8() + "; takes";
+    for (const auto& [nID, pszName] : {std::pair<UINT, const char*>{D::kDataID, "data"}, {D::kFieldID, "field"},
+                                       {D::kBoundID, "bound"}, {D::kCheckDigitID, "check"}, {D::kSizeID, "size"},
+                                       {D::kEccID, "level"}})
+        if (QWidget* w = BarcodeControl(dlg, nID); w && w->isEnabled())
+            out += std::string(" ") + pszName;
+    const QImage* pImage = dlg.GetPreviewImage();
+    out += pImage ? "; picture " + std::to_string(qHash(QByteArray::fromRawData(reinterpret_cast<const char*>(pImage->constBits()),
+                                                                                 static_cast<qsizetype>(pImage->sizeInBytes()))))
+                  : "; no picture";
+    return out;
+}
+
 DesignerBarcodeSettings BarcodeStart(int nChoice, const char16_t* pszData, const char16_t* pszField, int nDirection)
 {
     DesignerBarcodeSettings s;
@@ -1948,7 +1966,8 @@ DesignerBarcodeSettings BarcodeStart(int nChoice, const char16_t* pszData, const
 
 // The barcode dialog opened on a barcode shows each of its settings; each field changed as the
 // user changes it and confirmed reaches the barcode and the saved template, and nothing else
-// changes; the same change cancelled leaves the barcode as it was.
+// changes, and before OK the dialog showed the preview and the controls it shows when opened on
+// the result; the same change cancelled leaves the barcode as it was.
 TEST_F(DesignerTest, EveryFieldOfTheBarcodeDialogShowsTheBarcodesValueAndTakesItsChange)
 {
     using D = CDesignerBarcodeDlg;
@@ -2035,16 +2054,26 @@ TEST_F(DesignerTest, EveryFieldOfTheBarcodeDialogShowsTheBarcodesValueAndTakesIt
                 expected.strData = before.strData;  // a bound barcode keeps the data it had
             ASSERT_EQ(SettingsText(before), SettingsText(expected));
             DesignerBarcodeSettings shown;
+            std::string strFollowed;
             {
                 CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
                 script.RunDialog([&](CDialog& d) {
                     D& dlg = BarcodeDlg(d);
                     shown = ShownSettings(dlg);
                     row.change(dlg);
+                    strFollowed = Follows(dlg);
                     d.SendMessage(WM_COMMAND, bOk ? IDOK : IDCANCEL, 0);
                 });
                 Command(ID_DS_BARCODE_PROPERTIES);
                 EXPECT_EQ(script.Pending(), 0u);
+            }
+            if (bOk) {
+                CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+                script.RunDialog([&](CDialog& d) {
+                    EXPECT_EQ(strFollowed, Follows(BarcodeDlg(d))) << "the change shown before OK";
+                    d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+                });
+                Command(ID_DS_BARCODE_PROPERTIES);
             }
             EXPECT_EQ(SettingsText(shown), SettingsText(before)) << "the dialog as it opened";
             ASSERT_EQ(View()->GetFirstSelected(), pShape);
