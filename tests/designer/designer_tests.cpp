@@ -1938,7 +1938,12 @@ std::string Follows(CDesignerBarcodeDlg& dlg)
                                        {D::kEccID, "level"}})
         if (QWidget* w = BarcodeControl(dlg, nID); w && w->isEnabled())
             out += std::string(" ") + pszName;
+    // The preview's own controls show them.
+    const auto* pText = qobject_cast<QLabel*>(BarcodeControl(dlg, D::kPreviewTextID));
+    const auto* pPicture = qobject_cast<QLabel*>(BarcodeControl(dlg, D::kPreviewID));
     const QImage* pImage = dlg.GetPreviewImage();
+    EXPECT_TRUE(pText && pText->text().toStdString() == dlg.GetPreviewText().ToUtf8()) << "the preview's text is not shown";
+    EXPECT_TRUE(pPicture && pImage && pPicture->pixmap().size() == pImage->size()) << "the preview's picture is not shown";
     out += pImage ? "; picture " + std::to_string(qHash(QByteArray::fromRawData(reinterpret_cast<const char*>(pImage->constBits()),
                                                                                  static_cast<qsizetype>(pImage->sizeInBytes()))))
                   : "; no picture";
