@@ -2578,8 +2578,16 @@ TEST_F(DesignerTest, TheCanvasMenuOffersTheSelectionsOrThePagesCommands)
     const std::vector<UINT> shapeItems = openMenu(CPoint(120, 460), 41025);
     for (UINT nID : {57635u, 57634u, 41024u, 41025u, 41028u, 41121u, 41111u})
         EXPECT_TRUE(has(shapeItems, nID)) << nID;
+    EXPECT_FALSE(has(shapeItems, ID_DS_BARCODE_PROPERTIES)) << "a rectangle is no barcode";
     // Send to Back, chosen there, ran on the shape.
     EXPECT_EQ(View()->GetCurrentModel()->GetShapeAt(0), pShape);
+    // A barcode's menu ends with its dialog, alone or among others selected.
+    DrawBarcode(CPoint(40, 560), CPoint(400, 650));
+    CFODrawShape* pCode = LastShape();
+    ASSERT_EQ(View()->GetFirstSelected(), pCode);
+    EXPECT_TRUE(has(openMenu(CPoint(200, 600), 0), ID_DS_BARCODE_PROPERTIES));
+    View()->AddToSelection(pShape);
+    EXPECT_FALSE(has(openMenu(CPoint(200, 600), 0), ID_DS_BARCODE_PROPERTIES)) << "two shapes selected";
 
     View()->ClearSelectionAndRefresh();
     const std::vector<UINT> pageItems = openMenu(CPoint(600, 700), 0);
