@@ -1982,7 +1982,7 @@ TEST_F(DesignerTest, EveryFieldOfTheBarcodeDialogShowsTheBarcodesValueAndTakesIt
     qr.nEcc = 3;
     const DesignerBarcodeSettings code39 = BarcodeStart(26, u"CODE39", nullptr, 1);
     const DesignerBarcodeSettings bound = BarcodeStart(32, u"", u"City", 2);
-    DesignerBarcodeSettings own = BarcodeStart(kOwnEncoderChoiceBase + 4, u"CODE39", nullptr, 3);
+    DesignerBarcodeSettings own = BarcodeStart(kOwnEncoderChoiceBase + 4, u"A1234B", nullptr, 3);
     own.bShowText = TRUE;
     struct Row {
         const char* name;
@@ -2022,6 +2022,7 @@ TEST_F(DesignerTest, EveryFieldOfTheBarcodeDialogShowsTheBarcodesValueAndTakesIt
         {"font size", qr, [](D& d) { TypeInto(d, D::kFontSizeID, u"14"); }, [](S& s) { s.nFontSize = 14; }},
         {"check digit", code39, [](D& d) { ClickOn(d, D::kCheckDigitID); }, [](S& s) { s.bCheckDigit = TRUE; }},
         {"rotation", qr, [](D& d) { PickValue(d.m_rotation, 6); }, [](S& s) { s.nDirection = 6; }},
+        {"no rotation", qr, [](D& d) { PickValue(d.m_rotation, 0); }, [](S& s) { s.nDirection = 0; }},
         {"bar colour", qr, [](D& d) { TypeInto(d, D::kBarColorID, u" #0A0B0C "); }, [](S& s) { s.crBars = RGB(10, 11, 12); }},
         {"background colour", qr, [](D& d) { TypeInto(d, D::kBackColorID, u"E0E0D0"); },
          [](S& s) { s.crBack = RGB(0xE0, 0xE0, 0xD0); }},
@@ -2030,6 +2031,8 @@ TEST_F(DesignerTest, EveryFieldOfTheBarcodeDialogShowsTheBarcodesValueAndTakesIt
         {"level", qr, [](D& d) { PickValue(d.m_ecc, 1); }, [](S& s) { s.nEcc = 1; }},
         {"own symbology", own, [](D& d) { PickValue(d.m_symbology, kOwnEncoderChoiceBase + 5); },
          [](S& s) { s.nChoice = kOwnEncoderChoiceBase + 5; }},
+        {"own symbology of the first id", own, [](D& d) { PickValue(d.m_symbology, kOwnEncoderChoiceBase); },
+         [](S& s) { s.nChoice = kOwnEncoderChoiceBase; }},  // Codabar
         {"own data", own, [](D& d) { TypeInto(d, D::kDataID, u"CODE93"); }, [](S& s) { s.strData = u"CODE93"; }},
         {"own text hidden", own, [](D& d) { ClickOn(d, D::kShowTextID); }, [](S& s) { s.bShowText = FALSE; }},
         {"own check digit", own, [](D& d) { ClickOn(d, D::kCheckDigitID); }, [](S& s) { s.bCheckDigit = TRUE; }},
