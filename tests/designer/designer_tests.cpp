@@ -14,6 +14,7 @@
 
 #include "designerapp.h"
 #include "designerbarcodedlg.h"
+#include "designercreatedlgs.h"
 #include "designercommands.h"
 #include "designerdoc.h"
 #include "designerframe.h"
@@ -22,6 +23,7 @@
 
 #include "barcode/pxbarcodeshapeex.h"
 #include "vdp/fopbarcodeshape.h"
+#include "vdp/pxamountshapes.h"
 #include "copydatachannel.h"
 #include "format/formatsupport.h"
 #include "languagedlg.h"
@@ -2603,14 +2605,40 @@ TEST_F(DesignerTest, TheCanvasMenuOffersTheSelectionsOrThePagesCommands)
     EXPECT_EQ(pPoints->front().items.front().nID, 41121u);
 }
 
-// The barcode dialog's captions fit their controls and no closed list lies over another control.
-TEST(DesignerBarcodeDialog, CaptionsFitAndListsCoverNothing)
+// Each of the designer's own dialogs (the barcode's and the creation steps') holds all its
+// controls inside its window, their captions fit them and no closed list lies over another
+// control.
+TEST(DesignerDialogs, EachHoldsItsControlsTheirCaptionsFitAndListsCoverNothing)
 {
-    CDesignerBarcodeDlg dlg(DesignerBarcodeSettings(), nullptr, CDesignerBarcodeDlg::kindsAll);
-    for (const std::string& cut : dialoglayout::CutCaptions(CDesignerBarcodeDlg::IDD))
-        ADD_FAILURE() << "cuts " << cut;
-    for (const std::string& overlap : dialoglayout::DropDownOverlaps(CDesignerBarcodeDlg::IDD))
-        ADD_FAILURE() << overlap;
+    // Made once, each registers its template.
+    const std::unique_ptr<CDialog> dialogs[] = {
+        std::make_unique<CDesignerBarcodeDlg>(DesignerBarcodeSettings(), nullptr, CDesignerBarcodeDlg::kindsAll),
+        std::make_unique<CDesignerAmountDlg>(static_cast<CPXCapitalShape*>(nullptr)),
+        std::make_unique<CDesignerDynamicGridDlg>(nullptr, nullptr),
+        std::make_unique<CDesignerChartDlg>(nullptr),
+        std::make_unique<CDesignerFileFieldDlg>(nullptr, u"picture"),
+    };
+    for (const auto& pMade : dialogs) {
+        const UINT nID = pMade->m_nIDTemplate;
+        SCOPED_TRACE(nID);
+        for (const std::string& cut : dialoglayout::CutCaptions(nID))
+            ADD_FAILURE() << "cuts " << cut;
+        for (const std::string& overlap : dialoglayout::DropDownOverlaps(nID))
+            ADD_FAILURE() << overlap;
+        CDialog dlg(nID);
+        ASSERT_TRUE(dlg.Create(nID));
+        QWidget* pWindow = dlg.GetWidget();
+        int nControls = 0;
+        for (QWidget* w : pWindow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->property("qv_hwnd").isValid()) {
+                ++nControls;
+                EXPECT_TRUE(pWindow->rect().contains(w->geometry()))
+                    << "a control outside the window: " << w->metaObject()->className() << " at " << w->x() << ","
+                    << w->y() << " in " << pWindow->width() << "x" << pWindow->height();
+            }
+        EXPECT_GT(nControls, 2);
+        dlg.DestroyWindow();
+    }
 }
 
 // A colour typed into the barcode dialog is taken as "#RRGGBB" or "RRGGBB", blanks around it
