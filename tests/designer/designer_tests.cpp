@@ -584,7 +584,8 @@ TEST_F(DesignerTest, ThePropertyPaneNamesTheDataOfABoundTextOrBarcode)
     pane.Refresh();
     EXPECT_EQ(pane.GetBindingLabel()->text().toStdString(), "");
     InsertField(u"City");
-    pane.Refresh();
+    // The frame's idle update refreshes the pane.
+    Frame()->OnIdleUpdateCmdUI();
     EXPECT_EQ(pane.GetBindingLabel()->text().toStdString(), "Field City");
     // A text of its own words with two names, one of them twice.
     CFODrawShape* pText = View()->GetFirstSelected();
@@ -2707,8 +2708,9 @@ TEST_F(DesignerTest, TheFileMenuExportsThePageAndTheSelection)
 }
 
 // The mouse resting on each icon beside a selected barcode shows that icon's own tip, as the
-// icon table names it, one after the other.
-TEST_F(DesignerTest, EachSelectionIconShowsItsOwnTooltip)
+// icon table names it, one after the other; pressed, each icon but the state menu's opens the
+// dialog its tip names.
+TEST_F(DesignerTest, EachSelectionIconShowsItsOwnTooltipAndOpensItsDialog)
 {
     Start();
     DrawBarcode(CPoint(60, 420), CPoint(260, 500));
@@ -2725,13 +2727,14 @@ TEST_F(DesignerTest, EachSelectionIconShowsItsOwnTooltip)
     const struct {
         UINT nIcon;
         const char16_t* pszTip;
+        UINT nDialog;  // 0: the state menu
     } cases[] = {
-        {800, u"State..."},
-        {31000, u"Line Property: Change Current Shape's Line Width, Color and Type."},
-        {31001, u"Fill Property: Change Current Shape's Fill Type and Color"},
-        {31002, u"Text Property: Change Current Shape's Text Color, Font Name, Size..."},
-        {31003, u"Protected Property: Change Current Shape's Protected Property"},
-        {31037, u"Barcode: Barcode Property Setting..."},
+        {800, u"State...", 0},
+        {31000, u"Line Property: Change Current Shape's Line Width, Color and Type.", 28073},
+        {31001, u"Fill Property: Change Current Shape's Fill Type and Color", 28025},
+        {31002, u"Text Property: Change Current Shape's Text Color, Font Name, Size...", 28516},
+        {31003, u"Protected Property: Change Current Shape's Protected Property", 28421},
+        {31037, u"Barcode: Barcode Property Setting...", CDesignerBarcodeDlg::IDD},
     };
     std::vector<UINT> seen;
     for (const auto& c : cases) {
@@ -2752,6 +2755,24 @@ TEST_F(DesignerTest, EachSelectionIconShowsItsOwnTooltip)
         QApplication::processEvents();
         EXPECT_EQ(tips.GetState(), CFOToolTipsWnd::kShown);
         EXPECT_EQ(tips.GetCurrentTip().strText.ToUtf8(), CString(c.pszTip).ToUtf8());
+        if (!c.nDialog)
+            continue;
+        UINT nOpened = 0;
+        {
+            CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+            script.RunDialog([&](CDialog& d) {
+                nOpened = d.m_nIDTemplate;
+                d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+            });
+            CFOViewCore& core = *View();
+            core.OnLButtonDown(MK_LBUTTON, CPoint(at.x(), at.y()));
+            core.OnLButtonUp(0, CPoint(at.x(), at.y()));
+            QApplication::processEvents();
+            EXPECT_EQ(script.Pending(), 0u);
+        }
+        EXPECT_EQ(nOpened, c.nDialog);
+        w->repaint();
+        QApplication::processEvents();
     }
     EXPECT_EQ(static_cast<int>(seen.size()), static_cast<int>(View()->m_portMarkers.GetCount()))
         << "an icon of the row has no case";
