@@ -1999,6 +1999,12 @@ TEST_F(DesignerTest, EveryFieldOfTheBarcodeDialogShowsTheBarcodesValueAndTakesIt
              s.nChoice = 76;  // Data Matrix: the size kept, no level
              s.nEcc = -1;
          }},
+        {"symbology chosen by its id", qr, [](D& d) { ASSERT_TRUE(d.ChooseSymbology(26)); },
+         [](S& s) {
+             s.nChoice = 26;  // Code 39: neither size nor level
+             s.nSize = 0;
+             s.nEcc = -1;
+         }},
         {"data", qr, [](D& d) { TypeInto(d, D::kDataID, u"Label 8"); }, [](S& s) { s.strData = u"Label 8"; }},
         {"bound to a field", qr,
          [](D& d) {
