@@ -58,8 +58,7 @@ void ComposeDesigner(BOOL bBatch)
     FOInstallShapePropDialogs();
     // The data library's windows: connection, data centre, filter, sort, query, exchange.
     VDPInstallWindows();
-    // New pages take the default printer's paper; protected templates ask their passwords.
-    InstallSpoolerAppPrinter();
+    // Protected templates ask their passwords.
     InstallTemplatePrompts();
     // Help and F1 of every dialog, from the designer's help map.
     FOGetProgramShellHooks().pfnOpenDialogHelp = &ShowDesignerDialogHelp;

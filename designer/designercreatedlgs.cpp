@@ -33,7 +33,7 @@ void CsRegisterAmountTemplate()
             {u"EDIT", D::kDigitsID, u"", 0, CsUnits(80, 43, 40, 14), kTab | WS_BORDER | ES_NUMBER},
             {u"STATIC", 0xFFFF, u"Currency &sign:", 0, CsUnits(7, 63, 70, 8), SS_LEFT},
             {u"EDIT", D::kSymbolID, u"", 0, CsUnits(80, 61, 40, 14), kTab | WS_BORDER | ES_AUTOHSCROLL},
-            {u"BUTTON", D::kSymbolCellID, u"A &cell for the sign", 0, CsUnits(126, 63, 70, 10), kTab | BS_AUTOCHECKBOX},
+            {u"BUTTON", D::kSymbolCellID, u"A &cell for the sign", 0, CsUnits(124, 63, 72, 10), kTab | BS_AUTOCHECKBOX},
             {u"BUTTON", IDOK, u"OK", 0, CsUnits(89, 91, 50, 14), kTab | BS_DEFPUSHBUTTON},
             {u"BUTTON", IDCANCEL, u"Cancel", 0, CsUnits(143, 91, 50, 14), kTab},
         };

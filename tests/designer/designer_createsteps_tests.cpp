@@ -30,7 +30,13 @@
 #include "wnd_p.h"
 
 #include <QApplication>
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -426,5 +432,239 @@ TEST_F(CreateStepTest, ADynamicTableShowsItsRecordsItemsOneARow)
         for (int r = 0; r < 4; ++r)
             shown.push_back({pGrid->GetCell(r, 0)->GetText().ToUtf8(), pGrid->GetCell(r, 1)->GetText().ToUtf8()});
         EXPECT_EQ(shown, expected[nSheet]) << "sheet " << nSheet;
+    }
+}
+
+namespace {
+
+// What the dialog's controls show, in the order of the ids: an edit's text, a box's check
+// ("on", "off", "partly"), a list's chosen item or a list box's items; "(off)" after a control
+// that takes no input.
+std::string Shown(CDialog& d, std::initializer_list<UINT> ids)
+{
+    std::string out;
+    for (const UINT nID : ids) {
+        CWnd* pWnd = d.GetDlgItem(static_cast<int>(nID));
+        QWidget* w = pWnd ? pWnd->GetWidget() : nullptr;
+        std::string value = "none";
+        if (auto* p = qobject_cast<QLineEdit*>(w)) {
+            value = "\"" + p->text().toStdString() + "\"";
+        } else if (auto* p = qobject_cast<QCheckBox*>(w)) {
+            value = p->checkState() == Qt::Checked ? "on" : p->checkState() == Qt::Unchecked ? "off" : "partly";
+        } else if (auto* p = qobject_cast<QComboBox*>(w)) {
+            value = "\"" + p->currentText().toStdString() + "\"";
+        } else if (auto* p = qobject_cast<QListWidget*>(w)) {
+            value.clear();
+            for (int i = 0; i < p->count(); ++i)
+                value += (i ? ", " : "") + p->item(i)->text().toStdString();
+            value = "[" + value + "]";
+        } else if (auto* p = qobject_cast<QLabel*>(w)) {
+            value = "\"" + p->text().toStdString() + "\"";
+        }
+        if (w && !w->isEnabled())
+            value += " (off)";
+        out += (out.empty() ? "" : " | ") + value;
+    }
+    return out;
+}
+
+// The settings a step's dialog gives the shape of its kind.
+std::string StepSettings(CFODrawShape* pShape)
+{
+    char sz[256] = "";
+    if (auto* p = dynamic_cast<CPXCapitalShape*>(pShape)) {
+        std::snprintf(sz, sizeof sz, "decimals %d, negative %d", p->m_nDecimals, p->m_nAllowNegative);
+    } else if (auto* p = dynamic_cast<CPXAmountGridShape*>(pShape)) {
+        std::snprintf(sz, sizeof sz, "decimals %d, digits %d, sign \"%s\", sign cell %d", p->m_nDecimals,
+                      p->m_nIntegerDigits, p->m_strSymbol.ToUtf8().c_str(), p->m_nSymbolCell);
+    } else if (auto* p = dynamic_cast<CZelDynamicGridShape*>(pShape)) {
+        std::string columns;
+        for (const auto& [strCaption, strField] : p->m_mappings)
+            columns += (columns.empty() ? "" : ", ") + strCaption.ToUtf8() + "=" + strField.ToUtf8();
+        std::string titles;
+        for (int i = 0; i < p->GetColumnCount(); ++i)
+            titles += (i ? ", " : "") + p->GetColumn(i)->GetTitle().ToUtf8();
+        std::snprintf(sz, sizeof sz, "columns %s (titles %s), lines %d %d", columns.c_str(), titles.c_str(),
+                      p->m_bHorzLines, p->m_bVertLines);
+    } else if (auto* p = dynamic_cast<CPXJockChartShape*>(pShape)) {
+        std::snprintf(sz, sizeof sz, "type %d, legend %d, labels %d, prefix \"%s\", suffix \"%s\"", p->m_nChartType,
+                      p->m_bLegendVisible, p->m_bLabelsVisible, p->m_strLabelPrefix.ToUtf8().c_str(),
+                      p->m_strLabelSuffix.ToUtf8().c_str());
+    } else if (pShape) {
+        std::snprintf(sz, sizeof sz, "bound to \"%s\"", Bound(pShape).ToUtf8().c_str());
+    }
+    return sz;
+}
+
+QWidget* Control(CDialog& d, UINT nID)
+{
+    CWnd* p = d.GetDlgItem(static_cast<int>(nID));
+    return p ? p->GetWidget() : nullptr;
+}
+
+void TypeText(CDialog& d, UINT nID, const char* pszText)
+{
+    auto* p = qobject_cast<QLineEdit*>(Control(d, nID));
+    ASSERT_NE(p, nullptr) << nID;
+    p->setText(QString::fromUtf8(pszText));
+}
+
+void ClickBox(CDialog& d, UINT nID)
+{
+    auto* p = qobject_cast<QAbstractButton*>(Control(d, nID));
+    ASSERT_NE(p, nullptr) << nID;
+    p->click();
+}
+
+void PickItem(CDialog& d, UINT nID, const char* pszText)
+{
+    auto* p = qobject_cast<QComboBox*>(Control(d, nID));
+    ASSERT_NE(p, nullptr) << nID;
+    const int n = p->findText(QString::fromUtf8(pszText));
+    ASSERT_GE(n, 0) << pszText;
+    p->setCurrentIndex(n);
+}
+
+void PickRow(CDialog& d, UINT nID, int nRow)
+{
+    auto* p = qobject_cast<QListWidget*>(Control(d, nID));
+    ASSERT_NE(p, nullptr) << nID;
+    p->setCurrentRow(nRow);
+}
+
+}  // namespace
+
+// Each field of each creation dialog: the dialog opens showing the shape's own settings (none
+// of them the kind's defaults), the field changed as the user changes it and confirmed reaches
+// the shape and only that setting changes; the same change cancelled changes nothing.
+TEST_F(CreateStepTest, EveryFieldOfEachStepsDialogShowsTheShapesSettingAndTakesItsChange)
+{
+    using A = CDesignerAmountDlg;
+    using G = CDesignerDynamicGridDlg;
+    using C = CDesignerChartDlg;
+    using F = CDesignerFileFieldDlg;
+    const auto words = [](CFODrawShape* p) {
+        auto* s = dynamic_cast<CPXCapitalShape*>(p);
+        s->m_nDecimals = 4;
+        s->m_nAllowNegative = 0;
+    };
+    const auto boxes = [](int nSymbolCell) {
+        return [nSymbolCell](CFODrawShape* p) {
+            auto* s = dynamic_cast<CPXAmountGridShape*>(p);
+            s->m_nDecimals = 3;
+            s->m_nIntegerDigits = 9;
+            s->m_strSymbol = u"€";
+            s->m_nSymbolCell = nSymbolCell;
+        };
+    };
+    const auto table = [](CFODrawShape* p) {
+        auto* s = dynamic_cast<CZelDynamicGridShape*>(p);
+        s->m_mappings = {{u"Who", u"Name"}, {u"Sum", u"Amount"}, {u"Town", u"City"}};
+        s->m_bHorzLines = FALSE;
+        s->m_bVertLines = TRUE;
+        s->RebuildColumns();
+    };
+    const auto chart = [](CFODrawShape* p) {
+        auto* s = dynamic_cast<CPXJockChartShape*>(p);
+        s->m_nChartType = 8;
+        s->m_bLegendVisible = 0;
+        s->m_bLabelsVisible = 1;
+        s->m_strLabelPrefix = u"$";
+        s->m_strLabelSuffix = u" kr";
+    };
+    const auto none = [](CFODrawShape*) {};
+    const std::initializer_list<UINT> amountIds = {A::kDecimalsID, A::kNegativeID, A::kDigitsID, A::kSymbolID, A::kSymbolCellID};
+    const std::initializer_list<UINT> tableIds = {G::kColumnsID, G::kCaptionID, G::kFieldID, G::kHorzLinesID, G::kVertLinesID};
+    const std::initializer_list<UINT> chartIds = {C::kTypeID, C::kLegendID, C::kLabelsID, C::kPrefixID, C::kSuffixID};
+    const std::initializer_list<UINT> fieldIds = {F::kNoteID, F::kFieldID};
+    const char* const kWordsShown = "\"4\" | off | \"6\" (off) | \"$\" (off) | on (off)";
+    const char* const kBoxesShown = "\"3\" | on (off) | \"9\" | \"€\" | on";
+    const char* const kTableShown = "[Who  [Name], Sum  [Amount], Town  [City]] | \"\" | \"Name\" | off | on";
+    const char* const kChartShown = "\"Line\" | off | on | \"$\" | \" kr\"";
+    const char* const kFieldShown = "\"Each record's value of the field names the picture file.\" | \"Name\"";
+    struct Row {
+        int nType;
+        const char* pszWhat;
+        std::function<void(CFODrawShape*)> start;
+        std::initializer_list<UINT> ids;
+        const char* pszShown;
+        std::function<void(CDialog&)> change;
+        const char* pszAfter;  // the shape's settings after OK
+    };
+    const Row rows[] = {
+        {CPXCapitalShape::kTypeId, "words: decimals", words, amountIds, kWordsShown,
+         [](CDialog& d) { TypeText(d, A::kDecimalsID, "1"); }, "decimals 1, negative 0"},
+        {CPXCapitalShape::kTypeId, "words: negative amounts", words, amountIds, kWordsShown,
+         [](CDialog& d) { ClickBox(d, A::kNegativeID); }, "decimals 4, negative 1"},
+        {CPXCurrencyControl::kTypeId, "boxes: decimals", boxes(1), amountIds, kBoxesShown,
+         [](CDialog& d) { TypeText(d, A::kDecimalsID, "0"); }, "decimals 0, digits 9, sign \"€\", sign cell 1"},
+        {CPXCurrencyControl::kTypeId, "boxes: digits", boxes(1), amountIds, kBoxesShown,
+         [](CDialog& d) { TypeText(d, A::kDigitsID, "12"); }, "decimals 3, digits 12, sign \"€\", sign cell 1"},
+        {CPXCurrencyControl::kTypeId, "boxes: sign", boxes(1), amountIds, kBoxesShown,
+         [](CDialog& d) { TypeText(d, A::kSymbolID, "£"); }, "decimals 3, digits 9, sign \"£\", sign cell 1"},
+        {CPXCurrencyControl::kTypeId, "boxes: no cell for the sign", boxes(1), amountIds, kBoxesShown,
+         [](CDialog& d) { ClickBox(d, A::kSymbolCellID); }, "decimals 3, digits 9, sign \"€\", sign cell 0"},
+        {CPXCurrencyCnControl::kTypeId, "cheque grid: a cell for the sign", boxes(0), amountIds,
+         "\"3\" | on (off) | \"9\" | \"€\" | off", [](CDialog& d) { ClickBox(d, A::kSymbolCellID); },
+         "decimals 3, digits 9, sign \"€\", sign cell 1"},
+        {CZelDynamicGridShape::kTypeId, "table: columns added", table, tableIds, kTableShown,
+         [](CDialog& d) {
+             TypeText(d, G::kCaptionID, "Land");
+             PickItem(d, G::kFieldID, "Country");
+             Press(d, G::kAddID);
+             // The caption was taken: the next column is named by its field.
+             PickItem(d, G::kFieldID, "Order");
+             Press(d, G::kAddID);
+         },
+         "columns Who=Name, Sum=Amount, Town=City, Land=Country, Order=Order (titles Who, Sum, Town, Land, Order), lines 0 1"},
+        {CZelDynamicGridShape::kTypeId, "table: a column removed", table, tableIds, kTableShown,
+         [](CDialog& d) {
+             PickRow(d, G::kColumnsID, 0);
+             Press(d, G::kRemoveID);
+         },
+         "columns Sum=Amount, Town=City (titles Sum, Town), lines 0 1"},
+        {CZelDynamicGridShape::kTypeId, "table: horizontal lines", table, tableIds, kTableShown,
+         [](CDialog& d) { ClickBox(d, G::kHorzLinesID); }, "columns Who=Name, Sum=Amount, Town=City (titles Who, Sum, Town), lines 1 1"},
+        {CZelDynamicGridShape::kTypeId, "table: vertical lines", table, tableIds, kTableShown,
+         [](CDialog& d) { ClickBox(d, G::kVertLinesID); }, "columns Who=Name, Sum=Amount, Town=City (titles Who, Sum, Town), lines 0 0"},
+        {CPXJockChartShape::kTypeId, "chart: type", chart, chartIds, kChartShown,
+         [](CDialog& d) { PickItem(d, C::kTypeID, "Doughnut"); }, "type 7, legend 0, labels 1, prefix \"$\", suffix \" kr\""},
+        {CPXJockChartShape::kTypeId, "chart: legend", chart, chartIds, kChartShown,
+         [](CDialog& d) { ClickBox(d, C::kLegendID); }, "type 8, legend 1, labels 1, prefix \"$\", suffix \" kr\""},
+        {CPXJockChartShape::kTypeId, "chart: value labels", chart, chartIds, kChartShown,
+         [](CDialog& d) { ClickBox(d, C::kLabelsID); }, "type 8, legend 0, labels 0, prefix \"$\", suffix \" kr\""},
+        {CPXJockChartShape::kTypeId, "chart: prefix", chart, chartIds, kChartShown,
+         [](CDialog& d) { TypeText(d, C::kPrefixID, "EUR "); }, "type 8, legend 0, labels 1, prefix \"EUR \", suffix \" kr\""},
+        {CPXJockChartShape::kTypeId, "chart: suffix", chart, chartIds, kChartShown,
+         [](CDialog& d) { TypeText(d, C::kSuffixID, "%"); }, "type 8, legend 0, labels 1, prefix \"$\", suffix \"%\""},
+        {CPXImageControl::kTypeId, "picture: field", none, fieldIds, kFieldShown,
+         [](CDialog& d) { PickItem(d, F::kFieldID, "City"); }, "bound to \"City\""},
+        {CPXAPDFLControl::kTypeId, "PDF page: field", none, fieldIds,
+         "\"Each record's value of the field names the PDF page file.\" | \"Name\"",
+         [](CDialog& d) { PickItem(d, F::kFieldID, "Order"); }, "bound to \"Order\""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszWhat);
+        for (const bool bOk : {false, true}) {
+            SCOPED_TRACE(bOk ? "OK" : "Cancel");
+            CFODrawShape* pShape = Make(row.nType);
+            ASSERT_NE(pShape, nullptr);
+            row.start(pShape);
+            const std::string before = StepSettings(pShape);
+            std::string shown;
+            {
+                CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+                script.RunDialog([&](CDialog& d) {
+                    shown = Shown(d, row.ids);
+                    row.change(d);
+                    Press(d, bOk ? IDOK : IDCANCEL);
+                });
+                EXPECT_EQ(DesignerRunCreateStep(row.nType, pShape, Doc(), View()), bOk);
+                EXPECT_EQ(script.Pending(), 0u);
+            }
+            EXPECT_EQ(shown, row.pszShown) << "the dialog as it opened";
+            EXPECT_EQ(StepSettings(pShape), bOk ? std::string(row.pszAfter) : before);
+            pShape->Release();
+        }
     }
 }

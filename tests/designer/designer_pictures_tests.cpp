@@ -8,6 +8,7 @@
 #include "designerframe.h"
 
 #include "gdiobj.h"
+#include "menu.h"
 #include "toolbox/fotoolboxlistwnd.h"
 #include "wnd_p.h"
 
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -80,8 +82,35 @@ double PictureShownIn(const QImage& shot, const QImage& picture, COLORREF crKey)
     return best;
 }
 
+// The name the menu bar gives each command: its text without "&", its key and a trailing "...".
+std::map<UINT, std::string> MenuNames()
+{
+    std::map<UINT, std::string> names;
+    std::function<void(const std::vector<AFX_MENU_ITEM>&)> list = [&](const std::vector<AFX_MENU_ITEM>& items) {
+        for (const AFX_MENU_ITEM& item : items) {
+            if (item.nFlags & MF_POPUP) {
+                list(item.items);
+                continue;
+            }
+            std::string n;
+            for (char c : item.strText.ToUtf8().substr(0, item.strText.ToUtf8().find('\t')))
+                if (c != '&')
+                    n += c;
+            if (n.ends_with("..."))
+                n.resize(n.size() - 3);
+            names.emplace(item.nID, n);
+        }
+    };
+    if (const std::vector<AFX_MENU_ITEM>* pBar = AfxFindMenuResource(IDR_DESIGNER_FRAME))
+        list(*pBar);
+    return names;
+}
+
+// Each cell also shows its tool's name, as the menu bar names the command.
 TEST_F(DesignerPictures, EveryToolShowsAPictureOfItsOwn)
 {
+    const std::map<UINT, std::string> menuNames = MenuNames();
+    ASSERT_FALSE(menuNames.empty());
     CDesignerToolList* pList = m_pFrame->GetToolbox().GetList();
     ASSERT_NE(pList, nullptr);
     QComboBox* pPages = m_pFrame->GetToolbox().GetPageChooser();
@@ -101,6 +130,12 @@ TEST_F(DesignerPictures, EveryToolShowsAPictureOfItsOwn)
         const UINT nID = pList->GetToolCommand(i);
         const std::string name = std::to_string(nID) + " " + pItem->m_strTitle.ToUtf8();
         SCOPED_TRACE(name);
+        // One name holds the other ("Grid" and "Grid Shape", "Table" and "Insert Table").
+        const std::string title = pItem->m_strTitle.ToUtf8();
+        EXPECT_FALSE(title.empty()) << "a cell without its tool's name";
+        if (const auto it = menuNames.find(nID); it != menuNames.end())
+            EXPECT_TRUE(title.find(it->second) != std::string::npos || it->second.find(title) != std::string::npos)
+                << "the menu bar names it \"" << it->second << "\"";
         const QImage* pPicture = pItem->m_pIconBitmap ? pItem->m_pIconBitmap->GetImage() : nullptr;
         if (!pPicture) {
             ADD_FAILURE() << "no picture";

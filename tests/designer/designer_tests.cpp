@@ -14,6 +14,7 @@
 
 #include "designerapp.h"
 #include "designerbarcodedlg.h"
+#include "designercreatedlgs.h"
 #include "designercommands.h"
 #include "designerdoc.h"
 #include "designerframe.h"
@@ -22,6 +23,7 @@
 
 #include "barcode/pxbarcodeshapeex.h"
 #include "vdp/fopbarcodeshape.h"
+#include "vdp/pxamountshapes.h"
 #include "copydatachannel.h"
 #include "format/formatsupport.h"
 #include "languagedlg.h"
@@ -63,6 +65,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QTest>
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMenu>
@@ -581,7 +584,8 @@ TEST_F(DesignerTest, ThePropertyPaneNamesTheDataOfABoundTextOrBarcode)
     pane.Refresh();
     EXPECT_EQ(pane.GetBindingLabel()->text().toStdString(), "");
     InsertField(u"City");
-    pane.Refresh();
+    // The frame's idle update refreshes the pane.
+    Frame()->OnIdleUpdateCmdUI();
     EXPECT_EQ(pane.GetBindingLabel()->text().toStdString(), "Field City");
     // A text of its own words with two names, one of them twice.
     CFODrawShape* pText = View()->GetFirstSelected();
@@ -1822,6 +1826,331 @@ TEST_F(DesignerTest, AnOwnEncoderBarcodeTakesEverySettingAndMayBecomeAZintOne)
     EXPECT_EQ(pModel->GetShapeAt(nIndex), pCode);
 }
 
+// ---- Every field of the barcode dialog
+
+namespace {
+
+std::string ColourText(COLORREF cr)
+{
+    char sz[8];
+    std::snprintf(sz, sizeof sz, "#%02X%02X%02X", static_cast<unsigned>(GetRValue(cr)), static_cast<unsigned>(GetGValue(cr)),
+                  static_cast<unsigned>(GetBValue(cr)));
+    return sz;
+}
+
+// The settings as one line, so that a row's difference shows at once.
+std::string SettingsText(const DesignerBarcodeSettings& s)
+{
+    char sz[512];
+    std::snprintf(sz, sizeof sz,
+                  "choice %d, %s, field \"%s\", data \"%s\", text %s, face \"%s\" %d, check %d, direction %d, "
+                  "bars %s, back %s, text colour %s, size %d, level %d",
+                  s.nChoice, s.bBound ? "bound" : "fixed", s.strField.ToUtf8().c_str(), s.strData.ToUtf8().c_str(),
+                  s.bShowText ? "shown" : "hidden", s.strFace.ToUtf8().c_str(), s.nFontSize, s.bCheckDigit ? 1 : 0,
+                  s.nDirection, ColourText(s.crBars).c_str(), ColourText(s.crBack).c_str(), ColourText(s.crText).c_str(), s.nSize, s.nEcc);
+    return sz;
+}
+
+QWidget* BarcodeControl(CDesignerBarcodeDlg& dlg, UINT nID)
+{
+    CWnd* p = dlg.GetDlgItem(static_cast<int>(nID));
+    return p ? p->GetWidget() : nullptr;
+}
+
+// The stored value a list shows, -100 for none.
+int ShownValue(CComboBox& combo)
+{
+    const int n = combo.GetCurSel();
+    return n < 0 ? -100 : static_cast<int>(combo.GetItemData(n));
+}
+
+// What the dialog's controls show, as settings.
+DesignerBarcodeSettings ShownSettings(CDesignerBarcodeDlg& dlg)
+{
+    using D = CDesignerBarcodeDlg;
+    DesignerBarcodeSettings s;
+    s.nChoice = ShownValue(dlg.m_symbology);
+    s.bBound = dlg.IsDlgButtonChecked(D::kBoundID) == BST_CHECKED;
+    EXPECT_EQ(dlg.IsDlgButtonChecked(D::kFixedID) == BST_CHECKED, !s.bBound) << "the two data choices";
+    if (s.bBound && dlg.m_field.GetCurSel() >= 0)
+        dlg.m_field.GetLBText(dlg.m_field.GetCurSel(), s.strField);
+    s.strData = dlg.GetDlgItemText(D::kDataID);
+    s.bShowText = dlg.IsDlgButtonChecked(D::kShowTextID) == BST_CHECKED;
+    s.strFace = dlg.GetDlgItemText(D::kFaceID);
+    s.nFontSize = std::atoi(dlg.GetDlgItemText(D::kFontSizeID).ToUtf8().c_str());
+    s.bCheckDigit = dlg.IsDlgButtonChecked(D::kCheckDigitID) == BST_CHECKED;
+    s.nDirection = ShownValue(dlg.m_rotation);
+    const auto colour = [&](UINT nID) {
+        const std::string text = dlg.GetDlgItemText(static_cast<int>(nID)).ToUtf8();
+        unsigned r = 0, g = 0, b = 0;
+        EXPECT_EQ(std::sscanf(text.c_str(), "#%02X%02X%02X", &r, &g, &b), 3) << text;
+        return RGB(r, g, b);
+    };
+    s.crBars = colour(D::kBarColorID);
+    s.crBack = colour(D::kBackColorID);
+    s.crText = colour(D::kTextColorID);
+    s.nSize = ShownValue(dlg.m_size);
+    s.nEcc = ShownValue(dlg.m_ecc);
+    return s;
+}
+
+// The user's hand on a control: text typed, an item of a list taken, a button clicked.
+void TypeInto(CDesignerBarcodeDlg& dlg, UINT nID, const char16_t* pszText)
+{
+    auto* p = qobject_cast<QLineEdit*>(BarcodeControl(dlg, nID));
+    ASSERT_NE(p, nullptr) << nID;
+    p->setText(QString::fromUtf16(pszText));
+}
+
+void PickValue(CComboBox& combo, int nValue)
+{
+    auto* p = qobject_cast<QComboBox*>(combo.GetWidget());
+    ASSERT_NE(p, nullptr);
+    for (int i = 0; i < combo.GetCount(); ++i)
+        if (static_cast<int>(combo.GetItemData(i)) == nValue) {
+            p->setCurrentIndex(i);
+            return;
+        }
+    FAIL() << "no item of value " << nValue;
+}
+
+void PickText(CComboBox& combo, const char16_t* pszText)
+{
+    auto* p = qobject_cast<QComboBox*>(combo.GetWidget());
+    ASSERT_NE(p, nullptr);
+    const int n = p->findText(QString::fromUtf16(pszText));
+    ASSERT_GE(n, 0) << CString(pszText).ToUtf8();
+    p->setCurrentIndex(n);
+}
+
+void ClickOn(CDesignerBarcodeDlg& dlg, UINT nID)
+{
+    auto* p = qobject_cast<QAbstractButton*>(BarcodeControl(dlg, nID));
+    ASSERT_NE(p, nullptr) << nID;
+    p->click();
+}
+
+// What the dialog makes of its settings: the preview's text and picture, and the controls that
+// take input.
+std::string Follows(CDesignerBarcodeDlg& dlg)
+{
+    using D = CDesignerBarcodeDlg;
+    std::string out = dlg.GetPreviewText().ToUtf8() + "; takes";
+    for (const auto& [nID, pszName] : {std::pair<UINT, const char*>{D::kDataID, "data"}, {D::kFieldID, "field"},
+                                       {D::kBoundID, "bound"}, {D::kCheckDigitID, "check"}, {D::kSizeID, "size"},
+                                       {D::kEccID, "level"}})
+        if (QWidget* w = BarcodeControl(dlg, nID); w && w->isEnabled())
+            out += std::string(" ") + pszName;
+    // The preview's own controls show them.
+    const auto* pText = qobject_cast<QLabel*>(BarcodeControl(dlg, D::kPreviewTextID));
+    const auto* pPicture = qobject_cast<QLabel*>(BarcodeControl(dlg, D::kPreviewID));
+    const QImage* pImage = dlg.GetPreviewImage();
+    EXPECT_TRUE(pText && pText->text().toStdString() == dlg.GetPreviewText().ToUtf8()) << "the preview's text is not shown";
+    EXPECT_TRUE(pPicture && pImage && pPicture->pixmap().size() == pImage->size()) << "the preview's picture is not shown";
+    out += pImage ? "; picture " + std::to_string(qHash(QByteArray::fromRawData(reinterpret_cast<const char*>(pImage->constBits()),
+                                                                                 static_cast<qsizetype>(pImage->sizeInBytes()))))
+                  : "; no picture";
+    return out;
+}
+
+DesignerBarcodeSettings BarcodeStart(int nChoice, const char16_t* pszData, const char16_t* pszField, int nDirection)
+{
+    DesignerBarcodeSettings s;
+    s.nChoice = nChoice;
+    s.bBound = pszField != nullptr;
+    s.strField = pszField ? pszField : u"";
+    s.strData = pszData;
+    s.bShowText = FALSE;
+    s.strFace = u"Courier New";
+    s.nFontSize = 12;
+    s.nDirection = nDirection;
+    s.crBars = RGB(0x10, 0x20, 0x30);
+    s.crBack = RGB(0xF0, 0xF0, 0xE0);
+    s.crText = RGB(0x40, 0, 0);
+    return s;
+}
+
+}  // namespace
+
+// The barcode dialog opened on a barcode shows each of its settings; each field changed as the
+// user changes it and confirmed reaches the barcode and the saved template, and nothing else
+// changes, and before OK the dialog showed the preview and the controls it shows when opened on
+// the result; the same change cancelled leaves the barcode as it was.
+TEST_F(DesignerTest, EveryFieldOfTheBarcodeDialogShowsTheBarcodesValueAndTakesItsChange)
+{
+    using D = CDesignerBarcodeDlg;
+    using S = DesignerBarcodeSettings;
+    DesignerBarcodeSettings qr = BarcodeStart(77, u"Label 7", nullptr, 3);
+    qr.nSize = 5;
+    qr.nEcc = 3;
+    const DesignerBarcodeSettings code39 = BarcodeStart(26, u"CODE39", nullptr, 1);
+    const DesignerBarcodeSettings bound = BarcodeStart(32, u"", u"City", 2);
+    DesignerBarcodeSettings own = BarcodeStart(kOwnEncoderChoiceBase + 4, u"A1234B", nullptr, 3);
+    own.bShowText = TRUE;
+    struct Row {
+        const char* name;
+        const DesignerBarcodeSettings& start;
+        std::function<void(D&)> change;
+        std::function<void(S&)> effect;
+    };
+    const Row rows[] = {
+        {"symbology", qr, [](D& d) { PickValue(d.m_symbology, 76); },
+         [](S& s) {
+             s.nChoice = 76;  // Data Matrix: the size kept, no level
+             s.nEcc = -1;
+         }},
+        {"symbology chosen by its id", qr, [](D& d) { ASSERT_TRUE(d.ChooseSymbology(26)); },
+         [](S& s) {
+             s.nChoice = 26;  // Code 39: neither size nor level
+             s.nSize = 0;
+             s.nEcc = -1;
+         }},
+        {"data", qr, [](D& d) { TypeInto(d, D::kDataID, u"Label 8"); }, [](S& s) { s.strData = u"Label 8"; }},
+        {"bound to a field", qr,
+         [](D& d) {
+             ClickOn(d, D::kBoundID);
+             PickText(d.m_field, u"Order");
+         },
+         [](S& s) {
+             s.bBound = TRUE;
+             s.strField = u"Order";
+         }},
+        {"another field", bound, [](D& d) { PickText(d.m_field, u"Name"); }, [](S& s) { s.strField = u"Name"; }},
+        {"a fixed value again", bound,
+         [](D& d) {
+             ClickOn(d, D::kFixedID);
+             TypeInto(d, D::kDataID, u"AB-12");
+         },
+         [](S& s) {
+             s.bBound = FALSE;
+             s.strField.Empty();
+             s.strData = u"AB-12";
+         }},
+        {"text shown", qr, [](D& d) { ClickOn(d, D::kShowTextID); }, [](S& s) { s.bShowText = TRUE; }},
+        {"face", qr, [](D& d) { TypeInto(d, D::kFaceID, u" Times New Roman "); }, [](S& s) { s.strFace = u"Times New Roman"; }},
+        {"font size", qr, [](D& d) { TypeInto(d, D::kFontSizeID, u"14"); }, [](S& s) { s.nFontSize = 14; }},
+        {"check digit", code39, [](D& d) { ClickOn(d, D::kCheckDigitID); }, [](S& s) { s.bCheckDigit = TRUE; }},
+        {"rotation", qr, [](D& d) { PickValue(d.m_rotation, 6); }, [](S& s) { s.nDirection = 6; }},
+        {"no rotation", qr, [](D& d) { PickValue(d.m_rotation, 0); }, [](S& s) { s.nDirection = 0; }},
+        {"bar colour", qr, [](D& d) { TypeInto(d, D::kBarColorID, u" #0A0B0C "); }, [](S& s) { s.crBars = RGB(10, 11, 12); }},
+        {"background colour", qr, [](D& d) { TypeInto(d, D::kBackColorID, u"E0E0D0"); },
+         [](S& s) { s.crBack = RGB(0xE0, 0xE0, 0xD0); }},
+        {"text colour", qr, [](D& d) { TypeInto(d, D::kTextColorID, u"#000080"); }, [](S& s) { s.crText = RGB(0, 0, 0x80); }},
+        {"size", qr, [](D& d) { PickValue(d.m_size, 7); }, [](S& s) { s.nSize = 7; }},
+        {"level", qr, [](D& d) { PickValue(d.m_ecc, 1); }, [](S& s) { s.nEcc = 1; }},
+        {"own symbology", own, [](D& d) { PickValue(d.m_symbology, kOwnEncoderChoiceBase + 5); },
+         [](S& s) { s.nChoice = kOwnEncoderChoiceBase + 5; }},
+        {"own symbology of the first id", own, [](D& d) { PickValue(d.m_symbology, kOwnEncoderChoiceBase); },
+         [](S& s) { s.nChoice = kOwnEncoderChoiceBase; }},  // Codabar
+        {"own data", own, [](D& d) { TypeInto(d, D::kDataID, u"CODE93"); }, [](S& s) { s.strData = u"CODE93"; }},
+        {"own text hidden", own, [](D& d) { ClickOn(d, D::kShowTextID); }, [](S& s) { s.bShowText = FALSE; }},
+        {"own check digit", own, [](D& d) { ClickOn(d, D::kCheckDigitID); }, [](S& s) { s.bCheckDigit = TRUE; }},
+        {"own rotation", own, [](D& d) { PickValue(d.m_rotation, 1); }, [](S& s) { s.nDirection = 1; }},
+        {"own face", own, [](D& d) { TypeInto(d, D::kFaceID, u"Times New Roman"); }, [](S& s) { s.strFace = u"Times New Roman"; }},
+        {"own font size", own, [](D& d) { TypeInto(d, D::kFontSizeID, u"8"); }, [](S& s) { s.nFontSize = 8; }},
+        {"own bar colour", own, [](D& d) { TypeInto(d, D::kBarColorID, u"#0A0B0C"); }, [](S& s) { s.crBars = RGB(10, 11, 12); }},
+        {"own background colour", own, [](D& d) { TypeInto(d, D::kBackColorID, u"#E0E0D0"); },
+         [](S& s) { s.crBack = RGB(0xE0, 0xE0, 0xD0); }},
+        {"own text colour", own, [](D& d) { TypeInto(d, D::kTextColorID, u"#000080"); }, [](S& s) { s.crText = RGB(0, 0, 0x80); }},
+    };
+    Start();
+    CFODataModel* pModel = View()->GetCurrentModel();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const bool bOk : {false, true}) {
+            SCOPED_TRACE(bOk ? "OK" : "Cancel");
+            // The barcode as a template holds it, selected.
+            CFODrawShape* pShape = CreateBarcodeShape(pModel, CRect(40, 470, 400, 560), row.start);
+            ASSERT_NE(pShape, nullptr);
+            pModel->AddShapeWithUndo(pShape);
+            pShape->Release();
+            View()->SelectShapeAlone(pShape);
+            const DesignerBarcodeSettings before = ReadBarcodeSettings(pShape);
+            DesignerBarcodeSettings expected = row.start;
+            if (row.start.bBound)
+                expected.strData = before.strData;  // a bound barcode keeps the data it had
+            ASSERT_EQ(SettingsText(before), SettingsText(expected));
+            DesignerBarcodeSettings shown;
+            std::string strFollowed;
+            {
+                CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+                script.RunDialog([&](CDialog& d) {
+                    D& dlg = BarcodeDlg(d);
+                    shown = ShownSettings(dlg);
+                    row.change(dlg);
+                    strFollowed = Follows(dlg);
+                    d.SendMessage(WM_COMMAND, bOk ? IDOK : IDCANCEL, 0);
+                });
+                Command(ID_DS_BARCODE_PROPERTIES);
+                EXPECT_EQ(script.Pending(), 0u);
+            }
+            if (bOk) {
+                CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+                script.RunDialog([&](CDialog& d) {
+                    EXPECT_EQ(strFollowed, Follows(BarcodeDlg(d))) << "the change shown before OK";
+                    d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+                });
+                Command(ID_DS_BARCODE_PROPERTIES);
+            }
+            EXPECT_EQ(SettingsText(shown), SettingsText(before)) << "the dialog as it opened";
+            ASSERT_EQ(View()->GetFirstSelected(), pShape);
+            if (bOk)
+                row.effect(expected);
+            EXPECT_EQ(SettingsText(ReadBarcodeSettings(pShape)), SettingsText(expected));
+            if (bOk) {
+                Command(ID_FILE_SAVE);
+                CExtTabModelManager tmpl;
+                ASSERT_TRUE(tmpl.LoadFromFile(CString::FromUtf8(m_path))) << tmpl.GetFileError().ToUtf8();
+                CExtTabModel* pPage = tmpl.GetTemplatePage(0);
+                ASSERT_NE(pPage, nullptr);
+                EXPECT_EQ(SettingsText(ReadBarcodeSettings(pPage->GetShapeAt(pPage->GetShapeCount() - 1))),
+                          SettingsText(expected))
+                    << "saved";
+            }
+        }
+    }
+}
+
+// A barcode of a group keeps its kind: its dialog lists only the symbologies of its own kind of
+// shape; one on the page lists both kinds.
+TEST_F(DesignerTest, TheBarcodeDialogOfAGroupedBarcodeListsOnlyItsOwnKind)
+{
+    const struct {
+        const char* name;
+        int nChoice;
+        bool bGrouped;
+        bool bZintListed, bOwnListed;
+    } cases[] = {
+        {"zint barcode on the page", 77, false, true, true},
+        {"zint barcode in a group", 77, true, true, false},
+        {"own barcode in a group", kOwnEncoderChoiceBase + 10, true, false, true},
+    };
+    Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawBarcode(CPoint(40, 470), CPoint(400, 560), c.nChoice);
+        CFODrawShape* pCode = LastShape();
+        ASSERT_EQ(View()->GetFirstSelected(), pCode);
+        if (c.bGrouped) {
+            View()->AddToSelection(View()->GetCurrentModel()->GetShapeAt(0));
+            Command(41028);
+            ASSERT_NE(pCode->GetParentShape(), nullptr);
+            View()->SelectShapeAlone(pCode);
+        }
+        bool bZint = false, bOwn = false;
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([&](CDialog& d) {
+            CDesignerBarcodeDlg& dlg = BarcodeDlg(d);
+            for (int i = 0; i < dlg.m_symbology.GetCount(); ++i)
+                (static_cast<int>(dlg.m_symbology.GetItemData(i)) >= kOwnEncoderChoiceBase ? bOwn : bZint) = true;
+            d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+        Command(ID_DS_BARCODE_PROPERTIES);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_EQ(bZint, c.bZintListed);
+        EXPECT_EQ(bOwn, c.bOwnListed);
+    }
+}
 // A save that fails tells the processor nothing; Save As moves the document to its new file,
 // so the next Save writes there and the original keeps its bytes.
 TEST_F(DesignerTest, AFailedSaveTellsNoOneAndSaveAsMovesTheDocument)
@@ -2261,8 +2590,16 @@ TEST_F(DesignerTest, TheCanvasMenuOffersTheSelectionsOrThePagesCommands)
     const std::vector<UINT> shapeItems = openMenu(CPoint(120, 460), 41025);
     for (UINT nID : {57635u, 57634u, 41024u, 41025u, 41028u, 41121u, 41111u})
         EXPECT_TRUE(has(shapeItems, nID)) << nID;
+    EXPECT_FALSE(has(shapeItems, ID_DS_BARCODE_PROPERTIES)) << "a rectangle is no barcode";
     // Send to Back, chosen there, ran on the shape.
     EXPECT_EQ(View()->GetCurrentModel()->GetShapeAt(0), pShape);
+    // A barcode's menu ends with its dialog, alone or among others selected.
+    DrawBarcode(CPoint(40, 560), CPoint(400, 650));
+    CFODrawShape* pCode = LastShape();
+    ASSERT_EQ(View()->GetFirstSelected(), pCode);
+    EXPECT_TRUE(has(openMenu(CPoint(200, 600), 0), ID_DS_BARCODE_PROPERTIES));
+    View()->AddToSelection(pShape);
+    EXPECT_FALSE(has(openMenu(CPoint(200, 600), 0), ID_DS_BARCODE_PROPERTIES)) << "two shapes selected";
 
     View()->ClearSelectionAndRefresh();
     const std::vector<UINT> pageItems = openMenu(CPoint(600, 700), 0);
@@ -2275,14 +2612,40 @@ TEST_F(DesignerTest, TheCanvasMenuOffersTheSelectionsOrThePagesCommands)
     EXPECT_EQ(pPoints->front().items.front().nID, 41121u);
 }
 
-// The barcode dialog's captions fit their controls and no closed list lies over another control.
-TEST(DesignerBarcodeDialog, CaptionsFitAndListsCoverNothing)
+// Each of the designer's own dialogs (the barcode's and the creation steps') holds all its
+// controls inside its window, their captions fit them and no closed list lies over another
+// control.
+TEST(DesignerDialogs, EachHoldsItsControlsTheirCaptionsFitAndListsCoverNothing)
 {
-    CDesignerBarcodeDlg dlg(DesignerBarcodeSettings(), nullptr, CDesignerBarcodeDlg::kindsAll);
-    for (const std::string& cut : dialoglayout::CutCaptions(CDesignerBarcodeDlg::IDD))
-        ADD_FAILURE() << "cuts " << cut;
-    for (const std::string& overlap : dialoglayout::DropDownOverlaps(CDesignerBarcodeDlg::IDD))
-        ADD_FAILURE() << overlap;
+    // Made once, each registers its template.
+    const std::unique_ptr<CDialog> dialogs[] = {
+        std::make_unique<CDesignerBarcodeDlg>(DesignerBarcodeSettings(), nullptr, CDesignerBarcodeDlg::kindsAll),
+        std::make_unique<CDesignerAmountDlg>(static_cast<CPXCapitalShape*>(nullptr)),
+        std::make_unique<CDesignerDynamicGridDlg>(nullptr, nullptr),
+        std::make_unique<CDesignerChartDlg>(nullptr),
+        std::make_unique<CDesignerFileFieldDlg>(nullptr, u"picture"),
+    };
+    for (const auto& pMade : dialogs) {
+        const UINT nID = pMade->m_nIDTemplate;
+        SCOPED_TRACE(nID);
+        for (const std::string& cut : dialoglayout::CutCaptions(nID))
+            ADD_FAILURE() << "cuts " << cut;
+        for (const std::string& overlap : dialoglayout::DropDownOverlaps(nID))
+            ADD_FAILURE() << overlap;
+        CDialog dlg(nID);
+        ASSERT_TRUE(dlg.Create(nID));
+        QWidget* pWindow = dlg.GetWidget();
+        int nControls = 0;
+        for (QWidget* w : pWindow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->property("qv_hwnd").isValid()) {
+                ++nControls;
+                EXPECT_TRUE(pWindow->rect().contains(w->geometry()))
+                    << "a control outside the window: " << w->metaObject()->className() << " at " << w->x() << ","
+                    << w->y() << " in " << pWindow->width() << "x" << pWindow->height();
+            }
+        EXPECT_GT(nControls, 2);
+        dlg.DestroyWindow();
+    }
 }
 
 // A colour typed into the barcode dialog is taken as "#RRGGBB" or "RRGGBB", blanks around it
@@ -2351,8 +2714,9 @@ TEST_F(DesignerTest, TheFileMenuExportsThePageAndTheSelection)
 }
 
 // The mouse resting on each icon beside a selected barcode shows that icon's own tip, as the
-// icon table names it, one after the other.
-TEST_F(DesignerTest, EachSelectionIconShowsItsOwnTooltip)
+// icon table names it, one after the other; pressed, each icon but the state menu's opens the
+// dialog its tip names.
+TEST_F(DesignerTest, EachSelectionIconShowsItsOwnTooltipAndOpensItsDialog)
 {
     Start();
     DrawBarcode(CPoint(60, 420), CPoint(260, 500));
@@ -2369,13 +2733,14 @@ TEST_F(DesignerTest, EachSelectionIconShowsItsOwnTooltip)
     const struct {
         UINT nIcon;
         const char16_t* pszTip;
+        UINT nDialog;  // 0: the state menu
     } cases[] = {
-        {800, u"State..."},
-        {31000, u"Line Property: Change Current Shape's Line Width, Color and Type."},
-        {31001, u"Fill Property: Change Current Shape's Fill Type and Color"},
-        {31002, u"Text Property: Change Current Shape's Text Color, Font Name, Size..."},
-        {31003, u"Protected Property: Change Current Shape's Protected Property"},
-        {31037, u"Barcode: Barcode Property Setting..."},
+        {800, u"State...", 0},
+        {31000, u"Line Property: Change Current Shape's Line Width, Color and Type.", 28073},
+        {31001, u"Fill Property: Change Current Shape's Fill Type and Color", 28025},
+        {31002, u"Text Property: Change Current Shape's Text Color, Font Name, Size...", 28516},
+        {31003, u"Protected Property: Change Current Shape's Protected Property", 28421},
+        {31037, u"Barcode: Barcode Property Setting...", CDesignerBarcodeDlg::IDD},
     };
     std::vector<UINT> seen;
     for (const auto& c : cases) {
@@ -2396,6 +2761,24 @@ TEST_F(DesignerTest, EachSelectionIconShowsItsOwnTooltip)
         QApplication::processEvents();
         EXPECT_EQ(tips.GetState(), CFOToolTipsWnd::kShown);
         EXPECT_EQ(tips.GetCurrentTip().strText.ToUtf8(), CString(c.pszTip).ToUtf8());
+        if (!c.nDialog)
+            continue;
+        UINT nOpened = 0;
+        {
+            CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+            script.RunDialog([&](CDialog& d) {
+                nOpened = d.m_nIDTemplate;
+                d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+            });
+            CFOViewCore& core = *View();
+            core.OnLButtonDown(MK_LBUTTON, CPoint(at.x(), at.y()));
+            core.OnLButtonUp(0, CPoint(at.x(), at.y()));
+            QApplication::processEvents();
+            EXPECT_EQ(script.Pending(), 0u);
+        }
+        EXPECT_EQ(nOpened, c.nDialog);
+        w->repaint();
+        QApplication::processEvents();
     }
     EXPECT_EQ(static_cast<int>(seen.size()), static_cast<int>(View()->m_portMarkers.GetCount()))
         << "an icon of the row has no case";
