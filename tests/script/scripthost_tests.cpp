@@ -228,20 +228,31 @@ std::set<pid_t> EngineProcesses()
     return pids;
 }
 
-// A call fails when its engine's process misbehaves; the next call runs in a new process.
+// A call fails when its engine's process misbehaves, whichever call it answers; the next call
+// runs in a new process that holds the code added before.
 TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
 {
     enum Way { timeLimit, killed, garbage };
+    enum Call { evaluate, addCode, run };
     struct Case {
         const char* what;
         Way way;
+        Call call;
         const char16_t* error;
     } const cases[] = {
-        {"time limit", timeLimit, u"Error: Script stopped: it ran longer than 200 ms, ; in line 0"},
-        {"killed", killed, u"Error: Script stopped: its engine ended unexpectedly, ; in line 0"},
+        {"time limit", timeLimit, evaluate, u"Error: Script stopped: it ran longer than 200 ms, ; in line 0"},
+        {"killed", killed, evaluate, u"Error: Script stopped: its engine ended unexpectedly, ; in line 0"},
+        {"killed before code is added", killed, addCode,
+         u"Error: Script stopped: its engine ended unexpectedly, ; in line 0"},
+        {"killed before a run", killed, run, u"Error: Script stopped: its engine ended unexpectedly, ; in line 0"},
         // Bytes that are no answer come first on its output, while it is held still; its own
         // answer follows once it goes on.
-        {"garbage", garbage, u"Error: Script stopped: its engine answered with data that cannot be used, ; in line 0"},
+        {"garbage", garbage, evaluate,
+         u"Error: Script stopped: its engine answered with data that cannot be used, ; in line 0"},
+        {"garbage answering added code", garbage, addCode,
+         u"Error: Script stopped: its engine answered with data that cannot be used, ; in line 0"},
+        {"garbage answering a run", garbage, run,
+         u"Error: Script stopped: its engine answered with data that cannot be used, ; in line 0"},
     };
     static long long nOwnLimit = 300LL << 20;
     TimeLimit limit(200);
@@ -256,6 +267,7 @@ TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
                 started.push_back(pid);
         ASSERT_EQ(started.size(), 1u);
         const pid_t pid = started[0];
+        ASSERT_TRUE(host.AddCode(u"function f() { return 6 * 7; }")) << host.GetLastErrorText().ToUtf8();
         CScriptVariant result;
         if (c.way == killed) {
             ASSERT_EQ(::kill(pid, SIGKILL), 0);
@@ -276,12 +288,22 @@ TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
             EXPECT_EQ(::write(out, bytes, sizeof bytes), ssize_t(sizeof bytes));
             ::close(out);
         }
-        EXPECT_FALSE(host.Evaluate(c.way == timeLimit ? u"for (;;) {}" : u"6*7", result));
+        if (c.call == addCode)
+            EXPECT_FALSE(host.AddCode(u"function g() { return 1; }"));
+        else if (c.call == run)
+            EXPECT_FALSE(host.RunProcedure(u"f", nullptr, result));
+        else
+            EXPECT_FALSE(host.Evaluate(c.way == timeLimit ? u"for (;;) {}" : u"6*7", result));
         EXPECT_EQ(host.GetLastErrorText(), CString(c.error));
         if (c.way == garbage)
             ::kill(pid, SIGCONT);
         ASSERT_TRUE(host.Evaluate(u"2+3", result)) << host.GetLastErrorText().ToUtf8();
         EXPECT_EQ(result.lVal, 5);
+        // A process that died or sent bad data is gone, not kept for a later host (the engine
+        // itself stops a script at the time limit, and its process serves on).
+        EXPECT_EQ(EngineProcesses().count(pid), c.way == timeLimit ? 1u : 0u);
+        ASSERT_TRUE(host.RunProcedure(u"f", nullptr, result)) << host.GetLastErrorText().ToUtf8();
+        EXPECT_EQ(result.lVal, 42);
     }
 }
 
