@@ -10,6 +10,8 @@
 #include <QMdiArea>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTimer>
+#include <QTimerEvent>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -253,6 +255,93 @@ TEST(Frames, MdiChildrenOpenFromTheTemplateAndFromDroppedFiles)
     EXPECT_EQ(app.OpenDocumentFile(TempPath("missing.bin")), nullptr);
     EXPECT_EQ(main->GetChildFrames().size(), 1u);
     main->SendMessage(WM_CLOSE);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+}
+
+
+// The application's loop: idle work runs once when a message has come and the queue is empty,
+// again while it asks for more (its count rising), then not at all until the next message,
+// which starts the count over; a widget's own timer is no message. The loop ends when the main
+// window closes. The steps begin with a message after the loop has started (the windows'
+// first events are messages too).
+class IdleApp : public CWinApp {
+public:
+    BOOL OnIdle(LONG lCount) override
+    {
+        if (m_nMessages == 0)
+            return FALSE;
+        m_log.push_back("idle " + std::to_string(lCount));
+        if (m_nMessages == 1) {
+            if (lCount == 2)
+                QCoreApplication::postEvent(&m_receiver, new QEvent(QEvent::User));
+            return lCount < 2;
+        }
+        if (m_nMessages == 2 && lCount == 0)
+            m_ticker.Start();
+        else if (m_nMessages == 3 && m_pMainWnd)
+            m_pMainWnd->SendMessage(WM_CLOSE);
+        return FALSE;
+    }
+
+    struct Receiver : QObject {
+        IdleApp& app;
+        explicit Receiver(IdleApp& a) : app(a) {}
+        bool event(QEvent* e) override
+        {
+            if (e->type() != QEvent::User)
+                return QObject::event(e);
+            app.m_log.push_back("message");
+            ++app.m_nMessages;
+            return true;
+        }
+    };
+    // A widget's timer: three ticks, then a message.
+    struct Ticker : QWidget {
+        IdleApp& app;
+        int m_nTimer = 0, m_nTicks = 0;
+        explicit Ticker(IdleApp& a) : app(a) {}
+        void Start()
+        {
+            m_nTicks = 0;
+            m_nTimer = startTimer(1);
+        }
+        void timerEvent(QTimerEvent*) override
+        {
+            if (app.m_nMessages > 0)
+                app.m_log.push_back("tick");
+            if (++m_nTicks == 3) {
+                killTimer(m_nTimer);
+                QCoreApplication::postEvent(&app.m_receiver, new QEvent(QEvent::User));
+            }
+        }
+    };
+
+    std::vector<std::string> m_log;
+    int m_nMessages = 0;
+    Receiver m_receiver{*this};
+    Ticker m_ticker{*this};
+};
+
+TEST(Frames, IdleWorkRunsAfterEachMessageWhileItAsksForMoreAndTheLoopEndsWithTheMainWindow)
+{
+    IdleApp app;
+    auto* main = new CMDIFrameWnd;
+    ASSERT_TRUE(main->LoadFrame(1));
+    app.m_pMainWnd = main;
+    // Should the loop not end by itself, it is ended here, and the log shows why.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&app] {
+        app.m_log.push_back("guard");
+        if (app.m_pMainWnd)
+            app.m_pMainWnd->SendMessage(WM_CLOSE);
+        QCoreApplication::quit();
+    });
+    guard.start(60000);
+    app.m_ticker.Start();
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.m_log, (std::vector<std::string>{"message", "idle 0", "idle 1", "idle 2", "message", "idle 0", "tick",
+                                                   "tick", "tick", "message", "idle 0"}));
     EXPECT_EQ(app.m_pMainWnd, nullptr);
 }
 
