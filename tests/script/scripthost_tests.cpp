@@ -307,6 +307,53 @@ TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
     }
 }
 
+// Engine processes outlive their hosts: at most four wait, each taken again only by a host of
+// the same memory limit; a host of another limit ends those that wait and starts its own.
+TEST(ScriptHost, EngineProcessesWaitForAHostOfTheirLimitAndAtMostFourWait)
+{
+    const auto newSince = [](const std::set<pid_t>& before) {
+        std::set<pid_t> out;
+        for (pid_t pid : EngineProcesses())
+            if (!before.count(pid))
+                out.insert(pid);
+        return out;
+    };
+    const std::set<pid_t> before = EngineProcesses();
+    std::set<pid_t> ours;
+    {
+        // The first host of a limit none has taken ends every process that waits.
+        MemoryLimit memory((300LL << 20) + 11);
+        std::vector<std::unique_ptr<CScriptHost>> hosts;
+        for (int i = 0; i < 6; ++i) {
+            hosts.push_back(std::make_unique<CScriptHost>());
+            CScriptVariant result;
+            ASSERT_TRUE(hosts.back()->Evaluate(u"1 + 1", result)) << hosts.back()->GetLastErrorText().ToUtf8();
+        }
+        ours = newSince(before);
+        ASSERT_EQ(ours.size(), 6u);
+        hosts.clear();
+        const std::set<pid_t> waiting = newSince(before);
+        EXPECT_EQ(waiting.size(), 4u);
+        // Taken again: no process starts.
+        CScriptHost again;
+        CScriptVariant result;
+        ASSERT_TRUE(again.Evaluate(u"2 + 3", result));
+        EXPECT_EQ(result.lVal, 5);
+        EXPECT_EQ(newSince(before), waiting);
+        // Another limit: a process of its own, and those that waited end.
+        MemoryLimit other((300LL << 20) + 13);
+        CScriptHost fresh;
+        ASSERT_TRUE(fresh.Evaluate(u"2 + 4", result));
+        EXPECT_EQ(result.lVal, 6);
+        const std::set<pid_t> now = newSince(before);
+        EXPECT_EQ(now.size(), 2u);
+        std::size_t nOurs = 0;
+        for (pid_t pid : now)
+            nOurs += ours.count(pid);
+        EXPECT_EQ(nOurs, 1u);  // the one the first host holds
+    }
+}
+
 TEST(ScriptHost, ScriptsThatGrowTheProcessAreStopped)
 {
     // The memory limit alone must stop them, however slow the build or the machine.
