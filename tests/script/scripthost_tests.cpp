@@ -232,7 +232,7 @@ std::set<pid_t> EngineProcesses()
 // runs in a new process that holds the code added before.
 TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
 {
-    enum Way { timeLimit, killed, garbage };
+    enum Way { timeLimit, killed, outOfTime, garbage };
     enum Call { evaluate, addCode, run };
     struct Case {
         const char* what;
@@ -245,6 +245,8 @@ TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
         {"killed before code is added", killed, addCode,
          u"Error: Script stopped: its engine ended unexpectedly, ; in line 0"},
         {"killed before a run", killed, run, u"Error: Script stopped: its engine ended unexpectedly, ; in line 0"},
+        // Its processor time ran out (a built-in no interrupt reaches).
+        {"out of processor time", outOfTime, evaluate, u"Error: Script stopped: it ran longer than 200 ms, ; in line 0"},
         // Bytes that are no answer come first on its output, while it is held still; its own
         // answer follows once it goes on.
         {"garbage", garbage, evaluate,
@@ -269,8 +271,8 @@ TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
         const pid_t pid = started[0];
         ASSERT_TRUE(host.AddCode(u"function f() { return 6 * 7; }")) << host.GetLastErrorText().ToUtf8();
         CScriptVariant result;
-        if (c.way == killed) {
-            ASSERT_EQ(::kill(pid, SIGKILL), 0);
+        if (c.way == killed || c.way == outOfTime) {
+            ASSERT_EQ(::kill(pid, c.way == killed ? SIGKILL : SIGXCPU), 0);
         } else if (c.way == garbage) {
             ASSERT_EQ(::kill(pid, SIGSTOP), 0);
             // Taking the host's output needs leave to trace a child, which some sandboxes refuse.
