@@ -208,4 +208,94 @@ TEST(ScriptEngineProcess, AnswersEachRequestAndEndsAtABrokenOne)
     }
 }
 
+
+CScriptVariant Variant(VARTYPE vt, LONG l = 0, double d = 0, const char16_t* text = u"")
+{
+    CScriptVariant v;
+    v.vt = vt;
+    if (vt == CScriptVariant::VT_I4)
+        v.lVal = l;
+    else if (vt == CScriptVariant::VT_R8)
+        v.dblVal = d;
+    else if (vt == CScriptVariant::VT_BOOL)
+        v.boolVal = l != 0;
+    else if (vt == CScriptVariant::VT_BSTR)
+        v.bstrVal = CString(text);
+    return v;
+}
+
+// Values of each type the wire carries reach a procedure of the engine process as they went and
+// come back as they are: the procedure names the type it got and gives the value back.
+TEST(ScriptEngineProcess, ValuesReachTheEngineAndComeBackAsTheyWent)
+{
+    EngineProcess engine;
+    ASSERT_TRUE(engine.Started());
+    std::string answer;
+    ASSERT_TRUE(engine.Ask(kNewEngine, answer));
+    ASSERT_TRUE(engine.Ask(Body([](scriptwire::Writer& w) {
+                               w.U8(scriptwire::AddCode);
+                               w.Text(u"function kind(a, b) { return a + '|' + (b === null ? 'null' : typeof b) + ':' + b; }\n"
+                                      u"function same(a, b) { return b; }");
+                           }),
+                           answer));
+    ASSERT_EQ(Read(answer, scriptwire::AddCode), "1 [] kind same");
+    std::u16string odd = u"a\u00e9\u5317";
+    odd += char16_t(0);
+    odd += char16_t(0xD800);
+    struct Row {
+        const char* what;
+        CScriptVariant value;
+        const char16_t* kind;  // what the procedure saw
+        CScriptVariant back;   // what it gave back
+    } const rows[] = {
+        {"a negative integer", Variant(CScriptVariant::VT_I4, -5), u"number:-5", Variant(CScriptVariant::VT_I4, -5)},
+        {"the least integer", Variant(CScriptVariant::VT_I4, -2147483647 - 1), u"number:-2147483648",
+         Variant(CScriptVariant::VT_I4, -2147483647 - 1)},
+        {"a double", Variant(CScriptVariant::VT_R8, 0, -2.5e300), u"number:-2.5e+300",
+         Variant(CScriptVariant::VT_R8, 0, -2.5e300)},
+        {"true", Variant(CScriptVariant::VT_BOOL, 1), u"boolean:true", Variant(CScriptVariant::VT_BOOL, 1)},
+        {"false", Variant(CScriptVariant::VT_BOOL, 0), u"boolean:false", Variant(CScriptVariant::VT_BOOL, 0)},
+        {"a text", Variant(CScriptVariant::VT_BSTR, 0, 0, odd.c_str()), nullptr,
+         Variant(CScriptVariant::VT_BSTR, 0, 0, odd.c_str())},
+        {"null", Variant(CScriptVariant::VT_NULL), u"null:null", Variant(CScriptVariant::VT_NULL)},
+        {"empty", Variant(CScriptVariant::VT_EMPTY), u"undefined:undefined", Variant(CScriptVariant::VT_EMPTY)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const char16_t* name : {u"kind", u"same"}) {
+            if (!row.kind && name[0] == u'k')
+                continue;
+            ASSERT_TRUE(engine.Ask(Body([&](scriptwire::Writer& w) {
+                                       w.U8(scriptwire::Run);
+                                       w.Text(name);
+                                       w.U32(2);
+                                       w.Value(Variant(CScriptVariant::VT_I4, 7));
+                                       w.Value(row.value);
+                                   }),
+                                   answer));
+            scriptwire::Reader in(answer);
+            std::uint8_t ok = 0;
+            CScriptErrorInfo err;
+            CScriptVariant got;
+            ASSERT_TRUE(in.U8(ok) && in.Error(err) && in.Value(got) && in.AtEnd());
+            ASSERT_EQ(ok, 1) << err.strDescription.ToUtf8();
+            if (name[0] == u'k') {
+                // The first argument, then the second: the order they went in.
+                EXPECT_EQ(got.vt, CScriptVariant::VT_BSTR);
+                EXPECT_EQ(got.bstrVal, CString(u"7|") + CString(row.kind));
+                continue;
+            }
+            EXPECT_EQ(got.vt, row.back.vt);
+            if (row.back.vt == CScriptVariant::VT_I4)
+                EXPECT_EQ(got.lVal, row.back.lVal);
+            else if (row.back.vt == CScriptVariant::VT_R8)
+                EXPECT_EQ(got.dblVal, row.back.dblVal);
+            else if (row.back.vt == CScriptVariant::VT_BOOL)
+                EXPECT_EQ(bool(got.boolVal), bool(row.back.boolVal));
+            else if (row.back.vt == CScriptVariant::VT_BSTR)
+                EXPECT_EQ(got.bstrVal, row.back.bstrVal);
+        }
+    }
+}
+
 }  // namespace
