@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTimer>
@@ -258,6 +259,98 @@ TEST(Frames, MdiChildrenOpenFromTheTemplateAndFromDroppedFiles)
     EXPECT_EQ(app.m_pMainWnd, nullptr);
 }
 
+
+// The Window menu's arrangements: enabled while a child window is open; tiles share the area
+// among the shown windows that are not minimized (a maximized one is tiled too), one above the
+// other or side by side; a cascade sets each a title bar below and right of the one before.
+TEST(Frames, WindowArrangementsPlaceTheShownChildWindows)
+{
+    CWinApp app;
+    auto* tmpl = new CMultiDocTemplate(2, RUNTIME_CLASS(NumberDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(NumberView));
+    app.AddDocTemplate(tmpl);
+    auto* main = new CMDIFrameWnd;
+    ASSERT_TRUE(main->LoadFrame(1));
+    app.m_pMainWnd = main;
+    main->MoveWindow(0, 0, 900, 700);
+    main->ShowWindow(SW_SHOW);
+    const auto enabled = [&](UINT nID) {
+        CCmdUI ui;
+        ui.m_nID = nID;
+        ui.DoUpdate(main, TRUE);
+        return ui.m_bEnabled != FALSE;
+    };
+    const UINT ids[] = {CMDIFrameWnd::kIdWindowCascade, CMDIFrameWnd::kIdWindowTileHorz, CMDIFrameWnd::kIdWindowTileVert};
+    for (UINT nID : ids) {
+        EXPECT_FALSE(enabled(nID)) << nID;
+        main->SendMessage(WM_COMMAND, nID);  // nothing to arrange
+    }
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(app.OpenDocumentFile(nullptr), nullptr);
+    const std::vector<CMDIChildWnd*> children = main->GetChildFrames();
+    ASSERT_EQ(children.size(), 3u);
+    for (UINT nID : ids)
+        EXPECT_TRUE(enabled(nID)) << nID;
+    const auto sub = [&](int i) { return qobject_cast<QMdiSubWindow*>(children[std::size_t(i)]->GetWidget()->parentWidget()); };
+    const QRect area = main->GetMdiArea()->viewport()->rect();
+    const int w = area.width(), h = area.height();
+    struct Row {
+        const char* what;
+        UINT nID;
+        int nMinimized, nMaximized;  // -1: none
+        std::vector<QRect> rects;    // of the windows arranged, in the order they were opened
+    } const rows[] = {
+        {"three one above the other", CMDIFrameWnd::kIdWindowTileHorz, -1, -1,
+         {QRect(0, 0, w, h / 3), QRect(0, h / 3, w, h * 2 / 3 - h / 3), QRect(0, h * 2 / 3, w, h - h * 2 / 3)}},
+        {"three side by side", CMDIFrameWnd::kIdWindowTileVert, -1, -1,
+         {QRect(0, 0, w / 3, h), QRect(w / 3, 0, w * 2 / 3 - w / 3, h), QRect(w * 2 / 3, 0, w - w * 2 / 3, h)}},
+        {"a minimized one left out", CMDIFrameWnd::kIdWindowTileHorz, 1, -1,
+         {QRect(0, 0, w, h / 2), QRect(0, h / 2, w, h - h / 2)}},
+        {"a maximized one tiled too", CMDIFrameWnd::kIdWindowTileVert, -1, 2,
+         {QRect(0, 0, w / 3, h), QRect(w / 3, 0, w * 2 / 3 - w / 3, h), QRect(w * 2 / 3, 0, w - w * 2 / 3, h)}},
+        {"a cascade", CMDIFrameWnd::kIdWindowCascade, -1, -1, {}},
+        {"a cascade of two with a minimized one", CMDIFrameWnd::kIdWindowCascade, 0, 1, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (int i = 0; i < 3; ++i)
+            sub(i)->showNormal();
+        if (row.nMinimized >= 0)
+            sub(row.nMinimized)->showMinimized();
+        if (row.nMaximized >= 0)
+            sub(row.nMaximized)->showMaximized();
+        const QRect minimized = row.nMinimized >= 0 ? sub(row.nMinimized)->geometry() : QRect();
+        main->SendMessage(WM_COMMAND, row.nID);
+        std::vector<QMdiSubWindow*> arranged;
+        for (int i = 0; i < 3; ++i)
+            if (i != row.nMinimized)
+                arranged.push_back(sub(i));
+        for (QMdiSubWindow* s : arranged)
+            EXPECT_FALSE(s->isMaximized() || s->isMinimized());
+        if (row.nMinimized >= 0) {
+            EXPECT_TRUE(sub(row.nMinimized)->isMinimized());
+            EXPECT_EQ(sub(row.nMinimized)->geometry(), minimized);
+        }
+        if (!row.rects.empty()) {
+            ASSERT_EQ(arranged.size(), row.rects.size());
+            for (std::size_t i = 0; i < arranged.size(); ++i)
+                EXPECT_EQ(arranged[i]->geometry(), row.rects[i]) << i;
+            continue;
+        }
+        // Each the same size, within the area, one step further than the one before; the last on top.
+        const QPoint step = arranged[1]->geometry().topLeft() - arranged[0]->geometry().topLeft();
+        EXPECT_EQ(arranged[0]->geometry().topLeft(), QPoint(0, 0));
+        EXPECT_GT(step.x(), 0);
+        EXPECT_EQ(step.x(), step.y());
+        for (std::size_t i = 0; i < arranged.size(); ++i) {
+            EXPECT_EQ(arranged[i]->geometry(), QRect(step * int(i), arranged[0]->size())) << i;
+            EXPECT_TRUE(area.contains(arranged[i]->geometry())) << i;
+        }
+        EXPECT_LT(arranged[0]->width(), w);
+        EXPECT_EQ(main->GetMdiArea()->subWindowList(QMdiArea::StackingOrder).back(), arranged.back());
+    }
+    main->SendMessage(WM_CLOSE);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+}
 
 // The application's loop: idle work runs once when a message has come and the queue is empty,
 // again while it asks for more (its count rising), then not at all until the next message,
