@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class BarOwner : public CWnd {
@@ -347,6 +349,56 @@ TEST(Frames, WindowArrangementsPlaceTheShownChildWindows)
         }
         EXPECT_LT(arranged[0]->width(), w);
         EXPECT_EQ(main->GetMdiArea()->subWindowList(QMdiArea::StackingOrder).back(), arranged.back());
+    }
+    main->SendMessage(WM_CLOSE);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+}
+
+// Child windows that tell their activation: each change of the active child tells every child
+// whether it is the one, from its first show on.
+class ActivationChild : public CMDIChildWnd {
+    DECLARE_DYNCREATE(ActivationChild)
+public:
+    static std::vector<std::pair<ActivationChild*, bool>>& Log()
+    {
+        static std::vector<std::pair<ActivationChild*, bool>> log;
+        return log;
+    }
+    void OnMDIActivate(BOOL bActivate, CWnd* pActivate, CWnd*) override
+    {
+        Log().push_back({this, bActivate != FALSE});
+        EXPECT_EQ(pActivate, bActivate ? this : nullptr);
+    }
+};
+IMPLEMENT_DYNCREATE(ActivationChild, CMDIChildWnd)
+
+TEST(Frames, EveryChildWindowIsToldWhetherItIsTheActiveOne)
+{
+    CWinApp app;
+    app.AddDocTemplate(
+        new CMultiDocTemplate(2, RUNTIME_CLASS(NumberDoc), RUNTIME_CLASS(ActivationChild), RUNTIME_CLASS(NumberView)));
+    auto* main = new CMDIFrameWnd;
+    ASSERT_TRUE(main->LoadFrame(1));
+    app.m_pMainWnd = main;
+    main->MoveWindow(0, 0, 900, 700);
+    main->ShowWindow(SW_SHOW);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(app.OpenDocumentFile(nullptr), nullptr);
+    const std::vector<CMDIChildWnd*> children = main->GetChildFrames();
+    ASSERT_EQ(children.size(), 3u);
+    const auto sub = [&](std::size_t i) { return qobject_cast<QMdiSubWindow*>(children[i]->GetWidget()->parentWidget()); };
+    // Brought forward again (its document opened once more): still told once.
+    children[0]->ActivateFrame();
+    for (std::size_t nActive : {std::size_t(2), std::size_t(0), std::size_t(1)}) {
+        ActivationChild::Log().clear();
+        main->GetMdiArea()->setActiveSubWindow(sub(nActive));
+        std::vector<std::pair<ActivationChild*, bool>> told = ActivationChild::Log();
+        std::sort(told.begin(), told.end());
+        std::vector<std::pair<ActivationChild*, bool>> want;
+        for (std::size_t i = 0; i < 3; ++i)
+            want.push_back({static_cast<ActivationChild*>(children[i]), i == nActive});
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(told, want) << nActive;
     }
     main->SendMessage(WM_CLOSE);
     EXPECT_EQ(app.m_pMainWnd, nullptr);
