@@ -40,10 +40,17 @@ struct PrtHostGuard {
 struct PrtHost : CPrintRequestHost {
     int nResult = resultPrinted;
     CString strTemplate;
+    CString strReason;  // the failure's reason it gives once asked
     int PrintWithData(const CPrintItem&, const CString& strTmpl) override
     {
         strTemplate = strTmpl;
         return nResult;
+    }
+    CString TakeFailureReason() override
+    {
+        CString strTaken = strReason;
+        strReason.Empty();
+        return strTaken;
     }
 };
 
@@ -57,6 +64,8 @@ TEST(PrintRequestWorkerTest, EveryOutcomeEndsInArchiveOrError)
         int nMove;
         const char* folder;  // where the file ends: "archive", "error" or "in"
         const char* logged;  // part of the log line, "" for none
+        const char* reason = nullptr;  // the host's reason of the outcome
+        bool bLink = false;            // the data file a link when its turn comes (links refused)
     } const cases[] = {
         {CPrintRequestHost::resultPrinted, 1, "archive", ""},
         {CPrintRequestHost::resultTemplateNotOpen, 1, "error", "Failing: Print request: the template ["},
@@ -65,6 +74,17 @@ TEST(PrintRequestWorkerTest, EveryOutcomeEndsInArchiveOrError)
         {CPrintRequestHost::resultOwnData, 1, "in", "is the template's own data"},
         {CPrintRequestHost::resultPrinted, 0, "in", ""},
         {CPrintRequestHost::resultPrintFailed, 0, "in", "failed."},
+        {CPrintRequestHost::resultStopped, 1, "in", "stays for the next start."},
+        {CPrintRequestHost::resultMissing, 1, "in", "does not exist or has been deleted; skipped."},
+        {CPrintRequestHost::resultUnreadable, 1, "error", "cannot be read as data"},
+        {CPrintRequestHost::resultNoRecords, 1, "error", "holds no record."},
+        {CPrintRequestHost::resultWrongFields, 1, "error", "lacks fields the template ["},
+        {CPrintRequestHost::resultPathMoved, 1, "error", "leads elsewhere than when the request was accepted"},
+        // The host's own reason of a failure reaches the log; a print that went well asks none.
+        {CPrintRequestHost::resultPrintFailed, 1, "error", "failed: the queue refused the job", "the queue refused the job"},
+        {CPrintRequestHost::resultPrinted, 1, "archive", "", "not asked"},
+        // A data file that became a link: neither printed nor moved.
+        {CPrintRequestHost::resultPrinted, 1, "in", "is a link now; it is neither read nor moved.", nullptr, true},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -72,8 +92,16 @@ TEST(PrintRequestWorkerTest, EveryOutcomeEndsInArchiveOrError)
         TempFolder dir;
         std::filesystem::create_directories(dir / "in");
         const std::string data = dir / "in/jobs.csv";
-        WriteText(data, "Name\nA\n");
+        if (c.bLink) {
+            WriteText(dir / "elsewhere.csv", "Name\nA\n");
+            std::filesystem::create_symlink(dir / "elsewhere.csv", data);
+        } else {
+            WriteText(data, "Name\nA\n");
+        }
+        host.strTemplate.Empty();
+        host.strReason = c.reason ? CString::FromUtf8(c.reason) : CString();
         CPrintItem item;
+        item.nPathRule = c.bLink ? CPrintItem::pathsNoLinks : CPrintItem::pathsAsGiven;
         item.strDataFile = CString::FromUtf8(data);
         item.strArchiveFolder = CString::FromUtf8(dir / "archive/");
         item.strErrorFolder = CString::FromUtf8(dir / "error/");
@@ -81,7 +109,9 @@ TEST(PrintRequestWorkerTest, EveryOutcomeEndsInArchiveOrError)
         host.nResult = c.nResult;
         const std::string before = log.Text();
         EXPECT_EQ(CPrintRequestWorker::ProcessRequest(item), 100);
-        EXPECT_EQ(host.strTemplate.ToUtf8(), dir / "in/jobs.kbt");
+        EXPECT_EQ(host.strTemplate.ToUtf8(), c.bLink ? std::string() : dir / "in/jobs.kbt");
+        if (c.reason && c.nResult == CPrintRequestHost::resultPrinted)
+            EXPECT_EQ(host.strReason, CString::FromUtf8(c.reason));
         int nFiles = 0;
         for (const char* f : {"archive", "error", "in"}) {
             std::error_code ec;
