@@ -236,6 +236,80 @@ TEST(PrintRequestJournalTest, ARestartRequeuesWhatWaitedAndFailsWhatWasPrinting)
     EXPECT_EQ(CPrintRequestJournal(folder).Recover([](const CPrintItem&) {}), 0);
 }
 
+// Entries of an earlier run come back field for field, whatever their texts hold; an entry cut
+// short is removed with its line, and one that was printing without a file to move says so.
+TEST(PrintRequestJournalTest, EntriesComeBackFieldForFieldAndBrokenOnesGoWithTheirLine)
+{
+    ScopedTestLog log;
+    TempFolder dir;
+    const CString folder = CString::FromUtf8(dir / "journal");
+    struct Row {
+        const char* text;  // in every path
+        int nSplit, nBatch, nMove, nRule;
+    } const rows[] = {
+        {"plain", 0, 1, 0, CPrintItem::pathsAsGiven},
+        {"cr\rlf\r\nand\\slash", 1, 250, 1, CPrintItem::pathsInRoots},
+        {"trailing\\", 2, 0, 1, CPrintItem::pathsNoLinks},
+        {"\\n not a line end", 0, 7, 0, CPrintItem::pathsNoLinks},
+    };
+    std::vector<CPrintItem> items;
+    for (const Row& row : rows) {
+        CPrintItem it;
+        const std::string text = row.text;
+        it.strTemplate = CString::FromUtf8(dir / ("t-" + text + ".kbt"));
+        it.strDataFile = CString::FromUtf8(dir / ("d-" + text + ".csv"));
+        it.strArchiveFolder = CString::FromUtf8(dir / ("a-" + text + "/"));
+        it.strErrorFolder = CString::FromUtf8(dir / ("e-" + text + "/"));
+        it.nSplitPrint = row.nSplit;
+        it.nRecordsPerBatch = row.nBatch;
+        it.nMoveProcessedFile = row.nMove;
+        it.nPathRule = row.nRule;
+        items.push_back(it);
+    }
+    const std::string printing = dir / "gone.csv";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        CPrintRequestJournal earlier(folder);
+        bool bOk = true;
+        for (const CPrintItem& it : items)
+            bOk = bOk && !earlier.Add(it).IsEmpty();
+        CPrintItem cut;
+        cut.strDataFile = CString::FromUtf8(printing);
+        bOk = bOk && earlier.MarkPrinting(earlier.Add(cut));
+        ::_exit(bOk ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(status, 0);
+    // An entry cut short, as an earlier run of another process would have left it.
+    const std::string broken = dir / "journal/00000000000000000001-999999999-1-00000001.request";
+    WriteText(broken, "queued\n" + (dir / "t.kbt") + "\n");
+    std::vector<CPrintItem> requeued;
+    EXPECT_EQ(CPrintRequestJournal(folder).Recover([&](const CPrintItem& it) { requeued.push_back(it); }),
+              static_cast<int>(items.size()) + 2);
+    ASSERT_EQ(requeued.size(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(rows[i].text);
+        EXPECT_EQ(requeued[i].strTemplate, items[i].strTemplate);
+        EXPECT_EQ(requeued[i].strDataFile, items[i].strDataFile);
+        EXPECT_EQ(requeued[i].strArchiveFolder, items[i].strArchiveFolder);
+        EXPECT_EQ(requeued[i].strErrorFolder, items[i].strErrorFolder);
+        EXPECT_EQ(requeued[i].nSplitPrint, items[i].nSplitPrint);
+        EXPECT_EQ(requeued[i].nRecordsPerBatch, items[i].nRecordsPerBatch);
+        EXPECT_EQ(requeued[i].nMoveProcessedFile, items[i].nMoveProcessedFile);
+        EXPECT_EQ(requeued[i].nPathRule, items[i].nPathRule);
+    }
+    EXPECT_NE(log.Text().find("Print request journal: the entry [" + broken + "] names no data file; removed."),
+              std::string::npos)
+        << log.Text();
+    EXPECT_NE(log.Text().find("stopped while it printed the data file [" + printing +
+                              "] with the template []; its records may be printed in part. The file was not moved."),
+              std::string::npos)
+        << log.Text();
+    std::error_code ec;
+    EXPECT_EQ(std::filesystem::directory_iterator(dir / "journal", ec), std::filesystem::directory_iterator());
+}
+
 // A request's entry lives from its acceptance to its end: marked when its printing starts and
 // removed whatever the outcome, except a stop of the program, which leaves it for next time.
 TEST(PrintRequestJournalTest, AnEntryEndsWithItsRequestUnlessTheProgramStops)
