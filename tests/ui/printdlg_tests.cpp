@@ -204,31 +204,68 @@ TEST(PrintDialogs, PageSetupKeepsPaperOrientationAndMarginsWhenThePrinterChanges
         GTEST_SKIP() << "no private CUPS server (scripts/cups-test.sh start gives CUPS_SERVER and QV_CUPS_DIR)";
     const std::vector<CString> queues = CPrintDialog::GetQueueNames();
     ASSERT_GE(queues.size(), 2u);
-    TestScript script;
-    CPageSetupDialog ps;
-    ps.SetDeviceName(queues[0]);
-    ps.m_psd.rtMargin = {1000, 1500, 1000, 1500};
-    script.RunDialog([&](CDialog& d) {
-        PrintDlgItem<QComboBox>(d, AFX_IDC_PAPER)->setCurrentText(QStringLiteral("Letter"));
-        PrintDlgItem<QRadioButton>(d, AFX_IDC_LANDSCAPE)->click();
-        Set(d, AFX_IDC_MARGIN_LEFT, u"12.5");
-        script.RunDialog([&](CDialog& p) {
-            PrintDlgItem<QComboBox>(p, AFX_IDC_PRINTER)->setCurrentText(QString::fromUtf16(queues[1].GetString()));
-            PrintDlgItem<QPushButton>(p, IDOK)->click();
+    // The second printer has papers of its own: Letter elsewhere in its list, no A4.
+    struct TwoPrinters : CPageSetupDialog {
+        CString strSecond;
+        void LoadPapers(std::vector<AFX_PAPER_CHOICE>& papers) override
+        {
+            if (GetDeviceName() != strSecond)
+                return CPageSetupDialog::LoadPapers(papers);
+            papers = {{u"A5", 1480, 2100}, {u"Letter", 2159, 2794}, {u"Tabloid", 2794, 4318}};
+        }
+    };
+    // A listed paper the new printer has too, one it lacks, and a size typed as user defined.
+    struct Row {
+        const char* paper;
+        const char16_t* width;  // typed, nullptr for none
+        const char16_t* height;
+        const char* after;      // the list's choice with the new printer
+        int nListed;            // its number of papers
+        bool bEnabled;          // the size fields
+        CSize stored;
+    } const rows[] = {
+        {"Letter", nullptr, nullptr, "Letter", 3, false, {27940, 21590}},
+        {"A4", nullptr, nullptr, "User defined", 3, true, {29700, 21000}},
+        {"User defined", u"100", u"150", "User defined", 3, true, {15000, 10000}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.paper);
+        TestScript script;
+        TwoPrinters ps;
+        ps.strSecond = queues[1];
+        ps.SetDeviceName(queues[0]);
+        ps.m_psd.rtMargin = {1000, 1500, 1000, 1500};
+        script.RunDialog([&](CDialog& d) {
+            PrintDlgItem<QComboBox>(d, AFX_IDC_PAPER)->setCurrentText(QString::fromUtf8(row.paper));
+            if (row.width) {
+                Set(d, AFX_IDC_PAPER_WIDTH, row.width);
+                Set(d, AFX_IDC_PAPER_HEIGHT, row.height);
+            }
+            PrintDlgItem<QRadioButton>(d, AFX_IDC_LANDSCAPE)->click();
+            Set(d, AFX_IDC_MARGIN_LEFT, u"12.5");
+            const CString width = d.GetDlgItemText(AFX_IDC_PAPER_WIDTH), height = d.GetDlgItemText(AFX_IDC_PAPER_HEIGHT);
+            script.RunDialog([&](CDialog& p) {
+                PrintDlgItem<QComboBox>(p, AFX_IDC_PRINTER)->setCurrentText(QString::fromUtf16(queues[1].GetString()));
+                PrintDlgItem<QPushButton>(p, IDOK)->click();
+            });
+            PrintDlgItem<QPushButton>(d, AFX_IDC_PRINTER_SETUP)->click();
+            EXPECT_EQ(PrintDlgItem<QComboBox>(d, AFX_IDC_PAPER)->currentText(), QString::fromUtf8(row.after));
+            EXPECT_EQ(PrintDlgItem<QComboBox>(d, AFX_IDC_PAPER)->count(), row.nListed + 1);
+            EXPECT_EQ(d.GetDlgItemText(AFX_IDC_PAPER_WIDTH), width);
+            EXPECT_EQ(d.GetDlgItemText(AFX_IDC_PAPER_HEIGHT), height);
+            EXPECT_EQ(d.GetDlgItem(AFX_IDC_PAPER_WIDTH)->IsWindowEnabled(), row.bEnabled);
+            EXPECT_TRUE(PrintDlgItem<QRadioButton>(d, AFX_IDC_LANDSCAPE)->isChecked());
+            EXPECT_EQ(d.GetDlgItemText(AFX_IDC_MARGIN_LEFT), CString(u"12.5"));
+            PrintDlgItem<QPushButton>(d, IDOK)->click();
         });
-        PrintDlgItem<QPushButton>(d, AFX_IDC_PRINTER_SETUP)->click();
-        EXPECT_EQ(PrintDlgItem<QComboBox>(d, AFX_IDC_PAPER)->currentText(), u"Letter");
-        EXPECT_TRUE(PrintDlgItem<QRadioButton>(d, AFX_IDC_LANDSCAPE)->isChecked());
-        EXPECT_EQ(d.GetDlgItemText(AFX_IDC_MARGIN_LEFT), CString(u"12.5"));
-        PrintDlgItem<QPushButton>(d, IDOK)->click();
-    });
-    ASSERT_EQ(ps.DoModal(), IDOK);
-    EXPECT_EQ(ps.GetDeviceName(), queues[1]);
-    EXPECT_TRUE(ps.IsLandscape());
-    EXPECT_EQ(ps.GetPaperSize(), CSize(27940, 21590));
-    CRect m;
-    ps.GetMargins(&m, nullptr);
-    EXPECT_EQ(m, CRect(1250, 1500, 1000, 1500));
+        ASSERT_EQ(ps.DoModal(), IDOK);
+        EXPECT_EQ(ps.GetDeviceName(), queues[1]);
+        EXPECT_TRUE(ps.IsLandscape());
+        EXPECT_EQ(ps.GetPaperSize(), row.stored);
+        CRect m;
+        ps.GetMargins(&m, nullptr);
+        EXPECT_EQ(m, CRect(1250, 1500, 1000, 1500));
+    }
 }
 
 }  // namespace
