@@ -261,6 +261,18 @@ TEST(Frames, MdiChildrenOpenFromTheTemplateAndFromDroppedFiles)
     EXPECT_EQ(app.m_pMainWnd, nullptr);
 }
 
+// An MDI main window of 900 x 700 shown, its documents opening in child windows of the class.
+CMDIFrameWnd* ShownMdiFrame(CWinApp& app, CRuntimeClass* pChildClass)
+{
+    app.AddDocTemplate(new CMultiDocTemplate(2, RUNTIME_CLASS(NumberDoc), pChildClass, RUNTIME_CLASS(NumberView)));
+    auto* main = new CMDIFrameWnd;
+    if (!main->LoadFrame(1))
+        return nullptr;
+    app.m_pMainWnd = main;
+    main->MoveWindow(0, 0, 900, 700);
+    main->ShowWindow(SW_SHOW);
+    return main;
+}
 
 // The Window menu's arrangements: enabled while a child window is open; tiles share the area
 // among the shown windows that are not minimized (a maximized one is tiled too), one above the
@@ -268,13 +280,8 @@ TEST(Frames, MdiChildrenOpenFromTheTemplateAndFromDroppedFiles)
 TEST(Frames, WindowArrangementsPlaceTheShownChildWindows)
 {
     CWinApp app;
-    auto* tmpl = new CMultiDocTemplate(2, RUNTIME_CLASS(NumberDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(NumberView));
-    app.AddDocTemplate(tmpl);
-    auto* main = new CMDIFrameWnd;
-    ASSERT_TRUE(main->LoadFrame(1));
-    app.m_pMainWnd = main;
-    main->MoveWindow(0, 0, 900, 700);
-    main->ShowWindow(SW_SHOW);
+    CMDIFrameWnd* main = ShownMdiFrame(app, RUNTIME_CLASS(CMDIChildWnd));
+    ASSERT_NE(main, nullptr);
     const auto enabled = [&](UINT nID) {
         CCmdUI ui;
         ui.m_nID = nID;
@@ -375,13 +382,8 @@ IMPLEMENT_DYNCREATE(ActivationChild, CMDIChildWnd)
 TEST(Frames, EveryChildWindowIsToldWhetherItIsTheActiveOne)
 {
     CWinApp app;
-    app.AddDocTemplate(
-        new CMultiDocTemplate(2, RUNTIME_CLASS(NumberDoc), RUNTIME_CLASS(ActivationChild), RUNTIME_CLASS(NumberView)));
-    auto* main = new CMDIFrameWnd;
-    ASSERT_TRUE(main->LoadFrame(1));
-    app.m_pMainWnd = main;
-    main->MoveWindow(0, 0, 900, 700);
-    main->ShowWindow(SW_SHOW);
+    CMDIFrameWnd* main = ShownMdiFrame(app, RUNTIME_CLASS(ActivationChild));
+    ASSERT_NE(main, nullptr);
     for (int i = 0; i < 3; ++i)
         ASSERT_NE(app.OpenDocumentFile(nullptr), nullptr);
     const std::vector<CMDIChildWnd*> children = main->GetChildFrames();
