@@ -232,7 +232,7 @@ std::set<pid_t> EngineProcesses()
 // runs in a new process that holds the code added before.
 TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
 {
-    enum Way { timeLimit, killed, outOfTime, garbage };
+    enum Way { timeLimit, killed, outOfTime, garbage, tooLong };
     enum Call { evaluate, addCode, run };
     struct Case {
         const char* what;
@@ -255,6 +255,9 @@ TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
          u"Error: Script stopped: its engine answered with data that cannot be used, ; in line 0"},
         {"garbage answering a run", garbage, run,
          u"Error: Script stopped: its engine answered with data that cannot be used, ; in line 0"},
+        // An answer longer than any the wire carries is not waited for.
+        {"an answer announced too long", tooLong, evaluate,
+         u"Error: Script stopped: its engine answered with data that cannot be used, ; in line 0"},
     };
     static long long nOwnLimit = 300LL << 20;
     TimeLimit limit(200);
@@ -273,7 +276,7 @@ TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
         CScriptVariant result;
         if (c.way == killed || c.way == outOfTime) {
             ASSERT_EQ(::kill(pid, c.way == killed ? SIGKILL : SIGXCPU), 0);
-        } else if (c.way == garbage) {
+        } else if (c.way == garbage || c.way == tooLong) {
             ASSERT_EQ(::kill(pid, SIGSTOP), 0);
             // Taking the host's output needs leave to trace a child, which some sandboxes refuse.
             const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
@@ -286,8 +289,12 @@ TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
                 ASSERT_TRUE(err == EPERM || err == ENOSYS || err == EACCES) << std::strerror(err);
                 GTEST_SKIP() << "the host's output cannot be taken here: " << std::strerror(err);
             }
-            const char bytes[] = {1, 0, 0, 0, '\x7f'};
-            EXPECT_EQ(::write(out, bytes, sizeof bytes), ssize_t(sizeof bytes));
+            const char garbageBytes[] = {1, 0, 0, 0, '\x7f'};
+            const char tooLongBytes[] = {'\x01', 0, 0, '\x40'};  // a gigabyte and one byte
+            if (c.way == garbage)
+                EXPECT_EQ(::write(out, garbageBytes, sizeof garbageBytes), ssize_t(sizeof garbageBytes));
+            else
+                EXPECT_EQ(::write(out, tooLongBytes, sizeof tooLongBytes), ssize_t(sizeof tooLongBytes));
             ::close(out);
         }
         if (c.call == addCode)
@@ -297,7 +304,7 @@ TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
         else
             EXPECT_FALSE(host.Evaluate(c.way == timeLimit ? u"for (;;) {}" : u"6*7", result));
         EXPECT_EQ(host.GetLastErrorText(), CString(c.error));
-        if (c.way == garbage)
+        if (c.way == garbage || c.way == tooLong)
             ::kill(pid, SIGCONT);
         ASSERT_TRUE(host.Evaluate(u"2+3", result)) << host.GetLastErrorText().ToUtf8();
         EXPECT_EQ(result.lVal, 5);
