@@ -4,6 +4,7 @@
 #include "imagecodec.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -339,6 +340,74 @@ TEST(GdiMultiFrameFile, FramesComeOneByOne)
     EXPECT_FALSE(unknown.Open(u"x.webp"));
     GdiMultiFrameFile missing;
     EXPECT_FALSE(missing.Open(CString::FromUtf8(dir.filePath(QStringLiteral("no/such.tif")).toStdString()).GetString()));
+}
+
+// A picture that cannot be saved says why, whether written at once or frame by frame, and the
+// file that was there stays as it was, with nothing left beside it.
+TEST(GdiMultiFrameFile, EachRefusedSaveSaysWhyAndKeepsTheOldFile)
+{
+    enum Target { readOnly, missingFolder, plain };
+    struct Row {
+        const char* name;
+        Target target;
+        bool bNullImage;
+        const char16_t* reason;
+    } const rows[] = {
+        {"a.png", readOnly, false, u"Permission denied"},
+        {"a.jpg", readOnly, false, u"Permission denied"},
+        {"a.bmp", readOnly, false, u"Permission denied"},
+        {"a.tif", readOnly, false, u"Permission denied"},
+        {"a.gif", readOnly, false, u"Permission denied"},
+        {"a.png", missingFolder, false, u"No such file or directory"},
+        {"a.tif", missingFolder, false, u"No such file or directory"},
+        {"a.gif", missingFolder, false, u"No such file or directory"},
+        {"a.webp", plain, false, u"no encoder for the format"},
+        {"a.png", plain, true, u"no image or no file name"},
+    };
+    QImage image(6, 4, QImage::Format_ARGB32);
+    image.fill(qRgb(200, 30, 90));
+    for (const Row& row : rows) {
+        for (const bool bFrames : {false, true}) {
+            SCOPED_TRACE(testing::Message() << row.name << " " << row.target << (bFrames ? " frame by frame" : " at once"));
+            QTemporaryDir dir;
+            const QString path = dir.filePath(row.target == missingFolder ? QStringLiteral("no/") + row.name
+                                                                          : QString::fromLatin1(row.name));
+            if (row.target == readOnly) {
+                QFile old(path);
+                ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+                old.write("old");
+                old.close();
+                ASSERT_TRUE(old.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+            }
+            const CString strFile = CString::FromUtf8(path.toStdString());
+            const QImage picture = row.bNullImage ? QImage() : image;
+            CString strReason;
+            if (!bFrames) {
+                EXPECT_FALSE(GdiSaveImageFile(picture, strFile.GetString(), nullptr, -1, &strReason));
+                EXPECT_EQ(strReason, CString(row.reason));
+            } else {
+                GdiMultiFrameFile file;
+                // A folder that is not there or a type without encoder is refused at the open.
+                const bool bOpens = row.target != missingFolder && row.reason != std::u16string_view(u"no encoder for the format");
+                ASSERT_EQ(bool(file.Open(strFile.GetString())), bOpens);
+                if (bOpens) {
+                    EXPECT_EQ(bool(file.AddFrame(picture)), !row.bNullImage);
+                    EXPECT_FALSE(file.Close(&strReason));
+                    if (!row.bNullImage)
+                        EXPECT_EQ(strReason, CString(row.reason));
+                }
+            }
+            const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+            if (row.target == readOnly) {
+                EXPECT_EQ(left, QStringList{QString::fromLatin1(row.name)});
+                QFile old(path);
+                ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+                EXPECT_EQ(old.readAll(), QByteArray("old"));
+            } else {
+                EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -12,9 +12,14 @@
 
 #include <sched.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -217,6 +222,40 @@ TEST(PngForm, TheDefaultThreadCountFollowsTheAffinityMask)
     GdiSetEncoderThreads(3);
     EXPECT_EQ(GdiEncoderThreads(), 3);
     GdiSetEncoderThreads(0);
+}
+
+// The encoders' threads, kept from job to job, whose number each job asks anew: a job runs its
+// parts on as many threads as it asks for (not more than it has parts), never more at once
+// although more were kept from a job before, and every part runs once.
+TEST(EncoderThreads, AJobRunsOnTheThreadsItAsksForAndNoMore)
+{
+    struct Row {
+        int nParts, nThreads;
+    } const rows[] = {{8, 4}, {8, 2}, {6, 3}, {1, 4}, {5, 1}, {3, 6}, {9, 4}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.nParts << " parts on " << row.nThreads << " threads");
+        const int nAtOnce = std::min(row.nParts, row.nThreads);
+        std::mutex mutex;
+        std::condition_variable all;
+        int nEntered = 0, nRunning = 0, nMost = 0;
+        std::set<std::thread::id> threads;
+        std::vector<int> runs(static_cast<std::size_t>(row.nParts), 0);
+        GdiRunParts(row.nParts, row.nThreads, [&](int part) {
+            std::unique_lock<std::mutex> lock(mutex);
+            ++runs[static_cast<std::size_t>(part)];
+            threads.insert(std::this_thread::get_id());
+            nMost = std::max(nMost, ++nRunning);
+            // The first parts wait for each other: each is on a thread of its own then.
+            if (++nEntered <= nAtOnce) {
+                all.notify_all();
+                all.wait_for(lock, std::chrono::seconds(10), [&] { return nEntered >= nAtOnce; });
+            }
+            --nRunning;
+        });
+        EXPECT_EQ(runs, std::vector<int>(static_cast<std::size_t>(row.nParts), 1));
+        EXPECT_EQ(nMost, nAtOnce);
+        EXPECT_EQ(static_cast<int>(threads.size()), nAtOnce);
+    }
 }
 
 TEST(PngForm, TextKeysAndNullImage)

@@ -40,10 +40,17 @@ struct PrtHostGuard {
 struct PrtHost : CPrintRequestHost {
     int nResult = resultPrinted;
     CString strTemplate;
+    CString strReason;  // the failure's reason it gives once asked
     int PrintWithData(const CPrintItem&, const CString& strTmpl) override
     {
         strTemplate = strTmpl;
         return nResult;
+    }
+    CString TakeFailureReason() override
+    {
+        CString strTaken = strReason;
+        strReason.Empty();
+        return strTaken;
     }
 };
 
@@ -57,6 +64,8 @@ TEST(PrintRequestWorkerTest, EveryOutcomeEndsInArchiveOrError)
         int nMove;
         const char* folder;  // where the file ends: "archive", "error" or "in"
         const char* logged;  // part of the log line, "" for none
+        const char* reason = nullptr;  // the host's reason of the outcome
+        bool bLink = false;            // the data file a link when its turn comes (links refused)
     } const cases[] = {
         {CPrintRequestHost::resultPrinted, 1, "archive", ""},
         {CPrintRequestHost::resultTemplateNotOpen, 1, "error", "Failing: Print request: the template ["},
@@ -65,6 +74,17 @@ TEST(PrintRequestWorkerTest, EveryOutcomeEndsInArchiveOrError)
         {CPrintRequestHost::resultOwnData, 1, "in", "is the template's own data"},
         {CPrintRequestHost::resultPrinted, 0, "in", ""},
         {CPrintRequestHost::resultPrintFailed, 0, "in", "failed."},
+        {CPrintRequestHost::resultStopped, 1, "in", "stays for the next start."},
+        {CPrintRequestHost::resultMissing, 1, "in", "does not exist or has been deleted; skipped."},
+        {CPrintRequestHost::resultUnreadable, 1, "error", "cannot be read as data"},
+        {CPrintRequestHost::resultNoRecords, 1, "error", "holds no record."},
+        {CPrintRequestHost::resultWrongFields, 1, "error", "lacks fields the template ["},
+        {CPrintRequestHost::resultPathMoved, 1, "error", "leads elsewhere than when the request was accepted"},
+        // The host's own reason of a failure reaches the log; a print that went well asks none.
+        {CPrintRequestHost::resultPrintFailed, 1, "error", "failed: the queue refused the job", "the queue refused the job"},
+        {CPrintRequestHost::resultPrinted, 1, "archive", "", "not asked"},
+        // A data file that became a link: neither printed nor moved.
+        {CPrintRequestHost::resultPrinted, 1, "in", "is a link now; it is neither read nor moved.", nullptr, true},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -72,8 +92,16 @@ TEST(PrintRequestWorkerTest, EveryOutcomeEndsInArchiveOrError)
         TempFolder dir;
         std::filesystem::create_directories(dir / "in");
         const std::string data = dir / "in/jobs.csv";
-        WriteText(data, "Name\nA\n");
+        if (c.bLink) {
+            WriteText(dir / "elsewhere.csv", "Name\nA\n");
+            std::filesystem::create_symlink(dir / "elsewhere.csv", data);
+        } else {
+            WriteText(data, "Name\nA\n");
+        }
+        host.strTemplate.Empty();
+        host.strReason = c.reason ? CString::FromUtf8(c.reason) : CString();
         CPrintItem item;
+        item.nPathRule = c.bLink ? CPrintItem::pathsNoLinks : CPrintItem::pathsAsGiven;
         item.strDataFile = CString::FromUtf8(data);
         item.strArchiveFolder = CString::FromUtf8(dir / "archive/");
         item.strErrorFolder = CString::FromUtf8(dir / "error/");
@@ -81,7 +109,9 @@ TEST(PrintRequestWorkerTest, EveryOutcomeEndsInArchiveOrError)
         host.nResult = c.nResult;
         const std::string before = log.Text();
         EXPECT_EQ(CPrintRequestWorker::ProcessRequest(item), 100);
-        EXPECT_EQ(host.strTemplate.ToUtf8(), dir / "in/jobs.kbt");
+        EXPECT_EQ(host.strTemplate.ToUtf8(), c.bLink ? std::string() : dir / "in/jobs.kbt");
+        if (c.reason && c.nResult == CPrintRequestHost::resultPrinted)
+            EXPECT_EQ(host.strReason, CString::FromUtf8(c.reason));
         int nFiles = 0;
         for (const char* f : {"archive", "error", "in"}) {
             std::error_code ec;
@@ -204,6 +234,80 @@ TEST(PrintRequestJournalTest, ARestartRequeuesWhatWaitedAndFailsWhatWasPrinting)
     EXPECT_NE(std::find(left.begin(), left.end(), strOwn.ToUtf8() + ".request"), left.end());
     EXPECT_TRUE(std::filesystem::exists(dir / "in/d.csv"));
     EXPECT_EQ(CPrintRequestJournal(folder).Recover([](const CPrintItem&) {}), 0);
+}
+
+// Entries of an earlier run come back field for field, whatever their texts hold; an entry cut
+// short is removed with its line, and one that was printing without a file to move says so.
+TEST(PrintRequestJournalTest, EntriesComeBackFieldForFieldAndBrokenOnesGoWithTheirLine)
+{
+    ScopedTestLog log;
+    TempFolder dir;
+    const CString folder = CString::FromUtf8(dir / "journal");
+    struct Row {
+        const char* text;  // in every path
+        int nSplit, nBatch, nMove, nRule;
+    } const rows[] = {
+        {"plain", 0, 1, 0, CPrintItem::pathsAsGiven},
+        {"cr\rlf\r\nand\\slash", 1, 250, 1, CPrintItem::pathsInRoots},
+        {"trailing\\", 2, 0, 1, CPrintItem::pathsNoLinks},
+        {"\\n not a line end", 0, 7, 0, CPrintItem::pathsNoLinks},
+    };
+    std::vector<CPrintItem> items;
+    for (const Row& row : rows) {
+        CPrintItem it;
+        const std::string text = row.text;
+        it.strTemplate = CString::FromUtf8(dir / ("t-" + text + ".kbt"));
+        it.strDataFile = CString::FromUtf8(dir / ("d-" + text + ".csv"));
+        it.strArchiveFolder = CString::FromUtf8(dir / ("a-" + text + "/"));
+        it.strErrorFolder = CString::FromUtf8(dir / ("e-" + text + "/"));
+        it.nSplitPrint = row.nSplit;
+        it.nRecordsPerBatch = row.nBatch;
+        it.nMoveProcessedFile = row.nMove;
+        it.nPathRule = row.nRule;
+        items.push_back(it);
+    }
+    const std::string printing = dir / "gone.csv";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        CPrintRequestJournal earlier(folder);
+        bool bOk = true;
+        for (const CPrintItem& it : items)
+            bOk = bOk && !earlier.Add(it).IsEmpty();
+        CPrintItem cut;
+        cut.strDataFile = CString::FromUtf8(printing);
+        bOk = bOk && earlier.MarkPrinting(earlier.Add(cut));
+        ::_exit(bOk ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(status, 0);
+    // An entry cut short, as an earlier run of another process would have left it.
+    const std::string broken = dir / "journal/00000000000000000001-999999999-1-00000001.request";
+    WriteText(broken, "queued\n" + (dir / "t.kbt") + "\n");
+    std::vector<CPrintItem> requeued;
+    EXPECT_EQ(CPrintRequestJournal(folder).Recover([&](const CPrintItem& it) { requeued.push_back(it); }),
+              static_cast<int>(items.size()) + 2);
+    ASSERT_EQ(requeued.size(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(rows[i].text);
+        EXPECT_EQ(requeued[i].strTemplate, items[i].strTemplate);
+        EXPECT_EQ(requeued[i].strDataFile, items[i].strDataFile);
+        EXPECT_EQ(requeued[i].strArchiveFolder, items[i].strArchiveFolder);
+        EXPECT_EQ(requeued[i].strErrorFolder, items[i].strErrorFolder);
+        EXPECT_EQ(requeued[i].nSplitPrint, items[i].nSplitPrint);
+        EXPECT_EQ(requeued[i].nRecordsPerBatch, items[i].nRecordsPerBatch);
+        EXPECT_EQ(requeued[i].nMoveProcessedFile, items[i].nMoveProcessedFile);
+        EXPECT_EQ(requeued[i].nPathRule, items[i].nPathRule);
+    }
+    EXPECT_NE(log.Text().find("Print request journal: the entry [" + broken + "] names no data file; removed."),
+              std::string::npos)
+        << log.Text();
+    EXPECT_NE(log.Text().find("stopped while it printed the data file [" + printing +
+                              "] with the template []; its records may be printed in part. The file was not moved."),
+              std::string::npos)
+        << log.Text();
+    std::error_code ec;
+    EXPECT_EQ(std::filesystem::directory_iterator(dir / "journal", ec), std::filesystem::directory_iterator());
 }
 
 // A request's entry lives from its acceptance to its end: marked when its printing starts and

@@ -569,6 +569,30 @@ TEST_F(PrintServerLinkTest, ALongTaskListIsSentWholeEachTime)
     posixsock::CloseSocket(s);
 }
 
+// Each reply names the templates open when it is asked for: the list changed, shortened, emptied,
+// reordered or grown since the last reply, or the same again.
+TEST_F(PrintServerLinkTest, EachTaskListReplyNamesTheTemplatesOpenWhenItIsAsked)
+{
+    RecordingHost host;
+    CPrintServerLink link(&host);
+    ASSERT_TRUE(link.OpenPrintServer(0, 0));
+    const SOCKET s = posixsock::CreateStreamSocket();
+    ASSERT_EQ(posixsock::ConnectSocket(s, posixsock::kLoopback, link.GetPrintServer()->GetPort(), 2000), 0);
+    const std::string request = TaskListFrame(u"", {});
+    const std::vector<std::vector<CString>> lists = {
+        {u"/srv/a.kbt", u"/srv/b.kbt"}, {u"/srv/a.kbt", u"/srv/b.kbt"}, {u"/srv/a.kbt"}, {},
+        {u"/srv/b.kbt", u"/srv/a.kbt"}, {u"/srv/b.kbt", u"/srv/c.kbt"}, {u"/srv/b.kbt", u"/srv/c.kbt", u"/srv/d.kbt"},
+    };
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        SCOPED_TRACE(i);
+        host.m_templates = lists[i];
+        const std::string reply = TaskListFrame(u"Quorvantis", lists[i]);
+        ASSERT_EQ(posixsock::SendAll(s, request.data(), request.size()), static_cast<long>(request.size()));
+        EXPECT_EQ(ReadFromPeer(s, reply.size()), reply);
+    }
+    posixsock::CloseSocket(s);
+}
+
 // While a print request is handled a template opens: the server sends its task list to every
 // client, the requesting one too. The python client takes exactly such lists where it waits
 // for the close, and fails on any other bytes, printing them.

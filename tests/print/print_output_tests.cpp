@@ -906,6 +906,62 @@ TEST(PrintPageMemory, EveryPageGetsMemoryOfItsOwn)
     }
 }
 
+// A page image that cannot be made or written stops the writer there: Finish says which and
+// why and names it and every file queued after it, those before it are written whole, nothing
+// more is queued until Finish; after Finish the writer serves again.
+TEST(PrintPageImages, AFailedImageIsReportedWithTheFilesAfterItAndTheWriterServesOnAfterFinish)
+{
+    struct Row {
+        const char* what;
+        int nFailing;         // of five
+        const char* name;     // of the failing file, under the folder
+        const char* reason;
+    } const rows[] = {
+        {"the first into a missing folder", 0, "missing/p0.png", "No such file or directory"},
+        {"a middle one into a missing folder", 2, "missing/p2.png", "No such file or directory"},
+        {"the last into a missing folder", 4, "missing/p4.png", "No such file or directory"},
+        {"one of no known format", 1, "p1.webp", "no encoder for the format"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir dir;
+        CPxImageWriter writer;
+        std::vector<CString> queued;
+        for (int i = 0; i < 5; ++i) {
+            const QString name = i == row.nFailing ? QString::fromLatin1(row.name) : QStringLiteral("p%1.png").arg(i);
+            const CString file = CString::FromUtf8(dir.filePath(name).toStdString());
+            QImage page(20, 10, QImage::Format_RGB32);
+            page.fill(qRgb(20 * i, 100, 200));
+            if (!writer.Queue(page, file, CString()))
+                break;
+            queued.push_back(file);
+        }
+        ASSERT_GT(static_cast<int>(queued.size()), row.nFailing);
+        CString strReason;
+        std::vector<CString> notWritten;
+        EXPECT_FALSE(writer.Finish(&strReason, &notWritten));
+        EXPECT_EQ(strReason, u"Cannot write the page image \"" + queued[std::size_t(row.nFailing)] + u"\": " +
+                                 CString::FromUtf8(row.reason));
+        EXPECT_EQ(notWritten, std::vector<CString>(queued.begin() + row.nFailing, queued.end()));
+        for (std::size_t i = 0; i < queued.size(); ++i) {
+            const QString file = QString::fromUtf16(queued[i].GetString());
+            EXPECT_EQ(QFileInfo::exists(file), int(i) < row.nFailing) << i;
+            if (int(i) < row.nFailing)
+                EXPECT_EQ(QImage(file).pixel(0, 0), qRgb(20 * int(i), 100, 200)) << i;
+        }
+        // Served again, with nothing left of the failure.
+        const CString again = CString::FromUtf8(dir.filePath(QStringLiteral("again.png")).toStdString());
+        QImage page(20, 10, QImage::Format_RGB32);
+        page.fill(qRgb(1, 2, 3));
+        ASSERT_TRUE(writer.Queue(page, again, CString()));
+        strReason = u"none";
+        EXPECT_TRUE(writer.Finish(&strReason, &notWritten));
+        EXPECT_EQ(strReason, CString(u"none"));
+        EXPECT_TRUE(notWritten.empty());
+        EXPECT_EQ(QImage(QString::fromUtf16(again.GetString())).pixel(0, 0), qRgb(1, 2, 3));
+    }
+}
+
 // An image that cannot be written stops the run there on several cores too: the images queued
 // after it are not written, though they may be encoded before it.
 TEST_F(PrintOutput, AnImageThatCannotBeWrittenStopsTheRunThereOnSeveralCores)

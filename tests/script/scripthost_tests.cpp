@@ -228,20 +228,36 @@ std::set<pid_t> EngineProcesses()
     return pids;
 }
 
-// A call fails when its engine's process misbehaves; the next call runs in a new process.
+// A call fails when its engine's process misbehaves, whichever call it answers; the next call
+// runs in a new process that holds the code added before.
 TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
 {
-    enum Way { timeLimit, killed, garbage };
+    enum Way { timeLimit, killed, outOfTime, garbage, tooLong };
+    enum Call { evaluate, addCode, run };
     struct Case {
         const char* what;
         Way way;
+        Call call;
         const char16_t* error;
     } const cases[] = {
-        {"time limit", timeLimit, u"Error: Script stopped: it ran longer than 200 ms, ; in line 0"},
-        {"killed", killed, u"Error: Script stopped: its engine ended unexpectedly, ; in line 0"},
+        {"time limit", timeLimit, evaluate, u"Error: Script stopped: it ran longer than 200 ms, ; in line 0"},
+        {"killed", killed, evaluate, u"Error: Script stopped: its engine ended unexpectedly, ; in line 0"},
+        {"killed before code is added", killed, addCode,
+         u"Error: Script stopped: its engine ended unexpectedly, ; in line 0"},
+        {"killed before a run", killed, run, u"Error: Script stopped: its engine ended unexpectedly, ; in line 0"},
+        // Its processor time ran out (a built-in no interrupt reaches).
+        {"out of processor time", outOfTime, evaluate, u"Error: Script stopped: it ran longer than 200 ms, ; in line 0"},
         // Bytes that are no answer come first on its output, while it is held still; its own
         // answer follows once it goes on.
-        {"garbage", garbage, u"Error: Script stopped: its engine answered with data that cannot be used, ; in line 0"},
+        {"garbage", garbage, evaluate,
+         u"Error: Script stopped: its engine answered with data that cannot be used, ; in line 0"},
+        {"garbage answering added code", garbage, addCode,
+         u"Error: Script stopped: its engine answered with data that cannot be used, ; in line 0"},
+        {"garbage answering a run", garbage, run,
+         u"Error: Script stopped: its engine answered with data that cannot be used, ; in line 0"},
+        // An answer longer than any the wire carries is not waited for.
+        {"an answer announced too long", tooLong, evaluate,
+         u"Error: Script stopped: its engine answered with data that cannot be used, ; in line 0"},
     };
     static long long nOwnLimit = 300LL << 20;
     TimeLimit limit(200);
@@ -256,10 +272,11 @@ TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
                 started.push_back(pid);
         ASSERT_EQ(started.size(), 1u);
         const pid_t pid = started[0];
+        ASSERT_TRUE(host.AddCode(u"function f() { return 6 * 7; }")) << host.GetLastErrorText().ToUtf8();
         CScriptVariant result;
-        if (c.way == killed) {
-            ASSERT_EQ(::kill(pid, SIGKILL), 0);
-        } else if (c.way == garbage) {
+        if (c.way == killed || c.way == outOfTime) {
+            ASSERT_EQ(::kill(pid, c.way == killed ? SIGKILL : SIGXCPU), 0);
+        } else if (c.way == garbage || c.way == tooLong) {
             ASSERT_EQ(::kill(pid, SIGSTOP), 0);
             // Taking the host's output needs leave to trace a child, which some sandboxes refuse.
             const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
@@ -272,16 +289,77 @@ TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
                 ASSERT_TRUE(err == EPERM || err == ENOSYS || err == EACCES) << std::strerror(err);
                 GTEST_SKIP() << "the host's output cannot be taken here: " << std::strerror(err);
             }
-            const char bytes[] = {1, 0, 0, 0, '\x7f'};
-            EXPECT_EQ(::write(out, bytes, sizeof bytes), ssize_t(sizeof bytes));
+            const char garbageBytes[] = {1, 0, 0, 0, '\x7f'};
+            const char tooLongBytes[] = {'\x01', 0, 0, '\x40'};  // a gigabyte and one byte
+            if (c.way == garbage)
+                EXPECT_EQ(::write(out, garbageBytes, sizeof garbageBytes), ssize_t(sizeof garbageBytes));
+            else
+                EXPECT_EQ(::write(out, tooLongBytes, sizeof tooLongBytes), ssize_t(sizeof tooLongBytes));
             ::close(out);
         }
-        EXPECT_FALSE(host.Evaluate(c.way == timeLimit ? u"for (;;) {}" : u"6*7", result));
+        if (c.call == addCode)
+            EXPECT_FALSE(host.AddCode(u"function g() { return 1; }"));
+        else if (c.call == run)
+            EXPECT_FALSE(host.RunProcedure(u"f", nullptr, result));
+        else
+            EXPECT_FALSE(host.Evaluate(c.way == timeLimit ? u"for (;;) {}" : u"6*7", result));
         EXPECT_EQ(host.GetLastErrorText(), CString(c.error));
-        if (c.way == garbage)
+        if (c.way == garbage || c.way == tooLong)
             ::kill(pid, SIGCONT);
         ASSERT_TRUE(host.Evaluate(u"2+3", result)) << host.GetLastErrorText().ToUtf8();
         EXPECT_EQ(result.lVal, 5);
+        // A process that died or sent bad data is gone, not kept for a later host (the engine
+        // itself stops a script at the time limit, and its process serves on).
+        EXPECT_EQ(EngineProcesses().count(pid), c.way == timeLimit ? 1u : 0u);
+        ASSERT_TRUE(host.RunProcedure(u"f", nullptr, result)) << host.GetLastErrorText().ToUtf8();
+        EXPECT_EQ(result.lVal, 42);
+    }
+}
+
+// Engine processes outlive their hosts: at most four wait, each taken again only by a host of
+// the same memory limit; a host of another limit ends those that wait and starts its own.
+TEST(ScriptHost, EngineProcessesWaitForAHostOfTheirLimitAndAtMostFourWait)
+{
+    const auto newSince = [](const std::set<pid_t>& before) {
+        std::set<pid_t> out;
+        for (pid_t pid : EngineProcesses())
+            if (!before.count(pid))
+                out.insert(pid);
+        return out;
+    };
+    const std::set<pid_t> before = EngineProcesses();
+    std::set<pid_t> ours;
+    {
+        // The first host of a limit none has taken ends every process that waits.
+        MemoryLimit memory((300LL << 20) + 11);
+        std::vector<std::unique_ptr<CScriptHost>> hosts;
+        for (int i = 0; i < 6; ++i) {
+            hosts.push_back(std::make_unique<CScriptHost>());
+            CScriptVariant result;
+            ASSERT_TRUE(hosts.back()->Evaluate(u"1 + 1", result)) << hosts.back()->GetLastErrorText().ToUtf8();
+        }
+        ours = newSince(before);
+        ASSERT_EQ(ours.size(), 6u);
+        hosts.clear();
+        const std::set<pid_t> waiting = newSince(before);
+        EXPECT_EQ(waiting.size(), 4u);
+        // Taken again: no process starts.
+        CScriptHost again;
+        CScriptVariant result;
+        ASSERT_TRUE(again.Evaluate(u"2 + 3", result));
+        EXPECT_EQ(result.lVal, 5);
+        EXPECT_EQ(newSince(before), waiting);
+        // Another limit: a process of its own, and those that waited end.
+        MemoryLimit other((300LL << 20) + 13);
+        CScriptHost fresh;
+        ASSERT_TRUE(fresh.Evaluate(u"2 + 4", result));
+        EXPECT_EQ(result.lVal, 6);
+        const std::set<pid_t> now = newSince(before);
+        EXPECT_EQ(now.size(), 2u);
+        std::size_t nOurs = 0;
+        for (pid_t pid : now)
+            nOurs += ours.count(pid);
+        EXPECT_EQ(nOurs, 1u);  // the one the first host holds
     }
 }
 

@@ -1,12 +1,22 @@
 // The values of the messages between a script host and its engine process: a body cut short or
 // naming a type the wire does not carry is refused, so that the host stops the engine instead of
-// taking a made-up value.
+// taking a made-up value; the engine process answers each request or ends at a broken one.
+#include "childprocess.h"
 #include "scriptwire.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#ifndef QV_SCRIPT_HOST
+#define QV_SCRIPT_HOST ""
+#endif
 
 namespace {
 
@@ -41,5 +51,251 @@ INSTANTIATE_TEST_SUITE_P(
                       Malformed{"BooleanWithoutItsByte", "\x0b\x00"s},
                       Malformed{"TextLongerThanTheBody", "\x08\x00\x03\x00\x00\x00" "a\x00" "b\x00"s}),
     [](const ::testing::TestParamInfo<Malformed>& info) { return std::string(info.param.what); });
+
+}  // namespace
+
+namespace {
+
+// The engine process itself, spoken to over a socket as the host speaks to it.
+class EngineProcess {
+public:
+    EngineProcess()
+    {
+        const std::string program = SysFindHelperProgram("qv-scripthost", QV_SCRIPT_HOST);
+        int sv[2];
+        if (program.empty() || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0)
+            return;
+        SysChildLimits limits;
+        limits.bDieWithThread = false;
+        m_pid = SysStartChild(program, {program}, sv[1], sv[1], limits);
+        ::close(sv[1]);
+        m_fd = sv[0];
+    }
+    ~EngineProcess()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (m_pid > 0) {
+            SysKillChild(m_pid);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool Started() const { return m_pid > 0 && m_fd >= 0; }
+    // The answer's body; false when the process answered nothing and ended.
+    bool Ask(const std::string& body, std::string& answer)
+    {
+        std::string message(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            message[std::size_t(i)] = char(body.size() >> (8 * i));
+        return scriptwire::SendAll(m_fd, message + body) && scriptwire::ReceiveMessage(m_fd, answer);
+    }
+    // Its exit status once its input has ended.
+    int End()
+    {
+        ::close(m_fd);
+        m_fd = -1;
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_fd = -1;
+};
+
+std::string Body(const std::function<void(scriptwire::Writer&)>& fill)
+{
+    scriptwire::Writer w;
+    fill(w);
+    return w.Message().substr(4);
+}
+
+const std::string kNewEngine = Body([](scriptwire::Writer& w) {
+    w.U8(scriptwire::NewEngine);
+    w.U32(5000);
+    w.I64(1LL << 30);
+});
+
+// What an answer holds: ok, the error's description, then the names or the value as text.
+std::string Read(const std::string& answer, char op)
+{
+    scriptwire::Reader in(answer);
+    std::uint8_t ok = 0;
+    CScriptErrorInfo err;
+    if (!in.U8(ok) || !in.Error(err))
+        return "unreadable";
+    std::string out = std::to_string(ok) + " [" + err.strDescription.ToUtf8() + "]";
+    if (op == scriptwire::AddCode) {
+        std::uint32_t n = 0;
+        if (!in.U32(n))
+            return "unreadable";
+        for (std::uint32_t i = 0; i < n; ++i) {
+            CString name;
+            if (!in.Text(name))
+                return "unreadable";
+            out += " " + name.ToUtf8();
+        }
+    } else if (op != scriptwire::NewEngine) {
+        CScriptVariant v;
+        if (!in.Value(v))
+            return "unreadable";
+        out += " " + std::to_string(int(v.vt)) + ":" + (v.vt == CScriptVariant::VT_I4 ? std::to_string(v.lVal) : "");
+    }
+    return in.AtEnd() ? out : "longer than its parts";
+}
+
+// Each request gets its answer, in order; one that is cut short, of a kind the process does not
+// know or with a value the wire does not carry ends the process with status 2 and no answer.
+TEST(ScriptEngineProcess, AnswersEachRequestAndEndsAtABrokenOne)
+{
+    const std::string addF = Body([](scriptwire::Writer& w) {
+        w.U8(scriptwire::AddCode);
+        w.Text(u"function f(a) { return a * 2; }");
+    });
+    const std::string runF = Body([](scriptwire::Writer& w) {
+        w.U8(scriptwire::Run);
+        w.Text(u"f");
+        w.U32(1);
+        CScriptVariant v;
+        v.vt = CScriptVariant::VT_I4;
+        v.lVal = 21;
+        w.Value(v);
+    });
+    const std::string evalF = Body([](scriptwire::Writer& w) {
+        w.U8(scriptwire::Eval);
+        w.Text(u"f(2) + 1");
+    });
+    using namespace std::string_literals;
+    struct Step {
+        std::string body;
+        const char* answer;  // nullptr: none, the process ends
+    };
+    struct Row {
+        const char* what;
+        std::vector<Step> steps;
+        int nStatus;  // at the end of its input, or after the step without answer
+    } const rows[] = {
+        {"a whole exchange",
+         {{kNewEngine, "1 []"}, {addF, "1 [] f"}, {runF, "1 [] 3:42"}, {evalF, "1 [] 3:5"}},
+         0},
+        {"code before an engine", {{addF, "0 [The JScript engine could not be prepared]"}}, 0},
+        {"a run before an engine", {{runF, "0 [The JScript engine could not be prepared] 0:"}}, 0},
+        {"an evaluation before an engine", {{evalF, "0 [The JScript engine could not be prepared] 0:"}}, 0},
+        {"an empty request", {{""s, nullptr}}, 2},
+        {"a request of no known kind", {{"X"s, nullptr}}, 2},
+        {"a new engine cut short", {{kNewEngine.substr(0, 6), nullptr}}, 2},
+        {"code cut short", {{kNewEngine, "1 []"}, {addF.substr(0, 9), nullptr}}, 2},
+        {"an evaluation cut short", {{kNewEngine, "1 []"}, {evalF.substr(0, 3), nullptr}}, 2},
+        {"a run without its count", {{kNewEngine, "1 []"}, {runF.substr(0, 1 + 4 + 2), nullptr}}, 2},
+        {"a run with a value cut short", {{kNewEngine, "1 []"}, {runF.substr(0, runF.size() - 1), nullptr}}, 2},
+        {"a run with a value the wire does not carry",
+         {{kNewEngine, "1 []"}, {addF, "1 [] f"}, {runF.substr(0, runF.size() - 6) + "\x0c\x00"s, nullptr}}, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EngineProcess engine;
+        ASSERT_TRUE(engine.Started());
+        for (const Step& step : row.steps) {
+            std::string answer;
+            const bool bAnswered = engine.Ask(step.body, answer);
+            ASSERT_EQ(bAnswered, step.answer != nullptr);
+            if (bAnswered)
+                EXPECT_EQ(Read(answer, step.body[0]), step.answer);
+        }
+        EXPECT_EQ(engine.End(), row.nStatus);
+    }
+}
+
+
+CScriptVariant Variant(VARTYPE vt, LONG l = 0, double d = 0, const char16_t* text = u"")
+{
+    CScriptVariant v;
+    v.vt = vt;
+    if (vt == CScriptVariant::VT_I4)
+        v.lVal = l;
+    else if (vt == CScriptVariant::VT_R8)
+        v.dblVal = d;
+    else if (vt == CScriptVariant::VT_BOOL)
+        v.boolVal = l != 0;
+    else if (vt == CScriptVariant::VT_BSTR)
+        v.bstrVal = CString(text);
+    return v;
+}
+
+// Values of each type the wire carries reach a procedure of the engine process as they went and
+// come back as they are: the procedure names the type it got and gives the value back.
+TEST(ScriptEngineProcess, ValuesReachTheEngineAndComeBackAsTheyWent)
+{
+    EngineProcess engine;
+    ASSERT_TRUE(engine.Started());
+    std::string answer;
+    ASSERT_TRUE(engine.Ask(kNewEngine, answer));
+    ASSERT_TRUE(engine.Ask(Body([](scriptwire::Writer& w) {
+                               w.U8(scriptwire::AddCode);
+                               w.Text(u"function kind(a, b) { return a + '|' + (b === null ? 'null' : typeof b) + ':' + b; }\n"
+                                      u"function same(a, b) { return b; }");
+                           }),
+                           answer));
+    ASSERT_EQ(Read(answer, scriptwire::AddCode), "1 [] kind same");
+    std::u16string odd = u"a\u00e9\u5317";
+    odd += char16_t(0);
+    odd += char16_t(0xD800);
+    struct Row {
+        const char* what;
+        CScriptVariant value;
+        const char16_t* kind;  // what the procedure saw
+        CScriptVariant back;   // what it gave back
+    } const rows[] = {
+        {"a negative integer", Variant(CScriptVariant::VT_I4, -5), u"number:-5", Variant(CScriptVariant::VT_I4, -5)},
+        {"the least integer", Variant(CScriptVariant::VT_I4, -2147483647 - 1), u"number:-2147483648",
+         Variant(CScriptVariant::VT_I4, -2147483647 - 1)},
+        {"a double", Variant(CScriptVariant::VT_R8, 0, -2.5e300), u"number:-2.5e+300",
+         Variant(CScriptVariant::VT_R8, 0, -2.5e300)},
+        {"true", Variant(CScriptVariant::VT_BOOL, 1), u"boolean:true", Variant(CScriptVariant::VT_BOOL, 1)},
+        {"false", Variant(CScriptVariant::VT_BOOL, 0), u"boolean:false", Variant(CScriptVariant::VT_BOOL, 0)},
+        {"a text", Variant(CScriptVariant::VT_BSTR, 0, 0, odd.c_str()), nullptr,
+         Variant(CScriptVariant::VT_BSTR, 0, 0, odd.c_str())},
+        {"null", Variant(CScriptVariant::VT_NULL), u"null:null", Variant(CScriptVariant::VT_NULL)},
+        {"empty", Variant(CScriptVariant::VT_EMPTY), u"undefined:undefined", Variant(CScriptVariant::VT_EMPTY)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const char16_t* name : {u"kind", u"same"}) {
+            if (!row.kind && name[0] == u'k')
+                continue;
+            ASSERT_TRUE(engine.Ask(Body([&](scriptwire::Writer& w) {
+                                       w.U8(scriptwire::Run);
+                                       w.Text(name);
+                                       w.U32(2);
+                                       w.Value(Variant(CScriptVariant::VT_I4, 7));
+                                       w.Value(row.value);
+                                   }),
+                                   answer));
+            scriptwire::Reader in(answer);
+            std::uint8_t ok = 0;
+            CScriptErrorInfo err;
+            CScriptVariant got;
+            ASSERT_TRUE(in.U8(ok) && in.Error(err) && in.Value(got) && in.AtEnd());
+            ASSERT_EQ(ok, 1) << err.strDescription.ToUtf8();
+            if (name[0] == u'k') {
+                // The first argument, then the second: the order they went in.
+                EXPECT_EQ(got.vt, CScriptVariant::VT_BSTR);
+                EXPECT_EQ(got.bstrVal, CString(u"7|") + CString(row.kind));
+                continue;
+            }
+            EXPECT_EQ(got.vt, row.back.vt);
+            if (row.back.vt == CScriptVariant::VT_I4)
+                EXPECT_EQ(got.lVal, row.back.lVal);
+            else if (row.back.vt == CScriptVariant::VT_R8)
+                EXPECT_EQ(got.dblVal, row.back.dblVal);
+            else if (row.back.vt == CScriptVariant::VT_BOOL)
+                EXPECT_EQ(bool(got.boolVal), bool(row.back.boolVal));
+            else if (row.back.vt == CScriptVariant::VT_BSTR)
+                EXPECT_EQ(got.bstrVal, row.back.bstrVal);
+        }
+    }
+}
 
 }  // namespace

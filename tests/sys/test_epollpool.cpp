@@ -10,7 +10,10 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
@@ -165,6 +168,104 @@ TEST(EpollWorkerPool, ReadyOneShotDescriptorsAreDeliveredOnceEach)
             EXPECT_EQ(counters[i]->m_nCalls.load(), 1) << "descriptor " << i;
         for (int fd : fds)
             ::close(fd);
+    }
+}
+
+// Notes the threads it ran on.
+class ThreadNoter final : public CEpollWorkerPool::Handler {
+public:
+    explicit ThreadNoter(int fd) : m_fd(fd) {}
+    void OnEpollEvents(std::uint32_t) override
+    {
+        char buf[64];
+        while (::recv(m_fd, buf, sizeof buf, MSG_DONTWAIT) > 0) {
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_threads.insert(std::this_thread::get_id());
+        ++m_nCalls;
+    }
+    int Calls()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_nCalls;
+    }
+    std::set<std::thread::id> Threads()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_threads;
+    }
+    int m_fd;
+
+private:
+    std::mutex m_mutex;
+    std::set<std::thread::id> m_threads;
+    int m_nCalls = 0;
+};
+
+int OpenDescriptors()
+{
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+        (void)e;
+        ++n;
+    }
+    return n;
+}
+
+// Pools of each size: the edge-triggered descriptors are dealt to the threads in turn, each
+// always served by its own thread; one removed hears nothing more; a pool stopped closes every
+// descriptor it made, and a pool of another size starts afresh.
+TEST(EpollWorkerPool, EdgeDescriptorsAreDealtToTheThreadsAndAStoppedPoolClosesItsOwn)
+{
+    const int nBefore = OpenDescriptors();
+    for (const int nThreads : {1, 3, 4, 2}) {
+        SCOPED_TRACE(testing::Message() << nThreads << " threads");
+        CEpollWorkerPool pool;
+        ASSERT_TRUE(pool.Create());
+        ASSERT_TRUE(pool.StartThreads(nThreads));
+        EXPECT_EQ(pool.GetThreadCount(), nThreads);
+        const int nHandlers = 2 * nThreads;
+        std::vector<int> writers;
+        std::vector<std::unique_ptr<ThreadNoter>> noters;
+        for (int i = 0; i < nHandlers; ++i) {
+            int fds[2];
+            ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds), 0);
+            writers.push_back(fds[0]);
+            noters.push_back(std::make_unique<ThreadNoter>(fds[1]));
+            ASSERT_TRUE(pool.AddEdge(fds[1], noters.back().get()));
+        }
+        for (int round = 0; round < 3; ++round)
+            for (int i = 0; i < nHandlers; ++i) {
+                const int nCalls = noters[std::size_t(i)]->Calls();
+                ASSERT_EQ(::send(writers[std::size_t(i)], "x", 1, MSG_NOSIGNAL), 1);
+                ASSERT_TRUE(WaitUntil([&] { return noters[std::size_t(i)]->Calls() > nCalls; })) << i;
+            }
+        std::set<std::thread::id> all;
+        for (int i = 0; i < nHandlers; ++i) {
+            const std::set<std::thread::id> on = noters[std::size_t(i)]->Threads();
+            EXPECT_EQ(on.size(), 1u) << "descriptor " << i;
+            all.insert(on.begin(), on.end());
+            // The one dealt a round of threads later shares its thread.
+            if (i >= nThreads)
+                EXPECT_EQ(on, noters[std::size_t(i - nThreads)]->Threads()) << "descriptor " << i;
+        }
+        EXPECT_EQ(static_cast<int>(all.size()), nThreads);
+        // Removed: what comes later is not delivered.
+        ThreadNoter& gone = *noters[0];
+        ASSERT_TRUE(pool.Remove(gone.m_fd, &gone));
+        const int nGone = gone.Calls();
+        ASSERT_EQ(::send(writers[0], "y", 1, MSG_NOSIGNAL), 1);
+        ThreadNoter& last = *noters.back();
+        const int nLast = last.Calls();
+        ASSERT_EQ(::send(writers.back(), "z", 1, MSG_NOSIGNAL), 1);
+        ASSERT_TRUE(WaitUntil([&] { return last.Calls() > nLast; }));
+        pool.Stop();
+        EXPECT_EQ(gone.Calls(), nGone);
+        for (std::size_t i = 0; i < writers.size(); ++i) {
+            ::close(writers[i]);
+            ::close(noters[i]->m_fd);
+        }
+        EXPECT_EQ(OpenDescriptors(), nBefore);
     }
 }
 

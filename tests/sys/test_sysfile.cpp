@@ -189,6 +189,70 @@ TEST(ReplacingWrite, WhatAKilledSaveLeftGoesAtTheNextSaveOrOpen)
     }
 }
 
+// Every refused write answers the system's reason and leaves the folder as it was (an old file
+// unchanged, nothing beside it); a link that points nowhere yet names the file that is made.
+TEST(ReplacingWrite, EachRefusalSaysWhyAndALinkToNothingNamesTheNewFile)
+{
+    struct Row {
+        const char* what;
+        const char* setup;   // "dir", "fifo", "readonly", "readonly-link", "dangling", "dangling-abs", "dangling-nofolder", ""
+        const char* path;    // under the folder; "" is an empty path
+        bool bGiveUp;        // the maker gives the write up without a reason of its own
+        const char* reason;  // nullptr: written
+        const char* made;    // the file that holds the new bytes
+    } const rows[] = {
+        {"a folder", "dir", "t", false, "Is a directory", nullptr},
+        {"a missing folder", "", "missing/t", false, "No such file or directory", nullptr},
+        {"an empty path", "", "", false, "No such file or directory", nullptr},
+        {"a pipe", "fifo", "t", false, "not a regular file", nullptr},
+        {"a read-only file", "readonly", "t", false, "Permission denied", nullptr},
+        {"a link to a read-only file", "readonly-link", "link", false, "Permission denied", nullptr},
+        {"a link into a missing folder", "dangling-nofolder", "link", false, "No such file or directory", nullptr},
+        {"a maker that gives up", "", "new", true, "the output could not be made", nullptr},
+        {"a link to nothing yet", "dangling", "link", false, nullptr, "made"},
+        {"an absolute link to nothing yet", "dangling-abs", "link", false, nullptr, "made"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempFolder folder;
+        const std::string setup = row.setup;
+        if (setup == "dir")
+            fs::create_directory(folder / "t");
+        else if (setup == "fifo")
+            ASSERT_EQ(::mkfifo((folder / "t").c_str(), 0644), 0);
+        else if (setup == "readonly" || setup == "readonly-link") {
+            WriteText(folder / "t", "old");
+            ::chmod((folder / "t").c_str(), 0444);
+            if (setup == "readonly-link")
+                fs::create_symlink("t", folder / "link");
+        } else if (setup == "dangling")
+            fs::create_symlink("made", folder / "link");
+        else if (setup == "dangling-abs")
+            fs::create_symlink(folder / "made", folder / "link");
+        else if (setup == "dangling-nofolder")
+            fs::create_symlink("none/made", folder / "link");
+        const std::set<std::string> before = FileNames(folder.path());
+        const CString path = *row.path ? FromU8(folder / row.path) : CString();
+        CString strReason;
+        const BOOL bWritten = WriteFileReplacing(
+            path, [&row](const FileAppend& append) { return append("new", 3) && !row.bGiveUp; }, &strReason);
+        if (!row.reason) {
+            EXPECT_TRUE(bWritten) << strReason.ToUtf8();
+            EXPECT_TRUE(fs::is_symlink(folder / row.path));
+            EXPECT_EQ(ReadText(folder / row.made), "new");
+            std::set<std::string> after = before;
+            after.insert(row.made);
+            EXPECT_EQ(FileNames(folder.path()), after);
+            continue;
+        }
+        EXPECT_FALSE(bWritten);
+        EXPECT_EQ(strReason, CString::FromUtf8(row.reason));
+        EXPECT_EQ(FileNames(folder.path()), before);
+        if (setup == "readonly" || setup == "readonly-link")
+            EXPECT_EQ(ReadText(folder / "t"), "old");
+    }
+}
+
 TEST(ReplacingWrite, ReadingIsBoundedBySize)
 {
     TempFolder folder;

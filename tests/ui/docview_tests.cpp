@@ -8,11 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTimer>
+#include <QTimerEvent>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -253,6 +258,237 @@ TEST(Frames, MdiChildrenOpenFromTheTemplateAndFromDroppedFiles)
     EXPECT_EQ(app.OpenDocumentFile(TempPath("missing.bin")), nullptr);
     EXPECT_EQ(main->GetChildFrames().size(), 1u);
     main->SendMessage(WM_CLOSE);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+}
+
+// An MDI main window of 900 x 700 shown, its documents opening in child windows of the class.
+CMDIFrameWnd* ShownMdiFrame(CWinApp& app, CRuntimeClass* pChildClass)
+{
+    app.AddDocTemplate(new CMultiDocTemplate(2, RUNTIME_CLASS(NumberDoc), pChildClass, RUNTIME_CLASS(NumberView)));
+    auto* main = new CMDIFrameWnd;
+    if (!main->LoadFrame(1))
+        return nullptr;
+    app.m_pMainWnd = main;
+    main->MoveWindow(0, 0, 900, 700);
+    main->ShowWindow(SW_SHOW);
+    return main;
+}
+
+// The Window menu's arrangements: enabled while a child window is open; tiles share the area
+// among the shown windows that are not minimized (a maximized one is tiled too), one above the
+// other or side by side; a cascade sets each a title bar below and right of the one before.
+TEST(Frames, WindowArrangementsPlaceTheShownChildWindows)
+{
+    CWinApp app;
+    CMDIFrameWnd* main = ShownMdiFrame(app, RUNTIME_CLASS(CMDIChildWnd));
+    ASSERT_NE(main, nullptr);
+    const auto enabled = [&](UINT nID) {
+        CCmdUI ui;
+        ui.m_nID = nID;
+        ui.DoUpdate(main, TRUE);
+        return ui.m_bEnabled != FALSE;
+    };
+    const UINT ids[] = {CMDIFrameWnd::kIdWindowCascade, CMDIFrameWnd::kIdWindowTileHorz, CMDIFrameWnd::kIdWindowTileVert};
+    for (UINT nID : ids) {
+        EXPECT_FALSE(enabled(nID)) << nID;
+        main->SendMessage(WM_COMMAND, nID);  // nothing to arrange
+    }
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(app.OpenDocumentFile(nullptr), nullptr);
+    const std::vector<CMDIChildWnd*> children = main->GetChildFrames();
+    ASSERT_EQ(children.size(), 3u);
+    for (UINT nID : ids)
+        EXPECT_TRUE(enabled(nID)) << nID;
+    const auto sub = [&](int i) { return qobject_cast<QMdiSubWindow*>(children[std::size_t(i)]->GetWidget()->parentWidget()); };
+    const QRect area = main->GetMdiArea()->viewport()->rect();
+    const int w = area.width(), h = area.height();
+    struct Row {
+        const char* what;
+        UINT nID;
+        int nMinimized, nMaximized;  // -1: none
+        std::vector<QRect> rects;    // of the windows arranged, in the order they were opened
+    } const rows[] = {
+        {"three one above the other", CMDIFrameWnd::kIdWindowTileHorz, -1, -1,
+         {QRect(0, 0, w, h / 3), QRect(0, h / 3, w, h * 2 / 3 - h / 3), QRect(0, h * 2 / 3, w, h - h * 2 / 3)}},
+        {"three side by side", CMDIFrameWnd::kIdWindowTileVert, -1, -1,
+         {QRect(0, 0, w / 3, h), QRect(w / 3, 0, w * 2 / 3 - w / 3, h), QRect(w * 2 / 3, 0, w - w * 2 / 3, h)}},
+        {"a minimized one left out", CMDIFrameWnd::kIdWindowTileHorz, 1, -1,
+         {QRect(0, 0, w, h / 2), QRect(0, h / 2, w, h - h / 2)}},
+        {"a maximized one tiled too", CMDIFrameWnd::kIdWindowTileVert, -1, 2,
+         {QRect(0, 0, w / 3, h), QRect(w / 3, 0, w * 2 / 3 - w / 3, h), QRect(w * 2 / 3, 0, w - w * 2 / 3, h)}},
+        {"a cascade", CMDIFrameWnd::kIdWindowCascade, -1, -1, {}},
+        {"a cascade of two with a minimized one", CMDIFrameWnd::kIdWindowCascade, 0, 1, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (int i = 0; i < 3; ++i)
+            sub(i)->showNormal();
+        if (row.nMinimized >= 0)
+            sub(row.nMinimized)->showMinimized();
+        if (row.nMaximized >= 0)
+            sub(row.nMaximized)->showMaximized();
+        const QRect minimized = row.nMinimized >= 0 ? sub(row.nMinimized)->geometry() : QRect();
+        main->SendMessage(WM_COMMAND, row.nID);
+        std::vector<QMdiSubWindow*> arranged;
+        for (int i = 0; i < 3; ++i)
+            if (i != row.nMinimized)
+                arranged.push_back(sub(i));
+        for (QMdiSubWindow* s : arranged)
+            EXPECT_FALSE(s->isMaximized() || s->isMinimized());
+        if (row.nMinimized >= 0) {
+            EXPECT_TRUE(sub(row.nMinimized)->isMinimized());
+            EXPECT_EQ(sub(row.nMinimized)->geometry(), minimized);
+        }
+        if (!row.rects.empty()) {
+            ASSERT_EQ(arranged.size(), row.rects.size());
+            for (std::size_t i = 0; i < arranged.size(); ++i)
+                EXPECT_EQ(arranged[i]->geometry(), row.rects[i]) << i;
+            continue;
+        }
+        // Each the same size, within the area, one step further than the one before; the last on top.
+        const QPoint step = arranged[1]->geometry().topLeft() - arranged[0]->geometry().topLeft();
+        EXPECT_EQ(arranged[0]->geometry().topLeft(), QPoint(0, 0));
+        EXPECT_GT(step.x(), 0);
+        EXPECT_EQ(step.x(), step.y());
+        for (std::size_t i = 0; i < arranged.size(); ++i) {
+            EXPECT_EQ(arranged[i]->geometry(), QRect(step * int(i), arranged[0]->size())) << i;
+            EXPECT_TRUE(area.contains(arranged[i]->geometry())) << i;
+        }
+        EXPECT_LT(arranged[0]->width(), w);
+        EXPECT_EQ(main->GetMdiArea()->subWindowList(QMdiArea::StackingOrder).back(), arranged.back());
+    }
+    main->SendMessage(WM_CLOSE);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+}
+
+// Child windows that tell their activation: each change of the active child tells every child
+// whether it is the one, from its first show on.
+class ActivationChild : public CMDIChildWnd {
+    DECLARE_DYNCREATE(ActivationChild)
+public:
+    static std::vector<std::pair<ActivationChild*, bool>>& Log()
+    {
+        static std::vector<std::pair<ActivationChild*, bool>> log;
+        return log;
+    }
+    void OnMDIActivate(BOOL bActivate, CWnd* pActivate, CWnd*) override
+    {
+        Log().push_back({this, bActivate != FALSE});
+        EXPECT_EQ(pActivate, bActivate ? this : nullptr);
+    }
+};
+IMPLEMENT_DYNCREATE(ActivationChild, CMDIChildWnd)
+
+TEST(Frames, EveryChildWindowIsToldWhetherItIsTheActiveOne)
+{
+    CWinApp app;
+    CMDIFrameWnd* main = ShownMdiFrame(app, RUNTIME_CLASS(ActivationChild));
+    ASSERT_NE(main, nullptr);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(app.OpenDocumentFile(nullptr), nullptr);
+    const std::vector<CMDIChildWnd*> children = main->GetChildFrames();
+    ASSERT_EQ(children.size(), 3u);
+    const auto sub = [&](std::size_t i) { return qobject_cast<QMdiSubWindow*>(children[i]->GetWidget()->parentWidget()); };
+    // Brought forward again (its document opened once more): still told once.
+    children[0]->ActivateFrame();
+    for (std::size_t nActive : {std::size_t(2), std::size_t(0), std::size_t(1)}) {
+        ActivationChild::Log().clear();
+        main->GetMdiArea()->setActiveSubWindow(sub(nActive));
+        std::vector<std::pair<ActivationChild*, bool>> told = ActivationChild::Log();
+        std::sort(told.begin(), told.end());
+        std::vector<std::pair<ActivationChild*, bool>> want;
+        for (std::size_t i = 0; i < 3; ++i)
+            want.push_back({static_cast<ActivationChild*>(children[i]), i == nActive});
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(told, want) << nActive;
+    }
+    main->SendMessage(WM_CLOSE);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+}
+
+// The application's loop: idle work runs once when a message has come and the queue is empty,
+// again while it asks for more (its count rising), then not at all until the next message,
+// which starts the count over; a widget's own timer is no message. The loop ends when the main
+// window closes. The steps begin with a message after the loop has started (the windows'
+// first events are messages too).
+class IdleApp : public CWinApp {
+public:
+    BOOL OnIdle(LONG lCount) override
+    {
+        if (m_nMessages == 0)
+            return FALSE;
+        m_log.push_back("idle " + std::to_string(lCount));
+        if (m_nMessages == 1) {
+            if (lCount == 2)
+                QCoreApplication::postEvent(&m_receiver, new QEvent(QEvent::User));
+            return lCount < 2;
+        }
+        if (m_nMessages == 2 && lCount == 0)
+            m_ticker.Start();
+        else if (m_nMessages == 3 && m_pMainWnd)
+            m_pMainWnd->SendMessage(WM_CLOSE);
+        return FALSE;
+    }
+
+    struct Receiver : QObject {
+        IdleApp& app;
+        explicit Receiver(IdleApp& a) : app(a) {}
+        bool event(QEvent* e) override
+        {
+            if (e->type() != QEvent::User)
+                return QObject::event(e);
+            app.m_log.push_back("message");
+            ++app.m_nMessages;
+            return true;
+        }
+    };
+    // A widget's timer: three ticks, then a message.
+    struct Ticker : QWidget {
+        IdleApp& app;
+        int m_nTimer = 0, m_nTicks = 0;
+        explicit Ticker(IdleApp& a) : app(a) {}
+        void Start()
+        {
+            m_nTicks = 0;
+            m_nTimer = startTimer(1);
+        }
+        void timerEvent(QTimerEvent*) override
+        {
+            if (app.m_nMessages > 0)
+                app.m_log.push_back("tick");
+            if (++m_nTicks == 3) {
+                killTimer(m_nTimer);
+                QCoreApplication::postEvent(&app.m_receiver, new QEvent(QEvent::User));
+            }
+        }
+    };
+
+    std::vector<std::string> m_log;
+    int m_nMessages = 0;
+    Receiver m_receiver{*this};
+    Ticker m_ticker{*this};
+};
+
+TEST(Frames, IdleWorkRunsAfterEachMessageWhileItAsksForMoreAndTheLoopEndsWithTheMainWindow)
+{
+    IdleApp app;
+    auto* main = new CMDIFrameWnd;
+    ASSERT_TRUE(main->LoadFrame(1));
+    app.m_pMainWnd = main;
+    // Should the loop not end by itself, it is ended here, and the log shows why.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&app] {
+        app.m_log.push_back("guard");
+        if (app.m_pMainWnd)
+            app.m_pMainWnd->SendMessage(WM_CLOSE);
+        QCoreApplication::quit();
+    });
+    guard.start(60000);
+    app.m_ticker.Start();
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.m_log, (std::vector<std::string>{"message", "idle 0", "idle 1", "idle 2", "message", "idle 0", "tick",
+                                                   "tick", "tick", "message", "idle 0"}));
     EXPECT_EQ(app.m_pMainWnd, nullptr);
 }
 

@@ -105,37 +105,167 @@ TEST(PrintDialogs, PageSetupOrientationAndMargins)
     EXPECT_EQ(m, CRect(1250, 1500, 1000, 1500));
 }
 
+// The paper list and the size fields: a listed paper greys the fields and shows its own size
+// there, "User defined" lets a size be typed (within bounds), and OK stores what was chosen.
+// The same steps cancelled leave the dialog's values as OK had left them.
+TEST(PrintDialogs, PageSetupPaperSizeFieldsReachThePageAndCancelKeepsThem)
+{
+    struct Row {
+        const char* what;
+        CSize start;             // hundredths of a millimetre
+        const char16_t* shown;   // the list's text at the open
+        const char16_t* width;   // the fields' text at the open
+        const char16_t* height;
+        const char* choose;      // a paper chosen, nullptr for none
+        const char16_t* typeWidth;   // typed into the fields, nullptr for none
+        const char16_t* typeHeight;
+        const char16_t* refused;     // a width typed first and refused at OK, nullptr for none
+        bool bLandscapeClick;
+        bool bFieldsEnabled;     // after the steps
+        const char16_t* widthAfter;  // the fields' text after the steps
+        CSize stored;
+        bool bLandscape;
+    } const rows[] = {
+        {"a listed paper kept", {21000, 29700}, u"A4", u"210", u"297", nullptr, nullptr, nullptr, nullptr, false, false,
+         u"210", {21000, 29700}, false},
+        {"an unlisted size opens as user defined", {12345, 20000}, u"User defined", u"123.5", u"200", nullptr, nullptr,
+         nullptr, nullptr, false, true, u"123.5", {12350, 20000}, false},
+        {"a listed paper chosen shows its size", {21000, 29700}, u"A4", u"210", u"297", "Letter", nullptr, nullptr,
+         nullptr, false, false, u"215.9", {21590, 27940}, false},
+        {"typing under a listed paper changes nothing", {21000, 29700}, u"A4", u"210", u"297", "A5", u"50", u"60",
+         nullptr, false, false, u"50", {14800, 21000}, false},
+        {"a size typed for user defined", {21000, 29700}, u"A4", u"210", u"297", "User defined", u"100", u"150", nullptr,
+         false, true, u"100", {10000, 15000}, false},
+        {"a typed size turned", {21000, 29700}, u"A4", u"210", u"297", "User defined", u"100", u"150", nullptr, true,
+         true, u"100", {15000, 10000}, true},
+        {"a size typed wider than high is landscape", {21000, 29700}, u"A4", u"210", u"297", "User defined", u"300",
+         u"200", nullptr, false, true, u"300", {30000, 20000}, true},
+        {"a size out of bounds is refused", {12345, 20000}, u"User defined", u"123.5", u"200", nullptr, u"90", nullptr,
+         u"0", false, true, u"90", {9000, 20000}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TestScript script;
+        CPageSetupDialog ps;
+        ps.m_psd.ptPaperSize = {row.start.cx, row.start.cy};
+        ps.m_psd.rtMargin = {1000, 1000, 1000, 1000};
+        const auto steps = [&](CDialog& d) {
+            EXPECT_EQ(PrintDlgItem<QComboBox>(d, AFX_IDC_PAPER)->currentText(), QString::fromUtf16(row.shown));
+            EXPECT_EQ(d.GetDlgItemText(AFX_IDC_PAPER_WIDTH), CString(row.width));
+            EXPECT_EQ(d.GetDlgItemText(AFX_IDC_PAPER_HEIGHT), CString(row.height));
+            if (row.choose)
+                PrintDlgItem<QComboBox>(d, AFX_IDC_PAPER)->setCurrentText(QString::fromUtf8(row.choose));
+            if (row.refused) {
+                Set(d, AFX_IDC_PAPER_WIDTH, row.refused);
+                script.AnswerMessageBox(IDOK);
+                PrintDlgItem<QPushButton>(d, IDOK)->click();
+                EXPECT_TRUE(d.IsWindowVisible());
+            }
+            if (row.typeWidth)
+                Set(d, AFX_IDC_PAPER_WIDTH, row.typeWidth);
+            if (row.typeHeight)
+                Set(d, AFX_IDC_PAPER_HEIGHT, row.typeHeight);
+            if (row.bLandscapeClick)
+                PrintDlgItem<QRadioButton>(d, AFX_IDC_LANDSCAPE)->click();
+            for (UINT id : {AFX_IDC_PAPER_WIDTH, AFX_IDC_PAPER_HEIGHT})
+                EXPECT_EQ(d.GetDlgItem(static_cast<int>(id))->IsWindowEnabled(), row.bFieldsEnabled) << id;
+            EXPECT_EQ(d.GetDlgItemText(AFX_IDC_PAPER_WIDTH), CString(row.widthAfter));
+        };
+        script.RunDialog([&](CDialog& d) {
+            steps(d);
+            PrintDlgItem<QPushButton>(d, IDOK)->click();
+        });
+        ASSERT_EQ(ps.DoModal(), IDOK);
+        EXPECT_EQ(script.m_messages.size(), row.refused ? 1u : 0u);
+        if (row.refused && !script.m_messages.empty())
+            EXPECT_EQ(script.m_messages[0], CString(u"Please enter a number between 1 and 10000."));
+        EXPECT_EQ(ps.GetPaperSize(), row.stored);
+        EXPECT_EQ(ps.IsLandscape(), row.bLandscape);
+
+        // Opened again on the first size (upright), the same steps cancelled.
+        ps.m_psd.ptPaperSize = {row.start.cx, row.start.cy};
+        script.RunDialog([&](CDialog& d) {
+            steps(d);
+            Set(d, AFX_IDC_MARGIN_LEFT, u"30");
+            PrintDlgItem<QPushButton>(d, IDCANCEL)->click();
+        });
+        EXPECT_EQ(ps.DoModal(), IDCANCEL);
+        EXPECT_EQ(ps.GetPaperSize(), CSize(row.start.cx, row.start.cy));
+        EXPECT_EQ(ps.IsLandscape(), FALSE);
+        CRect m;
+        ps.GetMargins(&m, nullptr);
+        EXPECT_EQ(m, CRect(1000, 1000, 1000, 1000));
+    }
+}
+
 TEST(PrintDialogs, PageSetupKeepsPaperOrientationAndMarginsWhenThePrinterChanges)
 {
     if (qEnvironmentVariableIsEmpty("QV_CUPS_DIR"))
         GTEST_SKIP() << "no private CUPS server (scripts/cups-test.sh start gives CUPS_SERVER and QV_CUPS_DIR)";
     const std::vector<CString> queues = CPrintDialog::GetQueueNames();
     ASSERT_GE(queues.size(), 2u);
-    TestScript script;
-    CPageSetupDialog ps;
-    ps.SetDeviceName(queues[0]);
-    ps.m_psd.rtMargin = {1000, 1500, 1000, 1500};
-    script.RunDialog([&](CDialog& d) {
-        PrintDlgItem<QComboBox>(d, AFX_IDC_PAPER)->setCurrentText(QStringLiteral("Letter"));
-        PrintDlgItem<QRadioButton>(d, AFX_IDC_LANDSCAPE)->click();
-        Set(d, AFX_IDC_MARGIN_LEFT, u"12.5");
-        script.RunDialog([&](CDialog& p) {
-            PrintDlgItem<QComboBox>(p, AFX_IDC_PRINTER)->setCurrentText(QString::fromUtf16(queues[1].GetString()));
-            PrintDlgItem<QPushButton>(p, IDOK)->click();
+    // The second printer has papers of its own: Letter elsewhere in its list, no A4.
+    struct TwoPrinters : CPageSetupDialog {
+        CString strSecond;
+        void LoadPapers(std::vector<AFX_PAPER_CHOICE>& papers) override
+        {
+            if (GetDeviceName() != strSecond)
+                return CPageSetupDialog::LoadPapers(papers);
+            papers = {{u"A5", 1480, 2100}, {u"Letter", 2159, 2794}, {u"Tabloid", 2794, 4318}};
+        }
+    };
+    // A listed paper the new printer has too, one it lacks, and a size typed as user defined.
+    struct Row {
+        const char* paper;
+        const char16_t* width;  // typed, nullptr for none
+        const char16_t* height;
+        const char* after;      // the list's choice with the new printer
+        int nListed;            // its number of papers
+        bool bEnabled;          // the size fields
+        CSize stored;
+    } const rows[] = {
+        {"Letter", nullptr, nullptr, "Letter", 3, false, {27940, 21590}},
+        {"A4", nullptr, nullptr, "User defined", 3, true, {29700, 21000}},
+        {"User defined", u"100", u"150", "User defined", 3, true, {15000, 10000}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.paper);
+        TestScript script;
+        TwoPrinters ps;
+        ps.strSecond = queues[1];
+        ps.SetDeviceName(queues[0]);
+        ps.m_psd.rtMargin = {1000, 1500, 1000, 1500};
+        script.RunDialog([&](CDialog& d) {
+            PrintDlgItem<QComboBox>(d, AFX_IDC_PAPER)->setCurrentText(QString::fromUtf8(row.paper));
+            if (row.width) {
+                Set(d, AFX_IDC_PAPER_WIDTH, row.width);
+                Set(d, AFX_IDC_PAPER_HEIGHT, row.height);
+            }
+            PrintDlgItem<QRadioButton>(d, AFX_IDC_LANDSCAPE)->click();
+            Set(d, AFX_IDC_MARGIN_LEFT, u"12.5");
+            const CString width = d.GetDlgItemText(AFX_IDC_PAPER_WIDTH), height = d.GetDlgItemText(AFX_IDC_PAPER_HEIGHT);
+            script.RunDialog([&](CDialog& p) {
+                PrintDlgItem<QComboBox>(p, AFX_IDC_PRINTER)->setCurrentText(QString::fromUtf16(queues[1].GetString()));
+                PrintDlgItem<QPushButton>(p, IDOK)->click();
+            });
+            PrintDlgItem<QPushButton>(d, AFX_IDC_PRINTER_SETUP)->click();
+            EXPECT_EQ(PrintDlgItem<QComboBox>(d, AFX_IDC_PAPER)->currentText(), QString::fromUtf8(row.after));
+            EXPECT_EQ(PrintDlgItem<QComboBox>(d, AFX_IDC_PAPER)->count(), row.nListed + 1);
+            EXPECT_EQ(d.GetDlgItemText(AFX_IDC_PAPER_WIDTH), width);
+            EXPECT_EQ(d.GetDlgItemText(AFX_IDC_PAPER_HEIGHT), height);
+            EXPECT_EQ(d.GetDlgItem(AFX_IDC_PAPER_WIDTH)->IsWindowEnabled(), row.bEnabled);
+            EXPECT_TRUE(PrintDlgItem<QRadioButton>(d, AFX_IDC_LANDSCAPE)->isChecked());
+            EXPECT_EQ(d.GetDlgItemText(AFX_IDC_MARGIN_LEFT), CString(u"12.5"));
+            PrintDlgItem<QPushButton>(d, IDOK)->click();
         });
-        PrintDlgItem<QPushButton>(d, AFX_IDC_PRINTER_SETUP)->click();
-        EXPECT_EQ(PrintDlgItem<QComboBox>(d, AFX_IDC_PAPER)->currentText(), u"Letter");
-        EXPECT_TRUE(PrintDlgItem<QRadioButton>(d, AFX_IDC_LANDSCAPE)->isChecked());
-        EXPECT_EQ(d.GetDlgItemText(AFX_IDC_MARGIN_LEFT), CString(u"12.5"));
-        PrintDlgItem<QPushButton>(d, IDOK)->click();
-    });
-    ASSERT_EQ(ps.DoModal(), IDOK);
-    EXPECT_EQ(ps.GetDeviceName(), queues[1]);
-    EXPECT_TRUE(ps.IsLandscape());
-    EXPECT_EQ(ps.GetPaperSize(), CSize(27940, 21590));
-    CRect m;
-    ps.GetMargins(&m, nullptr);
-    EXPECT_EQ(m, CRect(1250, 1500, 1000, 1500));
+        ASSERT_EQ(ps.DoModal(), IDOK);
+        EXPECT_EQ(ps.GetDeviceName(), queues[1]);
+        EXPECT_TRUE(ps.IsLandscape());
+        EXPECT_EQ(ps.GetPaperSize(), row.stored);
+        CRect m;
+        ps.GetMargins(&m, nullptr);
+        EXPECT_EQ(m, CRect(1250, 1500, 1000, 1500));
+    }
 }
 
 }  // namespace

@@ -211,13 +211,32 @@ TEST_F(RecordFileTest, SourceChangedAfterLoadingIsAnError)
     }
 }
 
-// A source that changes while it is read (a record appended after its first block) is read
-// again into a spool: the records loaded are those of the second reading, and a change after
-// loading leaves them as they are.
+// A source that changes while it is read (a record appended after its first block, the file
+// cut short and written again in place, another file moved over it) is read again into a
+// spool: the records loaded are those of the second reading, and a change after loading leaves
+// them as they are.
 TEST_F(RecordFileTest, ASourceChangedWhileItIsReadIsReadAgainIntoASpool)
 {
-    const std::string path = Write("orders.csv", OrdersText(4000));
-    int nBlocks = 0;
+    const std::string small = "OrderNo,Customer,City,Amount,Note\r\nA1,new,Rome,2,y\r\nA2,newer,Lima,3,z\r\n";
+    struct Row {
+        const char* what;
+        std::function<void(const std::string&)> change;
+        int nRecords;
+        const char* fifth;  // customer of record 5, else of the last
+        const char* last;
+    };
+    const Row rows[] = {
+        {"a record appended", [](const std::string& path) { AppendRecord(path); }, 4001, "Name 35", "late"},
+        {"cut short and written again in place",
+         [&small](const std::string& path) { std::ofstream(path, std::ios::binary | std::ios::trunc) << small; }, 2,
+         nullptr, "newer"},
+        {"another file moved over it",
+         [&small, this](const std::string& path) {
+             Write("other.csv", small);
+             std::filesystem::rename(Path("other.csv"), path);
+         },
+         2, nullptr, "newer"},
+    };
     struct Reading {
         explicit Reading(std::function<void()> f)
         {
@@ -230,20 +249,26 @@ TEST_F(RecordFileTest, ASourceChangedWhileItIsReadIsReadAgainIntoASpool)
             vesko::SetDelimitedBlockSize(0);
         }
     };
-    CLNVDPSource s;
-    {
-        EveryTextLarge large;
-        const Reading reading([&] {
-            if (++nBlocks == 1)
-                AppendRecord(path);
-        });
-        ASSERT_TRUE(Open(s, CString::FromUtf8(path))) << U8(s.GetLastError());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string path = Write("orders.csv", OrdersText(4000));
+        int nBlocks = 0;
+        CLNVDPSource s;
+        {
+            EveryTextLarge large;
+            const Reading reading([&] {
+                if (++nBlocks == 1)
+                    row.change(path);
+            });
+            ASSERT_TRUE(Open(s, CString::FromUtf8(path))) << U8(s.GetLastError());
+        }
+        AppendRecord(path);
+        EXPECT_EQ(s.GetRecordCount(), row.nRecords);
+        if (row.fifth)
+            EXPECT_EQ(U8(s.GetItemRecord(5, 1)), row.fifth);
+        EXPECT_EQ(U8(s.GetItemRecord(row.nRecords - 1, 1)), row.last);
+        EXPECT_TRUE(s.GetLastError().IsEmpty()) << U8(s.GetLastError());
     }
-    AppendRecord(path);
-    EXPECT_EQ(s.GetRecordCount(), 4001);
-    EXPECT_EQ(U8(s.GetItemRecord(5, 1)), "Name 35");
-    EXPECT_EQ(U8(s.GetItemRecord(4000, 1)), "late");
-    EXPECT_TRUE(s.GetLastError().IsEmpty()) << U8(s.GetLastError());
 }
 
 TEST_F(RecordFileTest, CodePageTextIsReadFromItsSpool)
