@@ -43,6 +43,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -592,8 +593,11 @@ bool NamedAlike(UINT nID, const std::string& a, const std::string& b)
 {
     static const std::map<UINT, std::set<std::string>> seconds = {
         {41093, {"Close Bezier Line", "Closed Bezier"}},
+        {41215, {"Break Line", "Break to Lines"}},
         {41232, {"Round Rectangle Callout", "Round Callout"}},
         {41238, {"Double Line", "Extension Line"}},
+        {41242, {"To Line", "Convert to Line"}},
+        {41243, {"To Curve", "Convert to Curve"}},
         {41249, {"Break Link Line", "Break Center Link"}},
         {41288, {"New Bezier Line", "Spline Line"}},
         {41296, {"Curve Link", "Spline Link"}},
@@ -766,8 +770,9 @@ TEST_F(DesignerComposition, EveryCommandHasExactlyTheEffectOfItsRow)
     }
 }
 
-// Each item of the canvas's menus (the page's, a shape's, a table's cells', a guide's) has the
-// name its command has on the menu bar: a right press never runs another command than it reads.
+// Each item of the canvas's menus (the page's, a shape's, a table's cells', a guide's, the point
+// editing one and the ruler's) has the name its command has on the menu bar: a right press never
+// runs another command than it reads.
 TEST_F(DesignerComposition, TheCanvasMenusNameEachCommandAsTheMenuBarDoes)
 {
     const std::vector<AFX_MENU_ITEM>* pBar = AfxFindMenuResource(IDR_DESIGNER_FRAME);
@@ -775,14 +780,14 @@ TEST_F(DesignerComposition, TheCanvasMenusNameEachCommandAsTheMenuBarDoes)
     const std::map<UINT, std::vector<std::string>> names = BarNames(*pBar);
     CDesignerView* pView = View();
     ASSERT_NE(pView, nullptr);
-    for (const char* pszStart : {"nothing selected", "shape 1 selected", "shape 8 selected, first two cells selected",
-                                 "nothing selected, guide under the pointer"}) {
-        SCOPED_TRACE(pszStart);
-        ASSERT_NO_FATAL_FAILURE(StartFrom(pszStart, pView));
-        CMenu* pMenu = pView->GetCanvasMenu();
-        ASSERT_NE(pMenu, nullptr);
+    // The items of the menu's commands that the bar names too, with those of its pop-ups.
+    const std::function<int(CMenu*)> check = [&](CMenu* pMenu) {
         int nNamed = 0;
         for (UINT i = 0; i < pMenu->GetMenuItemCount(); ++i) {
+            if (CMenu* pSub = pMenu->GetSubMenu(static_cast<int>(i))) {
+                nNamed += check(pSub);
+                continue;
+            }
             const UINT nID = pMenu->GetMenuItemID(static_cast<int>(i));
             const auto it = names.find(nID);
             if (it == names.end())
@@ -793,7 +798,25 @@ TEST_F(DesignerComposition, TheCanvasMenusNameEachCommandAsTheMenuBarDoes)
             EXPECT_TRUE(NamedAlike(nID, n, it->second.front())) << nID << " is \"" << it->second.front() << "\" and \"" << n << "\"";
             ++nNamed;
         }
-        EXPECT_GT(nNamed, 0);
+        return nNamed;
+    };
+    for (const char* pszStart : {"nothing selected", "shape 1 selected", "shape 8 selected, first two cells selected",
+                                 "nothing selected, guide under the pointer"}) {
+        SCOPED_TRACE(pszStart);
+        ASSERT_NO_FATAL_FAILURE(StartFrom(pszStart, pView));
+        CMenu* pMenu = pView->GetCanvasMenu();
+        ASSERT_NE(pMenu, nullptr);
+        EXPECT_GT(check(pMenu), 0);
+    }
+    const std::pair<const char*, std::function<CMenu*()>> others[] = {
+        {"point editing", [pView] { return pView->GetPointEditMenu(); }},
+        {"ruler", [pView] { return pView->GetRulerMenu(); }},
+    };
+    for (const auto& [pszMenu, get] : others) {
+        SCOPED_TRACE(pszMenu);
+        CMenu* pMenu = get();
+        ASSERT_NE(pMenu, nullptr);
+        EXPECT_GT(check(pMenu), 0);
     }
 }
 
