@@ -598,7 +598,7 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
             Put(pGroup->GetGroupShape());
         K();
         CFOCompList children;
-        for (CFODrawShape* p : FOShapesOf(ShapeListOf(pAction))) {
+        for (CFODrawShape* p : FOShapesOf(pGroup ? pGroup->GetChildrenList() : nullptr)) {
             T0(p);
             Put(p);
             children.AddTail(p);
