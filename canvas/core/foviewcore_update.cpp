@@ -598,7 +598,7 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
             Put(pGroup->GetGroupShape());
         K();
         CFOCompList children;
-        for (CFODrawShape* p : FOShapesOf(ShapeListOf(pAction))) {
+        for (CFODrawShape* p : FOShapesOf(pGroup ? pGroup->GetChildrenList() : nullptr)) {
             T0(p);
             Put(p);
             children.AddTail(p);
@@ -669,8 +669,14 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
     case FO_ACTION_MULTI_UNGROUP:
     case FO_ACTION_MULTI_GROUP: {
         K();
+        // The shapes an ungroup released, or the groups made again.
+        CFOCompList made;
+        if (auto* pUngroup = dynamic_cast<CFOMultiUnGroupAction*>(pAction))
+            pUngroup->CollectChildShapes(&made);
+        else if (auto* pRegroup = dynamic_cast<CFOMultiGroupAction*>(pAction))
+            pRegroup->CollectGroupShapes(&made);
         CFOCompList shapes;
-        for (CFODrawShape* p : FOShapesOf(ShapeListOf(pAction))) {
+        for (CFODrawShape* p : FOShapesOf(&made)) {
             T0(p);
             Put(p);
             shapes.AddTail(p);

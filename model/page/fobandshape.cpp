@@ -17,6 +17,8 @@
 #include "shape/fodrawportsshape.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CFOBandShape, CObject)
 IMPLEMENT_SERIAL(CFOBackShape, CFOBandShape, 1 | VERSIONABLE_SCHEMA)
@@ -384,25 +386,38 @@ int CFOHeadFooterShape::DrawShapes(CDC* pDC, const CRect& rcUpdate)
     return n;
 }
 
-void CFOHeadFooterShape::OffsetChildren(const CSize& offset)
+void FOOffsetShapesFreely(FOPContainer* pShapes, const SIZE& offset)
 {
+    if (!pShapes)
+        return;
     const int kIds[4] = {P_ID_XPOSPROTECT, P_ID_YPOSPROTECT, P_ID_MOVEPROTECT, P_ID_LOCK};
     auto setFlag = [](CFODrawShape* pShape, int nId, BOOL b) {
         FOPPropertyValue v;
         v.SetBool(b);
         pShape->SetPropValue(nId, v);
     };
-    const int n = GetShapeCount();
-    for (int i = 0; i < n; ++i) {
-        CFODrawShape* pShape = GetShapeAt(i);
-        const BOOL bWas[4] = {pShape->IsXPosProtect() == 1, pShape->IsYPosProtect() == 1,
-                              pShape->IsMoveProtect() == 1, pShape->IsLocked() == 1};
-        for (int k = 0; k < 4; ++k)
-            if (bWas[k])
-                setFlag(pShape, kIds[k], FALSE);
+    const ULONG n = pShapes->GetCount();
+    for (ULONG i = 0; i < n; ++i) {
+        auto* pShape = static_cast<CFODrawShape*>(pShapes->GetObject(i));
+        if (!pShape)
+            continue;
+        // The shape first, then the shapes of a group, which would stay where they are.
+        FOPContainer inner(1024, 16, 16);
+        pShape->AddToList(&inner);
+        std::vector<std::array<bool, 4>> was(inner.GetCount());
+        for (ULONG j = 0; j < inner.GetCount(); ++j) {
+            auto* p = static_cast<CFODrawShape*>(inner.GetObject(j));
+            was[j] = {p->IsXPosProtect() == 1, p->IsYPosProtect() == 1, p->IsMoveProtect() == 1, p->IsLocked() == 1};
+            for (int k = 0; k < 4; ++k)
+                if (was[j][k])
+                    setFlag(p, kIds[k], FALSE);
+        }
         pShape->OffsetPosition(offset.cx, offset.cy);
-        for (int k = 0; k < 4; ++k)
-            if (bWas[k])
-                setFlag(pShape, kIds[k], TRUE);
+        for (ULONG j = 0; j < inner.GetCount(); ++j)
+            for (int k = 0; k < 4; ++k)
+                if (was[j][k])
+                    setFlag(static_cast<CFODrawShape*>(inner.GetObject(j)), kIds[k], TRUE);
     }
 }
+
+void CFOHeadFooterShape::OffsetChildren(const CSize& offset) { FOOffsetShapesFreely(&m_shapes, offset); }

@@ -14,6 +14,10 @@ class CFODataModel;
 class CFODrawShape;
 class CObList;
 
+// Moves each shape by the offset, the position protections and locks of the shape and of the
+// shapes inside it lifted for the move and put back afterwards.
+void FOOffsetShapesFreely(FOPContainer* pShapes, const SIZE& offset);
+
 // What both band classes share.
 class CFOBandShape : public CObject {
     DECLARE_DYNAMIC(CFOBandShape)

@@ -463,27 +463,7 @@ void CFODataModel::ShowPorts(BOOL bShow)
     m_bRebuildRequest = 1;
 }
 
-void CFODataModel::OffsetShapes(FOPContainer* pShapes, const SIZE& offset)
-{
-    if (!pShapes)
-        return;
-    const ULONG n = pShapes->GetCount();
-    for (ULONG i = 0; i < n; ++i) {
-        auto* pShape = static_cast<CFODrawShape*>(pShapes->GetObject(i));
-        if (!pShape)
-            continue;
-        const int kIds[4] = {P_ID_XPOSPROTECT, P_ID_YPOSPROTECT, P_ID_MOVEPROTECT, P_ID_LOCK};
-        const BOOL bWas[4] = {pShape->IsXPosProtect() == 1, pShape->IsYPosProtect() == 1,
-                              pShape->IsMoveProtect() == 1, pShape->IsLocked() == 1};
-        for (int k = 0; k < 4; ++k)
-            if (bWas[k])
-                SetBoolProp(pShape, kIds[k], FALSE);
-        pShape->OffsetPosition(offset.cx, offset.cy);
-        for (int k = 0; k < 4; ++k)
-            if (bWas[k])
-                SetBoolProp(pShape, kIds[k], TRUE);
-    }
-}
+void CFODataModel::OffsetShapes(FOPContainer* pShapes, const SIZE& offset) { FOOffsetShapesFreely(pShapes, offset); }
 
 void CFODataModel::OffsetAll(const SIZE& offset)
 {

@@ -141,6 +141,22 @@ TEST_F(Grouping, UngroupOfAGroupThatIsNotOnThePageIsRefused)
     pLoose->Release();
 }
 
+// The view update of one ungroup (as a host view passes it on) selects the released shapes.
+TEST_F(Grouping, TheCanvasSelectsTheShapesOneUngroupReleased)
+{
+    Add("a");
+    CFOCompositeShape* pGroup = NewGroup("pq", u"g", u"g");
+    page.AddShape(pGroup);
+    BareCore core;
+    LayOut(core, &page, 800, 600);
+    core.AddToSelection(pGroup);
+    CFOUnGroupAction* pUngroup = core.UngroupShape(pGroup);
+    ASSERT_NE(pUngroup, nullptr);
+    core.OnModelUpdate(nullptr, 0, pUngroup);
+    EXPECT_EQ(ListOrder(core.m_listSelected), "p q");
+    History().ClearActionHistory();
+}
+
 TEST_F(Grouping, FailedGroupingPutsEveryShapeBack)
 {
     TaggedShape* a = Add("a");

@@ -320,7 +320,7 @@ const SweepRow kDesignerCommands[] = {
     {41026, "shapes 1 and 8 selected", "order s1,s2,s3,s4,s5,s6,s7,s8 -> s2,s1,s3,s4,s5,s6,s7,s8; undo no -> yes"},  // menu > &Order > Bring Forward
     {41027, "shapes 1 and 8 selected", "order s1,s2,s3,s4,s5,s6,s7,s8 -> s1,s2,s3,s4,s5,s6,s8,s7; undo no -> yes"},  // menu > &Order > Send Backward
     {41028, "shapes 1 and 8 selected", "check 41310 on -> off; check 41313 on -> off; check 41314 off -> on; modified no -> yes; order s1,s2,s3,s4,s5,s6,s7,s8 -> s2,s3,s4,s5,s6,s7,new1; selection 2 -> 1; shapes 8 -> 7; undo no -> yes"},  // menu > &Order > Group
-    {41029, "shapes 1 and 8 selected, grouped", "check 41124 on -> off; check 41314 on -> off; check 41317 on -> off; order s1,s2,s3,s4,s5,s6,s7 -> s1,s2,s3,s4,s5,s6,new1,new2; selection 1 -> 0; shapes 7 -> 8"},  // menu > &Order > Ungroup
+    {41029, "shapes 1 and 8 selected, grouped", "check 41310 off -> on; check 41313 off -> on; check 41314 on -> off; order s1,s2,s3,s4,s5,s6,s7 -> s1,s2,s3,s4,s5,s6,new1,new2; selection 1 -> 2; shapes 7 -> 8"},  // menu > &Order > Ungroup
     {41030, "shapes 1 and 8 selected", "dialog 28047 \"Components List [8]\""},  // menu > &Page > Shapes List...
     {41031, "shape 1 selected", "message box: Sorry! No custom property."},  // menu > F&ormat > Custom Properties...
     {41033, "shapes 1 and 8 selected", "modified no -> yes; shape s8 354,190 260x78 -> 354,190 576x36; undo no -> yes"},  // menu > &Arrange > Same Size

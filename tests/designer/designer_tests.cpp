@@ -654,6 +654,38 @@ TEST_F(DesignerTest, PositionAndSizeChangesOnlyWhatWasEntered)
     }
 }
 
+// Ungroup selects the shapes it released, its undo the group again, and redo the shapes again.
+TEST_F(DesignerTest, UngroupSelectsTheReleasedShapesAndItsUndoTheGroup)
+{
+    Start();
+    std::vector<CFODrawShape*> drawn;
+    for (int x : {40, 140, 240}) {
+        Command(41095);
+        Drag(CPoint(x, 440), CPoint(x + 60, 500));
+        drawn.push_back(LastShape());
+    }
+    View()->ClearSelection(TRUE, TRUE, TRUE);
+    for (CFODrawShape* p : drawn)
+        View()->AddToSelection(p);
+    Command(41028);
+    CFODrawShape* pGroup = LastShape();
+    ASSERT_EQ(View()->GetSelectionCount(), 1);
+    ASSERT_EQ(View()->GetFirstSelected(), pGroup);
+    const std::set<CFODrawShape*> children(drawn.begin(), drawn.end());
+    const struct {
+        UINT nID;
+        std::set<CFODrawShape*> selected;
+    } steps[] = {{41029, children}, {57643, {pGroup}}, {57644, children}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.nID);
+        Command(s.nID);
+        std::set<CFODrawShape*> selected;
+        for (CFODrawShape* p : FOShapesOf(&View()->m_listSelected))
+            selected.insert(p);
+        EXPECT_EQ(selected, s.selected);
+    }
+}
+
 // Every dialog of the designer that shows a length, on a page set to each unit it can have (the
 // ruler's units, points as a page opens, twips, and the ruler's pixel, the logical unit):
 // the fields show the fixture's sizes in that unit, and OK without a change keeps everything.

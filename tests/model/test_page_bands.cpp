@@ -7,6 +7,7 @@
 #include "page_test_support.h"
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
+#include "shape/focompositeshape.h"
 #include "shape/fodrawshape.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
@@ -168,6 +170,49 @@ TEST_F(BandTest, OffsetChildrenMovesProtectedShapesAndKeepsProtections)
     EXPECT_FALSE(a->IsLocked());
     band.OffsetChildren(CSize(0, 50));
     EXPECT_EQ(a->GetBoundRect(), CRect(0, 100, 10, 110));
+}
+
+// A protected shape inside a group moves with the group when a band is drawn at the sheet edge
+// or the page is offset for printing, and keeps its protection.
+TEST_F(BandTest, ProtectedShapesInsideAGroupMoveWithTheBandAndThePage)
+{
+    const int kProtections[] = {P_ID_XPOSPROTECT, P_ID_YPOSPROTECT, P_ID_MOVEPROTECT};
+    const struct {
+        const char* name;
+        std::function<void(CFOCompositeShape*, const CSize&)> offset;
+    } entries[] = {
+        {"header band", [](CFOCompositeShape* pGroup, const CSize& offset) {
+             CFOHeadFooterShape band;
+             band.AddShape(pGroup);
+             band.OffsetChildren(offset);
+         }},
+        {"page", [](CFOCompositeShape* pGroup, const CSize& offset) {
+             CFODataModel page;
+             page.AddShape(pGroup);
+             page.OffsetAll(offset);
+             page.RemoveShape(pGroup);
+         }},
+    };
+    for (const auto& entry : entries)
+        for (int nId : kProtections) {
+            SCOPED_TRACE(std::string(entry.name) + " " + std::to_string(nId));
+            auto* pGroup = new CFOCompositeShape;
+            pGroup->AddRef();
+            owned.push_back(pGroup);
+            CFODrawShape* pFixed = Make(CRect(0, 100, 10, 110));
+            FOPPropertyValue on;
+            on.SetBool(TRUE);
+            pFixed->SetPropValue(nId, on);
+            pGroup->AddChild(pFixed);
+            pGroup->AddChild(Make(CRect(20, 100, 30, 110)));
+            pGroup->RecalcFrameFromChildren();
+            pGroup->UpdateBounds();
+            entry.offset(pGroup, CSize(5, -50));
+            EXPECT_EQ(pFixed->GetBoundRect(), CRect(5, 50, 15, 60));
+            EXPECT_EQ(pGroup->GetBoundRect().top, 50);
+            BOOL bOn = FALSE;
+            EXPECT_TRUE(pFixed->GetPropBool(bOn, nId) && bOn);
+        }
 }
 
 // A shape that counts its drawings.
