@@ -4,6 +4,7 @@
 #include "../support/tempfolder.h"
 
 #include "designerapp.h"
+#include "designercommands.h"
 #include "designerkinds.h"
 #include "designerframe.h"
 
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -151,6 +153,18 @@ TEST_F(DesignerPictures, EveryToolShowsAPictureOfItsOwn)
         const CRect rc = pItem->m_rcItem;
         const QImage cell = shot.copy(rc.left, rc.top, rc.Width(), rc.Height() - 20);
         EXPECT_GT(PictureShownIn(cell, picture, pItem->m_crIconKey), 0.95);
+        // A kind's picture (a kind without a tool picture of its own) is marked below with its
+        // type id, one bar a bit, the lowest first.
+        const DesignerKind* pKind = DesignerFindKindOfCommand(nID);
+        const bool bTool = std::any_of(DesignerTools().begin(), DesignerTools().end(),
+                                       [nID](const DesignerCommand& t) { return t.nID == nID; });
+        if (pKind && !bTool) {
+            int nMarked = 0;
+            for (int bit = 0; bit < 10; ++bit)
+                if ((picture.pixel(2 + 3 * bit, picture.height() - 4) & 0xFFFFFF) != 0xFFFFFF)
+                    nMarked |= 1 << bit;
+            EXPECT_EQ(nMarked, pKind->nType & 0x3FF) << "the mark under the picture";
+        }
         // A kind's own shape is drawn centred in its square above the mark, which leaves the
         // cell's outer columns white.
         if (nID >= ID_DS_KIND_FIRST && nID <= ID_DS_KIND_LAST) {
