@@ -317,7 +317,8 @@ TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
 }
 
 // Engine processes outlive their hosts: at most four wait, each taken again only by a host of
-// the same memory limit; a host of another limit ends those that wait and starts its own.
+// the same memory limit while it lives; a host of another limit ends those that wait and starts
+// its own.
 TEST(ScriptHost, EngineProcessesWaitForAHostOfTheirLimitAndAtMostFourWait)
 {
     const auto newSince = [](const std::set<pid_t>& before) {
@@ -361,6 +362,20 @@ TEST(ScriptHost, EngineProcessesWaitForAHostOfTheirLimitAndAtMostFourWait)
             nOurs += ours.count(pid);
         EXPECT_EQ(nOurs, 1u);  // the one the first host holds
     }
+    // One that died while it waited is not taken: the next host of its limit starts another.
+    MemoryLimit memory((300LL << 20) + 17);
+    const std::set<pid_t> beforeDead = EngineProcesses();
+    std::make_unique<CScriptHost>().reset();
+    const std::set<pid_t> waiting = newSince(beforeDead);
+    ASSERT_EQ(waiting.size(), 1u);
+    ASSERT_EQ(::kill(*waiting.begin(), SIGKILL), 0);
+    CScriptHost next;
+    CScriptVariant result;
+    ASSERT_TRUE(next.Evaluate(u"3 + 4", result)) << next.GetLastErrorText().ToUtf8();
+    EXPECT_EQ(result.lVal, 7);
+    const std::set<pid_t> now = newSince(beforeDead);
+    EXPECT_EQ(now.size(), 1u);
+    EXPECT_EQ(now.count(*waiting.begin()), 0u);
 }
 
 TEST(ScriptHost, ScriptsThatGrowTheProcessAreStopped)

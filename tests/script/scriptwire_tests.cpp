@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -81,6 +83,7 @@ public:
         }
     }
     bool Started() const { return m_pid > 0 && m_fd >= 0; }
+    pid_t Pid() const { return m_pid; }
     // The answer's body; false when the process answered nothing and ended.
     bool Ask(const std::string& body, std::string& answer)
     {
@@ -295,6 +298,70 @@ TEST(ScriptEngineProcess, ValuesReachTheEngineAndComeBackAsTheyWent)
             else if (row.back.vt == CScriptVariant::VT_BSTR)
                 EXPECT_EQ(got.bstrVal, row.back.bstrVal);
         }
+    }
+}
+
+
+// Processor seconds the engine process has used (user and system), from the system's count.
+long long CpuSecondsOf(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::istringstream rest(line.substr(line.rfind(')') + 2));
+    std::string field;
+    long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i) {
+        if (i == 14)
+            utime = std::stoll(field);
+        if (i == 15)
+            stime = std::stoll(field);
+    }
+    return (utime + stime) / ::sysconf(_SC_CLK_TCK);
+}
+
+// Its soft limit of processor seconds.
+long long CpuLimitOf(pid_t pid)
+{
+    std::ifstream limits("/proc/" + std::to_string(pid) + "/limits");
+    for (std::string line; std::getline(limits, line);)
+        if (line.rfind("Max cpu time", 0) == 0) {
+            std::istringstream in(line.substr(12));
+            long long n = -1;
+            in >> n;  // "unlimited" leaves -1
+            return n;
+        }
+    return -1;
+}
+
+// Before each call the engine process lets itself the processor seconds it has used, one more,
+// and the call's time limit in whole seconds and two more, so that a built-in no interrupt
+// reaches ends the process soon after the limit.
+TEST(ScriptEngineProcess, EachCallMayUseItsTimeLimitAndTwoSecondsOfProcessor)
+{
+    for (const std::uint32_t nLimitMs : {200u, 5000u, 5001u}) {
+        SCOPED_TRACE(nLimitMs);
+        EngineProcess engine;
+        ASSERT_TRUE(engine.Started());
+        std::string answer;
+        ASSERT_TRUE(engine.Ask(Body([&](scriptwire::Writer& w) {
+                                   w.U8(scriptwire::NewEngine);
+                                   w.U32(nLimitMs);
+                                   w.I64(1LL << 30);
+                               }),
+                               answer));
+        const long long nUsedBefore = CpuSecondsOf(engine.Pid());
+        ASSERT_TRUE(engine.Ask(Body([](scriptwire::Writer& w) {
+                                   w.U8(scriptwire::Eval);
+                                   w.Text(u"1");
+                               }),
+                               answer));
+        const long long nUsedAfter = CpuSecondsOf(engine.Pid());
+        const long long nShare = (nLimitMs + 999) / 1000 + 2;
+        // The seconds used when the call began lie between those before and after it.
+        const long long nUsedThen = CpuLimitOf(engine.Pid()) - nShare - 1;
+        EXPECT_TRUE(nUsedThen >= nUsedBefore && nUsedThen <= nUsedAfter)
+            << "limit " << CpuLimitOf(engine.Pid()) << ", used " << nUsedBefore << " to " << nUsedAfter;
     }
 }
 

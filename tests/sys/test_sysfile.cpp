@@ -189,6 +189,52 @@ TEST(ReplacingWrite, WhatAKilledSaveLeftGoesAtTheNextSaveOrOpen)
     }
 }
 
+// Only the new files of writes whose process is gone are removed: names of that exact form,
+// regular files; every other name and kind stays.
+TEST(ReplacingWrite, OnlyTheNewFilesOfAGoneProcessAreRemoved)
+{
+    const std::string gone = "99999999";  // above any process id
+    const std::string live = std::to_string(::getpid());
+    struct Row {
+        std::string name;
+        const char* kind;  // "file", "dir" or "link"
+        bool bRemoved;
+    } const rows[] = {
+        {"label.kbt.tmp-" + gone + "-3", "file", true},
+        {"label.kbt.tmp-" + gone + "-17", "file", true},
+        {"label.kbt.tmp-" + live + "-3", "file", false},
+        {"label.kbt.tmp-" + gone + "-", "file", false},
+        {"label.kbt.tmp-" + gone, "file", false},
+        {"label.kbt.tmp--" + gone + "-3", "file", false},
+        {"label.kbt.tmp-0-3", "file", false},
+        {"label.kbt.tmp-" + gone + "x-3", "file", false},
+        {"label.kbt.tmp-" + gone + "-3x", "file", false},
+        {"label.kbt.tmp--3", "file", false},
+        {"label.kbtx.tmp-" + gone + "-3", "file", false},
+        {"other.kbt.tmp-" + gone + "-3", "file", false},
+        {"label.kbt.tmp-" + gone + "-5", "dir", false},
+        {"label.kbt.tmp-" + gone + "-6", "link", false},
+    };
+    TempFolder folder;
+    WriteText(folder / "label.kbt", "old");
+    WriteText(folder / "elsewhere", "kept");
+    std::set<std::string> kept = {"label.kbt", "elsewhere"};
+    for (const Row& row : rows) {
+        const std::string kind = row.kind;
+        if (kind == "dir")
+            fs::create_directory(folder / row.name);
+        else if (kind == "link")
+            fs::create_symlink(folder / "elsewhere", folder / row.name);
+        else
+            WriteText(folder / row.name, "left");
+        if (!row.bRemoved)
+            kept.insert(row.name);
+    }
+    EXPECT_EQ(RemoveAbandonedTemporaries(FromU8(folder / "label.kbt")), 2);
+    EXPECT_EQ(FileNames(folder.path()), kept);
+    EXPECT_EQ(ReadText(folder / "elsewhere"), "kept");
+}
+
 // Every refused write answers the system's reason and leaves the folder as it was (an old file
 // unchanged, nothing beside it); a link that points nowhere yet names the file that is made.
 TEST(ReplacingWrite, EachRefusalSaysWhyAndALinkToNothingNamesTheNewFile)
