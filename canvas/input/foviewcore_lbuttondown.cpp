@@ -295,14 +295,19 @@ BOOL CFOViewCore::OnLButtonDown(UINT nFlags, CPoint point)
             DrawGuideFeedback(m_ptGuideFeedback);
             m_bGuideFeedbackShown = FALSE;
         }
+        const CPoint start = m_arClickPoints.GetSize() > 0 ? m_arClickPoints[0] : m_ptTrackStart;
+        const BOOL bSquare = (nFlags & MK_SHIFT) || m_bForceConstrain;
         POINT end = point;
-        if ((nFlags & MK_SHIFT) || m_bForceConstrain)
+        if (bSquare)
             ConstrainToSquare(&end);
         DPtoLPPoint(&end);
-        if (LbdGridShown(m_pModel))
+        if (LbdGridShown(m_pModel)) {
             SnapPointToGrid(&end, end.x, end.y);
+            // The grid may have moved one side only: the square is made again.
+            if (bSquare)
+                FOSquareFrom(start, &end);
+        }
         ClampPointsToPage(0, &end, 1);
-        const CPoint start = m_arClickPoints.GetSize() > 0 ? m_arClickPoints[0] : m_ptTrackStart;
         CRect rc(start, CPoint(end));
         rc.NormalizeRect();
         if (m_bDrawFromCenter)
