@@ -345,6 +345,62 @@ TEST_F(DesignerTest, AShapeResizedByItsHandleLeavesNoContextIconsBehind)
     EXPECT_GE(nRows, 3) << "kinds of different icon sets";
 }
 
+// A shear or bend dragged by the right handle of a rectangle leaves the shape where its ghosts
+// were at the release (a bend's curves within a few units), the sideways pull stretching both;
+// one undo puts the rectangle back.
+TEST_F(DesignerTest, AShearOrBendLeavesTheShapeWhereItsGhostsWere)
+{
+    Start();
+    CFOViewCore& core = *View();
+    const struct {
+        UINT nCommand;
+        CSize pull;
+        int nSlack;
+    } cases[] = {
+        {41223, {0, 30}, 0},
+        {41223, {40, 30}, 0},
+        {41271, {40, 30}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nCommand << " " << c.pull.cx << "," << c.pull.cy);
+        Command(41057);
+        Command(41095);
+        Drag(CPoint(100, 100), CPoint(300, 200));
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        // The rectangle becomes a path first.
+        script.AnswerMessageBox(IDYES);
+        Command(c.nCommand);
+        CFODrawShape* pShape = core.GetFirstSelected();
+        ASSERT_NE(pShape, nullptr);
+        const CRect rcBefore = pShape->GetBoundRect();
+        const int nUndo = View()->GetCurrentModel()->GetHistory().GetUndoRing().GetCount();
+        CPoint from(rcBefore.right, rcBefore.CenterPoint().y), to = from + c.pull;
+        core.LPtoDPPoint(&from);
+        core.LPtoDPPoint(&to);
+        core.m_ptMouseMove = CPoint(-1, -1);
+        core.OnMouseMove(0, from);
+        core.OnLButtonDown(MK_LBUTTON, from);
+        core.OnMouseMove(MK_LBUTTON, from + CSize(c.pull.cx / 2, c.pull.cy / 2));
+        core.OnMouseMove(MK_LBUTTON, to);
+        CRect rcGhosts;
+        core.m_actors.GetBoundRect(rcGhosts);
+        core.OnLButtonUp(0, to);
+        QApplication::processEvents();
+        pShape = core.GetFirstSelected();
+        ASSERT_NE(pShape, nullptr);
+        const CRect rcAfter = pShape->GetBoundRect();
+        EXPECT_NE(rcAfter, rcBefore);
+        EXPECT_NEAR(rcAfter.left, rcGhosts.left, c.nSlack);
+        EXPECT_NEAR(rcAfter.top, rcGhosts.top, c.nSlack);
+        EXPECT_NEAR(rcAfter.right, rcGhosts.right, c.nSlack);
+        EXPECT_NEAR(rcAfter.bottom, rcGhosts.bottom, c.nSlack);
+        EXPECT_EQ(View()->GetCurrentModel()->GetHistory().GetUndoRing().GetCount(), nUndo + 1);
+        Command(57643);
+        EXPECT_EQ(core.GetFirstSelected() ? core.GetFirstSelected()->GetBoundRect() : CRect(), rcBefore);
+        Command(57632);
+    }
+}
+
 TEST_F(DesignerTest, OpensTheTemplateOfItsCommandLine)
 {
     Start();
