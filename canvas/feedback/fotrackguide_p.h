@@ -30,6 +30,16 @@ inline void FOSquareFrom(const POINT& ptFrom, POINT* pPoint)
     pPoint->y = ptFrom.y + (dy > 0 ? d : -d);
 }
 
+// The shape becomes the canvas's control-edit shape (referenced), the handles hidden.
+inline void FOHoldControlShape(CFOViewCore& core, CFODrawShape* pShape)
+{
+    if (core.m_pEditControlShape)
+        core.m_pEditControlShape->Release();
+    core.m_pEditControlShape = pShape;
+    pShape->AddRef();
+    core.HideSelectionHandles();
+}
+
 // With pGuide the snapping cursor and the shape-snap guide moved to *pGuide. Without it a shown
 // guide is erased (with bForgetSnapLines the recorded snap lines too) and nIdleCursor shown.
 inline void FOShowSnapGuide(CFOViewCore& core, const CPoint* pGuide, int nIdleCursor, bool bForgetSnapLines)

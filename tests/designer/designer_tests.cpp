@@ -345,6 +345,66 @@ TEST_F(DesignerTest, AShapeResizedByItsHandleLeavesNoContextIconsBehind)
     EXPECT_GE(nRows, 3) << "kinds of different icon sets";
 }
 
+// The text tool clicked on a text, alone or in a group, or on a table's cell, edits that text
+// in place: no new text, the tool ends, the text's shape (or its group) is the selection.
+TEST_F(DesignerTest, TheTextToolClickedOnATextEditsItInPlace)
+{
+    Start();
+    CFOViewCore& core = *View();
+    enum class Kind { Alone, Grouped, TableCell, RichText };
+    for (const Kind kind : {Kind::Alone, Kind::Grouped, Kind::TableCell, Kind::RichText}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const int nTop = 500 + 100 * static_cast<int>(kind);
+        CFODrawShape* pText = nullptr;
+        CFODrawShape* pSelected = nullptr;
+        if (kind == Kind::TableCell) {
+            CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+            script.RunDialog([](CDialog& d) { d.SendMessage(WM_COMMAND, IDOK, 0); });
+            Command(41179);
+            Drag(CPoint(100, nTop), CPoint(400, nTop + 60));
+            pSelected = LastShape();
+            auto* pGrid = dynamic_cast<CFOGridShape*>(pSelected);
+            ASSERT_NE(pGrid, nullptr);
+            pText = pGrid->HitTestEditCell(CPoint(130, nTop + 10));
+            ASSERT_NE(pText, nullptr);
+        } else if (kind == Kind::RichText) {
+            CFODataModel* pPage = View()->GetCurrentModel();
+            pSelected = pText = pPage->CreateShapeByType(211, CRect(100, nTop, 300, nTop + 60));
+            ASSERT_NE(pText, nullptr);
+            pPage->AddShape(pText);
+            pText->Release();
+        } else {
+            Command(41036);
+            Drag(CPoint(100, nTop), CPoint(200, nTop + 40));
+            pSelected = pText = LastShape();
+        }
+        if (kind == Kind::Grouped) {
+            Command(41036);
+            Drag(CPoint(250, nTop), CPoint(350, nTop + 40));
+            core.ClearSelection(FALSE, TRUE, TRUE);
+            core.AddToSelection(pText);
+            core.AddToSelection(LastShape());
+            Command(41028);
+            pSelected = LastShape();
+            ASSERT_NE(pSelected, pText);
+        }
+        Command(41057);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        const int nShapes = ShapeCount();
+        Command(41036);
+        Click(CPoint(130, nTop + 10));
+        EXPECT_EQ(ShapeCount(), nShapes);
+        const bool bControl = kind == Kind::TableCell || kind == Kind::RichText;
+        EXPECT_EQ(bControl ? core.m_pEditControlShape : core.m_pEditTextShape, pText);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_EQ(core.m_nDrawShapeType, 0);
+        EXPECT_EQ(core.GetSelectionCount(), 1);
+        EXPECT_EQ(core.GetFirstSelected(), pSelected);
+        core.EndInplaceEdit();
+        core.EndInplaceGridEdit();
+    }
+}
+
 // A shear or bend dragged by the right handle of a rectangle leaves the shape where its ghosts
 // were at the release (a bend's curves within a few units), the sideways pull stretching both;
 // one undo puts the rectangle back.
