@@ -55,6 +55,7 @@
 #include "page/foformprops.h"
 #include "page/fohelpline.h"
 #include "grid/fogridshape.h"
+#include "shape/focompositeshape.h"
 #include "view/forulerhost.h"
 
 #include <QClipboard>
@@ -346,13 +347,14 @@ TEST_F(DesignerTest, AShapeResizedByItsHandleLeavesNoContextIconsBehind)
 }
 
 // The text tool clicked on a text, alone or in a group, or on a table's cell, edits that text
-// in place: no new text, the tool ends, the text's shape (or its group) is the selection.
+// in place: no new text, the tool ends, the text's shape (or its group) is the selection. A
+// composite clicked beside its one text edits that text.
 TEST_F(DesignerTest, TheTextToolClickedOnATextEditsItInPlace)
 {
     Start();
     CFOViewCore& core = *View();
-    enum class Kind { Alone, Grouped, TableCell, RichText };
-    for (const Kind kind : {Kind::Alone, Kind::Grouped, Kind::TableCell, Kind::RichText}) {
+    enum class Kind { Alone, Grouped, TableCell, RichText, CompositeLabel };
+    for (const Kind kind : {Kind::Alone, Kind::Grouped, Kind::TableCell, Kind::RichText, Kind::CompositeLabel}) {
         SCOPED_TRACE(static_cast<int>(kind));
         const int nTop = 500 + 100 * static_cast<int>(kind);
         CFODrawShape* pText = nullptr;
@@ -367,6 +369,20 @@ TEST_F(DesignerTest, TheTextToolClickedOnATextEditsItInPlace)
             ASSERT_NE(pGrid, nullptr);
             pText = pGrid->HitTestEditCell(CPoint(130, nTop + 10));
             ASSERT_NE(pText, nullptr);
+        } else if (kind == Kind::CompositeLabel) {
+            CFODataModel* pPage = View()->GetCurrentModel();
+            auto* pComposite = new CFOCompositeShape;
+            pComposite->Create(CRect(100, nTop, 400, nTop + 60));
+            CFODrawShape* pBox = pPage->CreateShapeByType(30, CRect(100, nTop, 200, nTop + 60));
+            pText = pPage->CreateShapeByType(2, CRect(300, nTop, 400, nTop + 60));
+            ASSERT_TRUE(pBox && pText);
+            pComposite->AddChild(pBox);
+            pComposite->AddChild(pText);
+            pBox->Release();
+            pText->Release();
+            pComposite->UpdateBounds();
+            pPage->AddShape(pComposite);
+            pSelected = pComposite;
         } else if (kind == Kind::RichText) {
             CFODataModel* pPage = View()->GetCurrentModel();
             pSelected = pText = pPage->CreateShapeByType(211, CRect(100, nTop, 300, nTop + 60));
