@@ -34,6 +34,14 @@ CRect Normalized(CRect rc)
     return rc;
 }
 
+// The extent of the sheared, distorted or bent outlines becomes the ghosts' bounding rectangle.
+void TakeOutlineOf(const FOPSimpleCompositePolygon& polygons, CRect& rcOutline)
+{
+    const FOPRect r = polygons.GetBoundRect();
+    if (!r.IsEmpty())
+        rcOutline.SetRect(r.left, r.top, r.right, r.bottom);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -588,7 +596,9 @@ int CFOShapeActorManager::TrackShear(CDC* pDC, const CPoint& ptRef, const FOPSim
         const FOFraction one(1, 1);
         FOMapCompositePolygon(*m_pEditPolygons, ptRef, bVertical ? one : ratio, bVertical ? ratio : one);
     }
-    FOShearCompositePolygon(*m_pEditPolygons, ptRef, std::tan(nAngle * std::numbers::pi / 18000.0), bVertical);
+    // A top or bottom handle shears along x, a left or right one along y.
+    FOShearCompositePolygon(*m_pEditPolygons, ptRef, std::tan(nAngle * std::numbers::pi / 18000.0), !bVertical);
+    TakeOutlineOf(*m_pEditPolygons, m_rcOutline);
     DrawShearFeedback(pDC);
     return 1;
 }
@@ -684,6 +694,7 @@ void CFOShapeActorManager::TrackBendFrame(CDC* pDC, const FOPSimpleCompositePoly
     for (LONG i = 0; i < 4; ++i)
         q[i] = m_pEditPolygon->GetPoint(i);
     m_pEditPolygons->Transform(ToFOPRect(rcRef), q);
+    TakeOutlineOf(*m_pEditPolygons, m_rcOutline);
     DrawBendFrameFeedback(pDC);
 }
 
@@ -696,11 +707,14 @@ void CFOShapeActorManager::TrackBend(CDC* pDC, int nMode, const CPoint& ptRef, B
     FOPSimpleCompositePolygon grid;
     BuildGridCells(grid, ToFOPRect(rcRef), 1, 1);
     LoadEditPolygons(polygon, &grid, polygons);
-    const BendParams b{nMode,        ptRef,       bDirection != FALSE,
-                       bScale,       ratio,       nBendTop,
-                       nBendBottom,  SIZE{rcRef.Width(), rcRef.Height()}};
+    // The ghosts bend as the release bends the shapes: by the bend size about the anchor, the
+    // slanted and scaled kind between the top and the bottom of the reference rectangle.
+    const BendParams b{nMode,      ptRef,        bDirection != FALSE,
+                       bScale,     ratio,        rcRef.top,
+                       rcRef.bottom, SIZE{nBendTop, nBendBottom}};
     for (LONG i = 0; i < m_pEditPolygons->GetCount(); ++i)
         BendPolygon(*m_pEditPolygons->GetObjectForWrite(i), b);
+    TakeOutlineOf(*m_pEditPolygons, m_rcOutline);
     DrawBendFeedback(pDC);
 }
 

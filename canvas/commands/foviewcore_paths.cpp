@@ -582,6 +582,18 @@ void PthMapForTracking(const CFOViewCore& core, FOPSimpleCompositePolygon& polyg
     FOMapCompositePolygon(polygons, core.m_ptMappingOrigin, f, f);
 }
 
+// The stretch along one axis that a shear or bend drag showed with its ghosts (1/1 outside a
+// drag), about the drag's reference point.
+void PthStretchAsTracked(const CFOViewCore& core, FOPSimpleCompositePolygon& polygons, const POINT& ptRef,
+                         bool bAlongX)
+{
+    const FOFraction one(1, 1);
+    const FOFraction& f = core.m_fracTrack;
+    if (!core.m_bTrackScaling || !f.IsValid() || f == one)
+        return;
+    FOMapCompositePolygon(polygons, ptRef, bAlongX ? f : one, bAlongX ? one : f);
+}
+
 // Each path shape of the list changed through a copy of its outline, one geometry action each
 // in the open macro; other shapes are left alone.
 void PthDistortEach(CFOViewCore& core, CFOCompList* pShapes, const std::function<void(FOPSimpleCompositePolygon&)>& fn)
@@ -729,6 +741,8 @@ int CFOViewCore::ShearShapes(CFOCompList* pShapes, const CPoint& ptRef, int nAng
     const double dFactor = std::tan(nAngle * std::numbers::pi / 18000.0);
     PthDistortEach(*this, pShapes, [&](FOPSimpleCompositePolygon& polygons) {
         PthMapForTracking(*this, polygons);
+        // A left or right handle (shearing along y) stretches along x, as its ghosts did.
+        PthStretchAsTracked(*this, polygons, ptRef, bVertical != FALSE);
         FOShearCompositePolygon(polygons, ptRef, dFactor, bVertical != FALSE);
     });
     return EndMacroAction();
@@ -736,7 +750,8 @@ int CFOViewCore::ShearShapes(CFOCompList* pShapes, const CPoint& ptRef, int nAng
 
 int CFOViewCore::BendShapes(CFOCompList* pShapes, const CPoint& ptCenter, const CSize& szBend, int nMode, int nAmount)
 {
-    if (!m_pModel || !pShapes || pShapes->IsEmpty() || (szBend.cx == 0 && szBend.cy == 0))
+    const bool bStretched = m_bTrackScaling && m_fracTrack.IsValid() && !(m_fracTrack == FOFraction(1, 1));
+    if (!m_pModel || !pShapes || pShapes->IsEmpty() || (szBend.cx == 0 && szBend.cy == 0 && !bStretched))
         return 0;
     const int nName = IDS_FOCMD_BEND, nKind = 4023, nOn = 1, nOff = 0;
     BeginMacroAction(&nName, &nKind, &nOn, &nOff, &nOff);
@@ -745,6 +760,10 @@ int CFOViewCore::BendShapes(CFOCompList* pShapes, const CPoint& ptCenter, const 
     PthDistortEach(*this, pShapes, [&](FOPSimpleCompositePolygon& polygons) {
         PthMapForTracking(*this, polygons);
         const bool bAmount = nAmount != 0;
+        // The stretch its ghosts showed: along y for a top or bottom handle, else along x.
+        PthStretchAsTracked(*this, polygons, ptCenter, !bAmount);
+        if (szBend.cx == 0 && szBend.cy == 0)
+            return;
         if (nMode == 0)
             FOBendCompositePolygonRotate(polygons, ptCenter, szBend, bAmount);
         else if (nMode == 1)

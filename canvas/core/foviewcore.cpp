@@ -6,6 +6,7 @@
 #include "dc.h"
 #include "dc/fobufferdc.h"
 #include "feedback/fofeedback.h"
+#include "feedback/fotrackguide_p.h"
 #include "fozoomhistory.h"
 #include "geometry/fomatrix.h"
 #include "menu.h"
@@ -463,13 +464,7 @@ int CFOViewCore::ConstrainToSquare(POINT* pPoint)
 {
     if (!pPoint)
         return 0;
-    const int dx = pPoint->x - m_ptCreateAnchor.x, dy = pPoint->y - m_ptCreateAnchor.y;
-    const int ax = std::abs(dx), ay = std::abs(dy);
-    if (ax == ay)
-        return pPoint->y;
-    const int d = std::max(ax, ay);
-    pPoint->x = m_ptCreateAnchor.x + (dx > 0 ? d : -d);
-    pPoint->y = m_ptCreateAnchor.y + (dy > 0 ? d : -d);
+    FOSquareFrom(m_ptCreateAnchor, pPoint);
     return pPoint->y;
 }
 

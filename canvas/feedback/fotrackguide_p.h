@@ -4,6 +4,8 @@
 
 #include "core/foviewcore.h"
 
+#include <algorithm>
+
 // The rectangle spanned from ptPress to pt (normalized) mirrored so that ptPress becomes its
 // centre.
 inline void FOMirrorAboutPress(CRect& r, const POINT& ptPress, const POINT& pt)
@@ -16,6 +18,26 @@ inline void FOMirrorAboutPress(CRect& r, const POINT& ptPress, const POINT& pt)
         r.top = 2 * r.top - r.bottom;
     else
         r.bottom = 2 * r.bottom - r.top;
+}
+
+// *pPoint moved away from ptFrom so that the rectangle between them is a square with the
+// longer of its two sides.
+inline void FOSquareFrom(const POINT& ptFrom, POINT* pPoint)
+{
+    const LONG dx = pPoint->x - ptFrom.x, dy = pPoint->y - ptFrom.y;
+    const LONG d = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
+    pPoint->x = ptFrom.x + (dx > 0 ? d : -d);
+    pPoint->y = ptFrom.y + (dy > 0 ? d : -d);
+}
+
+// The shape becomes the canvas's control-edit shape (referenced), the handles hidden.
+inline void FOHoldControlShape(CFOViewCore& core, CFODrawShape* pShape)
+{
+    if (core.m_pEditControlShape)
+        core.m_pEditControlShape->Release();
+    core.m_pEditControlShape = pShape;
+    pShape->AddRef();
+    core.HideSelectionHandles();
 }
 
 // With pGuide the snapping cursor and the shape-snap guide moved to *pGuide. Without it a shown

@@ -9,6 +9,7 @@
 #include "dc.h"
 #include "geom/fogeom.h"
 #include "geom/folinerect.h"
+#include "geometry/fopangles.h"
 #include "geometry/fopsimplepolygon.h"
 #include "page/fodatamodel.h"
 #include "page/foformprops.h"
@@ -119,7 +120,10 @@ void CFOViewCore::TrackRotate(UINT nFlags, int x, int y)
 {
     POINT p{x, y};
     DPtoLPPoints(&p, 1);
-    int nAngle = FOGetLineAngleTenths(m_ptRotateCenter.x, m_ptRotateCenter.y, p.x, p.y) - m_nTrackStartAngle;
+    // The turn from the press, -180 to 180 degrees: the line angles run from -90 to 270 degrees,
+    // so a turn across the handle above the centre would otherwise count nearly a whole circle.
+    int nAngle = static_cast<int>(FONormalizeAngleTenthsSigned(
+        FOGetLineAngleTenths(m_ptRotateCenter.x, m_ptRotateCenter.y, p.x, p.y) - m_nTrackStartAngle));
     // Steps of angleStep, toward 0 degrees.
     if (((nFlags & MK_SHIFT) || m_bSnapAngles) && m_nAngleStep > 0)
         nAngle = m_nAngleStep * (nAngle / m_nAngleStep);

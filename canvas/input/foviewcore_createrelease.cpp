@@ -7,6 +7,7 @@
 
 #include "commdlg.h"
 #include "core/focanvasdialoghooks.h"
+#include "feedback/fotrackguide_p.h"
 #include "lines/fopathshape.h"
 #include "action/fogeomaction.h"
 #include "page/fodatamodel.h"
@@ -208,8 +209,11 @@ void CFOViewCore::CompleteCreationRelease(UINT nFlags, const CPoint& ptDevice)
         POINT end = ptDevice;
         if (bConstrain)
             ConstrainToSquare(&end);
-        const CPoint lp = clamp(SnapCreationEnd(toLogical(CPoint(end)), FALSE, nFlags, FALSE));
-        return CrlFromCentre(m_ptTrackStart, lp, m_bDrawFromCenter);
+        POINT lp = SnapCreationEnd(toLogical(CPoint(end)), FALSE, nFlags, FALSE);
+        // The snap may have moved one side only: the square is made again, as the drag showed it.
+        if (bConstrain)
+            FOSquareFrom(m_ptTrackStart, &lp);
+        return CrlFromCentre(m_ptTrackStart, clamp(CPoint(lp)), m_bDrawFromCenter);
     };
     auto emptyRectAt = [&] {
         const CPoint lp = clamp(toLogical(ptDevice));
@@ -226,7 +230,10 @@ void CFOViewCore::CompleteCreationRelease(UINT nFlags, const CPoint& ptDevice)
             SnapLinePoints45(m_ptCreateAnchor, &q);
             p = q;
         }
-        return SnapCreationEnd(toLogical(p), TRUE, nFlags, FALSE);
+        POINT end = SnapCreationEnd(toLogical(p), TRUE, nFlags, FALSE);
+        if (bConstrain)
+            SnapLinePoints45(m_ptTrackStart, &end);
+        return CPoint(end);
     };
     // The three-click phases: the point snapped (grid only with Ctrl), in device units.
     auto clickPoint = [&] { return toDevice(SnapCreationEnd(toLogical(ptDevice), FALSE, nFlags, TRUE)); };
@@ -368,10 +375,12 @@ void CFOViewCore::CompleteCreationRelease(UINT nFlags, const CPoint& ptDevice)
             SnapLinePoints45(m_ptCreateAnchor, &q);
             p = q;
         }
-        const CPoint b = SnapCreationEnd(toLogical(p), FALSE, nFlags, FALSE);
+        POINT b = SnapCreationEnd(toLogical(p), FALSE, nFlags, FALSE);
+        if (bConstrain)
+            SnapLinePoints45(toLogical(m_ptCreateAnchor), &b);
         if (m_arClickPoints.GetSize() >= 3) {
             const CRect rc = CrlFromCentre(m_arClickPoints[0], m_arClickPoints[1], m_bDrawFromCenter);
-            CPoint a = m_arClickPoints[2], c = b;
+            CPoint a = m_arClickPoints[2], c(b);
             if (GetYDirection() == -1)
                 std::swap(a, c);
             if (nMode == 72)

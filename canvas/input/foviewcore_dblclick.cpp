@@ -2,6 +2,7 @@
 // controls, rich text), sub-graphs toggled, point-edit mode switched, points put into segments,
 // the multi-click tools and the link tool ended.
 #include "core/foviewcore.h"
+#include "feedback/fotrackguide_p.h"
 
 #include "geom/fogeom.h"
 #include "grid/fogridshape.h"
@@ -34,16 +35,6 @@ bool DbcNearSegment(const CPoint& a, const CPoint& b, const CPoint& p, int nTole
         t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0);
     const double fx = a.x + t * dx - p.x, fy = a.y + t * dy - p.y;
     return std::sqrt(fx * fx + fy * fy) <= nTolerance;
-}
-
-// The shape becomes the canvas's control-edit shape (referenced), the handles hidden.
-void DbcHoldControlShape(CFOViewCore& core, CFODrawShape* pShape)
-{
-    if (core.m_pEditControlShape)
-        core.m_pEditControlShape->Release();
-    core.m_pEditControlShape = pShape;
-    pShape->AddRef();
-    core.HideSelectionHandles();
 }
 
 // The shape's area before and now repainted as one.
@@ -322,7 +313,7 @@ BOOL CFOViewCore::OnLButtonDblClk(UINT nFlags, CPoint point)
         if (pCell && pCell != m_pEditControlShape && CanEditShape(pCell)) {
             if (auto* pForm = dynamic_cast<FOFormControlOps*>(pCell)) {
                 EndInplaceGridEdit();
-                DbcHoldControlShape(*this, pCell);
+                FOHoldControlShape(*this, pCell);
                 if (pForm->BeginInplaceEdit(this, p.x, p.y))
                     RefreshShape(pCell);
             }
@@ -331,7 +322,7 @@ BOOL CFOViewCore::OnLButtonDblClk(UINT nFlags, CPoint point)
         auto* pForm = dynamic_cast<FOFormControlOps*>(pHit);
         if (pHit != m_pEditControlShape && CanEditShape(pHit)) {
             EndInplaceEdit();
-            DbcHoldControlShape(*this, pHit);
+            FOHoldControlShape(*this, pHit);
             const CRect rcBefore = pHit->GetBoundRect();
             const BOOL bStarted = pForm->BeginInplaceEdit(this, p.x, p.y);
             pHit->SetView(this);

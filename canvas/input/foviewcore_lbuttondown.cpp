@@ -12,6 +12,8 @@
 #include "page/fodatamodel.h"
 #include "page/foformprops.h"
 #include "page/foportlinks.h"
+#include "ports/fogroupshape.h"
+#include "ports/fosubgraphshape.h"
 #include "shape/focompositeshape.h"
 #include "shape/fodrawshape.h"
 #include "table/fotableshape.h"
@@ -295,14 +297,19 @@ BOOL CFOViewCore::OnLButtonDown(UINT nFlags, CPoint point)
             DrawGuideFeedback(m_ptGuideFeedback);
             m_bGuideFeedbackShown = FALSE;
         }
+        const CPoint start = m_arClickPoints.GetSize() > 0 ? m_arClickPoints[0] : m_ptTrackStart;
+        const BOOL bSquare = (nFlags & MK_SHIFT) || m_bForceConstrain;
         POINT end = point;
-        if ((nFlags & MK_SHIFT) || m_bForceConstrain)
+        if (bSquare)
             ConstrainToSquare(&end);
         DPtoLPPoint(&end);
-        if (LbdGridShown(m_pModel))
+        if (LbdGridShown(m_pModel)) {
             SnapPointToGrid(&end, end.x, end.y);
+            // The grid may have moved one side only: the square is made again.
+            if (bSquare)
+                FOSquareFrom(start, &end);
+        }
         ClampPointsToPage(0, &end, 1);
-        const CPoint start = m_arClickPoints.GetSize() > 0 ? m_arClickPoints[0] : m_ptTrackStart;
         CRect rc(start, CPoint(end));
         rc.NormalizeRect();
         if (m_bDrawFromCenter)
@@ -376,12 +383,40 @@ BOOL CFOViewCore::EditTextAtPoint(CPoint ptDevice, UINT nFlags)
         selectAndShow(pHit);
         return TRUE;
     }
+    if (auto* pSub = dynamic_cast<CFOPSubGraphShape*>(pHit)) {
+        if (CFODrawShape* pChild = pSub->ChildAtPoint(p))
+            pHit = pChild;
+    }
     if (pHit->GetParentShape())
         m_pPressSelectedShape = pHit->GetParentShape();
     m_bDoubleClicked = TRUE;
+    // The text under the click: a child of a group or composite (else a composite's label), a
+    // grid's cell, a rich text, or the shape's own label.
+    auto editChild = [&](CFODrawShape* pChild) { return pChild && pChild != m_pEditTextShape && startTextEdit(pChild); };
     BOOL bStarted = FALSE;
-    if (pHit->CanEditLabel() && pHit->GetPropLabelShow() && pHit != m_pEditTextShape)
+    if (auto* pGroup = dynamic_cast<CFOGroupShape*>(pHit)) {
+        bStarted = editChild(pGroup->StaticChildAtPoint(p));
+    } else if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(pHit)) {
+        CFODrawShape* pChild = pComposite->StaticChildAtPoint(p);
+        if (!pChild && pComposite->HasLabelChild())
+            pChild = pComposite->GetSingleLabelChild();
+        bStarted = editChild(pChild);
+    } else if (auto* pGrid = dynamic_cast<CFOGridShape*>(pHit)) {
+        CFODrawShape* pCell = pGrid->HitTestEditCell(p);
+        if (auto* pForm = dynamic_cast<FOFormControlOps*>(pCell); pForm && pCell != m_pEditControlShape) {
+            EndInplaceGridEdit();
+            FOHoldControlShape(*this, pCell);
+            bStarted = pForm->BeginInplaceEdit(this, p.x, p.y);
+        }
+    } else if (auto* pRich = dynamic_cast<FOFormControlOps*>(pHit);
+               pRich && FOIsKindOfClassName(pHit, "CFOPRichEditShape") && pHit != m_pEditControlShape) {
+        EndInplaceEdit();
+        FOHoldControlShape(*this, pHit);
+        bStarted = pRich->BeginInplaceEdit(this, p.x, p.y);
+        pHit->OnLButtonDown(nFlags, p);
+    } else if (pHit->CanEditLabel() && pHit->GetPropLabelShow() && pHit != m_pEditTextShape) {
         bStarted = startTextEdit(pHit);
+    }
     if (!bStarted)
         return FALSE;
     selectAndShow(pHit);

@@ -165,7 +165,8 @@ TEST_F(ActorFeedback, ShearOfZeroDrawsNothingOtherwiseShearsAndErases)
     const FOPSimplePolygon frame = Quad(20, 20, 60, 60);
     FOPSimpleCompositePolygon outlines;
     outlines.Insert(Quad(30, 30, 50, 50));
-    BOOL bVertical = FALSE;
+    // A top or bottom handle.
+    BOOL bVertical = TRUE;
     const QImage before = Snapshot();
     EXPECT_EQ(0, actors.TrackShear(&dc, CPoint(20, 60), outlines, frame, FALSE, FOFraction(1, 1), 0, &bVertical));
     EXPECT_TRUE(Snapshot() == before);

@@ -404,15 +404,24 @@ TEST_F(CanvasBand, ShearStopsAt89AndRoundsToSteps)
     core.GetTrackPolygon() = FOPSimplePolygon(FOPRect(100, 100, 300, 200), 0, 0);
     // The right side's handle shears about the middle of the left side, (100, 150); the top
     // side's about the middle of the bottom side, (200, 200).
+    // The size text gives the ghosts' extent: the sheared side moves by tan(angle) times its
+    // distance from the anchor (200 for the right side, 100 for the top side).
     const struct {
         int nHandle;
         CPoint offset;
         UINT nFlags;
         int nExpected;
+        CSize extent;  // of the ghosts, when there are any
     } cases[] = {
-        {3, {243, -32}, 0, 750},     {3, {243, -32}, MK_SHIFT, 1500}, {3, {154, -20}, MK_SHIFT, 0},
-        {3, {0, -100}, 0, 8900},     {3, {0, 100}, 0, -8900},        {3, {-10, -100}, 0, -8429},
-        {3, {150, 0}, 0, 0},         {1, {0, -100}, 0, 0},           {1, {100, -100}, MK_SHIFT, 4500},
+        {3, {243, -32}, 0, 750, {200, 126}},
+        {3, {243, -32}, MK_SHIFT, 1500, {200, 154}},
+        {3, {154, -20}, MK_SHIFT, 0, {}},
+        {3, {0, -100}, 0, 8900, {200, 11558}},
+        {3, {0, 100}, 0, -8900, {200, 11558}},
+        {3, {-10, -100}, 0, -8429, {200, 2100}},
+        {3, {150, 0}, 0, 0, {}},
+        {1, {0, -100}, 0, 0, {}},
+        {1, {100, -100}, MK_SHIFT, 4500, {300, 100}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.nHandle << " " << c.offset.x << "," << c.offset.y);
@@ -427,6 +436,11 @@ TEST_F(CanvasBand, ShearStopsAt89AndRoundsToSteps)
         EXPECT_EQ(core.m_ptTrackAnchorPoint, anchor);
         EXPECT_EQ(core.m_bTrackHorizontal != FALSE, c.nHandle == 3);
         EXPECT_EQ(Shown() == before, c.nExpected == 0);
+        if (c.nExpected != 0) {
+            CString strSize;
+            core.FormatSizeValue(&strSize, c.extent.cx, c.extent.cy);
+            EXPECT_EQ(core.m_strSizeText.ToUtf8(), strSize.ToUtf8());
+        }
         FOOverlayDC dc(&core, TRUE);
         core.EndShearFeedback(dc.Get());
         EXPECT_TRUE(Shown() == before);
@@ -483,6 +497,17 @@ TEST_F(CanvasBand, DistortionMovesTheGrabbedCornerOntoTheGridOnlyWithTheGrid)
         EXPECT_TRUE(Shown() == before);
     }
     pForm->m_bWithGrid = FALSE;
+    // A corner pulled out of the rectangle: the size text gives the distorted ghosts' extent.
+    core.GetTrackPolygon() = FOPSimplePolygon(FOPRect(100, 100, 300, 200), 0, 0);
+    TrackShapes({pShape});
+    core.m_nTrackHandle = 4;
+    const POINT out = Device(CPoint(340, 260));
+    core.TrackDistort(&out, 0);
+    CString strSize;
+    core.FormatSizeValue(&strSize, 240, 160);
+    EXPECT_EQ(core.m_strSizeText.ToUtf8(), strSize.ToUtf8());
+    FOOverlayDC dc(&core, TRUE);
+    core.EraseDistortFeedback(dc.Get());
     core.m_pTrackShape = nullptr;
 }
 
@@ -523,6 +548,11 @@ TEST_F(CanvasBand, BendByTheLeftHandleTakesItsRadiusFromTheDisplacement)
         EXPECT_EQ(core.m_ptTrackAnchor2, CPoint(c.nBend, c.nBend));
         EXPECT_FALSE(core.m_bTrackScaling);
         EXPECT_EQ(Shown() == first, c.nBend == 0);
+        // The size text follows the ghosts: the unbent outline's extent (its right and bottom
+        // edges included) only while nothing is bent.
+        CString strSize;
+        core.FormatSizeValue(&strSize, rc.Width() + 1, rc.Height() + 1);
+        EXPECT_EQ(core.m_strSizeText == strSize, c.nBend == 0) << core.m_strSizeText.ToUtf8();
         FOOverlayDC dc(&core, TRUE);
         core.EraseBendFeedback(dc.Get());
         EXPECT_TRUE(Shown() == before);

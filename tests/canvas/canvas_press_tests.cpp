@@ -200,14 +200,18 @@ TEST_F(CanvasPress, TwoPointRectangleFromTheCentre)
         CPoint start, end;
         UINT nFlags;
         CRect expected;
+        bool bGrid = false;  // the page shows its grid of 16 x 20
     };
     const Case cases[] = {
         {"from the centre", TRUE, {60, 60}, {100, 100}, 0, {20, 20, 100, 100}},
         {"from the centre, end above and left", TRUE, {60, 60}, {40, 30}, 0, {40, 30, 80, 90}},
         {"corner to corner", FALSE, {60, 60}, {100, 130}, 0, {60, 60, 100, 130}},
+        // The grid would move the squared end to (96, 100).
+        {"square with Shift on the grid", FALSE, {60, 60}, {100, 90}, MK_SHIFT, {60, 60, 100, 100}, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
+        page.GetFormProperties()->m_bWithGrid = k.bGrid;
         core.StartInsertTool(7);
         core.AddInsertValue(1, 2, 3, 4);
         ASSERT_EQ(core.m_nTrackMode, 51);

@@ -51,9 +51,14 @@ public:
         calls.push_back({nType, CRect(a, b), nValue});
         return CFODataModel::CreateDimLineShape(nType, a, b, nValue, bArrows);
     }
+    CFODrawShape* CreatePieShape(const CRect& rect, const CPoint& a, const CPoint& b) override
+    {
+        calls.push_back({48, CRect(a, b), 0});
+        return CFODataModel::CreatePieShape(rect, a, b);
+    }
     struct Call {
         int nType;
-        CRect rect;
+        CRect rect;  // for a pie: its two angle points
         int nValue;
     };
     std::vector<Call> calls;
@@ -195,6 +200,7 @@ TEST_F(CanvasRelease, DrawingToolsMakeTheirShapeOrStayArmed)
         int nMade;       // shapes added
         int nModeAfter;  // tracking mode afterwards
         CRect rcMade;    // bounds of the shape made, when not empty
+        bool bGrid = false;  // the page snaps to a grid of 10 x 10
     };
     const Case cases[] = {
         {"rectangle drag", 25, 30, {100, 100}, {160, 140}, 0, 1, 0, {100, 100, 160, 140}},
@@ -203,9 +209,22 @@ TEST_F(CanvasRelease, DrawingToolsMakeTheirShapeOrStayArmed)
         {"line clicked", 55, 24, {100, 100}, {100, 100}, 0, 0, 54, {}},
         {"bezier clicked", 88, 36, {100, 100}, {100, 100}, 0, 0, 87, {}},
         {"pie clicked", 74, 48, {100, 100}, {100, 100}, 0, 0, 73, {}},
+        // A start off the grid: the snapped end would leave one side short of the square.
+        {"square with Shift on the grid", 25, 30, {100, 103}, {160, 120}, MK_SHIFT, 1, 0, {100, 103, 160, 163}, true},
+        {"circle with Shift on the grid", 20, 23, {100, 103}, {120, 160}, MK_SHIFT, 1, 0, {100, 103, 160, 163}, true},
+        {"diagonal line with Shift on the grid", 56, 24, {100, 103}, {160, 170}, MK_SHIFT, 1, 0, {100, 103, 170, 173},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        page.GetFormProperties()->m_bWithGrid = c.bGrid;
+        page.GetFormProperties()->m_bSnapToGrid = c.bGrid;
+        if (c.bGrid) {
+            page.SetGridSize(7.5, 7.5);
+            double dGrid = 0.0;
+            page.ConvertToPixelsX(dGrid, page.GetGridX());
+            ASSERT_DOUBLE_EQ(dGrid, 10.0);
+        }
         const int nBefore = page.GetShapeCount();
         Release(c.nMode, c.nType, c.from, c.to, c.nFlags);
         ASSERT_EQ(page.GetShapeCount(), nBefore + c.nMade);
@@ -280,6 +299,31 @@ protected:
     CreationPage page;
     ReleaseCore core;
 };
+
+// The last point of a pie with Shift lies on an eighth turn from the first point, also where
+// the grid would move it off (from (160, 43) to (160, 40)).
+TEST_F(CanvasReleaseRecorded, ShiftHoldsThePiesLastPointToEighthTurnsOnTheGrid)
+{
+    page.SetGridSize(7.5, 7.5);
+    page.GetFormProperties()->m_bSnapToGrid = TRUE;
+    core.m_bSnapToShapes = FALSE;
+    core.m_nDrawShapeType = 48;
+    core.m_nTrackMode = 79;
+    core.m_arClickPoints.RemoveAll();
+    for (CPoint p : {CPoint(100, 103), CPoint(160, 163), CPoint(200, 120)})
+        core.m_arClickPoints.Add(p);
+    CPoint first(100, 103), at(160, 50);
+    core.LPtoDPPoint(&first);
+    core.LPtoDPPoint(&at);
+    core.m_ptCreateAnchor = first;
+    core.m_ptLastFeedback = at;
+    core.OnLButtonUp(MK_SHIFT, at);
+    ASSERT_EQ(page.calls.size(), 1u);
+    EXPECT_EQ(page.calls[0].nType, 48);
+    EXPECT_EQ(page.calls[0].rect.TopLeft(), CPoint(200, 120));
+    EXPECT_EQ(page.calls[0].rect.BottomRight(), CPoint(163, 40));
+    EXPECT_EQ(core.m_nTrackMode, 0);
+}
 
 TEST_F(CanvasReleaseRecorded, DimensionOffsetIsNegatedOnAnUpwardAxisExceptForType203)
 {

@@ -385,7 +385,12 @@ TEST_F(CanvasTransformMove, OneMoveOfTheRotationHandleTurnsByItsWholeAngle)
     const struct {
         CSize to;  // from the centre, logical
         int nAngle;
-    } cases[] = {{{39, 0}, 900}, {{-39, 0}, -900}, {{30, -30}, 450}};
+    } cases[] = {{{39, 0}, 900},
+                 {{-39, 0}, -900},
+                 {{30, -30}, 450},
+                 // Turned left past the handle above the centre: the steps still go toward 0.
+                 {{-20, -39}, -150},
+                 {{-2, -39}, 0}};
     int nLeft = 100;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nAngle);

@@ -57,6 +57,7 @@
 #include "page/foformprops.h"
 #include "page/fohelpline.h"
 #include "grid/fogridshape.h"
+#include "shape/focompositeshape.h"
 #include "view/forulerhost.h"
 
 #include <QClipboard>
@@ -346,6 +347,137 @@ TEST_F(DesignerTest, AShapeResizedByItsHandleLeavesNoContextIconsBehind)
         pPage->RemoveShape(pShape);
     }
     EXPECT_GE(nRows, 3) << "kinds of different icon sets";
+}
+
+// The text tool clicked on a text, alone or in a group, or on a table's cell, edits that text
+// in place: no new text, the tool ends, the text's shape (or its group) is the selection. A
+// composite clicked beside its one text edits that text.
+TEST_F(DesignerTest, TheTextToolClickedOnATextEditsItInPlace)
+{
+    Start();
+    CFOViewCore& core = *View();
+    enum class Kind { Alone, Grouped, TableCell, RichText, CompositeLabel };
+    for (const Kind kind : {Kind::Alone, Kind::Grouped, Kind::TableCell, Kind::RichText, Kind::CompositeLabel}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const int nTop = 500 + 100 * static_cast<int>(kind);
+        CFODrawShape* pText = nullptr;
+        CFODrawShape* pSelected = nullptr;
+        if (kind == Kind::TableCell) {
+            CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+            script.RunDialog([](CDialog& d) { d.SendMessage(WM_COMMAND, IDOK, 0); });
+            Command(41179);
+            Drag(CPoint(100, nTop), CPoint(400, nTop + 60));
+            pSelected = LastShape();
+            auto* pGrid = dynamic_cast<CFOGridShape*>(pSelected);
+            ASSERT_NE(pGrid, nullptr);
+            pText = pGrid->HitTestEditCell(CPoint(130, nTop + 10));
+            ASSERT_NE(pText, nullptr);
+        } else if (kind == Kind::CompositeLabel) {
+            CFODataModel* pPage = View()->GetCurrentModel();
+            auto* pComposite = new CFOCompositeShape;
+            pComposite->Create(CRect(100, nTop, 400, nTop + 60));
+            CFODrawShape* pBox = pPage->CreateShapeByType(30, CRect(100, nTop, 200, nTop + 60));
+            pText = pPage->CreateShapeByType(2, CRect(300, nTop, 400, nTop + 60));
+            ASSERT_TRUE(pBox && pText);
+            pComposite->AddChild(pBox);
+            pComposite->AddChild(pText);
+            pBox->Release();
+            pText->Release();
+            pComposite->UpdateBounds();
+            pPage->AddShape(pComposite);
+            pSelected = pComposite;
+        } else if (kind == Kind::RichText) {
+            CFODataModel* pPage = View()->GetCurrentModel();
+            pSelected = pText = pPage->CreateShapeByType(211, CRect(100, nTop, 300, nTop + 60));
+            ASSERT_NE(pText, nullptr);
+            pPage->AddShape(pText);
+            pText->Release();
+        } else {
+            Command(41036);
+            Drag(CPoint(100, nTop), CPoint(200, nTop + 40));
+            pSelected = pText = LastShape();
+        }
+        if (kind == Kind::Grouped) {
+            Command(41036);
+            Drag(CPoint(250, nTop), CPoint(350, nTop + 40));
+            core.ClearSelection(FALSE, TRUE, TRUE);
+            core.AddToSelection(pText);
+            core.AddToSelection(LastShape());
+            Command(41028);
+            pSelected = LastShape();
+            ASSERT_NE(pSelected, pText);
+        }
+        Command(41057);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        const int nShapes = ShapeCount();
+        Command(41036);
+        Click(CPoint(130, nTop + 10));
+        EXPECT_EQ(ShapeCount(), nShapes);
+        const bool bControl = kind == Kind::TableCell || kind == Kind::RichText;
+        EXPECT_EQ(bControl ? core.m_pEditControlShape : core.m_pEditTextShape, pText);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_EQ(core.m_nDrawShapeType, 0);
+        EXPECT_EQ(core.GetSelectionCount(), 1);
+        EXPECT_EQ(core.GetFirstSelected(), pSelected);
+        core.EndInplaceEdit();
+        core.EndInplaceGridEdit();
+    }
+}
+
+// A shear or bend dragged by the right handle of a rectangle leaves the shape where its ghosts
+// were at the release (a bend's curves within a few units), the sideways pull stretching both;
+// one undo puts the rectangle back.
+TEST_F(DesignerTest, AShearOrBendLeavesTheShapeWhereItsGhostsWere)
+{
+    Start();
+    CFOViewCore& core = *View();
+    const struct {
+        UINT nCommand;
+        CSize pull;
+        int nSlack;
+    } cases[] = {
+        {41223, {0, 30}, 0},
+        {41223, {40, 30}, 0},
+        {41271, {40, 30}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nCommand << " " << c.pull.cx << "," << c.pull.cy);
+        Command(41057);
+        Command(41095);
+        Drag(CPoint(100, 100), CPoint(300, 200));
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        // The rectangle becomes a path first.
+        script.AnswerMessageBox(IDYES);
+        Command(c.nCommand);
+        CFODrawShape* pShape = core.GetFirstSelected();
+        ASSERT_NE(pShape, nullptr);
+        const CRect rcBefore = pShape->GetBoundRect();
+        const int nUndo = View()->GetCurrentModel()->GetHistory().GetUndoRing().GetCount();
+        CPoint from(rcBefore.right, rcBefore.CenterPoint().y), to = from + c.pull;
+        core.LPtoDPPoint(&from);
+        core.LPtoDPPoint(&to);
+        core.m_ptMouseMove = CPoint(-1, -1);
+        core.OnMouseMove(0, from);
+        core.OnLButtonDown(MK_LBUTTON, from);
+        core.OnMouseMove(MK_LBUTTON, from + CSize(c.pull.cx / 2, c.pull.cy / 2));
+        core.OnMouseMove(MK_LBUTTON, to);
+        CRect rcGhosts;
+        core.m_actors.GetBoundRect(rcGhosts);
+        core.OnLButtonUp(0, to);
+        QApplication::processEvents();
+        pShape = core.GetFirstSelected();
+        ASSERT_NE(pShape, nullptr);
+        const CRect rcAfter = pShape->GetBoundRect();
+        EXPECT_NE(rcAfter, rcBefore);
+        EXPECT_NEAR(rcAfter.left, rcGhosts.left, c.nSlack);
+        EXPECT_NEAR(rcAfter.top, rcGhosts.top, c.nSlack);
+        EXPECT_NEAR(rcAfter.right, rcGhosts.right, c.nSlack);
+        EXPECT_NEAR(rcAfter.bottom, rcGhosts.bottom, c.nSlack);
+        EXPECT_EQ(View()->GetCurrentModel()->GetHistory().GetUndoRing().GetCount(), nUndo + 1);
+        Command(57643);
+        EXPECT_EQ(core.GetFirstSelected() ? core.GetFirstSelected()->GetBoundRect() : CRect(), rcBefore);
+        Command(57632);
+    }
 }
 
 TEST_F(DesignerTest, OpensTheTemplateOfItsCommandLine)
