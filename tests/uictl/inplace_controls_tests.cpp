@@ -23,6 +23,7 @@
 #include "shape/foinplacebutton.h"
 #include "support/foglobals.h"
 #include "wnd_p.h"
+#include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
 #include "commdlg.h"
 
@@ -38,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -1095,6 +1097,47 @@ TEST_F(InplaceControls, NumberEditorBeepsOnRefusedKeysAndShowsTheFixedFormatOnFo
     QCoreApplication::sendEvent(w, &in);
     edit.GetEditText(strText);
     EXPECT_EQ(strText, CString(u"0.00"));
+    FOPumpMessages();
+}
+
+// The editor writes and takes a '.', so it reads its text with one under a decimal-comma
+// locale too (the program runs in the user's locale).
+TEST_F(InplaceControls, NumberEditorKeepsItsDecimalsUnderADecimalCommaLocale)
+{
+    const std::string strOld = std::setlocale(LC_NUMERIC, nullptr);
+    std::string strComma;
+    for (const char* pszName : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"})
+        if (std::setlocale(LC_NUMERIC, pszName)) {
+            strComma = pszName;
+            break;
+        }
+    std::setlocale(LC_NUMERIC, strOld.c_str());
+    if (strComma.empty())
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    const ScopedRestore<std::string> locale([](const std::string& v) { std::setlocale(LC_NUMERIC, v.c_str()); },
+                                            strComma, strOld);
+    CFONumberInplaceEdit edit(pShape);
+    ASSERT_TRUE(edit.Create(&host, WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 30), 2238));
+    edit.SetFormat(0, 2, 1);
+    QWidget* w = edit.GetEdit()->GetWidget();
+    struct Case {
+        const char16_t* text;
+        QEvent::Type focus;
+        const char16_t* shown;
+        double value;
+    };
+    const Case cases[] = {{u"12.3456", QEvent::FocusOut, u"12.35", 12.3456},
+                          {u"-0.5", QEvent::FocusIn, u"-0.50", -0.5},
+                          {u"7.25", QEvent::FocusOut, u"7.25", 7.25}};
+    for (const Case& c : cases) {
+        edit.SetEditText(c.text);
+        QFocusEvent ev(c.focus);
+        QCoreApplication::sendEvent(w, &ev);
+        CString strText;
+        edit.GetEditText(strText);
+        EXPECT_EQ(strText, CString(c.shown)) << CString(c.text).ToUtf8();
+        EXPECT_DOUBLE_EQ(edit.GetValue(), c.value) << CString(c.text).ToUtf8();
+    }
     FOPumpMessages();
 }
 
