@@ -1965,3 +1965,47 @@ TEST_F(InplaceControls, DateFieldsDropDownStepsMonthsAndEndsThemAsTheCalendarDoe
         pDate->Release();
     }
 }
+
+// The arrows go no further than the first and the last month of the dates, so that a day picked
+// there is still a date of the field.
+TEST_F(InplaceControls, DateFieldsDropDownStopsAtTheFirstAndLastMonthOfTheDates)
+{
+    struct Row {
+        int nYear, nMonth, nStep;
+        int nShownYear, nShownMonth;
+        const char* pszPicked;
+    };
+    const Row rows[] = {
+        {9999, 11, 1, 9999, 12, "9999/12/03"},
+        {9999, 12, 1, 9999, 12, "9999/12/03"},
+        {100, 1, -1, 100, 1, "100/01/03"},
+        {100, 2, -1, 100, 1, "100/01/03"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.nYear) + "-" + std::to_string(r.nMonth) + " " + std::to_string(r.nStep));
+        auto* pDate = new CFODateTimeShape;
+        pDate->AddRef();
+        pDate->Create(CRect(20, 20, 220, 44));
+        pDate->SetView(&core);
+        ASSERT_TRUE(pDate->OpenDropDown(&host, CPoint(20, 44)));
+        CFODateMonthCalCtrl* pCal = nullptr;
+        for (CWnd* pWnd : CWnd::GetTopLevelWindows())
+            if (auto* pDrop = dynamic_cast<CFODateDropWnd*>(pWnd); pDrop && pDrop->IsWindow())
+                pCal = pDrop->GetCalendar();
+        ASSERT_NE(pCal, nullptr);
+        ASSERT_TRUE(pCal->SetCurSel(COleDateTime(r.nYear, r.nMonth, 15, 0, 0, 0)));
+        CRect rc;
+        pCal->GetClientRect(&rc);
+        const CPoint ptArrow(r.nStep < 0 ? rc.left + 8 : rc.right - 8, rc.top + 8);
+        pCal->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptArrow.x, ptArrow.y));
+        EXPECT_EQ(pCal->GetShownYear(), r.nShownYear);
+        EXPECT_EQ(pCal->GetShownMonth(), r.nShownMonth);
+        const CPoint pt = pCal->GetDayPoint(3);
+        pCal->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        FOPumpMessages();
+        EXPECT_FALSE(pDate->IsDropDownOpen());
+        EXPECT_EQ(pDate->GetValueText().ToUtf8(), r.pszPicked);
+        pDate->SetView(nullptr);
+        pDate->Release();
+    }
+}
