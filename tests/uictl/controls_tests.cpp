@@ -1200,6 +1200,50 @@ TEST_F(MultiTree, ShiftArrowsExtendFromTheAnchorAndCollapsingUnselects)
     EXPECT_EQ(m_tree.GetAnchorItem(), m_items["b2"]);
 }
 
+// An item hidden by a click on its branch's button stays neither current nor the anchor: the
+// branch's own item takes both, so the keys and a Shift+click go on from what is shown.
+TEST_F(MultiTree, CollapsingABranchTakesTheCurrentItemAndTheAnchorOutOfIt)
+{
+    enum Then { kNothing, kShiftClickD, kUp };
+    struct Case {
+        const char* pressed;
+        Then then;
+        std::vector<std::string> selected;
+        const char* current;
+    };
+    const Case cases[] = {
+        {"b1", kNothing, {"b"}, "b"},
+        {"b2", kShiftClickD, {"b", "c", "d"}, "d"},
+        {"b2", kUp, {"a"}, "a"},
+        {"c", kShiftClickD, {"c", "d"}, "d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pressed) + " " + std::to_string(c.then));
+        m_tree.Expand(m_items["b"], TRUE);
+        QCoreApplication::processEvents();
+        Click(c.pressed, 0);
+        m_parent.codes.clear();
+        CRect rc;
+        ASSERT_TRUE(m_tree.GetItemRect(m_items["b"], &rc, TRUE));
+        const CPoint ptButton(rc.left - 6, rc.CenterPoint().y);
+        UINT nHit = 0;
+        ASSERT_EQ(m_tree.HitTest(ptButton, &nHit), m_items["b"]);
+        ASSERT_TRUE(nHit & TVHT_ONITEMINDENT);
+        m_tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptButton.x, ptButton.y));
+        m_tree.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(ptButton.x, ptButton.y));
+        ASSERT_FALSE(m_tree.IsExpanded(m_items["b"]));
+        const bool bWasInside = std::string(c.pressed).front() == 'b';
+        EXPECT_EQ(m_parent.codes, bWasInside ? std::vector<int>{kSelChanged} : std::vector<int>{});
+        if (c.then == kShiftClickD)
+            Click("d", MK_SHIFT);
+        else if (c.then == kUp)
+            m_tree.SendMessage(WM_KEYDOWN, VK_UP, 0);
+        EXPECT_FALSE(m_tree.IsExpanded(m_items["b"]));
+        EXPECT_EQ(Selected(), c.selected);
+        EXPECT_EQ(m_tree.GetSelectedItem(), m_items[c.current]);
+    }
+}
+
 // ---- Flat combo box and flat image button.
 
 TEST(FlatControls, TheComboPaintsOnItsStateColours)

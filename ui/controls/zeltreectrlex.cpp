@@ -78,8 +78,7 @@ QWidget* CZelTreeCtrlEx::NewWidget(QWidget* pParent, const CREATESTRUCT& cs)
         m_pFilter = std::make_unique<InputFilter>(this);
         t->viewport()->installEventFilter(m_pFilter.get());
         t->installEventFilter(m_pFilter.get());
-        // A collapsing branch gives up the selection of what it hides.
-        QObject::connect(t, &QTreeWidget::itemCollapsed, t, [this](QTreeWidgetItem* it) { UnselectChildren(it); });
+        QObject::connect(t, &QTreeWidget::itemCollapsed, t, [this](QTreeWidgetItem* it) { OnItemCollapsed(it); });
     }
     return w;
 }
@@ -203,6 +202,27 @@ void CZelTreeCtrlEx::UnselectChildren(HTREEITEM hItem)
             SetItemState(h, 0, TVIS_SELECTED);
         UnselectChildren(h);
     }
+}
+
+void CZelTreeCtrlEx::OnItemCollapsed(HTREEITEM hItem)
+{
+    // A collapsing branch gives up the selection of what it hides; an anchor or a current item
+    // hidden in it becomes the branch's own item, as the range and the keys go on from there.
+    UnselectChildren(hItem);
+    const auto hidden = [this, hItem](HTREEITEM h) {
+        for (h = h ? GetParentItem(h) : nullptr; h; h = GetParentItem(h))
+            if (h == hItem)
+                return true;
+        return false;
+    };
+    if (hidden(m_hAnchor))
+        m_hAnchor = hItem;
+    if (hidden(m_hPressed)) {
+        m_hPressed = nullptr;
+        m_bDeferredClick = 0;
+    }
+    if (hidden(GetSelectedItem()))
+        MoveCaret(hItem);
 }
 
 void CZelTreeCtrlEx::OnLButtonDown(UINT nFlags, CPoint point)

@@ -45,6 +45,7 @@ protected:
     void MoveCaret(HTREEITEM hItem);
     void SendTreeNotify(UINT nCode, UINT nAction, HTREEITEM hOld, HTREEITEM hNew, CPoint ptDrag);
     void UnselectChildren(HTREEITEM hItem);
+    void OnItemCollapsed(HTREEITEM hItem);
 
     int m_bDeferredClick = 0;
     CPoint m_ptPress;
