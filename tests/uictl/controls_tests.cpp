@@ -1051,11 +1051,15 @@ public:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
     {
         const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
-        if (nm && nm->idFrom == 500)
+        if (nm && nm->idFrom == 500) {
             codes.push_back(static_cast<int>(nm->code));
+            if (nm->code == TVN_SELCHANGED)
+                changedTo.push_back(reinterpret_cast<const NMTREEVIEW*>(lParam)->itemNew.hItem);
+        }
         return CtParent::OnNotify(wParam, lParam, pResult);
     }
     std::vector<int> codes;
+    std::vector<HTREEITEM> changedTo;
 };
 
 constexpr int kSelChanging = -401, kSelChanged = -402, kBeginDrag = -407, kKeyDown = -412;
@@ -1198,6 +1202,27 @@ TEST_F(MultiTree, ShiftArrowsExtendFromTheAnchorAndCollapsingUnselects)
     m_tree.SendMessage(WM_KEYDOWN, VK_UP, 0);
     EXPECT_EQ(Selected(), std::vector<std::string>{"b2"});
     EXPECT_EQ(m_tree.GetAnchorItem(), m_items["b2"]);
+}
+
+// The keys that the tree itself handles move the current item, and the parent hears of each move.
+TEST_F(MultiTree, KeysTheTreeHandlesItselfTellTheParentOfTheNewItem)
+{
+    struct Case {
+        const char* from;
+        Qt::Key key;
+        const char* to;
+    };
+    const Case cases[] = {{"c", Qt::Key_Home, "a"}, {"a", Qt::Key_End, "d"}, {"b1", Qt::Key_Left, "b"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        Click(c.from, 0);
+        m_parent.codes.clear();
+        m_parent.changedTo.clear();
+        QTest::keyClick(m_tree.GetWidget(), c.key);
+        EXPECT_EQ(m_tree.GetSelectedItem(), m_items[c.to]);
+        EXPECT_EQ(m_parent.codes, std::vector<int>{kSelChanged});
+        EXPECT_EQ(m_parent.changedTo, std::vector<HTREEITEM>{m_items[c.to]});
+    }
 }
 
 // An item hidden by a click on its branch's button stays neither current nor the anchor: the

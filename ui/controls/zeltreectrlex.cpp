@@ -15,6 +15,15 @@
 
 IMPLEMENT_DYNAMIC(CZelTreeCtrlEx, CTreeCtrl)
 
+// While the control changes the current item itself, it tells the parent on its own.
+struct CZelTreeCtrlEx::OwnChange {
+    explicit OwnChange(int& n) : m_n(n) { ++m_n; }
+    ~OwnChange() { --m_n; }
+    OwnChange(const OwnChange&) = delete;
+    OwnChange& operator=(const OwnChange&) = delete;
+    int& m_n;
+};
+
 // Mouse input of the item area and the moving keys come to the control's handlers.
 class CZelTreeCtrlEx::InputFilter : public QObject {
 public:
@@ -79,6 +88,12 @@ QWidget* CZelTreeCtrlEx::NewWidget(QWidget* pParent, const CREATESTRUCT& cs)
         t->viewport()->installEventFilter(m_pFilter.get());
         t->installEventFilter(m_pFilter.get());
         QObject::connect(t, &QTreeWidget::itemCollapsed, t, [this](QTreeWidgetItem* it) { OnItemCollapsed(it); });
+        // The keys the tree handles itself (Home, End, Left, Right, letters) move the current
+        // item without the control: the parent hears of it as of the control's own changes.
+        QObject::connect(t, &QTreeWidget::currentItemChanged, t, [this](QTreeWidgetItem* pNew, QTreeWidgetItem* pOld) {
+            if (!m_nOwnChange && m_bNotify)
+                SendTreeNotify(TVN_SELCHANGED, 0, pOld, pNew, CPoint(0, 0));
+        });
     }
     return w;
 }
@@ -103,6 +118,7 @@ void CZelTreeCtrlEx::ClearSelection()
 
 int CZelTreeCtrlEx::SelectRange(HTREEITEM hAnchor, HTREEITEM hItem)
 {
+    const OwnChange own(m_nOwnChange);
     HTREEITEM hFirst = nullptr, hLast = nullptr;
     for (HTREEITEM h = GetFirstVisibleItem(); h && !hFirst; h = GetNextVisibleItem(h))
         if (h == hAnchor || h == hItem) {
@@ -155,6 +171,7 @@ void CZelTreeCtrlEx::SendTreeNotify(UINT nCode, UINT nAction, HTREEITEM hOld, HT
 
 void CZelTreeCtrlEx::ClickSelect(HTREEITEM hItem, UINT nFlags, CPoint point)
 {
+    const OwnChange own(m_nOwnChange);
     m_bNotify = 0;
     HTREEITEM hOld = GetSelectedItem();
     if (nFlags & MK_SHIFT) {
@@ -184,6 +201,7 @@ void CZelTreeCtrlEx::ClickSelect(HTREEITEM hItem, UINT nFlags, CPoint point)
 
 void CZelTreeCtrlEx::MoveCaret(HTREEITEM hItem)
 {
+    const OwnChange own(m_nOwnChange);
     HTREEITEM hOld = GetSelectedItem();
     if (!hItem || hItem == hOld)
         return;
@@ -375,6 +393,7 @@ void CZelTreeCtrlEx::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 BOOL CZelTreeCtrlEx::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
+    const OwnChange own(m_nOwnChange);
     if (message == WM_SETFOCUS || message == WM_KILLFOCUS) {
         const BOOL bDone = CTreeCtrl::OnWndMsg(message, wParam, lParam, pResult);
         Invalidate(FALSE);

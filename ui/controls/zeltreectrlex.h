@@ -55,6 +55,8 @@ protected:
     int m_bEditPending = 0;
     UINT m_nDoubleClickTime;
     UINT m_nDeferredFlags = 0;
+    int m_nOwnChange = 0;
+    struct OwnChange;
     class InputFilter;
     std::unique_ptr<InputFilter> m_pFilter;
 };
