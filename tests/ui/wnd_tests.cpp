@@ -2,9 +2,16 @@
 #include "afxwin.h"
 #include "ui_test_util.h"
 
+#include "../support/scoped_restore.h"
+
 #include <QDir>
 
 #include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -112,6 +119,28 @@ TEST(App, SettingsGoToTheProfileStore)
     EXPECT_EQ(app.GetProfileString(u"Settings", u"Last"), CString(u"a.kbt"));
     EXPECT_EQ(app.GetProfileInt(u"Settings", u"Missing", 7), 7u);
     EXPECT_TRUE(QDir(home + QStringLiteral("/Corvane Software")).exists());
+}
+
+// The program's numbers keep their '.' when the user's locale writes a decimal comma.
+TEST(App, TheCLibraryReadsAndWritesNumbersWithAPointUnderADecimalCommaLocale)
+{
+    const std::string strOld = std::setlocale(LC_NUMERIC, nullptr);
+    std::string strComma;
+    for (const char* pszName : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"})
+        if (std::setlocale(LC_NUMERIC, pszName)) {
+            strComma = pszName;
+            break;
+        }
+    const ScopedRestore<std::string> locale([](const std::string& v) { std::setlocale(LC_NUMERIC, v.c_str()); },
+                                            strComma.empty() ? strOld : strComma, strOld);
+    if (strComma.empty())
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    CWinApp app(u"UiTest");
+    EXPECT_DOUBLE_EQ(std::strtod("12.35", nullptr), 12.35);
+    EXPECT_DOUBLE_EQ(std::atof("-0.5"), -0.5);
+    char szText[16];
+    std::snprintf(szText, sizeof szText, "%.2f", 2.5);
+    EXPECT_STREQ(szText, "2.50");
 }
 
 }  // namespace
