@@ -2,16 +2,14 @@
 #include "afxwin.h"
 #include "ui_test_util.h"
 
-#include "../support/scoped_restore.h"
+#include "../support/decimal_comma_locale.h"
 
 #include <QDir>
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 namespace {
 
@@ -124,16 +122,8 @@ TEST(App, SettingsGoToTheProfileStore)
 // The program's numbers keep their '.' when the user's locale writes a decimal comma.
 TEST(App, TheCLibraryReadsAndWritesNumbersWithAPointUnderADecimalCommaLocale)
 {
-    const std::string strOld = std::setlocale(LC_NUMERIC, nullptr);
-    std::string strComma;
-    for (const char* pszName : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"})
-        if (std::setlocale(LC_NUMERIC, pszName)) {
-            strComma = pszName;
-            break;
-        }
-    const ScopedRestore<std::string> locale([](const std::string& v) { std::setlocale(LC_NUMERIC, v.c_str()); },
-                                            strComma.empty() ? strOld : strComma, strOld);
-    if (strComma.empty())
+    const ScopedDecimalCommaLocale comma;
+    if (!comma.IsSet())
         GTEST_SKIP() << "no locale with a decimal comma installed";
     CWinApp app(u"UiTest");
     EXPECT_DOUBLE_EQ(std::strtod("12.35", nullptr), 12.35);

@@ -23,7 +23,7 @@
 #include "shape/foinplacebutton.h"
 #include "support/foglobals.h"
 #include "wnd_p.h"
-#include "../support/scoped_restore.h"
+#include "../support/decimal_comma_locale.h"
 #include "../support/tempfolder.h"
 #include "commdlg.h"
 
@@ -39,7 +39,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -1104,18 +1103,9 @@ TEST_F(InplaceControls, NumberEditorBeepsOnRefusedKeysAndShowsTheFixedFormatOnFo
 // locale too (the program runs in the user's locale).
 TEST_F(InplaceControls, NumberEditorKeepsItsDecimalsUnderADecimalCommaLocale)
 {
-    const std::string strOld = std::setlocale(LC_NUMERIC, nullptr);
-    std::string strComma;
-    for (const char* pszName : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"})
-        if (std::setlocale(LC_NUMERIC, pszName)) {
-            strComma = pszName;
-            break;
-        }
-    std::setlocale(LC_NUMERIC, strOld.c_str());
-    if (strComma.empty())
+    const ScopedDecimalCommaLocale comma;
+    if (!comma.IsSet())
         GTEST_SKIP() << "no locale with a decimal comma installed";
-    const ScopedRestore<std::string> locale([](const std::string& v) { std::setlocale(LC_NUMERIC, v.c_str()); },
-                                            strComma, strOld);
     CFONumberInplaceEdit edit(pShape);
     ASSERT_TRUE(edit.Create(&host, WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 30), 2238));
     edit.SetFormat(0, 2, 1);
@@ -1807,6 +1797,19 @@ public:
     std::vector<WPARAM> closes;
 };
 
+namespace {
+
+// The calendar of the date drop-down that is open now; null when none is.
+CFODateMonthCalCtrl* IcOpenDropCalendar()
+{
+    for (CWnd* pWnd : CWnd::GetTopLevelWindows())
+        if (auto* pDrop = dynamic_cast<CFODateDropWnd*>(pWnd); pDrop && pDrop->IsWindow())
+            return pDrop->GetCalendar();
+    return nullptr;
+}
+
+}  // namespace
+
 TEST(DateDrop, PicksADayKeepsTheMouseAndClosesOnAnOutsideClickOrLeavingTheApplication)
 {
     ui::EnsureApplication();
@@ -1863,10 +1866,7 @@ TEST_F(InplaceControls, DateFieldTakesTheDayPickedInItsDropDown)
     pDate->SetView(&core);
     pDate->SetDateValue(COleDateTime(2024, 3, 7, 0, 0, 0));
     ASSERT_TRUE(pDate->OpenDropDown(&host, CPoint(20, 44)));
-    CFODateMonthCalCtrl* pCal = nullptr;
-    for (CWnd* pWnd : CWnd::GetTopLevelWindows())
-        if (auto* pDrop = dynamic_cast<CFODateDropWnd*>(pWnd); pDrop && pDrop->IsWindow())
-            pCal = pDrop->GetCalendar();
+    CFODateMonthCalCtrl* pCal = IcOpenDropCalendar();
     ASSERT_NE(pCal, nullptr);
     EXPECT_EQ(pCal->GetShownMonth(), 3);
     const CPoint pt = pCal->GetDayPoint(21);
@@ -1933,10 +1933,7 @@ TEST_F(InplaceControls, DateFieldsDropDownStepsMonthsAndEndsThemAsTheCalendarDoe
         pDate->SetView(&core);
         pDate->SetDateValue(COleDateTime(r.start.year(), r.start.month(), r.start.day(), 0, 0, 0));
         ASSERT_TRUE(pDate->OpenDropDown(&host, CPoint(20, 44)));
-        CFODateMonthCalCtrl* pCal = nullptr;
-        for (CWnd* pWnd : CWnd::GetTopLevelWindows())
-            if (auto* pDrop = dynamic_cast<CFODateDropWnd*>(pWnd); pDrop && pDrop->IsWindow())
-                pCal = pDrop->GetCalendar();
+        CFODateMonthCalCtrl* pCal = IcOpenDropCalendar();
         ASSERT_NE(pCal, nullptr);
         CRect rc;
         pCal->GetClientRect(&rc);
@@ -1988,10 +1985,7 @@ TEST_F(InplaceControls, DateFieldsDropDownStopsAtTheFirstAndLastMonthOfTheDates)
         pDate->Create(CRect(20, 20, 220, 44));
         pDate->SetView(&core);
         ASSERT_TRUE(pDate->OpenDropDown(&host, CPoint(20, 44)));
-        CFODateMonthCalCtrl* pCal = nullptr;
-        for (CWnd* pWnd : CWnd::GetTopLevelWindows())
-            if (auto* pDrop = dynamic_cast<CFODateDropWnd*>(pWnd); pDrop && pDrop->IsWindow())
-                pCal = pDrop->GetCalendar();
+        CFODateMonthCalCtrl* pCal = IcOpenDropCalendar();
         ASSERT_NE(pCal, nullptr);
         ASSERT_TRUE(pCal->SetCurSel(COleDateTime(r.nYear, r.nMonth, 15, 0, 0, 0)));
         CRect rc;
