@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <clocale>
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
@@ -39,6 +40,9 @@ END_MESSAGE_MAP()
 
 CWinApp::CWinApp(LPCTSTR lpszAppName)
 {
+    // The C library reads and writes numbers with a '.', as the program's texts, fields and
+    // files hold them, whatever decimal mark the user's locale has (the rest of it stays).
+    std::setlocale(LC_NUMERIC, "C");
     m_strAppName = lpszAppName ? CString(lpszAppName) : CString(u"App");
     m_pszAppName = m_strAppName.GetString();
     g_app = this;

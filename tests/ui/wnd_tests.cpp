@@ -2,9 +2,14 @@
 #include "afxwin.h"
 #include "ui_test_util.h"
 
+#include "../support/decimal_comma_locale.h"
+
 #include <QDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -112,6 +117,20 @@ TEST(App, SettingsGoToTheProfileStore)
     EXPECT_EQ(app.GetProfileString(u"Settings", u"Last"), CString(u"a.kbt"));
     EXPECT_EQ(app.GetProfileInt(u"Settings", u"Missing", 7), 7u);
     EXPECT_TRUE(QDir(home + QStringLiteral("/Corvane Software")).exists());
+}
+
+// The program's numbers keep their '.' when the user's locale writes a decimal comma.
+TEST(App, TheCLibraryReadsAndWritesNumbersWithAPointUnderADecimalCommaLocale)
+{
+    const ScopedDecimalCommaLocale comma;
+    if (!comma.IsSet())
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    CWinApp app(u"UiTest");
+    EXPECT_DOUBLE_EQ(std::strtod("12.35", nullptr), 12.35);
+    EXPECT_DOUBLE_EQ(std::atof("-0.5"), -0.5);
+    char szText[16];
+    std::snprintf(szText, sizeof szText, "%.2f", 2.5);
+    EXPECT_STREQ(szText, "2.50");
 }
 
 }  // namespace

@@ -1051,11 +1051,15 @@ public:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
     {
         const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
-        if (nm && nm->idFrom == 500)
+        if (nm && nm->idFrom == 500) {
             codes.push_back(static_cast<int>(nm->code));
+            if (nm->code == TVN_SELCHANGED)
+                changedTo.push_back(reinterpret_cast<const NMTREEVIEW*>(lParam)->itemNew.hItem);
+        }
         return CtParent::OnNotify(wParam, lParam, pResult);
     }
     std::vector<int> codes;
+    std::vector<HTREEITEM> changedTo;
 };
 
 constexpr int kSelChanging = -401, kSelChanged = -402, kBeginDrag = -407, kKeyDown = -412;
@@ -1198,6 +1202,71 @@ TEST_F(MultiTree, ShiftArrowsExtendFromTheAnchorAndCollapsingUnselects)
     m_tree.SendMessage(WM_KEYDOWN, VK_UP, 0);
     EXPECT_EQ(Selected(), std::vector<std::string>{"b2"});
     EXPECT_EQ(m_tree.GetAnchorItem(), m_items["b2"]);
+}
+
+// The keys that the tree itself handles move the current item, and the parent hears of each move.
+TEST_F(MultiTree, KeysTheTreeHandlesItselfTellTheParentOfTheNewItem)
+{
+    struct Case {
+        const char* from;
+        Qt::Key key;
+        const char* to;
+    };
+    const Case cases[] = {{"c", Qt::Key_Home, "a"}, {"a", Qt::Key_End, "d"}, {"b1", Qt::Key_Left, "b"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        Click(c.from, 0);
+        m_parent.codes.clear();
+        m_parent.changedTo.clear();
+        QTest::keyClick(m_tree.GetWidget(), c.key);
+        EXPECT_EQ(m_tree.GetSelectedItem(), m_items[c.to]);
+        EXPECT_EQ(m_parent.codes, std::vector<int>{kSelChanged});
+        EXPECT_EQ(m_parent.changedTo, std::vector<HTREEITEM>{m_items[c.to]});
+    }
+}
+
+// An item hidden by a click on its branch's button stays neither current nor the anchor: the
+// branch's own item takes both, so the keys and a Shift+click go on from what is shown.
+TEST_F(MultiTree, CollapsingABranchTakesTheCurrentItemAndTheAnchorOutOfIt)
+{
+    enum Then { kNothing, kShiftClickD, kUp };
+    struct Case {
+        const char* pressed;
+        Then then;
+        std::vector<std::string> selected;
+        const char* current;
+    };
+    const Case cases[] = {
+        {"b1", kNothing, {"b"}, "b"},
+        {"b2", kShiftClickD, {"b", "c", "d"}, "d"},
+        {"b2", kUp, {"a"}, "a"},
+        {"c", kShiftClickD, {"c", "d"}, "d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pressed) + " " + std::to_string(c.then));
+        m_tree.Expand(m_items["b"], TRUE);
+        QCoreApplication::processEvents();
+        Click(c.pressed, 0);
+        m_parent.codes.clear();
+        CRect rc;
+        ASSERT_TRUE(m_tree.GetItemRect(m_items["b"], &rc, TRUE));
+        const CPoint ptButton(rc.left - 6, rc.CenterPoint().y);
+        UINT nHit = 0;
+        ASSERT_EQ(m_tree.HitTest(ptButton, &nHit), m_items["b"]);
+        ASSERT_TRUE(nHit & TVHT_ONITEMINDENT);
+        m_tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptButton.x, ptButton.y));
+        m_tree.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(ptButton.x, ptButton.y));
+        ASSERT_FALSE(m_tree.IsExpanded(m_items["b"]));
+        const bool bWasInside = std::string(c.pressed).front() == 'b';
+        EXPECT_EQ(m_parent.codes, bWasInside ? std::vector<int>{kSelChanged} : std::vector<int>{});
+        if (c.then == kShiftClickD)
+            Click("d", MK_SHIFT);
+        else if (c.then == kUp)
+            m_tree.SendMessage(WM_KEYDOWN, VK_UP, 0);
+        EXPECT_FALSE(m_tree.IsExpanded(m_items["b"]));
+        EXPECT_EQ(Selected(), c.selected);
+        EXPECT_EQ(m_tree.GetSelectedItem(), m_items[c.current]);
+    }
 }
 
 // ---- Flat combo box and flat image button.

@@ -23,6 +23,7 @@
 #include "shape/foinplacebutton.h"
 #include "support/foglobals.h"
 #include "wnd_p.h"
+#include "../support/decimal_comma_locale.h"
 #include "../support/tempfolder.h"
 #include "commdlg.h"
 
@@ -1098,6 +1099,38 @@ TEST_F(InplaceControls, NumberEditorBeepsOnRefusedKeysAndShowsTheFixedFormatOnFo
     FOPumpMessages();
 }
 
+// The editor writes and takes a '.', so it reads its text with one under a decimal-comma
+// locale too (the program runs in the user's locale).
+TEST_F(InplaceControls, NumberEditorKeepsItsDecimalsUnderADecimalCommaLocale)
+{
+    const ScopedDecimalCommaLocale comma;
+    if (!comma.IsSet())
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    CFONumberInplaceEdit edit(pShape);
+    ASSERT_TRUE(edit.Create(&host, WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 30), 2238));
+    edit.SetFormat(0, 2, 1);
+    QWidget* w = edit.GetEdit()->GetWidget();
+    struct Case {
+        const char16_t* text;
+        QEvent::Type focus;
+        const char16_t* shown;
+        double value;
+    };
+    const Case cases[] = {{u"12.3456", QEvent::FocusOut, u"12.35", 12.3456},
+                          {u"-0.5", QEvent::FocusIn, u"-0.50", -0.5},
+                          {u"7.25", QEvent::FocusOut, u"7.25", 7.25}};
+    for (const Case& c : cases) {
+        edit.SetEditText(c.text);
+        QFocusEvent ev(c.focus);
+        QCoreApplication::sendEvent(w, &ev);
+        CString strText;
+        edit.GetEditText(strText);
+        EXPECT_EQ(strText, CString(c.shown)) << CString(c.text).ToUtf8();
+        EXPECT_DOUBLE_EQ(edit.GetValue(), c.value) << CString(c.text).ToUtf8();
+    }
+    FOPumpMessages();
+}
+
 TEST_F(InplaceControls, CalculatorResultsReachTheEditorAsNumbers)
 {
     CFOCalcInplaceEdit edit(pShape);
@@ -1764,6 +1797,19 @@ public:
     std::vector<WPARAM> closes;
 };
 
+namespace {
+
+// The calendar of the date drop-down that is open now; null when none is.
+CFODateMonthCalCtrl* IcOpenDropCalendar()
+{
+    for (CWnd* pWnd : CWnd::GetTopLevelWindows())
+        if (auto* pDrop = dynamic_cast<CFODateDropWnd*>(pWnd); pDrop && pDrop->IsWindow())
+            return pDrop->GetCalendar();
+    return nullptr;
+}
+
+}  // namespace
+
 TEST(DateDrop, PicksADayKeepsTheMouseAndClosesOnAnOutsideClickOrLeavingTheApplication)
 {
     ui::EnsureApplication();
@@ -1820,10 +1866,7 @@ TEST_F(InplaceControls, DateFieldTakesTheDayPickedInItsDropDown)
     pDate->SetView(&core);
     pDate->SetDateValue(COleDateTime(2024, 3, 7, 0, 0, 0));
     ASSERT_TRUE(pDate->OpenDropDown(&host, CPoint(20, 44)));
-    CFODateMonthCalCtrl* pCal = nullptr;
-    for (CWnd* pWnd : CWnd::GetTopLevelWindows())
-        if (auto* pDrop = dynamic_cast<CFODateDropWnd*>(pWnd); pDrop && pDrop->IsWindow())
-            pCal = pDrop->GetCalendar();
+    CFODateMonthCalCtrl* pCal = IcOpenDropCalendar();
     ASSERT_NE(pCal, nullptr);
     EXPECT_EQ(pCal->GetShownMonth(), 3);
     const CPoint pt = pCal->GetDayPoint(21);
@@ -1890,10 +1933,7 @@ TEST_F(InplaceControls, DateFieldsDropDownStepsMonthsAndEndsThemAsTheCalendarDoe
         pDate->SetView(&core);
         pDate->SetDateValue(COleDateTime(r.start.year(), r.start.month(), r.start.day(), 0, 0, 0));
         ASSERT_TRUE(pDate->OpenDropDown(&host, CPoint(20, 44)));
-        CFODateMonthCalCtrl* pCal = nullptr;
-        for (CWnd* pWnd : CWnd::GetTopLevelWindows())
-            if (auto* pDrop = dynamic_cast<CFODateDropWnd*>(pWnd); pDrop && pDrop->IsWindow())
-                pCal = pDrop->GetCalendar();
+        CFODateMonthCalCtrl* pCal = IcOpenDropCalendar();
         ASSERT_NE(pCal, nullptr);
         CRect rc;
         pCal->GetClientRect(&rc);
@@ -1918,6 +1958,47 @@ TEST_F(InplaceControls, DateFieldsDropDownStepsMonthsAndEndsThemAsTheCalendarDoe
         EXPECT_EQ(pDate->GetValueText().ToUtf8(), last.toString("yyyy/MM/dd").toStdString());
         const COleDateTime picked = pDate->GetDateValue();
         EXPECT_EQ(QDate(picked.GetYear(), picked.GetMonth(), picked.GetDay()), last);
+        pDate->SetView(nullptr);
+        pDate->Release();
+    }
+}
+
+// The arrows go no further than the first and the last month of the dates, so that a day picked
+// there is still a date of the field.
+TEST_F(InplaceControls, DateFieldsDropDownStopsAtTheFirstAndLastMonthOfTheDates)
+{
+    struct Row {
+        int nYear, nMonth, nStep;
+        int nShownYear, nShownMonth;
+        const char* pszPicked;
+    };
+    const Row rows[] = {
+        {9999, 11, 1, 9999, 12, "9999/12/03"},
+        {9999, 12, 1, 9999, 12, "9999/12/03"},
+        {100, 1, -1, 100, 1, "100/01/03"},
+        {100, 2, -1, 100, 1, "100/01/03"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.nYear) + "-" + std::to_string(r.nMonth) + " " + std::to_string(r.nStep));
+        auto* pDate = new CFODateTimeShape;
+        pDate->AddRef();
+        pDate->Create(CRect(20, 20, 220, 44));
+        pDate->SetView(&core);
+        ASSERT_TRUE(pDate->OpenDropDown(&host, CPoint(20, 44)));
+        CFODateMonthCalCtrl* pCal = IcOpenDropCalendar();
+        ASSERT_NE(pCal, nullptr);
+        ASSERT_TRUE(pCal->SetCurSel(COleDateTime(r.nYear, r.nMonth, 15, 0, 0, 0)));
+        CRect rc;
+        pCal->GetClientRect(&rc);
+        const CPoint ptArrow(r.nStep < 0 ? rc.left + 8 : rc.right - 8, rc.top + 8);
+        pCal->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptArrow.x, ptArrow.y));
+        EXPECT_EQ(pCal->GetShownYear(), r.nShownYear);
+        EXPECT_EQ(pCal->GetShownMonth(), r.nShownMonth);
+        const CPoint pt = pCal->GetDayPoint(3);
+        pCal->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        FOPumpMessages();
+        EXPECT_FALSE(pDate->IsDropDownOpen());
+        EXPECT_EQ(pDate->GetValueText().ToUtf8(), r.pszPicked);
         pDate->SetView(nullptr);
         pDate->Release();
     }

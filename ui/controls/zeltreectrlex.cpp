@@ -15,6 +15,15 @@
 
 IMPLEMENT_DYNAMIC(CZelTreeCtrlEx, CTreeCtrl)
 
+// While the control changes the current item itself, it tells the parent on its own.
+struct CZelTreeCtrlEx::OwnChange {
+    explicit OwnChange(int& n) : m_n(n) { ++m_n; }
+    ~OwnChange() { --m_n; }
+    OwnChange(const OwnChange&) = delete;
+    OwnChange& operator=(const OwnChange&) = delete;
+    int& m_n;
+};
+
 // Mouse input of the item area and the moving keys come to the control's handlers.
 class CZelTreeCtrlEx::InputFilter : public QObject {
 public:
@@ -78,8 +87,13 @@ QWidget* CZelTreeCtrlEx::NewWidget(QWidget* pParent, const CREATESTRUCT& cs)
         m_pFilter = std::make_unique<InputFilter>(this);
         t->viewport()->installEventFilter(m_pFilter.get());
         t->installEventFilter(m_pFilter.get());
-        // A collapsing branch gives up the selection of what it hides.
-        QObject::connect(t, &QTreeWidget::itemCollapsed, t, [this](QTreeWidgetItem* it) { UnselectChildren(it); });
+        QObject::connect(t, &QTreeWidget::itemCollapsed, t, [this](QTreeWidgetItem* it) { OnItemCollapsed(it); });
+        // The keys the tree handles itself (Home, End, Left, Right, letters) move the current
+        // item without the control: the parent hears of it as of the control's own changes.
+        QObject::connect(t, &QTreeWidget::currentItemChanged, t, [this](QTreeWidgetItem* pNew, QTreeWidgetItem* pOld) {
+            if (!m_nOwnChange && m_bNotify)
+                SendTreeNotify(TVN_SELCHANGED, 0, pOld, pNew, CPoint(0, 0));
+        });
     }
     return w;
 }
@@ -104,6 +118,7 @@ void CZelTreeCtrlEx::ClearSelection()
 
 int CZelTreeCtrlEx::SelectRange(HTREEITEM hAnchor, HTREEITEM hItem)
 {
+    const OwnChange own(m_nOwnChange);
     HTREEITEM hFirst = nullptr, hLast = nullptr;
     for (HTREEITEM h = GetFirstVisibleItem(); h && !hFirst; h = GetNextVisibleItem(h))
         if (h == hAnchor || h == hItem) {
@@ -156,6 +171,7 @@ void CZelTreeCtrlEx::SendTreeNotify(UINT nCode, UINT nAction, HTREEITEM hOld, HT
 
 void CZelTreeCtrlEx::ClickSelect(HTREEITEM hItem, UINT nFlags, CPoint point)
 {
+    const OwnChange own(m_nOwnChange);
     m_bNotify = 0;
     HTREEITEM hOld = GetSelectedItem();
     if (nFlags & MK_SHIFT) {
@@ -185,6 +201,7 @@ void CZelTreeCtrlEx::ClickSelect(HTREEITEM hItem, UINT nFlags, CPoint point)
 
 void CZelTreeCtrlEx::MoveCaret(HTREEITEM hItem)
 {
+    const OwnChange own(m_nOwnChange);
     HTREEITEM hOld = GetSelectedItem();
     if (!hItem || hItem == hOld)
         return;
@@ -203,6 +220,27 @@ void CZelTreeCtrlEx::UnselectChildren(HTREEITEM hItem)
             SetItemState(h, 0, TVIS_SELECTED);
         UnselectChildren(h);
     }
+}
+
+void CZelTreeCtrlEx::OnItemCollapsed(HTREEITEM hItem)
+{
+    // A collapsing branch gives up the selection of what it hides; an anchor or a current item
+    // hidden in it becomes the branch's own item, as the range and the keys go on from there.
+    UnselectChildren(hItem);
+    const auto hidden = [this, hItem](HTREEITEM h) {
+        for (h = h ? GetParentItem(h) : nullptr; h; h = GetParentItem(h))
+            if (h == hItem)
+                return true;
+        return false;
+    };
+    if (hidden(m_hAnchor))
+        m_hAnchor = hItem;
+    if (hidden(m_hPressed)) {
+        m_hPressed = nullptr;
+        m_bDeferredClick = 0;
+    }
+    if (hidden(GetSelectedItem()))
+        MoveCaret(hItem);
 }
 
 void CZelTreeCtrlEx::OnLButtonDown(UINT nFlags, CPoint point)
@@ -355,6 +393,7 @@ void CZelTreeCtrlEx::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 BOOL CZelTreeCtrlEx::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
+    const OwnChange own(m_nOwnChange);
     if (message == WM_SETFOCUS || message == WM_KILLFOCUS) {
         const BOOL bDone = CTreeCtrl::OnWndMsg(message, wParam, lParam, pResult);
         Invalidate(FALSE);

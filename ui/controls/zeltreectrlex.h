@@ -45,6 +45,7 @@ protected:
     void MoveCaret(HTREEITEM hItem);
     void SendTreeNotify(UINT nCode, UINT nAction, HTREEITEM hOld, HTREEITEM hNew, CPoint ptDrag);
     void UnselectChildren(HTREEITEM hItem);
+    void OnItemCollapsed(HTREEITEM hItem);
 
     int m_bDeferredClick = 0;
     CPoint m_ptPress;
@@ -54,6 +55,8 @@ protected:
     int m_bEditPending = 0;
     UINT m_nDoubleClickTime;
     UINT m_nDeferredFlags = 0;
+    int m_nOwnChange = 0;
+    struct OwnChange;
     class InputFilter;
     std::unique_ptr<InputFilter> m_pFilter;
 };

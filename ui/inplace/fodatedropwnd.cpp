@@ -164,7 +164,9 @@ void CFODateMonthCalCtrl::OnPressInside(CPoint point)
             m = 1;
             ++y;
         }
-        ShowMonth(y, m);
+        // The dates end with January 100 and December 9999: no day beyond them can be picked.
+        if (y >= 100 && y <= 9999)
+            ShowMonth(y, m);
         return;
     }
     for (int i = 0, n = m_pMonth->GetCellCount(); i < n; ++i) {

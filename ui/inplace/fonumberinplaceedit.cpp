@@ -4,6 +4,7 @@
 #include "controls.h"
 #include "controls/focalculatorctrl.h"
 #include "inplace/foinplacevariants.h"
+#include "numtext.h"
 #include "shape/fodrawshape.h"
 #include "shape/foinplacebutton.h"
 
@@ -14,12 +15,9 @@
 
 namespace {
 
-// The leading number of the text's first 63 characters; 0 when there is none.
-double NumberLeadingValue(const CString& strText)
-{
-    const std::string str = strText.Left(63).ToUtf8();
-    return std::atof(str.c_str());
-}
+// The leading number of the text's first 63 characters, with a '.' whatever the program's
+// locale (the editor shows and takes only that); 0 when there is none.
+double NumberLeadingValue(const CString& strText) { return StringToDouble(strText.Left(63)); }
 
 bool NumberIsDigit(TCHAR c) { return c >= u'0' && c <= u'9'; }
 
