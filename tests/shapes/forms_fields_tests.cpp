@@ -445,6 +445,11 @@ TEST(FormCalcEdit, ShowsMoneyAndTheEditorKeepsItsOwnFormat)
         {u'$', 2, u"1234567.5", u"$1,234,567.50"},
         {u' ', 2, u"999", u"999.00"},
         {u'$', 3, u"1.5", u"$1.500"},
+        // Only digits make a number: words, infinities and hexadecimal read as 0.
+        {u'$', 2, u"Info", u"$0.00"},
+        {u'$', 2, u"NaN", u"$0.00"},
+        {u'$', 2, u"-infinity", u"$0.00"},
+        {u'$', 2, u"0x1A", u"$0.00"},
     };
     auto shape = Make<CFOPCalcEditShape>();
     for (const Case& c : cases) {
