@@ -230,35 +230,10 @@ BOOL CFOComboBoxShape::CreateInplaceControl(FOCanvasHooks* pView, DWORD dwStyle)
     return CreateComboControl(pView, dwStyle, FO_ID_COMBO_CONTROL, FALSE);
 }
 
-void CFOComboBoxShape::EnsureMinimumSize()
-{
-    CRect rc = GetNormalBoundRect();
-    rc.NormalizeRect();
-    BOOL bChanged = FALSE;
-    if (rc.Height() < 24) {
-        rc.bottom = rc.top + 24;
-        bChanged = TRUE;
-    }
-    if (rc.Width() < 60) {
-        rc.right = rc.left + 60;
-        bChanged = TRUE;
-    }
-    if (!bChanged)
-        return;
-    SetPointCount(4);
-    m_basePoints[0] = POINT{rc.left, rc.top};
-    m_basePoints[1] = POINT{rc.right, rc.top};
-    m_basePoints[2] = POINT{rc.right, rc.bottom};
-    m_basePoints[3] = POINT{rc.left, rc.bottom};
-    m_points = m_basePoints;
-    ApplyMatrixToPoints();
-    UpdateBounds();
-}
-
 void CFOComboBoxShape::OnDrawFlat(CDC* pDC)
 {
     OnDrawBody(pDC);
-    EnsureMinimumSize();
+    GrowToMinimumSize(60, 24);
     DrawBorderLines(pDC);
     DrawComboContent(pDC, TRUE);
 }
@@ -266,7 +241,7 @@ void CFOComboBoxShape::OnDrawFlat(CDC* pDC)
 void CFOComboBoxShape::OnDraw3d(CDC* pDC)
 {
     OnDrawBody(pDC);
-    EnsureMinimumSize();
+    GrowToMinimumSize(60, 24);
     CRect rc = GetNormalBoundRect();
     rc.NormalizeRect();
     pDC->FillSolidRect(&rc, GetBkColor());

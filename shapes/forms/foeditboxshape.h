@@ -127,6 +127,9 @@ public:
     // The four points become the rectangle's corners (clockwise from the top-left), their base
     // points those corners mapped back through the matrix; the bounds follow.
     void SetCornerRect(const CRect& rc);
+    // A matrix that scales without turning or skewing set to take the four base points onto
+    // the rectangle's corners; FALSE (nothing changed) for any other shape.
+    BOOL ScaleOntoRect(const CRect& rc);
     // Grows the box to at least cx wide and cy high, keeping its top-left corner.
     void GrowToMinimumSize(int cx, int cy);
 

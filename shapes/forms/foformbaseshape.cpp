@@ -588,6 +588,29 @@ void CFOPEFormBaseShape::SetCornerRect(const CRect& rc)
     UpdateBounds();
 }
 
+BOOL CFOPEFormBaseShape::ScaleOntoRect(const CRect& rc)
+{
+    CFOMatrix* pMatrix = GetMatrix();
+    CRect rcBase;
+    GetBasePointsRect(rcBase);
+    // Without a scale the corners map back exactly.
+    if (!pMatrix || m_nPointCount != 4 || pMatrix->Get(1) != 0.0 || pMatrix->Get(3) != 0.0 ||
+        (pMatrix->Get(0) == 1.0 && pMatrix->Get(4) == 1.0) || rcBase.Width() <= 0 || rcBase.Height() <= 0)
+        return FALSE;
+    const BOOL bFlipX = pMatrix->Get(0) < 0.0, bFlipY = pMatrix->Get(4) < 0.0;
+    const double x0 = bFlipX ? rc.right : rc.left, x1 = bFlipX ? rc.left : rc.right;
+    const double y0 = bFlipY ? rc.bottom : rc.top, y1 = bFlipY ? rc.top : rc.bottom;
+    const double sx = (x1 - x0) / rcBase.Width(), sy = (y1 - y0) / rcBase.Height();
+    pMatrix->Reset();
+    pMatrix->Set(0, sx);
+    pMatrix->Set(4, sy);
+    pMatrix->Set(6, x0 - sx * rcBase.left);
+    pMatrix->Set(7, y0 - sy * rcBase.top);
+    ApplyMatrixToPoints();
+    UpdateBounds();
+    return TRUE;
+}
+
 void CFOPEFormBaseShape::GrowToMinimumSize(int cx, int cy)
 {
     CRect rc = GetNormalBoundRect();
@@ -601,6 +624,7 @@ void CFOPEFormBaseShape::GrowToMinimumSize(int cx, int cy)
         rc.right = rc.left + cx;
         bChanged = TRUE;
     }
-    if (bChanged)
+    // Base points read back through a scale would miss the corners by their rounding.
+    if (bChanged && !ScaleOntoRect(rc))
         SetCornerRect(rc);
 }

@@ -209,8 +209,6 @@ public:
     const CRect& GetDropButtonRect() const { return m_rcDropButton; }
 
 protected:
-    // Grows the box to 60 x 24 at least.
-    void EnsureMinimumSize();
     BOOL CreateComboControl(FOCanvasHooks* pView, DWORD dwStyle, UINT nId, BOOL bTabbed);
 
     CRect m_rcDropButton;

@@ -8,6 +8,7 @@
 #include "geom/fogeom.h"
 #include "imagelist.h"
 #include "menu.h"
+#include "numtext.h"
 #include "page/fofactory.h"
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
@@ -17,7 +18,6 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 IMPLEMENT_SERIAL(CFONumberEditShape, CFOEditBoxShape, VERSIONABLE_SCHEMA | 1)
@@ -147,7 +147,8 @@ double FOReadNumberText(const CString& strText)
         }
     }
     number += s.c_str() + i;
-    return std::strtod(number.c_str(), nullptr);
+    // As atof reads it: no infinities, no not-a-number, no hexadecimal.
+    return StringToDouble(CString::FromUtf8(number));
 }
 
 CString FOFormatFixed(double dValue, int nDecimals)

@@ -346,6 +346,24 @@ TEST(FormCombo, SmallComboGrowsWhenDrawnAndPrintsNoButton)
     }
 }
 
+// Made smaller than 60 x 24 after it was placed (its matrix scales it now), a combo grows
+// where it stands at its next drawing.
+TEST(FormCombo, AComboResizedBelowItsMinimumGrowsInPlace)
+{
+    const std::function<CFOComboBoxShape*()> makers[] = {[] { return new CFOComboBoxShape; },
+                                                        [] { return new CFOTabbedComboShape; }};
+    for (const auto& make : makers) {
+        auto combo = AdoptFormControl<CFOComboBoxShape>(make());
+        ASSERT_NE(combo, nullptr);
+        combo->Create(CRect(342, 471, 486, 495), CString());
+        combo->SetPosition(CRect(40, 420, 70, 430));
+        CImageDC dc(600, 600);
+        combo->OnDraw(&dc);
+        EXPECT_EQ(combo->GetBoundRect(), CRect(40, 420, 100, 444)) << combo->GetShapeType();
+        EXPECT_EQ(combo->GetDropButtonRect(), CRect(80, 422, 98, 442)) << combo->GetShapeType();
+    }
+}
+
 TEST(FormCombo, NewComboOffersItsItemsAndTheTabbedComboHoldsOne)
 {
     auto combo = MakeFormControl<CFOComboBoxShape>();

@@ -445,6 +445,11 @@ TEST(FormCalcEdit, ShowsMoneyAndTheEditorKeepsItsOwnFormat)
         {u'$', 2, u"1234567.5", u"$1,234,567.50"},
         {u' ', 2, u"999", u"999.00"},
         {u'$', 3, u"1.5", u"$1.500"},
+        // Only digits make a number: words, infinities and hexadecimal read as 0.
+        {u'$', 2, u"Info", u"$0.00"},
+        {u'$', 2, u"NaN", u"$0.00"},
+        {u'$', 2, u"-infinity", u"$0.00"},
+        {u'$', 2, u"0x1A", u"$0.00"},
     };
     auto shape = Make<CFOPCalcEditShape>();
     for (const Case& c : cases) {
@@ -466,6 +471,36 @@ TEST(FormCalcEdit, ShowsMoneyAndTheEditorKeepsItsOwnFormat)
     shape->OnDropDown();
     EXPECT_EQ(g_log.dCalculator, 42.5);
     shape->EndInplaceEdit();
+}
+
+// Made smaller than 60 x 24 after it was placed (its matrix scales it now), a field grows where
+// it stands at its next drawing, and a size given afterwards is taken to the unit.
+TEST(FormCalcEdit, AFieldGrownAfterAShrinkTakesTheNextSizeExactly)
+{
+    struct Case {
+        const char* pszWhat;
+        std::function<CFOEditBoxShape*()> make;
+        BOOL bFlat;
+    };
+    const Case cases[] = {
+        {"calculator, flat", [] { return new CFOPCalcEditShape; }, TRUE},
+        {"calculator, 3-D", [] { return new CFOPCalcEditShape; }, FALSE},
+        {"button field", [] { return new CFOEditWithButtonShape; }, TRUE},
+    };
+    for (const Case& c : cases) {
+        Ptr<CFOEditBoxShape> shape(c.make());
+        shape->AddRef();
+        shape->Create(CRect(342, 471, 486, 495));
+        shape->SetPropBool(P_ID_FLAT, c.bFlat);
+        shape->SetPosition(CRect(40, 420, 70, 430));
+        CImageDC dc(600, 600);
+        shape->OnDraw(&dc);
+        EXPECT_EQ(Bounds(shape.get()), CRect(40, 420, 100, 444)) << c.pszWhat;
+        const CRect rcNext(100, 100, 300, 200);
+        shape->SetPosition(rcNext);
+        shape->OnDraw(&dc);
+        EXPECT_EQ(Bounds(shape.get()), rcNext) << c.pszWhat;
+    }
 }
 
 TEST(FormCalcEdit, FlatFillLeavesTheBorderLinesStanding)
