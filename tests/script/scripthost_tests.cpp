@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -369,6 +370,9 @@ TEST(ScriptHost, EngineProcessesWaitForAHostOfTheirLimitAndAtMostFourWait)
     const std::set<pid_t> waiting = newSince(beforeDead);
     ASSERT_EQ(waiting.size(), 1u);
     ASSERT_EQ(::kill(*waiting.begin(), SIGKILL), 0);
+    // Dead, not reaped: the kill is only sent by then.
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(*waiting.begin()), &info, WEXITED | WNOWAIT), 0);
     CScriptHost next;
     CScriptVariant result;
     ASSERT_TRUE(next.Evaluate(u"3 + 4", result)) << next.GetLastErrorText().ToUtf8();
