@@ -13,7 +13,7 @@ packages=(
   libzint-dev zint libzxing-dev zbar-tools socat iproute2 xxd python3-html5lib rlpr sqlite3
   python3-openpyxl python3-xlsxwriter python3-xlwt
   libfreetype-dev libuemf-dev libemf2svg-dev emf2svg libwmf-bin librsvg2-bin qt6-svg-dev libgeos-dev libboost-dev
-  python3-shapely python3-scipy zip unzip python3-olefile python3-fonttools
+  python3-shapely python3-scipy zip unzip python3-olefile python3-fonttools locales
 )
 missing=()
 for p in "${packages[@]}"; do
