@@ -117,7 +117,9 @@ while IFS=$'\t' read -r file line code fault; do
         result="survived"
     else
         killed=$((killed + 1))
-        by=$(sed -nE 's/^[[:space:]]*[0-9]+ - ([^ ]+) \(.*/\1/p' "$work/ctest.log" | head -3 | paste -sd' ' -)
+        # A test that ran out of time says so: under load that may be the machine, not the fault.
+        by=$(sed -nE 's/^[[:space:]]*[0-9]+ - ([^ ]+) \(([^)]*)\).*/\1 \2/p' "$work/ctest.log" | head -3 |
+            awk '{ printf "%s%s", (NR > 1 ? " " : ""), ($2 == "Failed" ? $1 : $1 " (" $2 ")") }')
         result="killed by ${by:-a failing run}"
     fi
     tests_pid=""
