@@ -485,6 +485,8 @@ void CFOPChartShape::Serialize(CArchive& ar)
     m_barLayout2->m_gapWidthPercent = GetDWord(ar);
     m_barLayout2->m_overlapPercent = GetDWord(ar);
     m_savedPlotRectValid = GetDWord(ar);
+    // A stored plot area holds the pie's narrowing after its change of kind already.
+    m_kindChanged = m_savedPlotRectValid ? 0 : 1;
 
     FOPChartAxis* axes[3] = {m_axisX, m_axisY, m_axisZ};
     for (int i = 0; i < 3; ++i) {
