@@ -178,7 +178,9 @@ void CFOPChartShape::ResetFrame()
     m_plotRect = CRect(0, 0, F, F);
     if (m_needsRebuild)
         m_rebuildLocked = 0;
-    m_savedPlotRect = m_plotRect;
+    // A plot area read with the template is still to be applied.
+    if (!m_savedPlotRectValid)
+        m_savedPlotRect = m_plotRect;
 }
 
 void CFOPChartShape::RebuildParts(int, int)

@@ -132,6 +132,8 @@ CFOPChartShape::CFOPChartShape(const CFOPChartShape& other)
     CopyOwnMembers(other);
     m_chartKind = other.m_chartKind;
     m_prevChartKind = other.m_prevChartKind;
+    // A pie narrowed after its change of kind is not narrowed again in the copy.
+    m_kindChanged = other.m_kindChanged;
     // The stored axis settings; the rest of each axis comes from the next rebuild.
     const FOPChartAxis* sources[3] = {other.m_axisX, other.m_axisY, other.m_axisZ};
     FOPChartAxis* targets[3] = {m_axisX, m_axisY, m_axisZ};
@@ -485,6 +487,8 @@ void CFOPChartShape::Serialize(CArchive& ar)
     m_barLayout2->m_gapWidthPercent = GetDWord(ar);
     m_barLayout2->m_overlapPercent = GetDWord(ar);
     m_savedPlotRectValid = GetDWord(ar);
+    // A stored plot area holds the pie's narrowing after its change of kind already.
+    m_kindChanged = m_savedPlotRectValid ? 0 : 1;
 
     FOPChartAxis* axes[3] = {m_axisX, m_axisY, m_axisZ};
     for (int i = 0; i < 3; ++i) {

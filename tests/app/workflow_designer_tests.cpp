@@ -342,6 +342,63 @@ TEST_F(FlowCanvas, LinksRunFromDataTowardOutputs)
     EXPECT_FALSE(m_canvas.CanLinkShapes(pPrint->GetCenterPort(), pTemplate->GetCenterPort()));
 }
 
+// A link drawn with the mouse from one step to the next ends on the two steps' centre ports,
+// each of which lists it; undo takes it off both, redo puts it back, and the template read back
+// has it on the ports of the steps read back.
+TEST_F(FlowCanvas, ALinkDrawnFromStepToStepHangsOnTheirPortsThroughUndoAndReading)
+{
+    CFODrawShape* pFrom = AddStep(kFlowTemplateDesign, CPoint(150, 150));
+    CFODrawShape* pTo = AddStep(kFlowDirectPrint, CPoint(450, 150));
+    ASSERT_TRUE(pFrom && pTo);
+    CFODrawShape* pFromPort = dynamic_cast<CFODrawPortsShape*>(pFrom)->GetCenterPort();
+    CFODrawShape* pToPort = dynamic_cast<CFODrawPortsShape*>(pTo)->GetCenterPort();
+    ASSERT_TRUE(pFromPort && pToPort);
+    CPoint from = FOAsPort(pFromPort)->GetPortPoint(), to = FOAsPort(pToPort)->GetPortPoint();
+    m_canvas.LPtoDPPoint(&from);
+    m_canvas.LPtoDPPoint(&to);
+    m_canvas.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(from.x, from.y));
+    m_canvas.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    m_canvas.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((from.x + to.x) / 2, from.y));
+    m_canvas.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    m_canvas.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    ASSERT_EQ(m_pModel->GetShapeCount(), 3);
+    CFODrawShape* pLink = LastShape();
+    FOLinkOps* pOps = FOAsLink(pLink);
+    ASSERT_NE(pOps, nullptr);
+    auto hangs = [&](bool bOn) {
+        EXPECT_EQ(pOps->GetStartPort(), bOn ? pFromPort : nullptr);
+        EXPECT_EQ(pOps->GetEndPort(), bOn ? pToPort : nullptr);
+        EXPECT_EQ(FOAsPort(pFromPort)->HasLink(pLink) != FALSE, bOn);
+        EXPECT_EQ(FOAsPort(pToPort)->HasLink(pLink) != FALSE, bOn);
+    };
+    hangs(true);
+    m_canvas.SendMessage(WM_COMMAND, 57643, 0);
+    EXPECT_EQ(m_pModel->GetShapeCount(), 2);
+    hangs(false);
+    m_canvas.SendMessage(WM_COMMAND, 57644, 0);
+    ASSERT_EQ(m_pModel->GetShapeCount(), 3);
+    hangs(true);
+
+    TempFolder dir;
+    const CString strPath = CString::FromUtf8(dir / "flow.kbt");
+    ASSERT_TRUE(m_tmpl.SaveToFile(strPath));
+    CExtTabModelManager back;
+    ASSERT_TRUE(back.LoadFromFile(strPath));
+    CFODataModel* pFlow = back.GetTemplateProperty().GetPageModel();
+    ASSERT_EQ(pFlow->GetShapeCount(), 3);
+    FOLinkOps* pRead = FOAsLink(pFlow->GetShapeAt(2));
+    ASSERT_NE(pRead, nullptr);
+    for (CFODrawShape* pPort : {pRead->GetStartPort(), pRead->GetEndPort()}) {
+        ASSERT_NE(FOAsPort(pPort), nullptr);
+        EXPECT_TRUE(FOAsPort(pPort)->HasLink(pFlow->GetShapeAt(2)));
+        EXPECT_EQ(FOAsPort(pPort)->GetRatioX(), 0.5);
+        EXPECT_EQ(FOAsPort(pPort)->GetRatioY(), 0.5);
+    }
+    EXPECT_EQ(FOAsPort(pRead->GetStartPort())->GetOwner(), pFlow->GetShapeAt(0));
+    EXPECT_EQ(FOAsPort(pRead->GetEndPort())->GetOwner(), pFlow->GetShapeAt(1));
+    EXPECT_EQ(FOAsPort(pRead->GetStartPort())->GetPortPoint(), FOAsPort(pFromPort)->GetPortPoint());
+}
+
 TEST_F(FlowCanvas, DraggedItemCarriesTheDragImage)
 {
     HTREEITEM h = ItemOf(kFlowDataFilter);

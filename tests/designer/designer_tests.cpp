@@ -480,6 +480,62 @@ TEST_F(DesignerTest, AShearOrBendLeavesTheShapeWhereItsGhostsWere)
     }
 }
 
+// The anchor handle of each adjustable block arrow, dragged far out on the canvas, stops where
+// the shaft and the head end; the tips stay, the screen equals a full repaint, and undo and redo
+// put the outline back and forth.
+TEST_F(DesignerTest, ABlockArrowsAnchorDraggedFarStopsAtItsLimitAndIsUndone)
+{
+    Start();
+    CDesignerView& view = *View();
+    CFODataModel* pPage = view.GetCurrentModel();
+    RdHost host{"designer", &view, &view, &view, [this] { return View()->GetCurrentModel(); }};
+    auto points = [](CFODrawShape* p) {
+        std::vector<CPoint> v;
+        for (int i = 0; i < p->GetPointCount(); ++i)
+            v.push_back(p->GetPoint(i));
+        return v;
+    };
+    const struct {
+        int nType;
+        CPoint limit;
+        std::vector<int> tips;
+    } cases[] = {
+        {62, CPoint(640, 420), {3}},     // the tip's x, half the head's height
+        {63, CPoint(520, 540), {1}},     // the apex's x, the shaft's bottom
+        {64, CPoint(520, 420), {0, 5}},  // the middle
+        {65, CPoint(520, 420), {1, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nType);
+        Command(ID_DS_KIND_BASE + c.nType);
+        CFODrawShape* pArrow = LastShape();
+        ASSERT_EQ(pArrow->GetShapeType(), c.nType);
+        view.SetShapeRect(pArrow, CRect(400, 300, 640, 540));
+        view.ClearSelection(TRUE, TRUE, TRUE);
+        view.AddToSelection(pArrow);
+        view.EnsurePrimarySelected();
+        view.CheckSelectionChanged(TRUE);
+        RdRepaint(view, view);
+        const std::vector<CPoint> before = points(pArrow);
+        const CPoint anchor = pArrow->GetAnchorPoint();
+        Drag(anchor, anchor + CSize(500, 500));
+        EXPECT_EQ(pArrow->GetAnchorPoint(), c.limit);
+        const std::vector<CPoint> after = points(pArrow);
+        for (int nTip : c.tips)
+            EXPECT_EQ(after[static_cast<size_t>(nTip)], before[static_cast<size_t>(nTip)]) << "tip " << nTip;
+        RdExpectRepaint(host, "dragged");
+        Command(ID_FO_EDIT_UNDO);
+        EXPECT_EQ(points(pArrow), before);
+        EXPECT_EQ(pArrow->GetAnchorPoint(), anchor);
+        RdExpectRepaint(host, "undone");
+        Command(ID_FO_EDIT_REDO);
+        EXPECT_EQ(points(pArrow), after);
+        EXPECT_EQ(pArrow->GetAnchorPoint(), c.limit);
+        view.ClearSelection(TRUE, TRUE, TRUE);
+        pPage->RemoveShape(pArrow);
+    }
+}
+
 TEST_F(DesignerTest, OpensTheTemplateOfItsCommandLine)
 {
     Start();

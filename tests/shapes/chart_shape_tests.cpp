@@ -494,6 +494,38 @@ TEST(ChartShape, RoundTripKeepsTheStoredSettings)
     EXPECT_EQ(read->GetAxis(2)->m_max, 12.0);
 }
 
+// A pie read back or copied and given its data again keeps the plot area it was built with,
+// whether the legend left it wide (one narrowing) or narrow (narrowed twice after its change of
+// kind).
+TEST(ChartShape, APieReadBackOrCopiedAndRefilledKeepsItsPlotArea)
+{
+    const char16_t* const pszLong = u"A rather long name of a region";
+    const struct {
+        bool bCopy;
+        const char16_t* pszName;
+    } cases[] = {{false, u"Q1"}, {false, pszLong}, {true, u"Q1"}, {true, pszLong}};
+    for (const auto& c : cases) {
+        const char16_t* pszName = c.pszName;
+        SCOPED_TRACE(CString(pszName).ToUtf8() + (c.bCopy ? " copied" : " read back"));
+        auto filled = [pszName] {
+            CFOPChartData* pData = NumberedData(1, 4);
+            for (int c = 0; c < 4; ++c)
+                pData->CategoryLabels[c] = pszName;
+            return pData;
+        };
+        ChartPtr chart = NewChart();
+        chart->Create(CRect(0, 0, 550, 550));
+        chart->SetChartData(filled(), TRUE, TRUE);
+        chart->SetChartKind(12);
+        chart->RebuildParts(0, 0);
+        ASSERT_EQ(chart->m_savedPlotRectValid, 1);
+        ChartPtr read = c.bCopy ? Adopt(static_cast<CFOPChartShape*>(chart->Copy())) : RoundTrip(*chart);
+        ASSERT_TRUE(read);
+        read->SetChartData(filled(), TRUE, FALSE);
+        EXPECT_EQ(read->GetPlotRect(), chart->GetPlotRect());
+    }
+}
+
 TEST(ChartShape, StoredKindsReadBack)
 {
     struct Case {

@@ -131,6 +131,32 @@ TEST_F(ChartFillTest, ChartsWithoutTheirSwitchStayAsTheyAre)
     EXPECT_DOUBLE_EQ(pData->ValueAt(0, 0), 1.0);
 }
 
+// A pie keeps the plot area its kind gave it: the template read back and filled with the same
+// record puts the slices where they were, clear of the title and the legend.
+TEST_F(ChartFillTest, AStoredPiesPlotAreaIsWhereItWasAfterReading)
+{
+    m_chart->SetChartKind(12);
+    Fill(0);
+    ASSERT_EQ(m_chart->m_savedPlotRectValid, 1);
+    const CRect rcPlot = m_chart->GetPlotRect();
+    const CRect rcShown = m_chart->GetChildAt(m_chart->GetChildCount() - 1)->GetBoundRect();
+    const CString strPath = U((m_root + "/pie.kbt").c_str());
+    ASSERT_TRUE(m_template->SaveToFile(strPath));
+
+    CExtTabModelManager back;
+    ASSERT_TRUE(back.LoadFromFile(strPath));
+    auto* pPage = static_cast<CExtTabModel*>(back.GetPageAt(0));
+    ASSERT_NE(pPage, nullptr);
+    CFOPChartShape* pChart = nullptr;
+    for (int i = 0; i < pPage->GetShapeCount() && !pChart; ++i)
+        pChart = dynamic_cast<CFOPChartShape*>(pPage->GetShapeAt(i));
+    ASSERT_NE(pChart, nullptr);
+    back.SetCurrentSheet(0);
+    pPage->FillChartForRecord(0, pChart);
+    EXPECT_EQ(pChart->GetPlotRect(), rcPlot);
+    EXPECT_EQ(pChart->GetChildAt(pChart->GetChildCount() - 1)->GetBoundRect(), rcShown);
+}
+
 TEST_F(ChartFillTest, DataShapesOfThePageAreRefreshed)
 {
     CFOPTableShape* pTable = NewTable(3, 1, 20, 400);
