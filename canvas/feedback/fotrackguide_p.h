@@ -3,6 +3,7 @@
 // Small steps shared by the drag feedback and the mouse handlers.
 
 #include "core/foviewcore.h"
+#include "shape/fodrawshape.h"
 
 #include <algorithm>
 
