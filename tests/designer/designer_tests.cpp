@@ -351,13 +351,14 @@ TEST_F(DesignerTest, AShapeResizedByItsHandleLeavesNoContextIconsBehind)
 
 // The text tool clicked on a text, alone or in a group, or on a table's cell, edits that text
 // in place: no new text, the tool ends, the text's shape (or its group) is the selection. A
-// composite clicked beside its one text edits that text.
+// composite clicked beside its one text edits that text; one of two texts, the one clicked.
 TEST_F(DesignerTest, TheTextToolClickedOnATextEditsItInPlace)
 {
     Start();
     CFOViewCore& core = *View();
-    enum class Kind { Alone, Grouped, TableCell, RichText, CompositeLabel };
-    for (const Kind kind : {Kind::Alone, Kind::Grouped, Kind::TableCell, Kind::RichText, Kind::CompositeLabel}) {
+    enum class Kind { Alone, Grouped, TableCell, RichText, CompositeLabel, CompositeTwoTexts };
+    for (const Kind kind :
+         {Kind::Alone, Kind::Grouped, Kind::TableCell, Kind::RichText, Kind::CompositeLabel, Kind::CompositeTwoTexts}) {
         SCOPED_TRACE(static_cast<int>(kind));
         const int nTop = 500 + 100 * static_cast<int>(kind);
         CFODrawShape* pText = nullptr;
@@ -372,17 +373,20 @@ TEST_F(DesignerTest, TheTextToolClickedOnATextEditsItInPlace)
             ASSERT_NE(pGrid, nullptr);
             pText = pGrid->HitTestEditCell(CPoint(130, nTop + 10));
             ASSERT_NE(pText, nullptr);
-        } else if (kind == Kind::CompositeLabel) {
+        } else if (kind == Kind::CompositeLabel || kind == Kind::CompositeTwoTexts) {
             CFODataModel* pPage = View()->GetCurrentModel();
             auto* pComposite = new CFOCompositeShape;
             pComposite->Create(CRect(100, nTop, 400, nTop + 60));
-            CFODrawShape* pBox = pPage->CreateShapeByType(30, CRect(100, nTop, 200, nTop + 60));
-            pText = pPage->CreateShapeByType(2, CRect(300, nTop, 400, nTop + 60));
-            ASSERT_TRUE(pBox && pText);
-            pComposite->AddChild(pBox);
-            pComposite->AddChild(pText);
-            pBox->Release();
-            pText->Release();
+            // Under the click: a box, or with two texts the first of them.
+            const bool bTwo = kind == Kind::CompositeTwoTexts;
+            CFODrawShape* pFirst = pPage->CreateShapeByType(bTwo ? 2 : 30, CRect(100, nTop, 200, nTop + 60));
+            CFODrawShape* pSecond = pPage->CreateShapeByType(2, CRect(300, nTop, 400, nTop + 60));
+            ASSERT_TRUE(pFirst && pSecond);
+            pText = bTwo ? pFirst : pSecond;
+            pComposite->AddChild(pFirst);
+            pComposite->AddChild(pSecond);
+            pFirst->Release();
+            pSecond->Release();
             pComposite->UpdateBounds();
             pPage->AddShape(pComposite);
             pSelected = pComposite;
