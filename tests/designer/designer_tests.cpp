@@ -58,6 +58,7 @@
 #include "page/fohelpline.h"
 #include "grid/fogridshape.h"
 #include "shape/focompositeshape.h"
+#include "ports/fosubgraphshape.h"
 #include "view/forulerhost.h"
 
 #include <QClipboard>
@@ -351,14 +352,15 @@ TEST_F(DesignerTest, AShapeResizedByItsHandleLeavesNoContextIconsBehind)
 
 // The text tool clicked on a text, alone or in a group, or on a table's cell, edits that text
 // in place: no new text, the tool ends, the text's shape (or its group) is the selection. A
-// composite clicked beside its one text edits that text; one of two texts, the one clicked.
+// composite clicked beside its one text edits that text; one of two texts, the one clicked. A
+// sub-graph's text is selected itself, as its children are.
 TEST_F(DesignerTest, TheTextToolClickedOnATextEditsItInPlace)
 {
     Start();
     CFOViewCore& core = *View();
-    enum class Kind { Alone, Grouped, TableCell, RichText, CompositeLabel, CompositeTwoTexts };
-    for (const Kind kind :
-         {Kind::Alone, Kind::Grouped, Kind::TableCell, Kind::RichText, Kind::CompositeLabel, Kind::CompositeTwoTexts}) {
+    enum class Kind { Alone, Grouped, TableCell, RichText, CompositeLabel, CompositeTwoTexts, SubGraphChild };
+    for (const Kind kind : {Kind::Alone, Kind::Grouped, Kind::TableCell, Kind::RichText, Kind::CompositeLabel,
+                            Kind::CompositeTwoTexts, Kind::SubGraphChild}) {
         SCOPED_TRACE(static_cast<int>(kind));
         const int nTop = 500 + 100 * static_cast<int>(kind);
         CFODrawShape* pText = nullptr;
@@ -390,6 +392,17 @@ TEST_F(DesignerTest, TheTextToolClickedOnATextEditsItInPlace)
             pComposite->UpdateBounds();
             pPage->AddShape(pComposite);
             pSelected = pComposite;
+        } else if (kind == Kind::SubGraphChild) {
+            CFODataModel* pPage = View()->GetCurrentModel();
+            auto* pSub = new CFOPSubGraphShape;
+            pSub->Create(CRect(100, nTop, 400, nTop + 60), CString());
+            pText = pPage->CreateShapeByType(2, CRect(100, nTop, 200, nTop + 60));
+            ASSERT_NE(pText, nullptr);
+            pSub->AddChild(pText);
+            pText->Release();
+            pSub->UpdateBounds();
+            pPage->AddShape(pSub);
+            pSelected = pText;
         } else if (kind == Kind::RichText) {
             CFODataModel* pPage = View()->GetCurrentModel();
             pSelected = pText = pPage->CreateShapeByType(211, CRect(100, nTop, 300, nTop + 60));
