@@ -207,7 +207,8 @@ TEST(Print, UnknownQueueFailsWithItsName)
 }
 
 // A file that can be written holds every page; one in a folder that does not exist starts no
-// job, and the user and the caller are told why.
+// job, and the user and the caller are told why; a job whose page fails leaves no file there,
+// not even one an earlier job wrote.
 TEST(Print, PrintingToAFileWritesEveryPageOrSaysWhyItCannotStart)
 {
     TempFolder dir;
@@ -215,18 +216,33 @@ TEST(Print, PrintingToAFileWritesEveryPageOrSaysWhyItCannotStart)
     PagesView::s_stopAfter = 0;
     PagesView::s_cancelOnFirst = false;
     PagesView::s_failOn = 0;
+    struct FailOn {
+        ~FailOn() { PagesView::s_failOn = 0; }
+    } failOn;
     ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, [](CPrintInfo& info) {
         info.m_bDirect = TRUE;
         info.m_pPD->m_strOutputFile = CString(reinterpret_cast<const TCHAR*>(s_path.utf16()), int(s_path.size()));
     }, nullptr);
     ScopedRestore<AfxMessageBoxHook> boxHook(&AfxGetMessageBoxHook, &AfxSetMessageBoxHook, &CountBox);
-    for (const bool bWritable : {true, false}) {
-        SCOPED_TRACE(bWritable ? "writable" : "missing folder");
-        s_path = QString::fromStdString(dir / (bWritable ? "out.pdf" : "missing/out.pdf"));
+    enum class Case { Writable, MissingFolder, FailedOverAnOlderFile };
+    for (const Case c : {Case::Writable, Case::MissingFolder, Case::FailedOverAnOlderFile}) {
+        SCOPED_TRACE(static_cast<int>(c));
+        s_path = QString::fromStdString(dir / (c == Case::MissingFolder ? "missing/out.pdf" : "out.pdf"));
         g_boxTexts.clear();
+        PagesView::s_failOn = c == Case::FailedOverAnOlderFile ? 2 : 0;
+        // The writable case's file is there before the failing job.
+        if (c == Case::FailedOverAnOlderFile)
+            ASSERT_TRUE(QFile::exists(s_path));
         PrintHost h;
         h.view->OnFilePrint();
-        if (!bWritable) {
+        if (c == Case::FailedOverAnOlderFile) {
+            EXPECT_EQ(h.view->printed, std::vector<UINT>({1, 2}));
+            EXPECT_FALSE(QFile::exists(s_path));
+            ASSERT_EQ(g_boxTexts.size(), 1u);
+            EXPECT_EQ(AfxGetLastPrintJobError(), CString(u"The data of page 1 cannot be read."));
+            continue;
+        }
+        if (c == Case::MissingFolder) {
             EXPECT_TRUE(h.view->printed.empty());
             EXPECT_FALSE(QFile::exists(s_path));
             ASSERT_EQ(g_boxTexts.size(), 1u);
