@@ -18,7 +18,7 @@ constexpr std::size_t kEncodedWaiting = 4;
 
 struct CPxImageWriter::Shelf {
     std::mutex mutex;
-    std::vector<void*> kept;  // white pages
+    std::vector<std::pair<void*, bool>> kept;  // and whether made white
     std::size_t nBytes = 0;
     std::size_t nMost = 0;
     std::size_t nWhitening = 0;  // pages on their way to the shelf
@@ -35,9 +35,12 @@ struct CPxImageWriter::Shelf {
         pLease->shelf->Give(pLease->p, pLease->n);
         delete pLease;
     }
-    // A page's memory back from its encoder: made white there, off the drawing thread.
+    // A page's memory back from its encoder: made white there, off the drawing thread, when
+    // several images are encoded at once; with one at a time its encoder has no time to spare,
+    // and the drawing fills the page on several threads instead.
     void Give(void* p, std::size_t n)
     {
+        const bool bWhiten = ImagesAtOnce(GdiEncoderThreads()) > 1;
         bool bKeep;
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -50,12 +53,13 @@ struct CPxImageWriter::Shelf {
             return;
         }
         // RGB32 white: every byte 0xFF.
-        std::memset(p, 0xFF, n);
+        if (bWhiten)
+            std::memset(p, 0xFF, n);
         {
             std::lock_guard<std::mutex> lock(mutex);
             --nWhitening;
             if (bOpen && n == nBytes) {
-                kept.push_back(p);
+                kept.emplace_back(p, bWhiten);
                 return;
             }
         }
@@ -66,15 +70,15 @@ struct CPxImageWriter::Shelf {
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (n != nBytes) {
-                for (void* p : kept)
+                for (const auto& [p, bWhite] : kept)
                     std::free(p);
                 kept.clear();
                 nBytes = n;
             }
             if (!kept.empty()) {
-                void* p = kept.back();
+                const auto [p, bWhite] = kept.back();
                 kept.pop_back();
-                *pWhite = true;
+                *pWhite = bWhite;
                 return p;
             }
         }
@@ -83,13 +87,13 @@ struct CPxImageWriter::Shelf {
     }
     void Close()
     {
-        std::vector<void*> gone;
+        std::vector<std::pair<void*, bool>> gone;
         {
             std::lock_guard<std::mutex> lock(mutex);
             bOpen = false;
             gone.swap(kept);
         }
-        for (void* p : gone)
+        for (const auto& [p, bWhite] : gone)
             std::free(p);
     }
 };
