@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,42 @@ TEST(PresetOutlines, RoundedSegmentBulgesLeftOfItsDirection)
     EXPECT_EQ(r.GetFlag(3), FOP_POINT_JOINT);
     for (LONG i = 0; i < r.GetPointCount(); ++i)
         EXPECT_GE(r.GetPoint(i).y, 0) << i;
+}
+
+TEST(PresetOutlines, RoundedSegmentBulgesLeftOfItsDirectionAtEveryAngle)
+{
+    struct Case {
+        POINT p1, p2;
+        LONG nBulge;
+    };
+    const Case cases[] = {
+        {{0, 0}, {0, 100}, 20},   {{0, 100}, {0, 0}, 20},   {{0, 0}, {0, 100}, -20},
+        {{0, 0}, {100, 100}, 20}, {{100, 100}, {0, 0}, 20}, {{100, 0}, {0, 100}, 20},
+        {{0, 0}, {100, 100}, -30}, {{0, 0}, {100, 40}, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.p1.x << "," << c.p1.y << ") -> (" << c.p2.x << "," << c.p2.y
+                                        << ") by " << c.nBulge);
+        FOPSimplePolygon p;
+        ASSERT_TRUE(p.AddRoundedSegment(c.p1, c.p2, c.nBulge));
+        const LONG n = p.GetPointCount();
+        ASSERT_GE(n, 4);
+        EXPECT_EQ(p.GetPoint(0), c.p1);
+        EXPECT_EQ(p.GetPoint(n - 1), c.p2);
+        // Every point stands on the left of p1 -> p2 as seen on the screen (y downwards), on the
+        // right for a negative bulge, the farthest at least the bulge away from the chord.
+        const double dx = c.p2.x - c.p1.x, dy = c.p2.y - c.p1.y, len = std::hypot(dx, dy);
+        double dFarthest = 0;
+        for (LONG i = 0; i < n; ++i) {
+            const POINT pt = p.GetPoint(i);
+            const double dLeft = ((pt.x - c.p1.x) * dy - (pt.y - c.p1.y) * dx) / len;
+            const double dOut = c.nBulge > 0 ? dLeft : -dLeft;
+            EXPECT_GE(dOut, -1) << i;
+            dFarthest = std::max(dFarthest, dOut);
+        }
+        EXPECT_GE(dFarthest, std::abs(c.nBulge) - 1);
+        EXPECT_LE(dFarthest, 1.5 * std::abs(c.nBulge));
+    }
 }
 
 TEST(PresetOutlines, RoundedSegmentJoinsAnOpenPolyline)

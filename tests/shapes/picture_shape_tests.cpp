@@ -450,6 +450,19 @@ TEST(PictureLabelShapes, CreationCentresTheFrameWithTheLabelBelow)
     PicHolder<CFOBitmapShape> missing;
     missing->CreateFromResourceName(CString(u"NOSUCHBITMAP"), CRect(0, 0, 100, 100), CString());
     EXPECT_EQ(missing->GetPoint(2) - missing->GetPoint(0), CSize(32, 32));
+
+    // Created again in another rectangle (a copy placed), a bitmap keeps the picture it was
+    // made from, by id or by name.
+    PicHolder<CFOBitmapShape> byId, byName;
+    byId->CreateFromResourceId(kHalfRedBitmap, CRect(0, 0, 100, 100), CString());
+    byName->CreateFromResourceName(CString(u"HALFRED"), CRect(0, 0, 100, 100), CString());
+    for (CFOBitmapShape* pShape : {byId.p, byName.p}) {
+        pShape->Create(CRect(0, 0, 60, 60), CString());
+        EXPECT_EQ(pShape->GetPoint(0), CPoint(26, 26));
+        EXPECT_EQ(pShape->GetPoint(2), CPoint(34, 34));
+    }
+    EXPECT_EQ(byId->GetBitmapId(), int(kHalfRedBitmap));
+    EXPECT_EQ(byName->GetBitmapName(), CString(u"HALFRED"));
 }
 
 TEST(PictureLabelShapes, MadeByTypeIdAndCreatedInARectangleTheyFrameTheirPicture)

@@ -102,6 +102,14 @@ TEST_F(ConnectDialog, SampleWithSeparatorAndHeaderPreviewsAndConnects)
     EXPECT_EQ(model.rowCount(), 11);
     EXPECT_EQ(Cell(model, 0, 0), "Name");
     EXPECT_EQ(Cell(model, 1, 0), "Ann Berg");
+
+    // The file cleared: no source is named any more and OK is off.
+    dlg.SetFile(QString());
+    dlg.RefreshPreview();
+    EXPECT_EQ(dlg.GetError().toStdString(), "Choose the file of the data source.");
+    EXPECT_EQ(dlg.m_pName->text().toStdString(), "");
+    EXPECT_FALSE(dlg.m_pButtons->button(QDialogButtonBox::Ok)->isEnabled());
+    EXPECT_EQ(model.rowCount(), 0);
 }
 
 TEST_F(ConnectDialog, EveryKindPreviewsItsFirstRecordAsTheLibraryReadsIt)
