@@ -246,12 +246,16 @@ void BM_ProcessorsShareAClass(benchmark::State& state)
             cpuBefore.push_back(CpuSeconds(p.pid));
             mainBefore.push_back(RunAndReadyNs(p.pid));
         }
-        const auto start = std::chrono::steady_clock::now();
+        // The requests go out together, one client each, as from independent senders: one after
+        // another, the later processors would start a client's start-up late each.
+        std::string clients;
         for (Processor& p : farm)
-            [[maybe_unused]] const int n = std::system((std::string("python3 '" QV_SOURCE_DIR "/tests/net/print_client.py' request ") +
-                         std::to_string(p.nPort) + " '" + p.tmpl + "' '" + p.in + "/range.csv' '" + p.in +
-                         "/Archive' '" + p.in + "/Error' 1 " + std::to_string(kBatch) + " 1")
-                            .c_str());
+            clients += std::string("python3 '" QV_SOURCE_DIR "/tests/net/print_client.py' request ") +
+                       std::to_string(p.nPort) + " '" + p.tmpl + "' '" + p.in + "/range.csv' '" + p.in + "/Archive' '" +
+                       p.in + "/Error' 1 " + std::to_string(kBatch) + " 1 & ";
+        clients += "wait";
+        const auto start = std::chrono::steady_clock::now();
+        [[maybe_unused]] const int nClients = std::system(clients.c_str());
         const bool bDone = WaitFor(
             [&] {
                 for (Processor& p : farm)

@@ -707,6 +707,7 @@ CCupsJobDC::~CCupsJobDC()
 
 void CCupsJobDC::CloseConnection()
 {
+    m_pending.clear();
     if (m_pHttp)
         httpClose(static_cast<http_t*>(m_pHttp));
     m_pHttp = nullptr;
@@ -771,17 +772,32 @@ BOOL CCupsJobDC::WriteJob(const char* pData, std::size_t nSize)
 {
     if (!m_pHttp)
         return FALSE;
-    if (cupsWriteRequestData(static_cast<http_t*>(m_pHttp), pData, nSize) != HTTP_STATUS_CONTINUE) {
+    constexpr std::size_t kChunk = 64 * 1024;
+    m_pending.append(pData, nSize);
+    return m_pending.size() < kChunk || SendPending();
+}
+
+bool CCupsJobDC::SendPending()
+{
+    if (m_pending.empty())
+        return true;
+    const http_status_t st = cupsWriteRequestData(static_cast<http_t*>(m_pHttp), m_pending.data(), m_pending.size());
+    m_pending.clear();
+    if (st != HTTP_STATUS_CONTINUE) {
         m_strError.Format(u"Sending to \"%s\" failed: %s", m_strQueue.GetString(), CupsJobReason().GetString());
-        return FALSE;
+        return false;
     }
-    return TRUE;
+    return true;
 }
 
 BOOL CCupsJobDC::FinishJob()
 {
     if (!m_pHttp)
         return FALSE;
+    if (!SendPending()) {
+        CancelJob();
+        return FALSE;
+    }
     const QByteArray queue = ToQ(m_strQueue).toUtf8();
     const ipp_status_t st = cupsFinishDocument(static_cast<http_t*>(m_pHttp), queue.constData());
     CloseConnection();

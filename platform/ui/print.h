@@ -5,6 +5,7 @@
 #include "docview.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CPrinterDC;
@@ -300,9 +301,14 @@ protected:
 
 private:
     void CloseConnection();
+    // Sends what WriteJob gathered; false, with the reason kept, when the server refuses it.
+    bool SendPending();
     CString m_strQueue;
     int m_nCopies = 1;
     int m_nJobId = 0;
     void* m_pHttp = nullptr;  // the connection the document streams over
+    // The document's bytes not sent yet: each request write goes out as a chunk of its own, so
+    // the stream's small writes are sent together.
+    std::string m_pending;
     CString m_strError;
 };
