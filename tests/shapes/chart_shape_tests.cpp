@@ -242,6 +242,8 @@ TEST(ChartShape, OrientationOfTheDefaultData)
     EXPECT_EQ(chart->GetValue(1, 0, FALSE), 3.2);
     EXPECT_EQ(chart->GetValue(2, 0, FALSE), 4.54);
     EXPECT_EQ(chart->GetSeriesLabel(0), CString(u"Row 1"));
+    // The share among the chart's series at its category: the data's categories of series 0.
+    EXPECT_NEAR(chart->GetValue(0, 0, TRUE), 9.1 / (9.1 + 2.4 + 3.1 + 4.3) * 100, 1e-9);
     // Doughnuts read the other way round.
     chart->m_chartKind = 18;
     EXPECT_EQ(chart->GetSeriesCount(), 3);
