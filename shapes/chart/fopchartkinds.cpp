@@ -282,8 +282,14 @@ BOOL CFOPChartShape::ReplaceWithKind(int nKind)
     auto* pMacro = new CFODirectActionMacro(pModel);
     auto* pChart = new CFOPChartShape;
     pChart->AddRef();
-    pChart->CreateChart(m_pChartData, nKind, rc, FALSE, CString());
+    // The new chart takes this one's settings first and then changes its kind as this one
+    // would (line series, slices, layout of another family), so that its parts show both.
+    pChart->CreateChart(m_pChartData, m_chartKind, rc, FALSE, CString());
     pChart->CopySettingsFrom(*this);
+    pChart->SetChartKind(nKind);
+    pChart->RebuildParts(0, 0);
+    pChart->UpdateBounds();
+    pChart->SetPosition(rc);
     pMacro->AddAction(new CFOAddCompAction(pModel, pChart));
     pMacro->AddAction(new CFORemoveCompAction(pModel, this));
     pMacro->SetExtentFlag(TRUE);

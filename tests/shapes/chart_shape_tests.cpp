@@ -242,6 +242,8 @@ TEST(ChartShape, OrientationOfTheDefaultData)
     EXPECT_EQ(chart->GetValue(1, 0, FALSE), 3.2);
     EXPECT_EQ(chart->GetValue(2, 0, FALSE), 4.54);
     EXPECT_EQ(chart->GetSeriesLabel(0), CString(u"Row 1"));
+    // The share among the chart's series at its category: the data's categories of series 0.
+    EXPECT_NEAR(chart->GetValue(0, 0, TRUE), 9.1 / (9.1 + 2.4 + 3.1 + 4.3) * 100, 1e-9);
     // Doughnuts read the other way round.
     chart->m_chartKind = 18;
     EXPECT_EQ(chart->GetSeriesCount(), 3);
@@ -678,6 +680,49 @@ TEST(ChartShape, ReplaceWithKindPutsAChartSharingTheDataInItsPlace)
     EXPECT_EQ(pNew->GetChartKind(), 0);
     EXPECT_EQ(pNew->GetChartData(), pData);
     EXPECT_EQ(pData->ShareCount, 2);
+}
+
+TEST(ChartShape, AReplacingChartShowsTheSettingsInItsKindAndUndoGivesTheOldOneBack)
+{
+    struct Case {
+        int nKind, nLines, nNewKind, nNewLines;
+    };
+    const Case cases[] = {{3, 0, 37, 1}, {37, 2, 38, 2}, {37, 2, 3, 0}, {0, 0, 4, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nKind * 100 + c.nNewKind);
+        CFODataModel model;
+        auto* pChart = new CFOPChartShape;
+        pChart->CreateChart(NumberedData(3, 4), c.nKind, CRect(10, 10, 300, 300), TRUE, CString());
+        pChart->SetLineSeriesCount(c.nLines, FALSE);
+        pChart->SetTitle(2, u"across");
+        pChart->SetTitleShown(2, TRUE);
+        pChart->SetBarFillPercent(40);
+        model.AddShape(pChart);
+        pChart->AddRef();
+        const CRect rcOld = pChart->GetBoundRect();
+        EXPECT_TRUE(pChart->ReplaceWithKind(c.nNewKind));
+
+        FOPContainer* pShapes = model.GetShapeList();
+        ASSERT_EQ(pShapes->GetCount(), 1u);
+        auto* pNew = dynamic_cast<CFOPChartShape*>(static_cast<CFODrawShape*>(pShapes->GetObject(0)));
+        ASSERT_NE(pNew, nullptr);
+        ASSERT_NE(pNew, pChart);
+        EXPECT_EQ(pNew->GetChartKind(), c.nNewKind);
+        EXPECT_EQ(pNew->GetLineSeriesCount(), c.nNewLines);
+        EXPECT_EQ(pNew->IsLineSeries(2), c.nNewLines > 0);
+        EXPECT_EQ(pNew->GetBarFillPercent(), 40);
+        EXPECT_EQ(pNew->GetBoundRect(), rcOld);
+        // Its parts are built with the settings it took: the x axis title is there.
+        CArray<CFODrawShape*, CFODrawShape*> titles;
+        pNew->CollectItemsByKey(16, titles);
+        EXPECT_EQ(titles.GetSize(), 1);
+
+        model.GetHistory().UndoSteps(1);
+        ASSERT_EQ(pShapes->GetCount(), 1u);
+        EXPECT_EQ(pShapes->GetObject(0), pChart);
+        EXPECT_EQ(pChart->GetChartKind(), c.nKind);
+        pChart->Release();
+    }
 }
 
 TEST(ChartShape, AChartFileReadsBackIntoAChartThatHeldOtherData)

@@ -158,6 +158,93 @@ TEST(TableCellFrame, DefaultFrameDrawsOnlyItsBottomAndRightLines)
     EXPECT_FALSE(anyBlack(0, 9, 20, 20));    // no left line
 }
 
+TEST(TableCellFrame, ThickAndDoubleLinesAroundTheRectangle)
+{
+    // Around (10, 10, 50, 30): L = 10, T = 10, R = 49, B = 29. Sides in the order top, bottom,
+    // left, right; a double line draws its outer and inner strokes.
+    struct Case {
+        const char* what;
+        int nStyle[4];  // left, right, top, bottom
+        int nWidth[4];
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"single, width 3",
+         {0, 0, 0, 0},
+         {3, 3, 3, 3},
+         "M8,8 L53,8 M8,32 L53,32 M8,8 L8,33 M52,8 L52,33 "},
+        {"double, width 2",
+         {5, 5, 5, 5},
+         {2, 2, 2, 2},
+         "M6,6 L55,6 M9,9 L52,9 M9,32 L52,32 M6,35 L55,35 M6,6 L6,35 M9,9 L9,32 M51,9 L51,32 M54,6 L54,35 "},
+        {"mixed",
+         {0, 5, 0, 5},
+         {2, 1, 4, 3},
+         "M9,8 L53,8 M9,32 L51,32 M9,36 L53,36 M9,7 L9,37 M50,7 L50,33 M52,7 L52,37 "},
+        {"thin top and left are left out", {0, 0, 0, 0}, {1, 1, 1, 1}, "M10,31 L51,31 M51,10 L51,31 "},
+    };
+    for (const Case& c : cases) {
+        FOPCellFrame frame;
+        FOPCellBorderLine* lines[4] = {&frame.m_LeftLine, &frame.m_RightLine, &frame.m_TopLine, &frame.m_BottomLine};
+        for (int i = 0; i < 4; ++i) {
+            lines[i]->m_nStyle = c.nStyle[i];
+            lines[i]->SetWidth(c.nWidth[i]);
+        }
+        CRecordingDC dc(100, 100);
+        dc.ClearCalls();
+        frame.DrawBorders(&dc, RECT{10, 10, 50, 30});
+        std::string strokes;
+        for (const CString& call : dc.GetCalls()) {
+            const std::string s = call.ToUtf8();
+            for (const char* name : {"MoveTo(", "LineTo("})
+                if (s.rfind(name, 0) == 0)
+                    strokes += std::string(1, name[0]) + s.substr(7, s.size() - 8) + " ";
+        }
+        EXPECT_EQ(strokes, c.expected) << c.what;
+    }
+}
+
+TEST(TableCellFrame, StoredLinesComeFirstLeftRightTopBottom)
+{
+    FOPCellFrame frame;
+    const int thickness[4] = {11, 12, 13, 14};
+    FOPCellBorderLine* lines[4] = {&frame.m_LeftLine, &frame.m_RightLine, &frame.m_TopLine, &frame.m_BottomLine};
+    for (int i = 0; i < 4; ++i) {
+        lines[i]->m_nThickness = thickness[i];
+        lines[i]->m_nWidth = 20 + i;
+        lines[i]->m_crColor = RGB(30 + i, 0, 0);
+        lines[i]->m_nStyle = i;
+    }
+    frame.m_rcCell = RECT{41, 42, 43, 44};
+    frame.m_dLayout[0] = 1.5;
+    frame.m_dLayout[3] = 12.0;
+    const auto bytes = StoreBytes([&](CArchive& ar) { frame.Serialize(ar); });
+    ASSERT_EQ(bytes.size(), 112u);
+    auto intAt = [&](std::size_t at) {
+        int n = 0;
+        std::memcpy(&n, &bytes[at], 4);
+        return n;
+    };
+    auto doubleAt = [&](std::size_t at) {
+        double d = 0;
+        std::memcpy(&d, &bytes[at], 8);
+        return d;
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(intAt(16 * i), thickness[i]);
+        EXPECT_EQ(intAt(16 * i + 4), 20 + i);
+        EXPECT_EQ(intAt(16 * i + 8), static_cast<int>(RGB(30 + i, 0, 0)));
+        EXPECT_EQ(intAt(16 * i + 12), i);
+    }
+    EXPECT_EQ(intAt(64), 41);
+    EXPECT_EQ(intAt(68), 42);
+    EXPECT_EQ(intAt(72), 43);
+    EXPECT_EQ(intAt(76), 44);
+    EXPECT_EQ(doubleAt(80), 1.5);
+    EXPECT_EQ(doubleAt(104), 12.0);
+}
+
 TEST(TableCell, FreshCellStoresFormatSixAndItsDefaults)
 {
     CFOPTableCell cell;

@@ -139,6 +139,44 @@ TEST(TableShape, GenericCreationWithoutDefaultSizeMakesOneCell)
     EXPECT_EQ(sized.GetColumnCount(), 100);
 }
 
+TEST(TableShape, EveryCreationGivesTheTableItsProperties)
+{
+    const std::function<void(CFOPTableShape&)> creations[] = {
+        [](CFOPTableShape& table) {
+            CArray<int, int> widths, heights;
+            widths.Add(40);
+            heights.Add(30);
+            table.CreateFromSizes(CPoint(5, 7), widths, heights, CString(u"cap"));
+        },
+        [](CFOPTableShape& table) {
+            CRect rc(0, 0, 100, 60);
+            const int nRows = 1, nCols = 2;
+            table.CreateInRect(&rc, &nRows, &nCols, CString(u"cap"));
+        },
+        [](CFOPTableShape& table) { table.Create(CRect(0, 0, 100, 60), CString(u"cap")); },
+    };
+    int nWay = 0;
+    for (const auto& create : creations) {
+        SCOPED_TRACE(nWay++);
+        TablePtr table = AdoptTable(new CFOPTableShape);
+        create(*table);
+        BOOL bTabProtect = TRUE, bMultiLine = FALSE, bNullPen = FALSE;
+        int nBind = 0;
+        EXPECT_TRUE(table->GetPropBool(bTabProtect, P_ID_TABORDERPROTECT));
+        EXPECT_FALSE(bTabProtect);
+        EXPECT_TRUE(table->GetPropBool(bMultiLine, P_ID_TEXT_MULTILINE));
+        EXPECT_TRUE(bMultiLine);
+        EXPECT_TRUE(table->GetPropBool(bNullPen, P_ID_NULL_PEN));
+        EXPECT_TRUE(bNullPen);
+        EXPECT_TRUE(table->GetPropInt(nBind, P_ID_EXT_BIND_DATA));
+        EXPECT_EQ(nBind, 1);
+        CString strCaption;
+        table->GetCaption(strCaption);
+        EXPECT_EQ(strCaption, CString(u"cap"));
+        EXPECT_EQ(table->GetPointCount(), 4);
+    }
+}
+
 TEST(TableShape, GetCellOutsideTheGridIsNull)
 {
     TablePtr table = MakeTable(2, 2);
@@ -443,6 +481,16 @@ TEST(TableShape, CreateInRectOnAPageKeepsToThePrintableArea)
     EXPECT_EQ(rc.left - 6, 0);
     EXPECT_EQ(table.GetTableRect().Width(), rc.Width());
     table.SetModel(nullptr);
+
+    // Taller than the page and below it: it starts at the page's top and takes its height.
+    CFOPTableShape tall;
+    tall.SetModel(&page);
+    CRect rcTall(10, rcPrint.bottom - 20, 110, rcPrint.bottom + 2 * rcPrint.Height());
+    tall.CreateInRect(&rcTall, &nRows, &nCols, CString());
+    EXPECT_EQ(rcTall.top - 6, rcPrint.top);
+    EXPECT_EQ(rcTall.Height() + 12, rcPrint.Height());
+    EXPECT_EQ(tall.GetBoundRect().bottom, rcPrint.bottom);
+    tall.SetModel(nullptr);
 }
 
 TEST(TableShape, FileOfItsOwnRoundTrips)
