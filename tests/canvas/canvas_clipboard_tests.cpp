@@ -392,6 +392,40 @@ TEST_F(CanvasClipboard, EraseBreaksLinksAtTheRemovedPortsAndUndoRestores)
     EXPECT_EQ(pLink->GetStartPort(), pOut);
 }
 
+TEST_F(CanvasClipboard, EraseKeepsDeleteProtectedShapesAndLinksWithALockedEnd)
+{
+    AddLinkedPair();
+    CFOLinkShape* pLocked = AddLink(pOut, pIn);
+    pLocked->SetPropLockEnd(TRUE);
+    CFODrawPortsShape* pGuarded = AddOwner(CRect(500, 100, 550, 150));
+    pGuarded->SetPropBool(P_ID_DELETEPROTECT, TRUE);
+    core.ClearSelection(FALSE, FALSE, FALSE);
+    // The shape together with one of its links, and a protected shape.
+    for (CFODrawShape* p : {static_cast<CFODrawShape*>(pA), static_cast<CFODrawShape*>(pLink),
+                            static_cast<CFODrawShape*>(pGuarded)})
+        core.AddToSelection(p);
+    core.OnEditClear();
+    EXPECT_FALSE(page.ContainsShape(pA));
+    EXPECT_FALSE(page.ContainsShape(pLink));
+    EXPECT_TRUE(page.ContainsShape(pGuarded));
+    EXPECT_EQ(pLocked->GetStartPort(), pOut) << "a link with a locked end stays attached";
+    EXPECT_EQ(pLink->GetStartPort(), nullptr);
+    EXPECT_EQ(FOAsPort(pIn)->GetLinkCount(), 1);
+    ASSERT_EQ(UndoCount(), 1);
+    CString strName;
+    static_cast<CFOBaseAction*>(History().GetUndoRing().Peek())->GetActionName(strName);
+    EXPECT_EQ(strName, CString(u"Remove Shape"));
+
+    History().UndoAction();
+    EXPECT_EQ(pLink->GetStartPort(), pOut);
+    EXPECT_EQ(pLink->GetEndPort(), pIn);
+    EXPECT_EQ(FOAsPort(pOut)->GetLinkCount(), 2) << "each link listed once";
+    EXPECT_EQ(FOAsPort(pIn)->GetLinkCount(), 2);
+    History().RedoAction();
+    EXPECT_EQ(FOAsPort(pOut)->GetLinkCount(), 1);
+    EXPECT_EQ(FOAsPort(pIn)->GetLinkCount(), 1);
+}
+
 TEST_F(CanvasClipboard, ErasingAChildOfACompositeKeepsTheLastOneWithItsLinks)
 {
     pB = AddOwner(CRect(300, 100, 350, 150));

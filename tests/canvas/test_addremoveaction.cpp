@@ -8,11 +8,14 @@
 #include "page/fobandshape.h"
 #include "ports/foportshape.h"
 #include "property/fopropids.h"
+#include "ports/fosubgraphshape.h"
 #include "shape/focompositeshape.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -156,9 +159,14 @@ TEST_F(AddRemove, CompositeChildrenGoBackInTheirOrder)
     pRemove->SetComposite(pGroup);
     ASSERT_TRUE(Do(pRemove));
     EXPECT_EQ(ListOrder(*pGroup->GetChildren()), "p s");
+    for (const char* tag : {"q", "r"})
+        byTag[tag]->SetNewShape(0);
+    pGroup->SetNewShape(0);
     History().UndoAction();
     EXPECT_EQ(ListOrder(*pGroup->GetChildren()), "p q r s");
     EXPECT_EQ(byTag["q"]->GetParentShape(), pGroup);
+    EXPECT_TRUE(byTag["q"]->IsNewShape() && byTag["r"]->IsNewShape()) << "the shapes put back are drawn again";
+    EXPECT_TRUE(pGroup->IsNewShape());
 
     // One child into the composite at an index, and out again.
     auto* x = new TaggedShape("x", CRect(0, 0, 5, 5));
@@ -186,6 +194,89 @@ TEST_F(AddRemove, ShapesGoToTheBackgroundBandAndBack)
     History().UndoAction();
     History().UndoAction();
     EXPECT_EQ(pBand->GetShapeCount(), 0);
+}
+
+TEST_F(AddRemove, EachActionHasItsNumberAndNameAndIsUndoneByItsCounterpart)
+{
+    TaggedShape* pShape = Add("s");
+    CFOCompList list;
+    list.AddTail(pShape);
+    struct Row {
+        std::unique_ptr<CFOBaseAction> pAction;
+        int nType;
+        const char16_t* pszName;
+        int nUndoType;
+    };
+    std::vector<Row> rows;
+    rows.push_back({std::make_unique<CFOAddCompAction>(&page, pShape), 1, u"Add Shape", 3});
+    rows.push_back({std::make_unique<CFOAddCompsAction>(&page, &list), 2, u"Add Shapes", 4});
+    rows.push_back({std::make_unique<CFORemoveCompAction>(&page, pShape), 3, u"Remove Shape", 1});
+    rows.push_back({std::make_unique<CFORemoveCompsAction>(&page, &list), 4, u"Remove Shapes", 2});
+    rows.push_back({std::make_unique<CFOSizePortAction>(&page, pShape, 0, 1, 1), 23, u"Change Port Position", 23});
+    rows.push_back({std::make_unique<CFOAddLinkAction>(&page, pShape), 24, u"Add Link Shape", 25});
+    rows.push_back({std::make_unique<CFORemoveLinkAction>(&page, pShape), 25, u"Remove Link Shape", 24});
+    rows.push_back({std::make_unique<CFOBreakLinkAction>(&page, pShape, TRUE), 46, u"Change Port Position", 46});
+    rows.push_back({std::make_unique<CFOAddShapesToBackAction>(&page, &list), 88, u"Add Shapes", 89});
+    rows.push_back({std::make_unique<CFORemoveShapesFromBackAction>(&page, &list), 89, u"Remove Shapes", 88});
+    rows.push_back({std::make_unique<CFOAddPortAction>(&page, pShape), 95, u"Add Shape", 96});
+    rows.push_back({std::make_unique<CFORemovePortAction>(&page, pShape), 96, u"Remove Shape", 95});
+    rows.push_back({std::make_unique<CFOAddShapesToCompositeAction>(&page, &list), 97, u"Add Shapes", 98});
+    rows.push_back({std::make_unique<CFORemoveShapesFromCompositeAction>(&page, &list), 98, u"Remove Shapes", 97});
+    for (const Row& row : rows) {
+        EXPECT_EQ(row.pAction->GetActionType(), row.nType);
+        EXPECT_EQ(NameOf(row.pAction.get()), CString(row.pszName)) << row.nType;
+        std::unique_ptr<CFOBaseAction> pUndo(row.pAction->MakeUndoAction());
+        std::unique_ptr<CFOBaseAction> pRedo(row.pAction->MakeRedoAction());
+        ASSERT_TRUE(pUndo && pRedo) << row.nType;
+        EXPECT_EQ(pUndo->GetActionType(), row.nUndoType) << row.nType;
+        EXPECT_EQ(pRedo->GetActionType(), row.nType);
+    }
+}
+
+TEST_F(AddRemove, UpdateRectangleTakesInTheDrawingMargin)
+{
+    TaggedShape* pShape = Add("x", CRect(100, 100, 200, 200));
+    pShape->SetLineWidth(10);
+    pShape->UpdateBounds();
+    const int m = pShape->GetExtraMargin();
+    ASSERT_GE(m, 10);
+    CRect expected = pShape->GetNormalRect();
+    expected.InflateRect(m, m);
+    CFORemoveCompAction remove(&page, pShape);
+    EXPECT_EQ(Bounds(remove.GetUpdateRect()), Bounds(expected));
+    CFOCompList list;
+    list.AddTail(pShape);
+    CFOAddCompsAction add(&page, &list);
+    EXPECT_EQ(Bounds(add.GetUpdateRect()), Bounds(expected));
+    CFOCompList empty;
+    CFOAddCompsAction none(&page, &empty);
+    EXPECT_TRUE(CRect(none.GetUpdateRect()).IsRectEmpty());
+}
+
+TEST_F(AddRemove, PortsGoToTheirOwnerOrOntoThePage)
+{
+    auto* pOwner = new PortedShape(CRect(0, 0, 50, 50));
+    page.AddShape(pOwner);
+    pOwner->NewPort("p1");
+    FakePort* pSecond = pOwner->NewPort("p2");
+    auto* pRemove = new CFORemovePortAction(&page, pSecond);
+    pRemove->SetPortOwner(pOwner);
+    ASSERT_TRUE(Do(pRemove));
+    EXPECT_EQ(pOwner->GetPortCount(), 1);
+    History().UndoAction();
+    ASSERT_EQ(pOwner->GetPortCount(), 2);
+    EXPECT_EQ(pOwner->PortFromNumber(1), pSecond);
+    History().RedoAction();
+    EXPECT_EQ(pOwner->GetPortCount(), 1);
+
+    // Without an owner the port is a shape of the page.
+    auto* pLoose = new FakePort("loose");
+    ASSERT_TRUE(Do(new CFOAddPortAction(&page, pLoose)));
+    EXPECT_TRUE(page.ContainsShape(pLoose));
+    History().UndoAction();
+    EXPECT_FALSE(page.ContainsShape(pLoose));
+    History().RedoAction();
+    EXPECT_TRUE(page.ContainsShape(pLoose));
 }
 
 // ---- Links
@@ -357,6 +448,108 @@ TEST_F(Links, MovingALinkEndToAnotherPortIsUndoneToTheOldPortAndPlace)
     EXPECT_TRUE(pSpare->links.empty());
     EXPECT_EQ(theirs[0]->links.size(), 1u);
     EXPECT_EQ(pLink->GetPoint(2), ptBefore);
+}
+
+TEST_F(Links, EachConnectTypeRefusesItsOwnEnd)
+{
+    AddSix();
+    auto* pA = new PortedShape(CRect(0, 0, 10, 10));
+    page.AddShape(pA);
+    struct Case {
+        int nType;
+        bool bStart, bEnd;
+    } cases[] = {{0, true, true}, {1, false, true}, {2, true, false}};
+    for (const Case& c : cases) {
+        FakePort* pStart = pA->NewPort("s");
+        FakePort* pEnd = pA->NewPort("e");
+        for (FakePort* pPort : {pStart, pEnd})
+            ASSERT_TRUE(pPort->AddUserPropInt(P_ID_PORT_CONNECT_TYPE, c.nType, u"Connect type"));
+        auto* pLink = new FakeLink("L");
+        auto* pAdd = new CFOAddLinkAction(&page, pLink);
+        pAdd->SetLinkStart(pStart);
+        pAdd->SetLinkEnd(pEnd);
+        ASSERT_TRUE(Do(pAdd));
+        EXPECT_EQ(pLink->pStart == pStart, c.bStart) << "connect type " << c.nType;
+        EXPECT_EQ(pLink->pEnd == pEnd, c.bEnd) << "connect type " << c.nType;
+        EXPECT_EQ(pStart->links.size(), c.bStart ? 1u : 0u);
+        EXPECT_EQ(pEnd->links.size(), c.bEnd ? 1u : 0u);
+    }
+}
+
+TEST_F(Links, ALinkBetweenShapesInsideASubGraphGoesIntoTheSubGraph)
+{
+    AddSix();
+    auto* pGraph = new CFOPSubGraphShape;
+    page.AddShape(pGraph);
+    auto* pInner = new CFOCompositeShape;
+    auto* pA = new PortedShape(CRect(0, 0, 10, 10));
+    auto* pB = new PortedShape(CRect(50, 0, 60, 10));
+    pGraph->AddChild(pA);
+    pGraph->AddChild(pInner);
+    pInner->AddChild(pB);
+    // The owners have different parents; the end owner's parent is the sub-graph.
+    auto* pLink = new FakeLink("L");
+    auto* pAdd = new CFOAddLinkAction(&page, pLink);
+    pAdd->SetLinkStart(pB->NewPort("b"));
+    pAdd->SetLinkEnd(pA->NewPort("a"));
+    ASSERT_TRUE(Do(pAdd));
+    EXPECT_EQ(pAdd->GetComposite(), pGraph);
+    EXPECT_TRUE(pGraph->ContainsChild(pLink));
+    EXPECT_FALSE(page.ContainsShape(pLink));
+
+    // One owner on the page itself: the link stays on the page.
+    auto* pTop = new PortedShape(CRect(200, 0, 210, 10));
+    page.AddShape(pTop);
+    auto* pOut = new FakeLink("M");
+    auto* pAddOut = new CFOAddLinkAction(&page, pOut);
+    pAddOut->SetLinkStart(pTop->NewPort("t"));
+    pAddOut->SetLinkEnd(pA->NewPort("a2"));
+    ASSERT_TRUE(Do(pAddOut));
+    EXPECT_EQ(pAddOut->GetComposite(), nullptr);
+    EXPECT_TRUE(page.ContainsShape(pOut));
+}
+
+TEST_F(Links, MovingALinkStartToAnotherPortLeavesTheEndAndIsUndone)
+{
+    Build(1);
+    FakeLink* pLink = linkList[0];
+    FakePort* pSpare = pOwner->NewPort("spare");
+    const CPoint ptBefore = pLink->GetPoint(0);
+    auto* pSize = new CFOSizePortAction(&page, pLink, 0, 5, 7);
+    pSize->SetOldPort(mine[0]);
+    pSize->SetNewPort(pSpare);
+    ASSERT_TRUE(Do(pSize));
+    EXPECT_EQ(pLink->pStart, pSpare);
+    EXPECT_EQ(pLink->pEnd, theirs[0]);
+    EXPECT_TRUE(mine[0]->links.empty());
+    EXPECT_EQ(pLink->GetPoint(0), ptBefore + CPoint(5, 7));
+
+    History().UndoAction();
+    EXPECT_EQ(pLink->pStart, mine[0]);
+    EXPECT_EQ(pLink->pEnd, theirs[0]);
+    EXPECT_TRUE(pSpare->links.empty());
+    EXPECT_EQ(pLink->GetPoint(0), ptBefore);
+}
+
+TEST_F(Links, DeletingAllShapesTakesTheLinksOffTheirPortsAndUndoPutsThemBack)
+{
+    Build(2);
+    TaggedShape* pKept = Add("k");
+    pKept->SetPropBool(P_ID_DELETEPROTECT, TRUE);
+    page.DeleteShapes();
+    EXPECT_EQ(PageOrder(page), "k");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(mine[i]->links.empty());
+        EXPECT_TRUE(theirs[i]->links.empty());
+    }
+    ASSERT_TRUE(History().CanUndo());
+    History().UndoAction();
+    EXPECT_EQ(page.GetShapeCount(), 11);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(mine[i]->links, std::vector<CFODrawShape*>{linkList[i]});
+        EXPECT_EQ(theirs[i]->links, std::vector<CFODrawShape*>{linkList[i]});
+        EXPECT_TRUE(page.ContainsShape(linkList[i]));
+    }
 }
 
 TEST_F(Links, RealLinksAndPortsAreJoinedAndLeftInPairs)

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -314,6 +316,17 @@ TEST(PageModel, CachedBoundsOfVisibleShapes)
     FOPRect moved(pA->GetNormalRect());
     moved.Union(FOPRect(pB->GetNormalRect()));
     EXPECT_EQ(page.GetShapesExtent(), moved);
+
+    // A shape out of the drawing pass counts in the extent only; no shape in view leaves the
+    // in-view bounds empty, not grown.
+    pB->SetNewShape(0);
+    page.InvalidateBounds();
+    EXPECT_EQ(page.GetShapesExtent(), moved);
+    const FOPRect a(pA->GetNormalRect());
+    EXPECT_EQ(page.GetShapesBoundRect(), FOPRect(a.left - 16, a.top - 16, a.right + 16, a.bottom + 16));
+    pA->SetNewShape(0);
+    page.InvalidateBounds();
+    EXPECT_TRUE(page.GetShapesBoundRect().IsEmpty());
 }
 
 // --- copies
@@ -397,6 +410,76 @@ TEST(PageModel, CopyReplacesTheContentByCopies)
     EXPECT_EQ(nLayersDeleted, 1);
     EXPECT_EQ(DataModelTags(page), "X' Y' Z' ");
     pKept->Release();
+}
+
+// A page whose stored settings the copy test can reach.
+class SettingsPage : public CFODataModel {
+public:
+    using CFODataModel::m_nHitWidth;
+    using CFODataModel::m_nPortOption;
+    using CFODataModel::m_nStoredOption;
+    using CFODataModel::m_nStoredSetting1;
+    using CFODataModel::m_nStoredSetting2;
+    using CFODataModel::m_strFilePath;
+    using CFODataModel::m_rcWorkArea;
+    using CFODataModel::m_strPage1;
+    using CFODataModel::m_version;
+};
+
+std::string Text(const CString& s) { return s.ToUtf8(); }
+std::string Text(const CRect& rc)
+{
+    return std::to_string(rc.left) + "," + std::to_string(rc.top) + "," + std::to_string(rc.right) + "," +
+           std::to_string(rc.bottom);
+}
+
+TEST(PageModel, CopyTakesTheSourceSettingsAndKeepsThePagesOwn)
+{
+    // Each row changes one setting of the source; the copy then has the source's value, or
+    // keeps its own where the setting belongs to the page.
+    struct Row {
+        const char* pszWhat;
+        std::function<void(SettingsPage&)> change;
+        std::function<std::string(SettingsPage&)> read;
+        bool bCopied;
+    };
+    const auto num = [](auto v) { return std::to_string(v); };
+    const Row rows[] = {
+        {"header and footer texts", [](SettingsPage& p) { p.SetHeaderTexts(u"L", u"C", u"R"); p.SetFooterTexts(u"l", u"c", u"r"); },
+         [](SettingsPage& p) { return Text(p.GetHeaderLeft() + p.GetHeaderCenter() + p.GetHeaderRight() + p.GetFooterLeft() + p.GetFooterCenter() + p.GetFooterRight()); }, true},
+        {"stored settings", [](SettingsPage& p) { p.m_nStoredSetting1 = 5; p.m_nStoredSetting2 = 0; },
+         [num](SettingsPage& p) { return num(p.m_nStoredSetting1) + num(p.m_nStoredSetting2); }, true},
+        {"label font", [](SettingsPage& p) { p.SetLabelFontFace(u"Arial"); p.SetLabelFontColor(0x123456); p.SetLabelFontWeight(700); p.SetLabelFontItalic(TRUE); p.SetLabelFontStrikeOut(TRUE); },
+         [num](SettingsPage& p) { return Text(p.GetLabelFontFace()) + num(p.GetLabelFontColor()) + num(p.GetLabelFontWeight()) + num(p.GetLabelFontItalic()) + num(p.GetLabelFontStrikeOut()) + num(p.GetLabelFontUnderline()); }, true},
+        {"canvas rectangle and extents", [](SettingsPage& p) { p.SetCanvasSize(CRect(1, 2, 301, 402)); const double w = 640.4, h = 480.6; p.SetPageExtents(&w, &h); p.SetCanvasExtent(640, 481); },
+         [](SettingsPage& p) { double w = 0, h = 0; p.GetPageExtents(&w, &h); return Text(p.GetCanvasRect()) + std::to_string(w) + std::to_string(h); }, true},
+        {"version record", [](SettingsPage& p) { p.m_version.m_nValue = 13; p.m_version.m_fValue = 0.5f; },
+         [num](SettingsPage& p) { return num(p.m_version.m_nValue) + num(p.m_version.m_fValue); }, true},
+        {"show ports, layout mode, stored option", [](SettingsPage& p) { p.SetPageOptionA(0); const int n = 3; p.SetPageLayoutMode(n); p.m_nStoredOption = 1; },
+         [num](SettingsPage& p) { return num(p.GetPageOptionA()) + num(p.GetPageLayoutMode()) + num(p.GetStoredOptionValue()); }, true},
+        {"pages across and down", [](SettingsPage& p) { p.SetPagesAcross(2); p.SetPagesDown(3); },
+         [num](SettingsPage& p) { return num(p.GetPagesAcross()) + num(p.GetPagesDown()); }, true},
+        {"display option, mapping mode, guide lines", [](SettingsPage& p) { p.SetDisplayOptionA(0); p.SetMapMode(1); p.SetHelpLinesShown(FALSE); },
+         [num](SettingsPage& p) { return num(p.GetDisplayOptionA()) + num(p.GetMapMode()) + num(p.GetHelpLinesShown()); }, true},
+        {"snapping switches", [](SettingsPage& p) { for (int i = 0; i < 7; ++i) p.SetSnapSwitch(i, i % 2); },
+         [num](SettingsPage& p) { std::string s; for (int i = 0; i < 7; ++i) s += num(p.GetSnapSwitch(i)); return s; }, true},
+        {"work area, unit, zoom, port option", [](SettingsPage& p) { p.m_rcWorkArea = FOPRect(5, 6, 7, 8); p.SetMeasureUnitValue(2); FOFraction z; z.m_nNumerator = 3; z.m_nDenominator = 2; p.SetZoom(z); p.m_nPortOption = 0; },
+         [num](SettingsPage& p) { return Text(CRect(p.m_rcWorkArea)) + num(p.GetMeasureUnitValue()) + num(p.GetZoom().m_nNumerator) + num(p.GetZoom().m_nDenominator) + num(p.m_nPortOption); }, true},
+        {"form layout flags", [](SettingsPage& p) { p.SetLayoutOptionA(TRUE); p.SetLayoutOptionB(7); },
+         [num](SettingsPage& p) { return num(p.GetLayoutOptionA()) + num(p.GetLayoutOptionB()); }, true},
+        {"hit width", [](SettingsPage& p) { p.m_nHitWidth = 3; }, [num](SettingsPage& p) { return num(p.m_nHitWidth); }, false},
+        {"page strings", [](SettingsPage& p) { p.m_strPage1 = u"P1"; }, [](SettingsPage& p) { return Text(p.m_strPage1); }, false},
+        {"paper size", [](SettingsPage& p) { p.SetPaperTwips(1000, 2000); }, [num](SettingsPage& p) { return num(p.GetPaperTwips().cx) + num(p.GetPaperTwips().cy); }, false},
+        {"file path and modified flag", [](SettingsPage& p) { p.m_strFilePath = u"/x.kbt"; p.SetModifiedFlag(TRUE); }, [num](SettingsPage& p) { return Text(p.GetFilePath()) + num(p.IsModified()); }, false},
+    };
+    for (const Row& row : rows) {
+        SettingsPage source, page, fresh;
+        row.change(source);
+        const std::string strBefore = row.read(fresh);
+        ASSERT_NE(row.read(source), strBefore) << row.pszWhat << ": the row changes nothing";
+        page.CopyFrom(source);
+        EXPECT_EQ(row.read(page), row.bCopied ? row.read(source) : strBefore) << row.pszWhat;
+    }
 }
 
 TEST(PageModel, CopyConstructorNumbersTheSourceShapes)

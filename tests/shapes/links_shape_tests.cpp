@@ -261,6 +261,46 @@ TEST(LinkArchive, APageWithLinkedShapesComesBackWithEachPortListingItsLinkOnce)
     EXPECT_EQ(pFree->GetEndPort(), nullptr);
 }
 
+TEST(LinkArchive, ACopiedPageLinksTheCopiedPortsAndLeavesTheSourcesAlone)
+{
+    CFODataModel source;
+    CFODrawPortsShape* a = NewPortOwner(CRect(0, 0, 100, 50));
+    CFOPortShape* a0 = AddPortAt(a, CPoint(100, 25));
+    CFODrawPortsShape* b = NewPortOwner(CRect(200, 0, 260, 40));
+    CFOPortShape* b0 = AddPortAt(b, CPoint(200, 20));
+    source.AddShape(a);
+    source.AddShape(b);
+    CFOLinkShape* pLink = LinkTestNew({CPoint(100, 25), CPoint(200, 20)});
+    source.AddShape(pLink);
+    LinkTestAttach(pLink, a0, true);
+    LinkTestAttach(pLink, b0, false);
+
+    // The copy constructor numbers the source; a later copy into a page that has shapes of
+    // its own finds the ports by those numbers.
+    std::unique_ptr<CFODataModel> clone(source.Clone());
+    CFODataModel page;
+    page.AddShape(NewPortOwner(CRect(0, 0, 5, 5)));
+    page.CopyFrom(source);
+    for (CFODataModel* pCopy : {clone.get(), &page}) {
+        SCOPED_TRACE(pCopy == &page ? "copied into a page" : "clone");
+        ASSERT_EQ(pCopy->GetShapeCount(), 3);
+        auto* ca = dynamic_cast<CFODrawPortsShape*>(pCopy->GetShapeAt(0));
+        auto* cb = dynamic_cast<CFODrawPortsShape*>(pCopy->GetShapeAt(1));
+        auto* cLink = dynamic_cast<CFOLinkShape*>(pCopy->GetShapeAt(2));
+        ASSERT_TRUE(ca && cb && cLink);
+        EXPECT_EQ(cLink->GetStartPort(), ca->PortFromNumber(0));
+        EXPECT_EQ(cLink->GetEndPort(), cb->PortFromNumber(0));
+        ASSERT_EQ(LinkPortCount(ca->PortFromNumber(0)), 1);
+        EXPECT_EQ(FOAsPort(ca->PortFromNumber(0))->GetLinkAt(0), cLink);
+        EXPECT_EQ(LinkPortCount(cb->PortFromNumber(0)), 1);
+    }
+    clone.reset();
+    for (CFODrawShape* pPort : {static_cast<CFODrawShape*>(a0), static_cast<CFODrawShape*>(b0)}) {
+        ASSERT_EQ(LinkPortCount(pPort), 1) << "the source's ports keep their own link only";
+        EXPECT_EQ(FOAsPort(pPort)->GetLinkAt(0), pLink);
+    }
+}
+
 // --- Ends on ports
 
 TEST(LinkEnds, PortsRefuseEndsByConnectTypeAndCapacity)
