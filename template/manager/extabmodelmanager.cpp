@@ -81,9 +81,7 @@ CFOTabPageModel* CExtTabModelManager::NewPage(CString strName)
         SetFormValue(*pPage, P_ID_FORM_GRID_LINE_TYPE, value);
     } else {
         pPage = pLast->Clone();
-        pPage->DeleteShapes();
-        // A new page has nothing to undo.
-        pPage->GetHistory().ClearActionHistory();
+        pPage->ClearShapes();
         pPage->SetMasterShape(new CFOBackShape(pPage));
         pPage->SetHeaderShape(new CFOHeadFooterShape(pPage));
         pPage->SetFooterShape(new CFOHeadFooterShape(pPage));

@@ -175,6 +175,12 @@ CExtTabModel::~CExtTabModel()
 
 CExtTabModel* CExtTabModel::Clone() const { return new CExtTabModel(*this); }
 
+void CExtTabModel::ClearShapes()
+{
+    ReleaseShapes();
+    GetHistory().ClearActionHistory();
+}
+
 CExtTabModelManager* CExtTabModel::GetTemplate() const { return dynamic_cast<CExtTabModelManager*>(GetManager()); }
 
 // --- storage

@@ -82,6 +82,9 @@ public:
     ~CExtTabModel() override;
 
     CExtTabModel* Clone() const override;
+    // Takes every shape off, delete-protected or not, leaving nothing to undo: a copy of a page
+    // becoming a new, empty one.
+    void ClearShapes();
 
     // The kit page's record, then the page property record. Storing first drops the field
     // formats no table cell uses; loading then stamps the shapes' selection protection from the

@@ -546,6 +546,12 @@ TEST_F(TemplateFileTest, NewPageFirstGridThenCopiesWithoutShapes)
     EXPECT_TRUE(tmpl.IsModified());
 
     static_cast<CExtTabModel*>(pFirst)->AddNewShape(2, CRect(10, 10, 100, 40), U("text"));
+    // A shape the user may not delete stays on its page and is not copied to the new one.
+    CFODrawShape* pKept = static_cast<CExtTabModel*>(pFirst)->AddNewShape(2, CRect(10, 60, 100, 90), U("kept"));
+    ASSERT_NE(pKept, nullptr);
+    FOPPropertyValue protect;
+    protect.SetBool(TRUE);
+    ASSERT_TRUE(pKept->SetPropValue(P_ID_DELETEPROTECT, protect));
     value.SetDouble(2.5);
     pFirst->GetFormProperties()->SetPropValue(P_ID_FORM_GRID_X, value);
     CFOTabPageModel* pSecond = tmpl.NewPage(U("Second"));
@@ -553,7 +559,8 @@ TEST_F(TemplateFileTest, NewPageFirstGridThenCopiesWithoutShapes)
     EXPECT_EQ(tmpl.GetPageAt(1), pSecond);
     EXPECT_EQ(U8(pSecond->GetCaption()), "Second");
     EXPECT_EQ(pSecond->GetShapeCount(), 0);
-    EXPECT_EQ(pFirst->GetShapeCount(), 1);
+    EXPECT_EQ(pFirst->GetShapeCount(), 2);
+    EXPECT_FALSE(pSecond->GetHistory().CanUndo());
     EXPECT_EQ(FormDouble(pSecond, P_ID_FORM_GRID_X), 2.5);
     EXPECT_NE(pSecond->GetMasterShape(), pFirst->GetMasterShape());
     EXPECT_NE(pSecond->GetHeaderShape(), pFirst->GetHeaderShape());
