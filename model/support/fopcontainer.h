@@ -50,7 +50,8 @@ public:
     void* Remove(ULONG index);
     // Inserts before the entry at index; an index at or past the end appends. Returns the count.
     ULONG Insert(void* pEntry, ULONG index);
-    ULONG Append(void* pEntry) { return Insert(pEntry, m_nCount); }
+    // Appends; returns the new entry's index.
+    ULONG Append(void* pEntry) { return Insert(pEntry, m_nCount) - 1; }
     // Index of the first equal entry; when there is none an index no entry has:
     // kAppendIndex (65535) while the container holds at most 65535 entries, kNotFoundLarge beyond.
     ULONG GetPos(const void* pEntry) const;

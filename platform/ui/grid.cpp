@@ -229,6 +229,9 @@ QWidget* CGridCtrl::NewWidget(QWidget* pParent, const CREATESTRUCT&)
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     QObject::connect(v->horizontalHeader(), &QHeaderView::sectionClicked, v, [this](int c) { OnHeaderClicked(c); });
+    for (std::size_t c = 0; c < m_cols.size(); ++c)
+        if (m_cols[c].nWidth >= 0)
+            v->setColumnWidth(static_cast<int>(c), m_cols[c].nWidth);
     return v;
 }
 
@@ -287,14 +290,24 @@ void CGridCtrl::SetColumnHeader(int nCol, LPCTSTR lpszText)
 
 BOOL CGridCtrl::SetColumnWidth(int nCol, int nWidth)
 {
-    if (nCol < 0 || nCol >= GetColumnCount() || !GetView())
+    if (nCol < 0 || nCol >= GetColumnCount())
         return FALSE;
+    if (!GetView()) {
+        // Kept until the window is made.
+        m_cols[static_cast<size_t>(nCol)].nWidth = nWidth;
+        return TRUE;
+    }
     GetView()->setColumnWidth(nCol, nWidth);
     static_cast<GridView*>(GetView())->Place();
     return TRUE;
 }
 
-int CGridCtrl::GetColumnWidth(int nCol) const { return GetView() ? GetView()->columnWidth(nCol) : 0; }
+int CGridCtrl::GetColumnWidth(int nCol) const
+{
+    if (GetView())
+        return GetView()->columnWidth(nCol);
+    return nCol >= 0 && nCol < GetColumnCount() ? std::max(m_cols[static_cast<size_t>(nCol)].nWidth, 0) : 0;
+}
 
 void CGridCtrl::SetColumnFormat(int nCol, UINT nFormat)
 {

@@ -111,6 +111,7 @@ private:
         CString strHeader;
         UINT nFormat = DT_LEFT | DT_VCENTER;
         BOOL bReadOnly = FALSE;
+        int nWidth = -1;  // asked for before the window existed; -1: the view's default
     };
     struct Cell {
         CString strText;

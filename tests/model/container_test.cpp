@@ -141,7 +141,8 @@ TEST(FOPContainer, CurrentPositionFollowsItsEntry)
 TEST(FOPContainer, BlockEdgeCases)
 {
     FOPContainer c(1024, 16, 16);
-    for (std::uintptr_t v = 1; v <= 2000; ++v) c.Append(P(v));
+    // Append answers the new entry's index, across the block boundary too.
+    for (std::uintptr_t v = 1; v <= 2000; ++v) ASSERT_EQ(c.Append(P(v)), v - 1);
     const FOPContainerBlock* b = c.GetFirstBlock();
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->m_nCount, 1024u);

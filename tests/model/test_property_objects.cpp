@@ -114,6 +114,29 @@ TEST(UserProperties, CloneKeepsIdAndValueButNotName)
     EXPECT_EQ(clone->GetVersion(), 0);
 }
 
+// A shape's SetProperty clones its own object and has it take the given one's values.
+TEST(UserProperties, CopyIdAndNameTakesTheValueOnly)
+{
+    CFOUserProperties given(1500, ObjIntValue(5));
+    given.SetName(u"Given");
+    CFOUserProperties own(1600, ObjIntValue(9));
+    own.SetName(u"Own");
+    own.CopyIdAndName(&given);
+    EXPECT_EQ(own.GetValue().m_nValue, 5);
+    EXPECT_EQ(own.GetObjectId(), 1600);
+    EXPECT_EQ(own.GetName(), CString(u"Own"));
+
+    // The base copies the id and the name, not the version.
+    CFOBaseProperties base(5003);
+    base.SetName(u"Base");
+    StoreBytes([&](CArchive& ar) { base.Serialize(ar); });
+    CFOBaseProperties other(5009);
+    other.CopyIdAndName(&base);
+    EXPECT_EQ(other.GetObjectId(), 5003);
+    EXPECT_EQ(other.GetName(), CString(u"Base"));
+    EXPECT_EQ(other.GetVersion(), 0);
+}
+
 TEST(UserProperties, ArchiveFormsCurrentAndOld)
 {
     CFOUserProperties user(1105);

@@ -1,8 +1,10 @@
 #include "coll.h"
 #include "dc.h"
 #include "drawshape_fakes.h"
+#include "gdiobj.h"
 #include "geometry/fopsimplepolygon.h"
 #include "page/fofraction.h"
+#include "property/fogdiobjects.h"
 #include "property/fopropids.h"
 
 #include <gtest/gtest.h>
@@ -408,7 +410,13 @@ TEST_F(ShapeTransform, OutlineForms)
     FOPSimpleCompositePolygon box;
     single.GetOutlinePolygon(box);
     ASSERT_EQ(box.GetCount(), 1);
-    EXPECT_EQ(box.GetObject(0)->GetPointCount(), 5);
+    ASSERT_EQ(box.GetObject(0)->GetPointCount(), 5);
+    // The bounds' corners clockwise from the top-left, closed.
+    const CRect rcBound = single.GetBoundRect();
+    const CPoint corners[5] = {rcBound.TopLeft(), CPoint(rcBound.right, rcBound.top), rcBound.BottomRight(),
+                               CPoint(rcBound.left, rcBound.bottom), rcBound.TopLeft()};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(CPoint(box.GetObject(0)->GetPoint(i)), corners[i]) << i;
 }
 
 TEST_F(ShapeTransform, ExpandForLabelTakesInTheTurnedFrameWhileTheSwitchIsOn)
@@ -467,6 +475,18 @@ TEST_F(ShapeTransform, LogicalLengthInTypographicPoints)
 class TransformOpenLine : public CFODrawShape {
 public:
     BOOL IsClosed() override { return FALSE; }
+    const std::vector<CFOBrushObject*>& Brushes() const { return m_brushObjects; }
+};
+
+// An open line whose outline runs from (1, 1) over (10, 0) to (9, 9).
+class ShortenedOpenLine : public TransformOpenLine {
+public:
+    void GetOutlinePolygon(FOPSimpleCompositePolygon& polygons) override
+    {
+        const POINT pts[3] = {{1, 1}, {10, 0}, {9, 9}};
+        polygons.Clear();
+        polygons.Insert(FOPSimplePolygon(pts, nullptr, 3, FALSE));
+    }
 };
 
 TEST_F(ShapeTransform, OpenLineEndTests)
@@ -494,10 +514,81 @@ TEST_F(ShapeTransform, OpenLineEndTests)
     EXPECT_EQ(nIndex, 2);
     EXPECT_FALSE(line.HitTestOpenLine(CPoint(5, 5)));
 
+    // The feedback outline while an end is dragged: the end of the edited vertex is set onto
+    // it. The closed outline starts and ends at the first point, so the last vertex takes the
+    // polygon's start.
+    struct IntersectCase {
+        int nIndex;
+        BOOL bResult;
+        const char* polygon;
+    } intersects[] = {
+        {0, TRUE, "(0,0)(10,0)(10,10)(0,0)"},
+        {2, TRUE, "(10,10)(10,0)(10,10)(0,0)"},
+        {1, FALSE, "(0,0)(10,0)(10,10)(0,0)"},
+    };
+    for (const IntersectCase& c : intersects) {
+        CPoint ptFirst(-1, -1), ptLast(-1, -1);
+        FOPSimplePolygon polygon;
+        EXPECT_EQ(line.IntersectOpenLine(&c.nIndex, 0, ptFirst, ptLast, polygon), c.bResult) << c.nIndex;
+        EXPECT_EQ(ptFirst, CPoint(0, 0)) << c.nIndex;
+        EXPECT_EQ(ptLast, CPoint(10, 10)) << c.nIndex;
+        std::vector<POINT> pts;
+        for (LONG i = 0; i < polygon.GetPointCount(); ++i)
+            pts.push_back(polygon.GetPoint(i));
+        EXPECT_EQ(TransformDescribe(pts.data(), static_cast<int>(pts.size())), c.polygon) << c.nIndex;
+    }
+
+    // An outline whose ends stop short of the vertices (as arrow heads make it): the end
+    // nearer to the first vertex belongs to it, the farther one to the last.
+    ShortenedOpenLine shortened;
+    shortened.CreateFromPoints(points);
+    struct ShortCase {
+        int nIndex;
+        const char* polygon;
+    } shorts[] = {{0, "(0,0)(10,0)(9,9)"}, {2, "(1,1)(10,0)(10,10)"}};
+    for (const ShortCase& c : shorts) {
+        CPoint ptFirst, ptLast;
+        FOPSimplePolygon polygon;
+        EXPECT_TRUE(shortened.IntersectOpenLine(&c.nIndex, 0, ptFirst, ptLast, polygon)) << c.nIndex;
+        std::vector<POINT> pts;
+        for (LONG i = 0; i < polygon.GetPointCount(); ++i)
+            pts.push_back(polygon.GetPoint(i));
+        EXPECT_EQ(TransformDescribe(pts.data(), static_cast<int>(pts.size())), c.polygon) << c.nIndex;
+    }
+
     // The closed draw shape answers FALSE to all of them.
     std::unique_ptr<CFODrawShape> closed(NewRectShape(CRect(0, 0, 10, 10)));
     EXPECT_FALSE(closed->HitTestOpenLine(CPoint(0, 0)));
     EXPECT_FALSE(closed->GetNearestOnOpenLine(&first, &toLast, pt));
+    CPoint ptFirst, ptLast;
+    FOPSimplePolygon polygon;
+    EXPECT_FALSE(closed->IntersectOpenLine(&first, 0, ptFirst, ptLast, polygon));
+}
+
+TEST_F(ShapeTransform, CachedBrushesByIndex)
+{
+    TransformOpenLine line;
+    FOPBrushDesc red;
+    red.m_crColor = RGB(255, 0, 0);
+    const int three = 3, one = 1;
+    CBrush* pBrush = line.GetCachedBrush(&three, red);
+    ASSERT_NE(pBrush, nullptr);
+    // Null entries up to the index.
+    ASSERT_EQ(line.Brushes().size(), 4u);
+    EXPECT_EQ(line.Brushes()[0], nullptr);
+    EXPECT_EQ(line.Brushes()[2], nullptr);
+    ASSERT_NE(line.Brushes()[3], nullptr);
+    LOGBRUSH lb{};
+    pBrush->GetLogBrush(&lb);
+    EXPECT_EQ(lb.lbColor, RGB(255, 0, 0));
+    // A filled entry answers whatever the description.
+    FOPBrushDesc blue;
+    blue.m_crColor = RGB(0, 0, 255);
+    EXPECT_EQ(line.GetCachedBrush(&three, blue), pBrush);
+    // An equal description elsewhere shares the interned object.
+    EXPECT_EQ(line.GetCachedBrush(&one, red), pBrush);
+    EXPECT_EQ(line.Brushes()[1], line.Brushes()[3]);
+    EXPECT_EQ(line.Brushes().size(), 4u);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -69,6 +70,33 @@ std::unique_ptr<T> RoundTrip(T& src)
     auto p = std::make_unique<T>();
     CArchive ar(&file, CArchive::load);
     p->Serialize(ar);
+    return p;
+}
+
+// An expression record as an older program wrote it: the common head of that layout, then
+// the kind's own fields from fn.
+template <class T>
+std::unique_ptr<T> LoadLayout(int nLayout, const std::function<void(CArchive&)>& fn)
+{
+    CMemFile file;
+    {
+        T proto;
+        CArchive ar(&file, CArchive::store);
+        proto.CFOBaseProperties::Serialize(ar);
+        ar << LONG(1) << LONG(nLayout) << CString(u"N") << LONG(proto.GetKind()) << CString() << CString();
+        if (nLayout > 6)
+            proto.GetValueFormat().Serialize(ar);
+        fn(ar);
+        ar << LONG(0x5EC0);  // what follows the record in the file
+        ar.Close();
+    }
+    file.SeekToBegin();
+    auto p = std::make_unique<T>();
+    CArchive ar(&file, CArchive::load);
+    p->Serialize(ar);
+    LONG nNext = 0;
+    ar >> nNext;
+    EXPECT_EQ(nNext, 0x5EC0) << "the record was not read to its end";
     return p;
 }
 
@@ -154,6 +182,25 @@ TEST_F(ExprDataTest, DatabaseRecordLayouts)
     EXPECT_EQ(U8(old.m_strQuery5), "");
     EXPECT_EQ(old.m_nAggregate, 2);
     EXPECT_EQ(old.IsMultiLine(), FALSE);
+
+    // Layout 9: fields 2-6 without the reserved number that follows them from layout 10.
+    auto p9 = LoadLayout<CPXExpressDB>(9, [](CArchive& ar) {
+        ar << CString(u"F") << LONG(1) << CString(u"q3") << CString(u"V") << CString(u"T") << LONG(10);
+    });
+    EXPECT_EQ(U8(p9->m_strField), "F");
+    EXPECT_EQ(p9->m_nLink, 1);
+    EXPECT_EQ(U8(p9->m_strLinkValueField), "V");
+    EXPECT_EQ(U8(p9->m_strLinkTable), "T");
+    EXPECT_EQ(U8(p9->m_strQuery4), "q3");
+    EXPECT_EQ(p9->IsMultiLine(), TRUE);
+    // Layout 4: after the field name an old block of numbers and texts, read and dropped.
+    auto p4 = LoadLayout<CPXExpressDB>(4, [](CArchive& ar) {
+        ar << CString(u"H") << LONG(1) << LONG(2) << LONG(3) << LONG(4) << LONG(5) << CString(u"x") << CString(u"y")
+           << LONG(6) << CString(u"a") << CString(u"b") << CString(u"c") << LONG(7) << LONG(8) << LONG(9);
+    });
+    EXPECT_EQ(U8(p4->m_strField), "H");
+    EXPECT_EQ(p4->m_nLink, 0);
+    EXPECT_EQ(U8(p4->m_strLinkTable), "");
 }
 
 TEST_F(ExprDataTest, FieldPosition)
@@ -217,6 +264,35 @@ TEST_F(ExprDataTest, InputValue)
     p->m_strInput = u"x";
     p->m_nRounding = 99;
     EXPECT_EQ(U8(p->Compute(0)), "0");
+    // Each rounding adds its addend and keeps its count of decimals.
+    struct Rounding {
+        const char16_t* input;
+        double dMultiplier;
+        int nRounding;
+        const char* expected;
+    } roundings[] = {
+        {u"2.111", 1.0, 1, "2.14"}, {u"2.11", 1.0, 2, "2.2"}, {u"2.11", 1.0, 3, "2.2"}, {u"2.11", 1.0, 4, "2.4"},
+        {u"2.11", 1.0, 6, "5"},     {u"2.11", 1.0, 7, "52"},  {u"1.2", 2.0, 5, "3"},
+    };
+    for (const Rounding& r : roundings) {
+        p->m_strInput = r.input;
+        p->m_dMultiplier = r.dMultiplier;
+        p->m_nRounding = r.nRounding;
+        EXPECT_EQ(U8(p->Compute(0)), r.expected) << U8(CString(r.input)) << " rounding " << r.nRounding;
+    }
+    p->m_dMultiplier = 1.0;
+    // Trimmed before the prefix and suffix go round it; an unknown mode keeps only those.
+    p->m_nMode = CPXExpressScreen::modeText;
+    p->m_nMaxLength = 10;
+    p->m_strInput = u"  7 ";
+    p->m_strPrefix = u"No.";
+    p->m_strSuffix = u"kg";
+    EXPECT_EQ(U8(p->Compute(0)), "No.7kg");
+    p->m_nMode = 4;
+    EXPECT_EQ(U8(p->Compute(0)), "No.kg");
+    p->m_strPrefix.Empty();
+    p->m_strSuffix.Empty();
+    p->m_nMode = CPXExpressScreen::modeNumber;
     p->m_nRounding = 0;
     p->m_nMode = CPXExpressScreen::modeDigits;
     p->m_nMaxLength = 4;
@@ -236,6 +312,56 @@ TEST_F(ExprDataTest, InputValue)
     auto r = RoundTrip(*p);
     EXPECT_TRUE(r->IsEqualSettings(p));
     EXPECT_EQ(U8(r->m_strInput), "");
+
+    // The stored fields in their order.
+    CPXExpressScreen s;
+    s.m_strPrompt = u"P";
+    s.m_nMode = 2;
+    s.m_nMaxLength = 7;
+    s.m_dMultiplier = 2.5;
+    s.m_nRounding = 4;
+    s.m_strPrefix = u"a";
+    s.m_strSuffix = u"b";
+    s.m_nStage = 3;
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        s.Serialize(ar);
+        ar.Close();
+    }
+    file.SeekToBegin();
+    {
+        CArchive ar(&file, CArchive::load);
+        CPXExpressScreen head;
+        head.CPXExpressBase::Serialize(ar);
+        EXPECT_EQ(head.GetFormatLayout(), 15);
+        CString strPrompt, strPrefix, strSuffix;
+        LONG nMode = 0, nLength = 0, nRounding = 0, nStage = 0;
+        double dMultiplier = 0;
+        ar >> strPrompt >> nMode >> nLength >> dMultiplier >> nRounding >> strPrefix >> strSuffix >> nStage;
+        EXPECT_EQ(U8(strPrompt + strPrefix + strSuffix), "Pab");
+        EXPECT_EQ(nMode, 2);
+        EXPECT_EQ(nLength, 7);
+        EXPECT_EQ(dMultiplier, 2.5);
+        EXPECT_EQ(nRounding, 4);
+        EXPECT_EQ(nStage, 3);
+    }
+    // Before layout 14 there is no stage.
+    auto p13 = LoadLayout<CPXExpressScreen>(13, [](CArchive& ar) {
+        ar << CString(u"Q") << LONG(3) << LONG(7) << 2.0 << LONG(5) << CString(u"p") << CString(u"s");
+    });
+    EXPECT_EQ(U8(p13->m_strSuffix), "s");
+    EXPECT_EQ(p13->m_nStage, 0);
+
+    // Settings compare the stored fields, not the typed value.
+    CPXExpressScreen a, b;
+    b.m_strInput = u"typed";
+    EXPECT_TRUE(a.IsEqualSettings(&b));
+    b.m_nStage = 1;
+    EXPECT_FALSE(a.IsEqualSettings(&b));
+    b.m_nStage = 0;
+    b.m_dMultiplier = 2.0;
+    EXPECT_FALSE(a.IsEqualSettings(&b));
 }
 
 TEST_F(ExprDataTest, CalculationAndScript)
@@ -261,6 +387,16 @@ TEST_F(ExprDataTest, CalculationAndScript)
 
     CPXExpressScript def;
     EXPECT_EQ(U8(def.m_strCode), "\"Value\"=\"[Field]\"");
+    // The run mode is not a setting that two scripts are compared by.
+    CPXExpressScript other;
+    other.m_nRunMode = 1;
+    EXPECT_TRUE(def.IsEqualSettings(&other));
+    other.m_strLanguage = u"JScript";
+    EXPECT_FALSE(def.IsEqualSettings(&other));
+    // Before layout 15 a calculation has no flag of its own and keeps empty-when-zero.
+    auto c14 = LoadLayout<CPXExpressCalculate>(14, [](CArchive& ar) { ar << CString(u"1+1"); });
+    EXPECT_EQ(U8(c14->m_strFormula), "1+1");
+    EXPECT_EQ(c14->m_nEmptyWhenZero, 1);
 }
 
 TEST_F(ExprDataTest, ShareUserInfoAndPresetKinds)

@@ -517,6 +517,7 @@ TEST_F(VdpDialogs, RecordPreviewShowsAtMost25RowsOfTheSource)
     ASSERT_EQ(grid.GetColumnCount(), 1);
     EXPECT_EQ(grid.GetView()->model()->headerData(0, Qt::Horizontal).toString().toStdString(),
               "Select a Database Source At First");
+    EXPECT_EQ(grid.GetColumnWidth(0), 400);  // set before the window existed
 
     struct Case {
         int nRecords;
@@ -657,6 +658,9 @@ TEST_F(VdpDialogs, InputValueGridStoresTheEditedValueOfItsRow)
     VdGridHost host;
     CInputValueGrid grid;
     ASSERT_TRUE(grid.Create(CRect(0, 0, 600, 200), &host.wnd, 904));
+    // The columns the grid defined before its window existed.
+    EXPECT_EQ(grid.GetColumnWidth(0), 120);
+    EXPECT_EQ(grid.GetColumnWidth(1), 350);
     grid.m_arPrompts.Add(u"Enter the code");
     grid.m_arPrompts.Add(u"Enter the name");
     grid.m_arValues.Add(u"X");
