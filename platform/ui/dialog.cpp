@@ -385,11 +385,15 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg)
     CWnd* focus = GetFocus();
     switch (pMsg->wParam) {
     case VK_RETURN:
-        if (focus && qobject_cast<QPlainTextEdit*>(focus->GetWidget()))
+        if (m_bKeysToParent || (focus && qobject_cast<QPlainTextEdit*>(focus->GetWidget())))
             return FALSE;
         SendMessage(WM_COMMAND, MAKEWPARAM(m_nDefID, BN_CLICKED), 0);
         return TRUE;
-    case VK_ESCAPE: SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); return TRUE;
+    case VK_ESCAPE:
+        if (m_bKeysToParent)
+            return FALSE;
+        SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return TRUE;
     case VK_F1: OnHelp(); return TRUE;
     default: return FALSE;
     }

@@ -120,6 +120,9 @@ public:
     CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const;
     void SetDefID(UINT nID) { m_nDefID = nID; }
     DWORD GetDefID() const { return m_nDefID; }
+    // A page shown inside another window (a property sheet) leaves Return and Escape to the
+    // windows above it instead of ending itself.
+    void SetKeysToParent(BOOL bToParent) { m_bKeysToParent = bToParent; }
     void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
     int GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton);
     void CheckDlgButton(int nIDButton, UINT nCheck);
@@ -148,4 +151,5 @@ private:
     QEventLoop* m_pLoop = nullptr;
     int m_nModalResult = -1;
     UINT m_nDefID = IDOK;
+    BOOL m_bKeysToParent = FALSE;
 };

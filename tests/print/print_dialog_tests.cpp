@@ -44,6 +44,7 @@
 #include <QTabBar>
 #include <QAbstractItemModel>
 #include <QTableView>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -990,6 +991,41 @@ TEST_F(PrintWindows, EmbedPostScriptKeepsBuiltInSetsAndWritesUserSets)
     }
     EXPECT_EQ(Prop().CurrentSnippet, 5);
     EXPECT_TRUE(unexpected.empty());
+}
+
+// Return and Escape typed into a page's one-line edit end the dialog as its OK and Cancel do;
+// the page stays where it is.
+TEST_F(PrintWindows, EmbedPostScriptReturnAndEscapeInAPageEndTheDialog)
+{
+    struct Case {
+        Qt::Key key;
+        INT_PTR nResult;
+    } cases[] = {{Qt::Key_Escape, IDCANCEL}, {Qt::Key_Return, IDOK}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nResult);
+        BOOL bStillOpen = FALSE, bPageShown = FALSE;
+        CUiScript script([&](const CString&) {});
+        script.RunDialog([&](CDialog& d) {
+            // The title of the first page: the one-line edit shown inside a page.
+            QLineEdit* pTitle = nullptr;
+            for (QLineEdit* e : d.GetWidget()->findChildren<QLineEdit*>())
+                if (e->isVisible() && e->parentWidget() != d.GetWidget())
+                    pTitle = e;
+            ASSERT_NE(pTitle, nullptr);
+            QWidget* pPage = pTitle->parentWidget();
+            pTitle->setFocus();
+            QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+            QApplication::sendEvent(pTitle, &press);
+            bPageShown = pPage->isVisibleTo(d.GetWidget());
+            bStillOpen = d.IsModal();
+            if (bStillOpen)
+                static_cast<CButton*>(PdItem(d, IDCANCEL))->Click();
+        });
+        CEmbedPostScriptDlg dlg(m_template);
+        EXPECT_EQ(dlg.DoModal(), c.nResult);
+        EXPECT_FALSE(bStillOpen);
+        EXPECT_TRUE(bPageShown);
+    }
 }
 
 TEST_F(PrintWindows, PreviewOptionsLimitsAndRange)

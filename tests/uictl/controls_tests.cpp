@@ -443,6 +443,95 @@ TEST(PropertySheet, PagesExchangeTheirDataAndStopAtTheFirstFailure)
     EXPECT_EQ(second.m_picker.GetColor(), RGB(200, 0, 0));
 }
 
+// A dialog holding a sheet over its placeholder, as the program's dialogs place one, with a
+// one-line edit on its page. It notes its OK and Cancel and the keys offered to the
+// sheet's hooks.
+constexpr UINT kCtKeysHostDlg = 30103, kCtKeysPageDlg = 30104;
+constexpr UINT kCtKeysFrameId = 1203, kCtKeysLineId = 1204;
+
+class CtKeysSheet : public CFOPropertySheetCtrl {
+public:
+    BOOL OnEscapeKey(MSG*) override
+    {
+        keys.push_back("Escape");
+        return FALSE;
+    }
+    BOOL OnEnterKey(MSG*) override
+    {
+        keys.push_back("Enter");
+        return FALSE;
+    }
+    std::vector<std::string> keys;
+};
+
+class CtKeysHost : public CDialog {
+public:
+    CtKeysHost() : CDialog(kCtKeysHostDlg)
+    {
+        AFX_DIALOG_TEMPLATE host;
+        host.strCaption = u"Host";
+        host.rect = CRect(0, 0, 300, 200);
+        host.items = {{u"STATIC", kCtKeysFrameId, u"", 0, CRect(7, 7, 293, 160), 0},
+                      {u"BUTTON", IDOK, u"OK", 0, CRect(150, 170, 200, 184), WS_TABSTOP | BS_DEFPUSHBUTTON},
+                      {u"BUTTON", IDCANCEL, u"Cancel", 0, CRect(210, 170, 260, 184), WS_TABSTOP}};
+        AfxRegisterDialogTemplate(kCtKeysHostDlg, host);
+        AFX_DIALOG_TEMPLATE page;
+        page.strCaption = u"Page";
+        page.rect = CRect(0, 0, 200, 100);
+        page.dwStyle = WS_CHILD;
+        page.items = {{u"EDIT", kCtKeysLineId, u"", 0, CRect(7, 7, 150, 18), WS_TABSTOP | ES_AUTOHSCROLL}};
+        AfxRegisterDialogTemplate(kCtKeysPageDlg, page);
+        Create(kCtKeysHostDlg);
+        ShowWindow(SW_SHOW);
+    }
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        sheet.Create(this, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0);
+        CRect rc;
+        GetDlgItem(kCtKeysFrameId)->GetWindowRect(&rc);
+        ScreenToClient(&rc);
+        sheet.SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOACTIVATE | SWP_NOZORDER);
+        sheet.AddPage(&page, kCtKeysPageDlg);
+        return TRUE;
+    }
+    void OnOK() override { ++nOK; }
+    void OnCancel() override { ++nCancel; }
+
+    CtKeysSheet sheet;
+    CDialog page{kCtKeysPageDlg};
+    int nOK = 0, nCancel = 0;
+};
+
+TEST(PropertySheet, ReturnAndEscapeInAPageReachTheSheetHooksAndTheDialog)
+{
+    struct Case {
+        UINT nEdit;
+        Qt::Key key;
+        std::vector<std::string> hooks;
+        int nOK, nCancel;
+        const char* pszText;  // what the edit holds after "a", the key and "b"
+    } cases[] = {
+        {kCtKeysLineId, Qt::Key_Escape, {"Escape"}, 0, 1, "ab"},
+        {kCtKeysLineId, Qt::Key_Return, {"Enter"}, 1, 0, "ab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        CtKeysHost host;
+        QWidget* pEdit = host.page.GetDlgItem(static_cast<int>(c.nEdit))->GetWidget();
+        pEdit->setFocus();
+        QTest::keyClick(pEdit, Qt::Key_A);
+        QTest::keyClick(pEdit, c.key);
+        QTest::keyClick(pEdit, Qt::Key_B);
+        EXPECT_EQ(host.sheet.keys, c.hooks);
+        EXPECT_EQ(host.nOK, c.nOK);
+        EXPECT_EQ(host.nCancel, c.nCancel);
+        EXPECT_TRUE(host.page.IsWindowVisible()) << "the page stays";
+        EXPECT_EQ(CtU8(host.page.GetDlgItemText(static_cast<int>(c.nEdit))), c.pszText);
+        host.DestroyWindow();
+    }
+}
+
 // A gallery list that records the items the mouse selects and the commands it gets.
 class CtToolBox : public CFOToolBoxListWnd {
 public:

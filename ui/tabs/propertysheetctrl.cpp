@@ -78,8 +78,10 @@ BOOL CFOPropertySheetCtrl::AddPage(CDialog* pPage, UINT nIDTemplate, LPCTSTR lps
         return FALSE;
     if (!pPage->GetSafeHwnd() && !pPage->Create(nIDTemplate, this))
         return FALSE;
-    // A page is a child window of the sheet, not a window of its own.
+    // A page is a child window of the sheet, not a window of its own: Return and Escape go
+    // on to the sheet and the dialog that holds it.
     pPage->ModifyStyle(WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_CHILD);
+    pPage->SetKeysToParent(TRUE);
     pPage->SetParent(this);
     pPage->ShowWindow(SW_HIDE);
     CString strCaption = lpszCaption ? CString(lpszCaption) : CString();
