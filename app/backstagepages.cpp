@@ -170,6 +170,14 @@ void CQVBackstagePage::CloseBackstage()
         pFrame->ShowBackstage(FALSE);
 }
 
+void CQVBackstagePage::OnOK()
+{
+    if (auto* pButton = dynamic_cast<CButton*>(GetFocus()); pButton && IsChild(pButton))
+        pButton->Click();
+}
+
+void CQVBackstagePage::OnCancel() { CloseBackstage(); }
+
 void CQVBackstagePage::ForwardCommand(UINT nID)
 {
     CloseBackstage();

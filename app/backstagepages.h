@@ -33,6 +33,9 @@ public:
     void ForwardCommand(UINT nID);
 
 protected:
+    // A page never ends itself: Return presses the focused button, Escape closes the File view.
+    void OnOK() override;
+    void OnCancel() override;
     void SetLabelLook(UINT nID, COLORREF crText, int nPointSize, BOOL bBold);
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     void PostNcDestroy() override { delete this; }

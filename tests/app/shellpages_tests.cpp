@@ -44,6 +44,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -227,6 +228,39 @@ TEST_F(ShellPages, ForwardingButtonsCloseTheFileViewBeforeTheirCommand)
     EXPECT_EQ(Sp8(pHelp->GetDlgItemText(CQVBackstagePage::kTitleID)), "Edit...Support");
     EXPECT_EQ(Sp8(pHelp->GetDlgItemText(1043)), "Edit...Update");
     EXPECT_EQ(Sp8(pHelp->GetDlgItemText(32801)), "Update");
+}
+
+TEST_F(ShellPages, ReturnAndEscapeOnAPageLeaveItWhole)
+{
+    SpFrameHooks frameHooks;
+    ScopedRestore<CMainFrameHooks*> frameSlot(&SetMainFrameHooks, &frameHooks, nullptr);
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    CRibbonBar* pRibbon = pFrame->GetRibbon();
+    struct Case {
+        Qt::Key key;
+        std::vector<std::string> frameCalls;  // Return presses the focused Options button
+    };
+    const Case cases[] = {{Qt::Key_Escape, {}}, {Qt::Key_Return, {"options closed"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        frameHooks.calls.clear();
+        auto* pPage = OpenPage<CQVBackstagePage>(u"Help");
+        ASSERT_NE(pPage, nullptr);
+        ASSERT_TRUE(pRibbon->IsBackstageVisible());
+        ASSERT_FALSE(pPage->GetWidget()->isHidden());
+        QWidget* pButton = pPage->GetDlgItem(32840)->GetWidget();
+        QApplication::setActiveWindow(pButton->window());
+        pButton->setFocus();
+        ASSERT_EQ(CWnd::GetFocus(), pPage->GetDlgItem(32840));
+        QTest::keyClick(pButton, c.key);
+        EXPECT_FALSE(pRibbon->IsBackstageVisible());
+        EXPECT_EQ(frameHooks.calls, c.frameCalls);
+        auto* pAgain = OpenPage<CQVBackstagePage>(u"Help");
+        ASSERT_EQ(pAgain, pPage);
+        EXPECT_FALSE(pAgain->GetWidget()->isHidden()) << "the page shows again";
+        pRibbon->ShowBackstage(FALSE);
+    }
 }
 
 TEST_F(ShellPages, RecentPageListsPinnedFilesFirstWithOneSeparator)
