@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,23 @@ TEST(CornerLink, RoutesBecomeFourPointsWithLegsOfTheCornerSize)
     plain->RecalcRoute();
     EXPECT_EQ(CnText(CnPointsOf(plain.get())), "(0,0)(50,0)(50,80)(120,80)");
     EXPECT_FALSE(plain->GetPointEditing());
+}
+
+TEST(CornerLink, CornerSizesAtTheEndsOfTheIntRangeGiveLegsThatStayInIt)
+{
+    // The size is a stored property: whatever it holds, the legs are defined.
+    struct Case {
+        int nCornerSize;
+        const char* shaped;
+    } cases[] = {
+        {INT_MAX, "(100,0)(2147483647,0)(-2147483347,80)(300,80)"},
+        {INT_MIN, "(100,0)(-2147483548,0)(2147483647,80)(300,80)"},
+    };
+    for (const Case& c : cases) {
+        std::vector<POINT> pts = {{100, 0}, {200, 0}, {200, 80}, {300, 80}};
+        CFOCornerLinkShape::ShapeCornerRoute(pts, c.nCornerSize);
+        EXPECT_EQ(CnText(pts), c.shaped) << c.nCornerSize;
+    }
 }
 
 TEST(CornerLink, FormatsBelowNineteenCarryOneMoreInt)
