@@ -1,6 +1,7 @@
 #include "links/fosignlinkshape.h"
 
 #include "archive.h"
+#include "coll.h"
 #include "dc.h"
 #include "links/foarrowflowlinkshape.h"
 #include "page/fofactory.h"
