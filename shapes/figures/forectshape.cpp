@@ -390,16 +390,21 @@ void CFOPScaleRefShape::ClampValue(double* pdValue)
 {
     if (!pdValue)
         return;
-    CFORectShape::ClampValue(pdValue);
+    // Looked up anew at every value, before the canvas uses it: the shape found the last time
+    // may have left the page since, or the key may name another one now.
     const CString strKey = GetPropLinkMovePathKey();
-    if (strKey.IsEmpty())
-        return;
-    if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(GetParentShape()))
-        m_pLinkedShape = pComposite->FindChildByName(strKey);
-    if (!m_pLinkedShape)
-        if (auto* pPage = dynamic_cast<CFODataModel*>(GetModel()))
-            m_pLinkedShape = pPage->FindShapeByKey(strKey);
-    if (m_pLinkedShape && m_pLinkedShape != this)
+    m_pLinkedShape = nullptr;
+    if (!strKey.IsEmpty()) {
+        if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(GetParentShape()))
+            m_pLinkedShape = pComposite->FindChildByName(strKey);
+        if (!m_pLinkedShape)
+            if (auto* pPage = dynamic_cast<CFODataModel*>(GetModel()))
+                m_pLinkedShape = pPage->FindShapeByKey(strKey);
+        if (m_pLinkedShape == this)
+            m_pLinkedShape = nullptr;
+    }
+    CFORectShape::ClampValue(pdValue);
+    if (m_pLinkedShape)
         m_pLinkedShape->ClampValue(pdValue);
 }
 

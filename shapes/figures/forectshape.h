@@ -70,10 +70,11 @@ public:
     void OnDrawFlat(CDC* pDC) override;
     void OnDraw3d(CDC* pDC) override;
     // The value clamped into the range; then the linked shape (by name among the composite's
-    // children, else by key on the page) gets the same value.
+    // children, else by key on the page, looked up at each value) gets the same value.
     void ClampValue(double* pdValue) override;
     // P_ID_LINK_MOVE_PATH_SHAPE; empty without one.
     CString GetPropLinkMovePathKey();
+    // The shape of the last value; it holds no reference.
     CFODrawShape* GetLinkedShape() const { return m_pLinkedShape; }
 
 private:

@@ -25,14 +25,14 @@ CFODrawShape* CreateCurvedLinkShape() { return new CFOPCurvedLinkShape; }
 constexpr int kCornerFormatNoObsolete = 19;
 
 // The point moved by the length along axis direction d (0 right, 1 down, 2 left, 3 up);
-// the fallback for no direction.
+// the fallback for no direction. The length is a stored property: the sum stays in range.
 POINT CnStep(const POINT& p, int d, int nLength, const POINT& ptNone)
 {
     switch (d) {
-    case 0: return POINT{p.x + nLength, p.y};
-    case 1: return POINT{p.x, p.y + nLength};
-    case 2: return POINT{p.x - nLength, p.y};
-    case 3: return POINT{p.x, p.y - nLength};
+    case 0: return POINT{FOAddClamped(p.x, nLength), p.y};
+    case 1: return POINT{p.x, FOAddClamped(p.y, nLength)};
+    case 2: return POINT{FOSubClamped(p.x, nLength), p.y};
+    case 3: return POINT{p.x, FOSubClamped(p.y, nLength)};
     default: return ptNone;
     }
 }

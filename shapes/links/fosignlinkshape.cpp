@@ -1,6 +1,7 @@
 #include "links/fosignlinkshape.h"
 
 #include "archive.h"
+#include "coll.h"
 #include "dc.h"
 #include "links/foarrowflowlinkshape.h"
 #include "page/fofactory.h"
@@ -8,6 +9,7 @@
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
 #include "proxy/visualproxy.h"
+#include "support/foglobals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +59,13 @@ void CFOSignLinkShape::InitCustomValues()
 }
 
 void CFOSignLinkShape::ApplyStyleIndex(int nIndex, const CString& strText) { FOApplyMarkStyle(this, nIndex, strText); }
+
+void CFOSignLinkShape::ApplyStyleIndex(int nIndex)
+{
+    CStringArray entries;
+    FOSplitString(GetStateStringValue(), u"@", entries);
+    ApplyStyleIndex(nIndex, nIndex >= 0 && nIndex < entries.GetSize() ? entries[nIndex] : CString());
+}
 
 void CFOSignLinkShape::GetMarkRect(int x, int y, CRect& rect) { rect = FOFlowMarkRect(x, y); }
 

@@ -20,7 +20,8 @@ public:
     void InitCustomValues() override;
     // The state value becomes the text, the mark type the index.
     void ApplyStyleIndex(int nIndex, const CString& strText);
-    using CFORoundTurnCornerLinkShape::ApplyStyleIndex;
+    // The choice of the canvas's state menu: the entry of the choice list at the index.
+    void ApplyStyleIndex(int nIndex) override;
 
     // The turn-corner drawing, then the marks.
     void OnDrawFlat(CDC* pDC) override;

@@ -8,6 +8,7 @@
 #include "feedback/fofeedback.h"
 #include "figures/forectshape.h"
 #include "links/foextlinkshape.h"
+#include "links/fosignlinkshape.h"
 #include "menu.h"
 #include "page/foshapestrings.h"
 #include "ports/foportshape.h"
@@ -228,20 +229,32 @@ TEST_F(ContextIcons, IconsRunTheirCommands)
 
 TEST_F(ContextIcons, MenuCommandsApplyAChoiceOrRunAsContextCommands)
 {
+    // The choice's entry becomes the state text, its number the style the shape draws.
+    struct Case {
+        CFODrawShape* pShape;
+        int nStyleProp;
+    };
     auto* pBorder = new CFOPBorderShape;
     pBorder->Create(CRect(300, 300, 400, 400));
-    page.AddShape(pBorder);
-    SelectOnly(pBorder);
-    IdTextArray choices;
-    pBorder->FillChoiceListByType(choices);
-    ASSERT_GT(choices.size(), 3u);
-    page.SetModifiedFlag(FALSE);
-    core.OnMenuShapeCommand(31053);
-    EXPECT_EQ(pBorder->GetStateString(), choices[3].strName);
-    int nType = -1;
-    EXPECT_TRUE(pBorder->GetPropInt(nType, P_ID_BORDER_TYPE));
-    EXPECT_EQ(nType, 3);
-    EXPECT_TRUE(page.IsModified());
+    auto* pSign = new CFOSignLinkShape;
+    pSign->Create(CRect(300, 450, 500, 450));
+    for (const Case& c : {Case{pBorder, P_ID_BORDER_TYPE}, Case{pSign, P_ID_SIGN_LINK_MARK_TYPE}}) {
+        SCOPED_TRACE(c.pShape->GetRuntimeClass()->m_lpszClassName);
+        page.AddShape(c.pShape);
+        SelectOnly(c.pShape);
+        IdTextArray choices;
+        c.pShape->FillChoiceListByType(choices);
+        ASSERT_GT(choices.size(), 3u);
+        page.SetModifiedFlag(FALSE);
+        core.OnMenuShapeCommand(31053);
+        CString strState;
+        EXPECT_TRUE(c.pShape->GetPropString(strState, P_ID_STATE_VALUE));
+        EXPECT_EQ(strState, choices[3].strName);
+        int nType = -1;
+        EXPECT_TRUE(c.pShape->GetPropInt(nType, c.nStyleProp));
+        EXPECT_EQ(nType, 3);
+        EXPECT_TRUE(page.IsModified());
+    }
 
     // An id that is no choice of the shape runs as a context command.
     CFOPTableShape* pTable = AddTable();

@@ -1777,3 +1777,66 @@ TEST(ChartRadarPlot, StackedPointsAtTheSumAndEverySeriesOnASmallScale)
     EXPECT_EQ(PartsByCode(sp, 30).size(), 3u);
     EXPECT_EQ(PartsByCode(sp, 31).size(), 9u);
 }
+
+TEST(ChartRadarPlot, TickMarksAndRingLabelsStandOnTheirRings)
+{
+    struct Case {
+        std::vector<std::vector<double>> rows;
+        std::vector<CString> labels;  // the ring labels, outermost first
+    } cases[] = {
+        {{{20, 40, 60, 80}, {10, 30, 50, 70}},
+         {u"80", u"72", u"64", u"56", u"48", u"40", u"32", u"24", u"16", u"8", u"0"}},
+        // Rings step down from the maximum by the unit, here 1.25.
+        {{{1, 2, 3}}, {u"3", u"2", u"0"}},
+    };
+    for (const Case& tc : cases) {
+        PartChartPtr chart = MakePartChart(SeriesRows(tc.rows), 22);
+        chart->m_valueMinorGrid = 1;
+        chart->m_showValueLabels = 1;
+        const BuiltPlot plot = BuildRadarPlot(*chart);
+        // The spokes, the major and the minor rings; then each series' group, its labels after it.
+        const std::vector<CFODrawShape*> groups =
+            PartListOf(static_cast<CFOCompositeShape*>(plot.group.get())->GetChildren());
+        ASSERT_EQ(groups.size(), 3 + 2 * tc.rows.size());
+        EXPECT_EQ(groups[0]->GetShapeType(), 20);
+        EXPECT_EQ(groups[1]->GetShapeType(), 49);
+        EXPECT_EQ(groups[2]->GetShapeType(), 52);
+        for (std::size_t s = 0; s < tc.rows.size(); ++s) {
+            const std::vector<CFODrawShape*> series = PartListOf(static_cast<CFOCompositeShape*>(groups[3 + 2 * s])->GetChildren());
+            const std::vector<CFODrawShape*> labels = PartListOf(static_cast<CFOCompositeShape*>(groups[4 + 2 * s])->GetChildren());
+            ASSERT_FALSE(series.empty());
+            EXPECT_EQ(series[0]->GetShapeType(), 30) << s;
+            ASSERT_EQ(labels.size(), tc.rows[s].size()) << s;
+            EXPECT_EQ(labels[0]->GetShapeType(), 38) << s;
+        }
+        // Per ring: the tick across the upright spoke of category 0, 40 to either side of it; the
+        // ring's top at the tick; its label left-middle at 40 right of the centre.
+        const std::vector<CFODrawShape*> rings = PartListOf(static_cast<CFOCompositeShape*>(groups[1])->GetChildren());
+        ASSERT_EQ(rings.size(), tc.labels.size());
+        const std::size_t nCategories = tc.rows[0].size();
+        std::vector<CFODrawShape*> ticks;
+        std::vector<CFODrawShape*> ringLabels;
+        for (CFODrawShape* p : PartListOf(static_cast<CFOCompositeShape*>(groups[0])->GetChildren())) {
+            if (p->GetShapeType() == 1 && PropIntOf(p, P_ID_FONT_WEIGHT) != 700)
+                ringLabels.push_back(p);
+            else if (p->GetShapeType() == 3)
+                ticks.push_back(p);
+        }
+        ASSERT_EQ(ringLabels.size(), tc.labels.size());
+        ASSERT_GE(ticks.size(), tc.labels.size() * nCategories);
+        const int cx = 250;
+        for (std::size_t i = 0; i < tc.labels.size(); ++i) {
+            SCOPED_TRACE(i);
+            const std::vector<POINT> tick = PartPointsOf(ticks[i * nCategories]);
+            ASSERT_EQ(tick.size(), 2u);
+            EXPECT_NEAR(tick[0].x, cx - 40, 1);
+            EXPECT_NEAR(tick[1].x, cx + 40, 1);
+            EXPECT_NEAR(tick[0].y, tick[1].y, 1);
+            EXPECT_NEAR(rings[i]->GetBoundRect().top, tick[0].y, 1);
+            EXPECT_EQ(ringLabels[i]->GetCaptionText(), tc.labels[i]);
+            const CRect rc = ringLabels[i]->GetBoundRect();
+            EXPECT_EQ(rc.left, cx + 40);
+            EXPECT_NEAR((rc.top + rc.bottom) / 2, tick[0].y, 1);
+        }
+    }
+}

@@ -536,6 +536,47 @@ TEST(FigureScaleRef, ChildOfACompositeFindsItsSiblingByName)
     EXPECT_DOUBLE_EQ(pTarget->GetValue(), 30);
 }
 
+TEST(FigureScaleRef, TheLinkedShapeFollowsTheKeyAndLeavesWithItsShape)
+{
+    CFODataModel page;
+    const auto addBar = [&page](const char16_t* pszKey) {
+        auto* p = new CFORectShape;
+        p->Create(CRect(0, 0, 10, 100));
+        p->SetPropString(P_ID_ID1, CString(pszKey));
+        page.AddShape(p);
+        return p;
+    };
+    CFORectShape* pFirst = addBar(u"bar");
+    CFORectShape* pSecond = addBar(u"baz");
+    auto* pGauge = new CFOPScaleRefShape;
+    pGauge->Create(CRect(20, 0, 30, 100));
+    page.AddShape(pGauge);
+    struct Step {
+        const char16_t* pszKey;
+        CFORectShape* pRemove;  // before the value
+        double dValue;
+        CFORectShape* pExpected;
+    };
+    const Step steps[] = {
+        {u"bar", nullptr, 30, pFirst},
+        {u"baz", nullptr, 40, pSecond},
+        {u"", nullptr, 45, nullptr},
+        {u"bar", nullptr, 47, pFirst},
+        // The shape of the last value leaves the page and is freed.
+        {u"bar", pFirst, 50, nullptr},
+    };
+    for (const Step& step : steps) {
+        pGauge->SetPropString(P_ID_LINK_MOVE_PATH_SHAPE, CString(step.pszKey));
+        if (step.pRemove)
+            ASSERT_TRUE(page.RemoveShape(step.pRemove));
+        double d = step.dValue;
+        pGauge->ClampValue(&d);
+        EXPECT_EQ(pGauge->GetLinkedShape(), step.pExpected) << step.dValue;
+        if (step.pExpected)
+            EXPECT_DOUBLE_EQ(step.pExpected->GetValue(), step.dValue);
+    }
+}
+
 TEST(FigureScaleRef, BodyShowsOnlyInDesignModeAndTheMapLabelOnlyItsShadowAndCaption)
 {
     struct Case {
@@ -563,3 +604,4 @@ TEST(FigureScaleRef, BodyShowsOnlyInDesignModeAndTheMapLabelOnlyItsShadowAndCapt
         shape->SetModel(nullptr);
     }
 }
+

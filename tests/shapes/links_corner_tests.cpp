@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,10 @@ TEST(CornerLink, RoutesBecomeFourPointsWithLegsOfTheCornerSize)
         {"three points", {{0, 0}, {90, 0}, {90, 60}}, "(0,0)(20,0)(90,40)(90,60)"},
         {"five points", {{0, 0}, {0, 30}, {40, 30}, {40, 70}, {90, 70}}, "(0,0)(0,20)(70,70)(90,70)"},
         {"two points get control points only", {{0, 0}, {30, 0}}, "(0,0)(10,-10)(20,-10)(30,0)"},
+        {"six points", {{0, 0}, {0, 30}, {40, 30}, {40, 60}, {90, 60}, {90, 100}}, "(0,0)(0,20)(90,80)(90,100)"},
+        {"seven points",
+         {{0, 0}, {0, 30}, {40, 30}, {40, 60}, {90, 60}, {90, 100}, {120, 100}},
+         "(0,0)(0,20)(100,100)(120,100)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,11 +81,32 @@ TEST(CornerLink, RoutesBecomeFourPointsWithLegsOfTheCornerSize)
     EXPECT_EQ(link->GetPointCount(), 4);
     EXPECT_EQ(CPoint(link->GetPoint(0)), CPoint(0, 0));
     EXPECT_EQ(CPoint(link->GetPoint(3)), CPoint(120, 80));
+    // The legs take the corner size the link holds.
+    link->SetPropInt(P_ID_CORNER_LINK_CORNER_SIZE, 35);
+    link->RecalcRoute();
+    EXPECT_EQ(CnText(CnPointsOf(link.get())), "(0,0)(35,0)(85,80)(120,80)");
     // Without it the link behaves as a plain link: the points stay.
     auto plain = CnNew<CFOCornerLinkShape>({{0, 0}, {50, 0}, {50, 80}, {120, 80}});
     plain->RecalcRoute();
     EXPECT_EQ(CnText(CnPointsOf(plain.get())), "(0,0)(50,0)(50,80)(120,80)");
     EXPECT_FALSE(plain->GetPointEditing());
+}
+
+TEST(CornerLink, CornerSizesAtTheEndsOfTheIntRangeGiveLegsThatStayInIt)
+{
+    // The size is a stored property: whatever it holds, the legs are defined.
+    struct Case {
+        int nCornerSize;
+        const char* shaped;
+    } cases[] = {
+        {INT_MAX, "(100,0)(2147483647,0)(-2147483347,80)(300,80)"},
+        {INT_MIN, "(100,0)(-2147483548,0)(2147483647,80)(300,80)"},
+    };
+    for (const Case& c : cases) {
+        std::vector<POINT> pts = {{100, 0}, {200, 0}, {200, 80}, {300, 80}};
+        CFOCornerLinkShape::ShapeCornerRoute(pts, c.nCornerSize);
+        EXPECT_EQ(CnText(pts), c.shaped) << c.nCornerSize;
+    }
 }
 
 TEST(CornerLink, FormatsBelowNineteenCarryOneMoreInt)

@@ -940,4 +940,51 @@ TEST(SignLink, ChoicesDefaultsAndNoSpacing)
     metrics = saved;
 }
 
+// The strokes of a mark as "x1,y1>x2,y2", separated by "; ".
+std::string SignStrokes(const CRecordingDC& dc)
+{
+    std::string s;
+    for (const CString& call : dc.GetCalls()) {
+        const std::string t = call.ToUtf8();
+        const std::string args = t.substr(t.find('(') + 1, t.size() - t.find('(') - 2);
+        if (t.rfind("MoveTo(", 0) == 0)
+            s += (s.empty() ? "" : "; ") + args;
+        else if (t.rfind("LineTo(", 0) == 0)
+            s += ">" + args;
+    }
+    return s;
+}
+
+TEST(SignLink, EachMarkTypeDrawsItsStrokesForTheSegmentsDirection)
+{
+    // A mark box of 40 x 20: quarters 10 and 5, halves 20 and 10.
+    struct Case {
+        int nType;
+        const char* vertical;
+        const char* horizontal;
+    } cases[] = {
+        {1, "0,0>40,20", "40,0>0,20"},
+        {2, "0,0>40,15; 0,5>40,20", "30,0>0,20; 40,0>10,20"},
+        {3, "0,0>40,15; 0,5>40,20; 40,0>0,20", "30,0>0,20; 40,0>10,20; 0,0>40,20"},
+        {4, "0,0>40,10; 0,5>40,15; 0,10>40,20", "20,0>0,20; 30,0>10,20; 40,0>20,20"},
+        {5, "0,0>40,10; 0,5>40,15; 0,10>40,20; 40,0>0,20", "20,0>0,20; 30,0>10,20; 40,0>20,20; 0,0>40,20"},
+        {6, "0,0>40,15; 0,0>0,5; 40,20>40,15", "30,0>0,20; 30,0>40,0; 0,20>10,20"},
+        {7, "0,0>40,15; 0,0>0,10", "30,0>0,20; 0,20>20,20"},
+        {8, "0,10>40,10; 0,10>0,15", "20,0>20,20; 20,20>30,20"},
+        {9, "0,0>40,20; 40,0>0,20", "0,0>40,20; 40,0>0,20"},
+        {10, "0,0>40,10; 40,10>0,20", "20,0>40,20; 20,0>0,20"},
+    };
+    LinkMoveFixture f;
+    CFOSignLinkShape* p = SignLink(f, {CPoint(0, 0), CPoint(100, 0)});
+    for (const Case& c : cases) {
+        p->ApplyStyleIndex(c.nType, CString(u"Chosen"));
+        for (const BOOL bVertical : {TRUE, FALSE}) {
+            CRecordingDC dc(100, 100);
+            dc.ClearCalls();
+            p->DrawSignMark(&dc, CRect(0, 0, 40, 20), bVertical);
+            EXPECT_EQ(SignStrokes(dc), bVertical ? c.vertical : c.horizontal) << c.nType << " vertical " << bVertical;
+        }
+    }
+}
+
 }  // namespace
