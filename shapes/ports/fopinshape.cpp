@@ -1,6 +1,7 @@
 #include "ports/fopinshape.h"
 
 #include "archive.h"
+#include "coll.h"
 #include "dc.h"
 #include "geometry/foarea.h"
 #include "geometry/fomatrix.h"
@@ -11,6 +12,7 @@
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
 #include "shape/foshapehandle.h"
+#include "support/foglobals.h"
 #include "geometry/foclamped.h"
 
 IMPLEMENT_SERIAL(CFOPinShape, CFODrawPortsShape, 1 | VERSIONABLE_SCHEMA)
@@ -134,6 +136,13 @@ void FOApplyMarkStyle(CFODrawShape* pShape, int nIndex, const CString& strText)
 }
 
 void CFOPinShape::ApplyStyleIndex(int nIndex, const CString& strText) { FOApplyMarkStyle(this, nIndex, strText); }
+
+void CFOPinShape::ApplyStyleIndex(int nIndex)
+{
+    CStringArray entries;
+    FOSplitString(GetStateStringValue(), u"@", entries);
+    ApplyStyleIndex(nIndex, nIndex >= 0 && nIndex < entries.GetSize() ? entries[nIndex] : CString());
+}
 
 void CFOPinShape::AddPort(CFODrawShape* pPort)
 {

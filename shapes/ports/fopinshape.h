@@ -24,7 +24,8 @@ public:
     void InitCustomValues() override;
     // The state value becomes the text, the mark type the index.
     void ApplyStyleIndex(int nIndex, const CString& strText);
-    using CFODrawPortsShape::ApplyStyleIndex;
+    // The choice of the canvas's state menu: the entry of the choice list at the index.
+    void ApplyStyleIndex(int nIndex) override;
 
     // Only while the pin has no port; the pin keeps the port it has.
     void AddPort(CFODrawShape* pPort) override;

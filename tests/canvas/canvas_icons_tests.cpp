@@ -11,6 +11,7 @@
 #include "links/fosignlinkshape.h"
 #include "menu.h"
 #include "page/foshapestrings.h"
+#include "ports/fopinshape.h"
 #include "ports/foportshape.h"
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
@@ -238,7 +239,10 @@ TEST_F(ContextIcons, MenuCommandsApplyAChoiceOrRunAsContextCommands)
     pBorder->Create(CRect(300, 300, 400, 400));
     auto* pSign = new CFOSignLinkShape;
     pSign->Create(CRect(300, 450, 500, 450));
-    for (const Case& c : {Case{pBorder, P_ID_BORDER_TYPE}, Case{pSign, P_ID_SIGN_LINK_MARK_TYPE}}) {
+    auto* pPin = new CFOPinShape;
+    pPin->Create(CRect(600, 300, 640, 340));
+    for (const Case& c :
+         {Case{pBorder, P_ID_BORDER_TYPE}, Case{pSign, P_ID_SIGN_LINK_MARK_TYPE}, Case{pPin, P_ID_SIGN_LINK_MARK_TYPE}}) {
         SCOPED_TRACE(c.pShape->GetRuntimeClass()->m_lpszClassName);
         page.AddShape(c.pShape);
         SelectOnly(c.pShape);
