@@ -9,7 +9,6 @@
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
 #include "proxy/visualproxy.h"
-#include "support/foglobals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,12 +59,7 @@ void CFOSignLinkShape::InitCustomValues()
 
 void CFOSignLinkShape::ApplyStyleIndex(int nIndex, const CString& strText) { FOApplyMarkStyle(this, nIndex, strText); }
 
-void CFOSignLinkShape::ApplyStyleIndex(int nIndex)
-{
-    CStringArray entries;
-    FOSplitString(GetStateStringValue(), u"@", entries);
-    ApplyStyleIndex(nIndex, nIndex >= 0 && nIndex < entries.GetSize() ? entries[nIndex] : CString());
-}
+void CFOSignLinkShape::ApplyStyleIndex(int nIndex) { FOApplyMarkChoice(this, nIndex); }
 
 void CFOSignLinkShape::GetMarkRect(int x, int y, CRect& rect) { rect = FOFlowMarkRect(x, y); }
 

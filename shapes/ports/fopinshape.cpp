@@ -137,12 +137,14 @@ void FOApplyMarkStyle(CFODrawShape* pShape, int nIndex, const CString& strText)
 
 void CFOPinShape::ApplyStyleIndex(int nIndex, const CString& strText) { FOApplyMarkStyle(this, nIndex, strText); }
 
-void CFOPinShape::ApplyStyleIndex(int nIndex)
+void FOApplyMarkChoice(CFODrawShape* pShape, int nIndex)
 {
     CStringArray entries;
-    FOSplitString(GetStateStringValue(), u"@", entries);
-    ApplyStyleIndex(nIndex, nIndex >= 0 && nIndex < entries.GetSize() ? entries[nIndex] : CString());
+    FOSplitString(pShape->GetStateStringValue(), u"@", entries);
+    FOApplyMarkStyle(pShape, nIndex, nIndex >= 0 && nIndex < entries.GetSize() ? entries[nIndex] : CString());
 }
+
+void CFOPinShape::ApplyStyleIndex(int nIndex) { FOApplyMarkChoice(this, nIndex); }
 
 void CFOPinShape::AddPort(CFODrawShape* pPort)
 {

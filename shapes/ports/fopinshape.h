@@ -54,3 +54,5 @@ public:
 // The state value (1925) becomes the text and the mark type (1929) the index: the style choice
 // of the pin and of the sign link.
 void FOApplyMarkStyle(CFODrawShape* pShape, int nIndex, const CString& strText);
+// The same from the state menu's choice: the text is the choice list's entry at the index.
+void FOApplyMarkChoice(CFODrawShape* pShape, int nIndex);
