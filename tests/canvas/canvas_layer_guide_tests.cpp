@@ -15,6 +15,7 @@
 #include "property/fopropids.h"
 #include "ruler_fakes.h"
 #include "support/foglobals.h"
+#include "uitypes.h"
 #include "wnd.h"
 
 #include <gtest/gtest.h>
@@ -587,6 +588,36 @@ TEST_F(CanvasGuides, RightPressPicksTheGuideLineForTheMenuCommands)
     EXPECT_FALSE(Enabled(41188));
     EXPECT_FALSE(Enabled(41194));
     EXPECT_FALSE(Enabled(41195));
+}
+
+// Over the rulers and the guide lines the cursor shows which way a press would drag.
+TEST_F(CanvasGuides, HoverCursorShowsWhichWayAPressDragsAGuide)
+{
+    core.m_pHorzRuler = new ShapeOnlyRuler(0);  // the core owns it
+    AddGuide(CFOPHelpLine::kHorizontal, CPoint(0, 300));
+    AddGuide(CFOPHelpLine::kVertical, CPoint(500, 0));
+    AddGuide(CFOPHelpLine::kPoint, CPoint(700, 450));
+    const int t = core.GetRulerThickness();
+    ASSERT_GT(t, 2);
+    struct Case {
+        const char* name;
+        CPoint ptDevice;
+        int nCursor;
+    } const cases[] = {
+        {"top ruler", CPoint(300, t / 2), IDC_SIZENS},
+        {"left ruler", CPoint(t / 2, 300), IDC_SIZEWE},
+        {"rulers' corner", CPoint(t / 2, t / 2), IDC_ARROW},
+        {"horizontal guide", Device(CPoint(200, 300)), IDC_SIZENS},
+        {"vertical guide", Device(CPoint(500, 200)), IDC_SIZEWE},
+        {"point guide", Device(CPoint(700, 450)), IDC_SIZEALL},
+        {"beside every guide", Device(CPoint(600, 380)), IDC_ARROW},
+    };
+    for (const Case& c : cases) {
+        core.cursors.clear();
+        core.UpdateHoverCursor(0, c.ptDevice.x, c.ptDevice.y);
+        ASSERT_FALSE(core.cursors.empty()) << c.name;
+        EXPECT_EQ(core.cursors.back(), c.nCursor) << c.name;
+    }
 }
 
 // Dragging a guide line: its drag lines are drawn and taken away in pairs (the feedback draws
