@@ -327,6 +327,8 @@ BOOL CFOViewCore::ReadShapeRecord(const BYTE* pData, std::size_t nSize, FOPConta
 // ---------------------------------------------------------------------------------------
 // Shared operations
 
+UINT CFOViewCore::GetShapeFormat() { return ClpShapeFormat(); }
+
 void CFOViewCore::CollectSelectedShapes(FOPContainer* pOut) { CollectCopyable(pOut); }
 
 void CFOViewCore::CollectDeletableSelection(CFOCompList* pOut) { CollectDeletable(pOut); }

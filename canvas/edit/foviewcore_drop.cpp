@@ -42,7 +42,7 @@ BOOL CFOViewCore::HasDropFormat(COleDataObject* pData)
 {
     if (!pData)
         return FALSE;
-    const UINT formats[] = {CF_UNICODETEXT, FOGetToolBoxItemClipFormat(), FOGetShapeClipboardFormat(), CF_ENHMETAFILE,
+    const UINT formats[] = {CF_UNICODETEXT, FOGetToolBoxItemClipFormat(), GetShapeFormat(), CF_ENHMETAFILE,
                             CF_BITMAP};
     for (UINT n : formats)
         if (pData->IsDataAvailable(static_cast<CLIPFORMAT>(n)))
