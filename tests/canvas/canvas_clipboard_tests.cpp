@@ -526,9 +526,10 @@ TEST_F(CanvasClipboard, DropWithinThePageCopiesWithCtrlAndMovesWithout)
         core.LPtoDPPoint(&to);
         EXPECT_EQ(core.OnDragOver(&data, 0, from), DROPEFFECT_MOVE);
         EXPECT_EQ(core.m_nTrackMode, 7);
+        EXPECT_EQ(core.m_sizeTrackOffset, CSize(0, 0)) << "the ghosts start under the point";
         EXPECT_EQ(core.OnDragOver(&data, 0, to), DROPEFFECT_MOVE);
         const CSize moved = core.m_sizeTrackOffset;
-        EXPECT_NE(moved, CSize(0, 0));
+        EXPECT_EQ(moved, CSize(40, 30)) << "the ghosts follow the point in logical units";
         // A snap guide shown by the last drag step: the drop erases it (drawn once more).
         core.m_bGuideFeedbackShown = TRUE;
         core.m_ptGuideFeedback = CPoint(140, 140);
