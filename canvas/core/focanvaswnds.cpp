@@ -64,8 +64,10 @@ void CFOViewDropTarget::OnDragLeave(CWnd*)
     if (!m_pCore)
         return;
     m_pCore->OnDragLeave();
+    // The drag has left the window, so no further move outside it stops the timer: a timer
+    // left running would go on scrolling toward the last point's edge.
     CWnd* pCanvas = CanvasWnd();
-    if (m_bLeftWindow && pCanvas && StopScrollTimer(pCanvas)) {
+    if ((m_bLeftWindow || m_bScrollTimer) && pCanvas && StopScrollTimer(pCanvas)) {
         m_bScrollTimer = FALSE;
         m_bLeftWindow = FALSE;
     }

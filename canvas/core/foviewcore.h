@@ -1532,6 +1532,8 @@ public:
     virtual BOOL AcceptsOtherDropData(COleDataObject*) { return FALSE; }
     virtual void OnDropShapes(CFOCompList*, COleDataObject*) {}
     BOOL HasDropFormat(COleDataObject* pData);
+    // The shape format as the clipboard and drags of this canvas name it.
+    static UINT GetShapeFormat();
     virtual int DrawPageForOutput(CDC* pDC);
     virtual void ExpandCompositeInto(CFOCompList* pList, CFODrawShape* pComposite);
     RECT* GetShapesBoundRect(RECT* pRect, CFOCompList* pShapes);

@@ -327,6 +327,8 @@ BOOL CFOViewCore::ReadShapeRecord(const BYTE* pData, std::size_t nSize, FOPConta
 // ---------------------------------------------------------------------------------------
 // Shared operations
 
+UINT CFOViewCore::GetShapeFormat() { return ClpShapeFormat(); }
+
 void CFOViewCore::CollectSelectedShapes(FOPContainer* pOut) { CollectCopyable(pOut); }
 
 void CFOViewCore::CollectDeletableSelection(CFOCompList* pOut) { CollectDeletable(pOut); }
@@ -380,8 +382,10 @@ void CFOViewCore::CopyShapesAsBitmap(CFOCompList* pShapes, int dx, int dy)
     CRect rc = m_pModel->GetListBoundRect(pShapes);
     rc.InflateRect(dx, dy);
     rc.NormalizeRect();
-    const int cx = static_cast<int>(std::lround(rc.Width() * m_dScaleX + 0.5));
-    const int cy = static_cast<int>(std::lround(rc.Height() * m_dScaleY + 0.5));
+    // The scales are logical units per pixel: the bitmap holds the rectangle as the canvas
+    // shows it, with no column or row beyond what the white fill covers.
+    const int cx = m_dScaleX > 0 ? FORound(rc.Width() / m_dScaleX) : 0;
+    const int cy = m_dScaleY > 0 ? FORound(rc.Height() / m_dScaleY) : 0;
     if (cx > 0 && cy > 0 && cx <= 8000 && cy <= 8000) {
         CDC dc;
         dc.CreateCompatibleDC(nullptr);

@@ -42,7 +42,7 @@ BOOL CFOViewCore::HasDropFormat(COleDataObject* pData)
 {
     if (!pData)
         return FALSE;
-    const UINT formats[] = {CF_UNICODETEXT, FOGetToolBoxItemClipFormat(), FOGetShapeClipboardFormat(), CF_ENHMETAFILE,
+    const UINT formats[] = {CF_UNICODETEXT, FOGetToolBoxItemClipFormat(), GetShapeFormat(), CF_ENHMETAFILE,
                             CF_BITMAP};
     for (UINT n : formats)
         if (pData->IsDataAvailable(static_cast<CLIPFORMAT>(n)))
@@ -130,11 +130,11 @@ DROPEFFECT CFOViewCore::OnDragOver(COleDataObject* pDataObject, DWORD, CPoint po
         m_sizeTrackOffset = CSize(0, 0);
         m_ptTrackStart = lp;
         m_nTrackMode = kDrpDataDrag;
-        TrackDataDragOver(lp.x, lp.y);
+        TrackDataDragOver(point.x, point.y);
         return DROPEFFECT_MOVE;
     }
     if (m_nTrackMode == kDrpDataDrag) {
-        TrackDataDragOver(lp.x, lp.y);
+        TrackDataDragOver(point.x, point.y);
         return DROPEFFECT_MOVE;
     }
     return DROPEFFECT_NONE;

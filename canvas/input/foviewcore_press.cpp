@@ -286,13 +286,15 @@ BOOL CFOViewCore::PressOnShapeSegment(CFODrawShape* pShape, UINT nFlags, int x, 
     const int nCount = pShape->GetPointCount();
     if (nCount < 2)
         return FALSE;
-    // The outline segment nearest the press within the page's hit width.
+    // The outline segment nearest the press within the page's hit width; only a closed
+    // outline has the segment from its last point back to point 0.
+    const BOOL bClosed = bPointShape && pShape->IsClosed();
     int nSegment = -1;
     POINT foot{};
     for (int i = 0; i < nCount && nSegment < 0; ++i) {
         const CPoint a = pShape->GetPoint(i);
         const CPoint b = pShape->GetPoint((i + 1) % nCount);
-        if (i == nCount - 1 && !bPointShape)
+        if (i == nCount - 1 && !bClosed)
             break;
         if (a == b)
             continue;

@@ -357,6 +357,47 @@ TEST_F(CanvasClipboard, APastedPictureBecomesAPictureShapeOfItsSize)
     EXPECT_EQ(UndoCount(), 1);
 }
 
+// The bitmap copy shows the shapes and the margin round them as the canvas draws them at its
+// zoom, on white to its last row and column.
+TEST_F(CanvasClipboard, BitmapCopyIsTheShapesAtTheZoomOfTheCanvas)
+{
+    CFODrawShape* pShape = page.AddNewShape(23, CRect(200, 300, 240, 340), CString());
+    ASSERT_NE(pShape, nullptr);
+    CFOCompList shapes;
+    shapes.AddTail(pShape);
+    struct Case {
+        int nZoom;
+        int nSide;            // of the bitmap: (40 + 2 x 5) at the zoom
+        int nInkLo, nInkHi;   // where the shape's outline lies in it, on either axis
+    };
+    const Case cases[] = {
+        {100, 50, 5, 45},
+        {200, 100, 9, 90},
+        {50, 25, 2, 23},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nZoom);
+        core.SetZoomPercent(c.nZoom, c.nZoom);
+        core.CopyShapesAsBitmap(&shapes, 5, 5);
+        const QImage image = QImage::fromData(QApplication::clipboard()->mimeData()->data("image/png"), "PNG");
+        ASSERT_EQ(image.size(), QSize(c.nSide, c.nSide));
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                    ink |= QRect(x, y, 1, 1);
+        for (int nEdge : {ink.left(), ink.top()}) {
+            EXPECT_GE(nEdge, c.nInkLo - 1);
+            EXPECT_LE(nEdge, c.nInkLo + 1);
+        }
+        for (int nEdge : {ink.right(), ink.bottom()}) {
+            EXPECT_GE(nEdge, c.nInkHi - 1);
+            EXPECT_LE(nEdge, c.nInkHi + 1);
+        }
+    }
+    core.SetZoomPercent(100, 100);
+}
+
 TEST_F(CanvasClipboard, CutOfALinkedPortChangesNothing)
 {
     AddLinkedPair();
@@ -519,9 +560,10 @@ TEST_F(CanvasClipboard, DropWithinThePageCopiesWithCtrlAndMovesWithout)
         core.LPtoDPPoint(&to);
         EXPECT_EQ(core.OnDragOver(&data, 0, from), DROPEFFECT_MOVE);
         EXPECT_EQ(core.m_nTrackMode, 7);
+        EXPECT_EQ(core.m_sizeTrackOffset, CSize(0, 0)) << "the ghosts start under the point";
         EXPECT_EQ(core.OnDragOver(&data, 0, to), DROPEFFECT_MOVE);
         const CSize moved = core.m_sizeTrackOffset;
-        EXPECT_NE(moved, CSize(0, 0));
+        EXPECT_EQ(moved, CSize(40, 30)) << "the ghosts follow the point in logical units";
         // A snap guide shown by the last drag step: the drop erases it (drawn once more).
         core.m_bGuideFeedbackShown = TRUE;
         core.m_ptGuideFeedback = CPoint(140, 140);

@@ -1067,3 +1067,55 @@ TEST(CanvasKeysOnTheView, DeleteErasesTheSelection)
 }
 
 }  // namespace
+// A Ctrl-press on an outline segment in point editing puts the perpendicular foot point after
+// the segment's first point and drags it; only a closed outline has a segment from its last
+// point back to the first, so a press between the ends of an open line changes nothing.
+TEST_F(CanvasInput, CtrlPressOnAnOutlineSegmentInPointEditingInsertsTheFootPoint)
+{
+    struct Case {
+        const char* name;
+        int nType;     // 37 free line, 27 polygon, 26 polyline
+        CPoint press;  // logical; the points are (100, 500), (300, 500), (300, 700)
+        int nAdded;
+        int nIndex;    // where the new point lies, or -1
+        CPoint point;
+    };
+    const Case cases[] = {
+        {"free line, first segment", 37, {200, 501}, 1, 1, {200, 500}},
+        {"free line, second segment", 37, {299, 600}, 1, 2, {300, 600}},
+        {"free line, between its ends", 37, {200, 600}, 0, -1, {}},
+        {"polyline, between its ends", 26, {200, 600}, 0, -1, {}},
+        {"polygon, closing segment", 27, {200, 600}, 1, 3, {200, 600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        while (page.GetShapeCount() > 0)
+            page.RemoveShape(page.GetShapeAt(0));
+        FOPPointList list;
+        list.Add(CPoint(100, 500));
+        list.Add(CPoint(300, 500));
+        list.Add(CPoint(300, 700));
+        CFODrawShape* p = c.nType == 27   ? page.CreatePolygonShapeByType(27, list)
+                          : c.nType == 37 ? page.CreateFreeLineShape(37, list, FALSE)
+                                          : page.CreateLineShapeByType(26, list, 0);
+        ASSERT_NE(p, nullptr);
+        Select({p});
+        core.m_bEditPoints = TRUE;
+        core.m_nTrackMode = 0;
+        core.m_nTrackHandle = -1;
+        AfxSetKeyState(VK_CONTROL, TRUE);
+        core.OnLButtonDown(MK_CONTROL, Device(c.press));
+        AfxSetKeyState(VK_CONTROL, FALSE);
+        ASSERT_EQ(p->GetPointCount(), 3 + c.nAdded);
+        if (c.nIndex >= 0) {
+            EXPECT_EQ(CPoint(p->GetPoint(c.nIndex)), c.point);
+            EXPECT_EQ(core.m_nTrackMode, 116);
+            EXPECT_EQ(core.m_nTrackHandle, c.nIndex);
+        } else {
+            EXPECT_NE(core.m_nTrackMode, 116);
+        }
+        core.OnLButtonUp(MK_CONTROL, Device(c.press));
+    }
+    core.m_bEditPoints = FALSE;
+}

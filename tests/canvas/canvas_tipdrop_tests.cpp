@@ -108,6 +108,14 @@ TEST(CanvasDropTarget, EdgeBandRunsTheScrollTimer)
     target.OnDragEnter(&wnd, &data, 0, CPoint(r.CenterPoint()));
     EXPECT_FALSE(target.HasLeftWindow());
     EXPECT_FALSE(target.IsScrollTimerOn());
+
+    // A drag that leaves from the band gets no move outside the window: the leave stops the
+    // timer, which would otherwise go on scrolling.
+    target.OnDragOver(&wnd, &data, 0, CPoint(r.right - 5, y));
+    ASSERT_TRUE(target.IsScrollTimerOn());
+    target.OnDragLeave(&wnd);
+    EXPECT_FALSE(target.IsScrollTimerOn());
+    EXPECT_FALSE(wnd.KillTimer(CFOViewDropTarget::kScrollTimer)) << "stopped on the window too";
 }
 
 TEST(CanvasDropTarget, DropsMakeShapesOrAnswerNone)

@@ -1092,3 +1092,55 @@ TEST(MetafileShapes, AFrameAnywhereInTheIntRangeSizesTheShape)
         pShape->Release();
     }
 }
+// An .ico picture is drawn on white: by its extension in any case, and as the second try for a
+// file whose extension names no picture kind.
+TEST(PictureShape, IconFilesBecomePicturesOnWhite)
+{
+    TempFolder folder;
+    // 16 x 16, 8 bits: index 1 (red) at the top left, the right half under the mask.
+    std::vector<BYTE> img(40 + 4 * 256 + 16 * 16 + 4 * 16, 0);
+    auto put32 = [](std::vector<BYTE>& v, std::size_t at, std::uint32_t x) {
+        for (int i = 0; i < 4; ++i)
+            v[at + std::size_t(i)] = BYTE(x >> (8 * i));
+    };
+    put32(img, 0, 40);
+    put32(img, 4, 16);
+    put32(img, 8, 32);
+    img[12] = 1;
+    img[14] = 8;
+    img[40 + 4 + 2] = 255;
+    BYTE* color = img.data() + 40 + 4 * 256;
+    color[15 * 16] = 1;
+    BYTE* mask = color + 16 * 16;
+    for (int y = 0; y < 16; ++y)
+        mask[y * 4 + 1] = 0xFF;
+    std::vector<BYTE> ico(22, 0);
+    ico[2] = 1, ico[4] = 1, ico[6] = 16, ico[7] = 16;
+    put32(ico, 14, static_cast<std::uint32_t>(img.size()));
+    put32(ico, 18, 22);
+    ico.insert(ico.end(), img.begin(), img.end());
+    for (const char* name : {"a.ico", "b.ICO", "c.dat"}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder / name;
+        {
+            std::ofstream out(path, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(ico.data()), static_cast<std::streamsize>(ico.size()));
+        }
+        CFODataModel page;
+        CFODrawShape* pShape = page.CreateShapeByType(22, CRect(5, 5, 100, 100), PathOf(path));
+        ASSERT_NE(pShape, nullptr);
+        auto* pPicture = dynamic_cast<CFOImageShape*>(pShape);
+        ASSERT_NE(pPicture, nullptr);
+        EXPECT_EQ(pShape->GetBoundRect().Width(), 16);
+        RoundTripPage stored;
+        auto* pRead = dynamic_cast<CFOImageShape*>(stored.StoreAndRead(pPicture));
+        for (CFOImageShape* p : {pPicture, pRead}) {
+            ASSERT_NE(p, nullptr);
+            const CFOBitmap* pBitmap = p->GetImage()->GetBitmap();
+            EXPECT_EQ(pBitmap->GetPixelColor(0, 15), RGB(255, 0, 0));
+            EXPECT_EQ(pBitmap->GetPixelColor(3, 3), RGB(0, 0, 0));
+            EXPECT_EQ(pBitmap->GetPixelColor(12, 3), RGB(255, 255, 255));
+        }
+        pShape->Release();
+    }
+}
