@@ -19,11 +19,14 @@ int FOGetFreeTransformMode();
 BOOL FOIsStaticTextShape(CFODrawShape* pShape);
 
 // A shape that sets a property on the shapes it holds and then on itself (grids); composites
-// reach such children through it.
+// and property macros reach such children through it.
 class FODeepPropOps {
 public:
     virtual ~FODeepPropOps() = default;
     virtual void SetPropValueDeep(int nPropId, const FOPPropertyValue& value) = 0;
+    // The shapes it holds (a grid's cells); null for an index outside 0 .. count - 1.
+    virtual int GetCellCount() const = 0;
+    virtual CFODrawShape* GetCell(int nIndex) const = 0;
 };
 
 class CFOCompositeShape : public CFODrawPortsShape {

@@ -108,10 +108,10 @@ public:
     virtual int UpdateSizesFromCells();
     virtual CFODrawShape* GetCellAt(int nRow, int nColumn) const;
     // The cell, or null for an index outside 0 .. count - 1.
-    virtual CFODrawShape* GetCell(int nIndex) const;
+    CFODrawShape* GetCell(int nIndex) const override;
     virtual int GetRowCount() const { return m_nRowCount; }
     virtual int GetColumnCount() const { return m_nColumnCount; }
-    virtual int GetCellCount() const { return m_nCellCount; }
+    int GetCellCount() const override { return m_nCellCount; }
     // A property on every cell, then on the grid.
     virtual void SetPropValueAll(int nPropId, const FOPPropertyValue& value);
     // Every cell (nested composites and grids deeply), then the grid.

@@ -3,7 +3,6 @@
 #include "action/foactionres.h"
 #include "action/foactiontypes.h"
 #include "action/fopropaction.h"
-#include "grid/fogridshape.h"
 #include "page/focomplist.h"
 #include "page/fodatamodel.h"
 #include "property/fopropvalue.h"
@@ -189,9 +188,9 @@ void CFOMultiShapePropAction::AddShapePropValue(CFODrawShape* pShape, const FOPP
             for (int i = 0; i < pComposite->GetChildCount(); ++i)
                 AddShapePropValue(pComposite->GetChildAt(i), value, nPropId);
     }
-    if (auto* pGrid = dynamic_cast<CFOGridShape*>(pShape))
-        for (int i = 0; i < pGrid->GetCellCount(); ++i)
-            AddShapePropValue(pGrid->GetCell(i), value, nPropId);
+    if (auto* pDeep = dynamic_cast<FODeepPropOps*>(pShape))
+        for (int i = 0; i < pDeep->GetCellCount(); ++i)
+            AddShapePropValue(pDeep->GetCell(i), value, nPropId);
     FOPPropertyValue current;
     if (pShape->GetPropValue(current, nPropId) && value.IsEqual(current))
         return;
