@@ -180,6 +180,8 @@ int main(int argc, char** argv)
     CString strReadError;
     if (!LoadTemplateFile(tmpl, PsS(strTemplate), strReadError))
         return PsFail("cannot read the template " + strReadError.ToUtf8());
+    // The pages as the processor prints them, whatever mode the file was saved in.
+    tmpl.SetRunMode(1);
     if (tmpl.GetPageCount() == 0)
         return PsFail("the template " + strTemplate + " has no page");
     if (!tmpl.IsMainSourceOpen())

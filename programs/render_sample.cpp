@@ -505,6 +505,8 @@ int main(int argc, char** argv)
     CString strReadError;
     if (!LoadTemplateFile(tmpl, S(strTemplate), strReadError))
         return Fail("cannot read the template " + strReadError.ToUtf8());
+    // The pages as the processor shows and prints them, whatever mode the file was saved in.
+    tmpl.SetRunMode(1);
     // An empty file loads as a template of nothing.
     if (tmpl.GetPageCount() == 0)
         return Fail("the template " + strTemplate + " has no page");

@@ -6,6 +6,7 @@
 #include "express/pxexpressmanager.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabmodel.h"
+#include "property/fopropids.h"
 #include "shape/fodrawshape.h"
 
 #include <ZXing/ReadBarcode.h>
@@ -1024,6 +1025,42 @@ TEST_F(ProgramsTest, RenderSampleEndsWhenItsScriptsKeepBeingStopped)
     EXPECT_LE(std::stoi(r.strErr.substr(at + 20)), 3) << r.strErr;
     EXPECT_FALSE(fs::exists(strOut + "/record-0001.png"));
     EXPECT_EQ(r.strOut.find("page image(s)"), std::string::npos) << r.strOut;
+}
+
+// The pages are drawn as the processor shows them, in run mode, whatever mode the template was
+// stored in: a hot-spot rectangle draws no body.
+TEST_F(ProgramsTest, RenderSampleDrawsAHotSpotAsThePrintShowsIt)
+{
+    const std::string strData = m_dir + "/names.csv";
+    WriteFile(strData, "Name\nAnn\n");
+    const std::string strTemplate = m_dir + "/hotspot.kbt";
+    {
+        CExtTabModelManager tmpl;
+        ASSERT_EQ(tmpl.GetSourceManager().AddNewVDPConnect(CString::FromUtf8(strData)), 1);
+        auto* pPage = static_cast<CExtTabModel*>(tmpl.NewPage(u"Page"));
+        pPage->SetCanvasSize(CRect(0, 0, 320, 120));
+        for (const bool bHotSpot : {true, false}) {
+            CFODrawShape* pShape = pPage->AddNewShape(30, bHotSpot ? CRect(20, 20, 80, 80) : CRect(200, 20, 260, 80));
+            ASSERT_NE(pShape, nullptr);
+            pShape->SetBrushType(1);
+            pShape->SetBkColor(RGB(0, 0, 0));
+            pShape->SetPropBool(P_ID_HOTSPOT, bHotSpot);
+            BOOL bSet = !bHotSpot;
+            ASSERT_TRUE(pShape->GetPropBool(bSet, P_ID_HOTSPOT));
+            ASSERT_EQ(bSet != FALSE, bHotSpot);
+        }
+        tmpl.SetDesignMode(TRUE, FALSE);
+        ASSERT_TRUE(tmpl.SaveToFile(CString::FromUtf8(strTemplate))) << tmpl.GetFileError().ToUtf8();
+    }
+    const std::string strOut = m_dir + "/out";
+    const Result r = RunProgram(QV_RENDER_SAMPLE, {strTemplate, strOut}, m_strLeakRules);
+    ASSERT_FALSE(r.bTimedOut) << "still rendering after the time limit";
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    const QImage page(QString::fromStdString(strOut + "/record-0001.png"));
+    ASSERT_FALSE(page.isNull());
+    const auto at = [&](int x, int y) { return page.pixel(x, y) & 0xFFFFFF; };
+    EXPECT_EQ(at(50, 50), 0xFFFFFFu) << "the hot spot's body";
+    EXPECT_EQ(at(230, 50), 0x000000u) << "the plain rectangle's body";
 }
 
 TEST_F(ProgramsTest, AHugeFieldRendersItsPage)
