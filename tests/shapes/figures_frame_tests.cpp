@@ -550,6 +550,7 @@ TEST(FigureScaleRef, TheLinkedShapeFollowsTheKeyAndLeavesWithItsShape)
     CFORectShape* pSecond = addBar(u"baz");
     auto* pGauge = new CFOPScaleRefShape;
     pGauge->Create(CRect(20, 0, 30, 100));
+    pGauge->SetPropString(P_ID_ID1, CString(u"gauge"));
     page.AddShape(pGauge);
     struct Step {
         const char16_t* pszKey;
@@ -562,6 +563,8 @@ TEST(FigureScaleRef, TheLinkedShapeFollowsTheKeyAndLeavesWithItsShape)
         {u"baz", nullptr, 40, pSecond},
         {u"", nullptr, 45, nullptr},
         {u"bar", nullptr, 47, pFirst},
+        // A key naming the gauge itself drives nothing else.
+        {u"gauge", nullptr, 48, nullptr},
         // The shape of the last value leaves the page and is freed.
         {u"bar", pFirst, 50, nullptr},
     };
