@@ -558,9 +558,11 @@ TEST_F(CanvasClipboard, DropWithinThePageCopiesWithCtrlAndMovesWithout)
         CPoint from(120, 120), to(160, 150);
         core.LPtoDPPoint(&from);
         core.LPtoDPPoint(&to);
+        core.cursors.clear();
         EXPECT_EQ(core.OnDragOver(&data, 0, from), DROPEFFECT_MOVE);
         EXPECT_EQ(core.m_nTrackMode, 7);
         EXPECT_EQ(core.m_sizeTrackOffset, CSize(0, 0)) << "the ghosts start under the point";
+        EXPECT_EQ(core.cursors, std::vector<int>{29002}) << "the first step tracks already";
         EXPECT_EQ(core.OnDragOver(&data, 0, to), DROPEFFECT_MOVE);
         const CSize moved = core.m_sizeTrackOffset;
         EXPECT_EQ(moved, CSize(40, 30)) << "the ghosts follow the point in logical units";
