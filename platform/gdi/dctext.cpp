@@ -266,12 +266,19 @@ void DCImpl::DrawTextD(QPoint ref, const QString& text, const std::vector<int>* 
     else
         base = f.ascent;
 
-    p->save();
-    if (clip)
+    // Each run sets its transform; the painter's state is not saved and restored (a restore
+    // writes the whole state into a PDF page again, though nothing is drawn with it): the next
+    // use of the painter sets what it needs.
+    const QTransform world = p->worldTransform();
+    if (clip) {
+        p->save();
         p->setClipRect(*clip, s.hasClip ? Qt::IntersectClip : Qt::ReplaceClip);
-    p->translate(ref);
+    }
+    QTransform line = world;
+    line.translate(ref.x(), ref.y());
     if (f.escapement % 3600 != 0)
-        p->rotate(-(f.escapement / 10.0));
+        line.rotate(-(f.escapement / 10.0));
+    p->setWorldTransform(line);
     if (opaque)
         p->fillRect(QRectF(x0, base - f.ascent, width, f.ascent + f.descent), Color(s.bkColor));
     p->setPen(QPen(Color(s.textColor)));
@@ -289,11 +296,11 @@ void DCImpl::DrawTextD(QPoint ref, const QString& text, const std::vector<int>* 
             run.setRawFont(raw);
             run.setGlyphIndexes({g.index});
             run.setPositions({QPointF(0, 0)});
-            p->save();
-            p->translate(x0 + xs[k] + cell / 2, base - f.ascent + cell / 2);
-            p->rotate(-90);
+            QTransform t = line;
+            t.translate(x0 + xs[k] + cell / 2, base - f.ascent + cell / 2);
+            t.rotate(-90);
+            p->setWorldTransform(t);
             p->drawGlyphRun(QPointF(-adv.x() / 2, f.ascent - cell / 2), run);
-            p->restore();
             ++k;
             continue;
         }
@@ -310,10 +317,11 @@ void DCImpl::DrawTextD(QPoint ref, const QString& text, const std::vector<int>* 
         run.setRawFont(f.raw[glyphs[k].font]);
         run.setGlyphIndexes(idx);
         run.setPositions(pos);
-        p->save();
-        p->translate(x0 + xs[k], base);
+        QTransform t = line;
+        t.translate(x0 + xs[k], base);
         if (f.stretch != 1.0)
-            p->scale(f.stretch, 1.0);
+            t.scale(f.stretch, 1.0);
+        p->setWorldTransform(t);
         if (type == DeviceType::Printer) {
             std::vector<char32_t> chars;
             for (std::size_t j = k; j < e; ++j)
@@ -323,9 +331,9 @@ void DCImpl::DrawTextD(QPoint ref, const QString& text, const std::vector<int>* 
             PsNoteGlyphText(p, run, chars);
         }
         p->drawGlyphRun(QPointF(0, 0), run);
-        p->restore();
         k = e;
     }
+    p->setWorldTransform(line);
     // The lines across the whole string, as the face places them (a glyph run's own lines land
     // away from the text under a translated painter).
     if ((underline || strike) && !f.raw.empty() && !glyphs.empty()) {
@@ -337,7 +345,8 @@ void DCImpl::DrawTextD(QPoint ref, const QString& text, const std::vector<int>* 
         if (strike)
             p->fillRect(QRectF(x0, base - std::round(f.ascent / 3.0) - thick / 2, width, thick), color);
     }
-    p->restore();
+    if (clip)
+        p->restore();
 }
 
 // ---------------------------------------------------------------------------------------

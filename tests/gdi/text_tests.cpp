@@ -281,6 +281,14 @@ TEST_F(TextTest, VerticalFacesKeepWideCharactersUpright)
     CString face;
     dc.GetTextFace(face);
     EXPECT_EQ(face, CString(u"@SimSun"));
+    // Each wide glyph stands upright in the downward line: the stroke of "one" lies across it.
+    CImageDC one(200, 300, 96, kTextWhite);
+    Use(one, u"@SimSun", -48, 2700);
+    one.SetBkMode(TRANSPARENT);
+    one.TextOut(100, 20, CString(u"\u4e00"));
+    const CRect stroke = Ink(one);
+    ASSERT_FALSE(stroke.IsRectEmpty());
+    EXPECT_GT(stroke.Width(), 3 * stroke.Height());
 }
 
 TEST_F(TextTest, DrawTextWordBreakCalcRectIsStable)
