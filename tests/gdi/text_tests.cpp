@@ -270,23 +270,23 @@ TEST_F(TextTest, EscapementOf900DrawsUpward)
 
 TEST_F(TextTest, VerticalFacesKeepWideCharactersUpright)
 {
-    CImageDC dc(200, 300, 96, kTextWhite);
-    Use(dc, u"@SimSun", -24, 2700);
-    dc.SetBkMode(TRANSPARENT);
-    dc.TextOut(100, 20, CString(u"\u4e2d\u6587\u5b57"));
-    const CRect ink = Ink(dc);
-    ASSERT_FALSE(ink.IsRectEmpty());
-    EXPECT_GT(ink.Height(), 2 * ink.Width());  // runs downward
-    EXPECT_GE(ink.top, 18);
-    CString face;
-    dc.GetTextFace(face);
-    EXPECT_EQ(face, CString(u"@SimSun"));
-    // Each wide glyph stands upright in the downward line: the stroke of "one" lies across it.
-    CImageDC one(200, 300, 96, kTextWhite);
-    Use(one, u"@SimSun", -48, 2700);
-    one.SetBkMode(TRANSPARENT);
-    one.TextOut(100, 20, CString(u"\u4e00"));
-    const CRect stroke = Ink(one);
+    // The ink of a line in a vertical face, turned to run downward.
+    auto ink = [this](const char16_t* text, int nHeight) {
+        CImageDC dc(200, 300, 96, kTextWhite);
+        Use(dc, u"@SimSun", nHeight, 2700);
+        dc.SetBkMode(TRANSPARENT);
+        dc.TextOut(100, 20, CString(text));
+        CString face;
+        dc.GetTextFace(face);
+        EXPECT_EQ(face, CString(u"@SimSun"));
+        return Ink(dc);
+    };
+    const CRect line = ink(u"\u4e2d\u6587\u5b57", -24);
+    ASSERT_FALSE(line.IsRectEmpty());
+    EXPECT_GT(line.Height(), 2 * line.Width());  // runs downward
+    EXPECT_GE(line.top, 18);
+    // Each wide glyph stands upright in it: the stroke of "one" lies across the line.
+    const CRect stroke = ink(u"\u4e00", -48);
     ASSERT_FALSE(stroke.IsRectEmpty());
     EXPECT_GT(stroke.Width(), 3 * stroke.Height());
 }
