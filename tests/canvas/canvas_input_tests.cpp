@@ -487,6 +487,57 @@ TEST_F(CanvasInput, PointOnASegmentOfCoincidentPointsIsTheClickedPoint)
     EXPECT_EQ(pPoly->GetPoint(1), CPoint(101, 99));
 }
 
+// The smooth curves through their points: a double-click on the drawn curve, away from the
+// straight line between the points, puts the point into the segment of the curve under it.
+TEST_F(CanvasInput, DoubleClickOnASmoothCurveInPointEditingInsertsIntoItsSegment)
+{
+    struct Case {
+        const char* name;
+        int nType;      // 232 open, 273 closed; points (100, 300), (300, 100), (500, 300)
+        CPoint at;      // logical, on the curve bulging above the first two segments
+        int nIndex;     // where the new point goes
+        int nChordSum;  // x + y or x - y of the straight line of that segment, 0 for the closing
+    };
+    const Case cases[] = {
+        {"open, first segment", 232, {199, 174}, 1, 400},
+        {"open, second segment", 232, {401, 174}, 2, -200},
+        {"closed, first segment", 273, {199, 177}, 1, 400},
+        {"closed, closing segment", 273, {300, 297}, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        while (page.GetShapeCount() > 0)
+            page.RemoveShape(page.GetShapeAt(0));
+        FOPPointList list;
+        for (const CPoint& p : {CPoint(100, 300), CPoint(300, 100), CPoint(500, 300)})
+            list.Add(p);
+        CFODrawShape* p = c.nType == 232 ? page.CreateBezierShapeByType(232, list, 0) : page.CreateCloseBezierShape(273, list);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(page.HitTestShapes(c.at), p);
+        Select({p});
+        core.m_bEditPoints = TRUE;
+        core.m_nTrackMode = 0;
+        EXPECT_TRUE(core.OnLButtonDblClk(0, Device(c.at)));
+        core.EndInplaceEdit();
+        EXPECT_EQ(p->GetPointCount(), 4);
+        EXPECT_EQ(core.m_nTrackMode, 116);
+        EXPECT_EQ(core.m_nTrackHandle, c.nIndex);
+        if (p->GetPointCount() != 4)
+            continue;
+        // The foot point on the straight line of the segment.
+        const CPoint q = p->GetPoint(c.nIndex);
+        if (c.nChordSum > 0)
+            EXPECT_NEAR(q.x + q.y, c.nChordSum, 1);
+        else if (c.nChordSum < 0)
+            EXPECT_NEAR(q.x - q.y, -c.nChordSum, 1);
+        else
+            EXPECT_EQ(q, CPoint(300, 300));
+        core.m_nTrackMode = 0;
+    }
+    core.m_bEditPoints = FALSE;
+}
+
 TEST_F(CanvasInput, DoubleClickEndsTheClickTools)
 {
     struct Case {
