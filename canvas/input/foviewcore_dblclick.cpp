@@ -268,7 +268,8 @@ BOOL CFOViewCore::OnLButtonDblClk(UINT nFlags, CPoint point)
     pHit->HitTestSpecialEx(p, 0);
     if (auto* pSub = dynamic_cast<CFOPSubGraphShape*>(pHit)) {
         const CRect rcBefore = pHit->GetBoundRect();
-        if (CFODrawShape* pButton = pSub->ToggleButtonAtPoint(point, nFlags)) {
+        // The button is kept where it was drawn, in page units.
+        if (CFODrawShape* pButton = pSub->ToggleButtonAtPoint(p, nFlags)) {
             EndInplaceEdit();
             ToggleCompositeExpand(pButton, nFlags);
             CRect rcSel;

@@ -8,6 +8,7 @@
 #include "forms/folistctrlshape.h"
 #include "lines/fopathshape.h"
 #include "page/fofactory.h"
+#include "ports/fosubgraphshape.h"
 #include "table/fotablecell.h"
 #include "table/fotableshape.h"
 #include "property/fopropids.h"
@@ -536,6 +537,44 @@ TEST_F(CanvasInput, DoubleClickOnASmoothCurveInPointEditingInsertsIntoItsSegment
         core.m_nTrackMode = 0;
     }
     core.m_bEditPoints = FALSE;
+}
+
+// The expand button of a sub-graph, where it was drawn at its top-left corner: a double-click
+// on it collapses the sub-graph and selects it, on the button of the collapsed one expands it
+// again; elsewhere nothing toggles.
+TEST_F(CanvasInput, DoubleClickOnTheButtonOfASubGraphTogglesIt)
+{
+    auto* pSub = new CFOPSubGraphShape;
+    pSub->Create(CRect(100, 100, 500, 400), CString());
+    pSub->AddChild(new TaggedShape("in", CRect(200, 200, 300, 300)));
+    page.AddShape(pSub);
+    TaggedShape* pOther = Add("o", CRect(700, 700, 710, 710));
+    const struct {
+        int nZoom;
+        CPoint at;  // logical
+        BOOL bExpanded;
+        BOOL bToggled;
+    } cases[] = {
+        {100, {106, 106}, FALSE, TRUE},
+        {100, {130, 138}, TRUE, TRUE},  // the collapsed one lies at (124, 132)
+        {200, {103, 104}, FALSE, TRUE},
+        {100, {150, 160}, FALSE, FALSE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at.x);
+        core.SetZoomPercent(c.nZoom, c.nZoom);
+        {
+            CImageDC dc(800, 600);
+            pSub->OnDraw(&dc);
+        }
+        Select({pOther});
+        EXPECT_TRUE(core.OnLButtonDblClk(0, Device(c.at)));
+        core.EndInplaceEdit();
+        EXPECT_EQ(pSub->IsExpanded(), c.bExpanded);
+        EXPECT_EQ(core.GetFirstSelected(), c.bToggled ? static_cast<CFODrawShape*>(pSub) : pOther);
+        EXPECT_EQ(core.GetSelectionCount(), 1);
+    }
+    core.SetZoomPercent(100, 100);
 }
 
 TEST_F(CanvasInput, DoubleClickEndsTheClickTools)
