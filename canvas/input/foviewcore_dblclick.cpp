@@ -313,7 +313,7 @@ BOOL CFOViewCore::OnLButtonDblClk(UINT nFlags, CPoint point)
                 beforeAfter(pShape);
         } else if (auto* pTable = dynamic_cast<CFOPTableShape*>(pShape)) {
             EndInplaceEdit();
-            if (pTable->CellAtPoint(p.x, p.y) && CanEditShape(pShape) && pTable->GetActiveCell())
+            if (pTable->CellAtPointExact(p.x, p.y) && CanEditShape(pShape) && pTable->GetActiveCell())
                 beforeAfter(pShape);
         } else if (CanEditShape(pShape)) {
             beforeAfter(pShape);

@@ -1085,6 +1085,35 @@ TEST_F(CanvasInplaceEnd, TableWithoutActiveCellKeepsItsEditRunning)
 }
 
 
+// A double-click on a table edits the cell under it, also next to the cell's border.
+TEST_F(CanvasInplaceEnd, DoubleClickOnATableEditsTheCellUnderIt)
+{
+    auto* pOps = new CFOPTableShape;
+    CArray<int, int> widths, heights;
+    widths.Add(50);
+    widths.Add(50);
+    heights.Add(20);
+    heights.Add(20);
+    pOps->CreateFromSizes(CPoint(100, 100), widths, heights, CString());
+    page.AddShape(pOps);
+    CFOPTableCell* pFirst = pOps->CellAtPoint(125, 110);
+    CFOPTableCell* pLast = pOps->CellAtPoint(175, 130);
+    ASSERT_TRUE(pFirst && pLast && pFirst != pLast);
+    const struct {
+        CPoint at;
+        CFOPTableCell* pCell;
+    } cases[] = {{{125, 110}, pFirst}, {{102, 102}, pFirst}, {{152, 122}, pLast}, {{197, 137}, pLast}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at.x);
+        pOps->ClearSelection();
+        pOps->SetCurrentCell(nullptr);
+        EXPECT_TRUE(core.OnLButtonDblClk(0, Device(c.at)));
+        EXPECT_EQ(core.m_pEditTextShape, static_cast<CFODrawShape*>(pOps));
+        EXPECT_EQ(pOps->GetActiveCell(), c.pCell);
+        core.EndInplaceEdit();
+    }
+}
+
 // A shape that keeps the keys it is handed.
 class KeyShape : public TaggedShape {
 public:
