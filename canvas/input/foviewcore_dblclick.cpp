@@ -4,6 +4,7 @@
 #include "core/foviewcore.h"
 #include "feedback/fotrackguide_p.h"
 
+#include "geom/focurves2.h"
 #include "geom/fogeom.h"
 #include "grid/fogridshape.h"
 #include "grid/fopnewgridshape.h"
@@ -35,6 +36,27 @@ bool DbcNearSegment(const CPoint& a, const CPoint& b, const CPoint& p, int nTole
         t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0);
     const double fx = a.x + t * dx - p.x, fy = a.y + t * dy - p.y;
     return std::sqrt(fx * fx + fy * fy) <= nTolerance;
+}
+
+// The index of the first point of the curve segment under p on a shape drawn as a smooth
+// curve through its points (closed: the straight segment from the last point back to point 0
+// is the last), or -1.
+int DbcCurveSegmentAt(CFODrawShape* pShape, const CPoint& p, int nTolerance, BOOL bClosed)
+{
+    const int n = pShape->GetPointCount();
+    std::vector<POINT> curve;
+    FOMakeSplinePoints(pShape->GetPointArray(), n, curve);
+    if (curve.empty())
+        return -1;
+    // Ten points between each pair of points, none between two points alone.
+    const int nPerSegment = n > 2 ? 11 : 1;
+    const int nCurvePieces = static_cast<int>(curve.size()) - 1;
+    if (bClosed)
+        curve.push_back(curve.front());
+    for (int k = 0; k + 1 < static_cast<int>(curve.size()); ++k)
+        if (DbcNearSegment(curve[k], curve[k + 1], p, nTolerance))
+            return k < nCurvePieces ? k / nPerSegment : n - 1;
+    return -1;
 }
 
 // The shape's area before and now repainted as one.
@@ -70,6 +92,13 @@ BOOL CFOViewCore::InsertPointOnSegment(CFODrawShape* pShape, const CPoint& p, BO
         if (!pShape->GetArea() || !pShape->GetArea()->HitTest(p.x, p.y, nTolerance))
             return FALSE;
         nSegment = nCount - 1;
+    } else if (const BOOL bClosedCurve = FOIsKindOfClassName(pShape, "CFOPExtCloseBezierShape");
+               bAnyLine && (bClosedCurve || FOIsKindOfClassName(pShape, "CFOPExtBezierLineShape"))) {
+        // The smooth curve through the points: the segment is the pair of points whose stretch
+        // of the drawn curve lies under p.
+        nSegment = DbcCurveSegmentAt(pShape, p, nTolerance, bClosedCurve);
+        if (nSegment < 0)
+            return FALSE;
     } else {
         // Closed outlines have the segment from the last point back to point 0.
         const BOOL bClosed = !bAnyLine && (IsPolygonShape(pShape) || IsCloseBezierShape(pShape));
@@ -239,7 +268,8 @@ BOOL CFOViewCore::OnLButtonDblClk(UINT nFlags, CPoint point)
     pHit->HitTestSpecialEx(p, 0);
     if (auto* pSub = dynamic_cast<CFOPSubGraphShape*>(pHit)) {
         const CRect rcBefore = pHit->GetBoundRect();
-        if (CFODrawShape* pButton = pSub->ToggleButtonAtPoint(point, nFlags)) {
+        // The button is kept where it was drawn, in page units.
+        if (CFODrawShape* pButton = pSub->ToggleButtonAtPoint(p, nFlags)) {
             EndInplaceEdit();
             ToggleCompositeExpand(pButton, nFlags);
             CRect rcSel;
@@ -283,7 +313,7 @@ BOOL CFOViewCore::OnLButtonDblClk(UINT nFlags, CPoint point)
                 beforeAfter(pShape);
         } else if (auto* pTable = dynamic_cast<CFOPTableShape*>(pShape)) {
             EndInplaceEdit();
-            if (pTable->CellAtPoint(p.x, p.y) && CanEditShape(pShape) && pTable->GetActiveCell())
+            if (pTable->CellAtPointExact(p.x, p.y) && CanEditShape(pShape) && pTable->GetActiveCell())
                 beforeAfter(pShape);
         } else if (CanEditShape(pShape)) {
             beforeAfter(pShape);

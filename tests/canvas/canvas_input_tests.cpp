@@ -8,6 +8,7 @@
 #include "forms/folistctrlshape.h"
 #include "lines/fopathshape.h"
 #include "page/fofactory.h"
+#include "ports/fosubgraphshape.h"
 #include "table/fotablecell.h"
 #include "table/fotableshape.h"
 #include "property/fopropids.h"
@@ -485,6 +486,95 @@ TEST_F(CanvasInput, PointOnASegmentOfCoincidentPointsIsTheClickedPoint)
     core.m_bEditPoints = TRUE;
     EXPECT_TRUE(core.InsertPointOnSegment(pPoly, CPoint(101, 99), FALSE));
     EXPECT_EQ(pPoly->GetPoint(1), CPoint(101, 99));
+}
+
+// The smooth curves through their points: a double-click on the drawn curve, away from the
+// straight line between the points, puts the point into the segment of the curve under it.
+TEST_F(CanvasInput, DoubleClickOnASmoothCurveInPointEditingInsertsIntoItsSegment)
+{
+    struct Case {
+        const char* name;
+        int nType;      // 232 open, 273 closed; points (100, 300), (300, 100), (500, 300)
+        CPoint at;      // logical, on the curve bulging above the first two segments
+        int nIndex;     // where the new point goes
+        int nChordSum;  // x + y or x - y of the straight line of that segment, 0 for the closing
+    };
+    const Case cases[] = {
+        {"open, first segment", 232, {199, 174}, 1, 400},
+        {"open, second segment", 232, {401, 174}, 2, -200},
+        {"closed, first segment", 273, {199, 177}, 1, 400},
+        {"closed, closing segment", 273, {300, 297}, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        while (page.GetShapeCount() > 0)
+            page.RemoveShape(page.GetShapeAt(0));
+        FOPPointList list;
+        for (const CPoint& p : {CPoint(100, 300), CPoint(300, 100), CPoint(500, 300)})
+            list.Add(p);
+        CFODrawShape* p = c.nType == 232 ? page.CreateBezierShapeByType(232, list, 0) : page.CreateCloseBezierShape(273, list);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(page.HitTestShapes(c.at), p);
+        Select({p});
+        core.m_bEditPoints = TRUE;
+        core.m_nTrackMode = 0;
+        EXPECT_TRUE(core.OnLButtonDblClk(0, Device(c.at)));
+        core.EndInplaceEdit();
+        EXPECT_EQ(p->GetPointCount(), 4);
+        EXPECT_EQ(core.m_nTrackMode, 116);
+        EXPECT_EQ(core.m_nTrackHandle, c.nIndex);
+        if (p->GetPointCount() != 4)
+            continue;
+        // The foot point on the straight line of the segment.
+        const CPoint q = p->GetPoint(c.nIndex);
+        if (c.nChordSum > 0)
+            EXPECT_NEAR(q.x + q.y, c.nChordSum, 1);
+        else if (c.nChordSum < 0)
+            EXPECT_NEAR(q.x - q.y, -c.nChordSum, 1);
+        else
+            EXPECT_EQ(q, CPoint(300, 300));
+        core.m_nTrackMode = 0;
+    }
+    core.m_bEditPoints = FALSE;
+}
+
+// The expand button of a sub-graph, where it was drawn at its top-left corner: a double-click
+// on it collapses the sub-graph and selects it, on the button of the collapsed one expands it
+// again; elsewhere nothing toggles.
+TEST_F(CanvasInput, DoubleClickOnTheButtonOfASubGraphTogglesIt)
+{
+    auto* pSub = new CFOPSubGraphShape;
+    pSub->Create(CRect(100, 100, 500, 400), CString());
+    pSub->AddChild(new TaggedShape("in", CRect(200, 200, 300, 300)));
+    page.AddShape(pSub);
+    TaggedShape* pOther = Add("o", CRect(700, 700, 710, 710));
+    const struct {
+        int nZoom;
+        CPoint at;  // logical
+        BOOL bExpanded;
+        BOOL bToggled;
+    } cases[] = {
+        {100, {106, 106}, FALSE, TRUE},
+        {100, {130, 138}, TRUE, TRUE},  // the collapsed one lies at (124, 132)
+        {200, {103, 104}, FALSE, TRUE},
+        {100, {150, 160}, FALSE, FALSE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at.x);
+        core.SetZoomPercent(c.nZoom, c.nZoom);
+        {
+            CImageDC dc(800, 600);
+            pSub->OnDraw(&dc);
+        }
+        Select({pOther});
+        EXPECT_TRUE(core.OnLButtonDblClk(0, Device(c.at)));
+        core.EndInplaceEdit();
+        EXPECT_EQ(pSub->IsExpanded(), c.bExpanded);
+        EXPECT_EQ(core.GetFirstSelected(), c.bToggled ? static_cast<CFODrawShape*>(pSub) : pOther);
+        EXPECT_EQ(core.GetSelectionCount(), 1);
+    }
+    core.SetZoomPercent(100, 100);
 }
 
 TEST_F(CanvasInput, DoubleClickEndsTheClickTools)
@@ -994,6 +1084,35 @@ TEST_F(CanvasInplaceEnd, TableWithoutActiveCellKeepsItsEditRunning)
     pTable->Release();
 }
 
+
+// A double-click on a table edits the cell under it, also next to the cell's border.
+TEST_F(CanvasInplaceEnd, DoubleClickOnATableEditsTheCellUnderIt)
+{
+    auto* pOps = new CFOPTableShape;
+    CArray<int, int> widths, heights;
+    widths.Add(50);
+    widths.Add(50);
+    heights.Add(20);
+    heights.Add(20);
+    pOps->CreateFromSizes(CPoint(100, 100), widths, heights, CString());
+    page.AddShape(pOps);
+    CFOPTableCell* pFirst = pOps->CellAtPoint(125, 110);
+    CFOPTableCell* pLast = pOps->CellAtPoint(175, 130);
+    ASSERT_TRUE(pFirst && pLast && pFirst != pLast);
+    const struct {
+        CPoint at;
+        CFOPTableCell* pCell;
+    } cases[] = {{{125, 110}, pFirst}, {{102, 102}, pFirst}, {{152, 122}, pLast}, {{197, 137}, pLast}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at.x);
+        pOps->ClearSelection();
+        pOps->SetCurrentCell(nullptr);
+        EXPECT_TRUE(core.OnLButtonDblClk(0, Device(c.at)));
+        EXPECT_EQ(core.m_pEditTextShape, static_cast<CFODrawShape*>(pOps));
+        EXPECT_EQ(pOps->GetActiveCell(), c.pCell);
+        core.EndInplaceEdit();
+    }
+}
 
 // A shape that keeps the keys it is handed.
 class KeyShape : public TaggedShape {

@@ -5,6 +5,7 @@
 #include "cmdtarget.h"
 #include "property/fopropids.h"
 #include "shape/focompositeshape.h"
+#include "wnd.h"
 
 #include <functional>
 
@@ -235,6 +236,34 @@ TEST_F(CanvasSelect, FrameOfAMultiSelection)
     EXPECT_EQ(core.GetSelectionCount(), 2);
     EXPECT_EQ(core.m_arMultiFrameHandles.GetSize(), 0);
     EXPECT_EQ(core.m_ptRotateHandleStart, CPoint(-1, -1));
+}
+
+// The page keeps the handle extent and the hit tolerance of the canvas's zoom; the tolerance
+// never falls below 2, and the rotation point of a selection moves with the extent. Without a
+// window the extent stays in pixels.
+TEST_F(CanvasSelect, HandleMetricsFollowTheZoom)
+{
+    Add("a", CRect(0, 0, 40, 50));
+    Add("b", CRect(60, 10, 100, 40));
+    core.SelectAllShapes();
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, u"canvas", WS_POPUP, CRect(0, 0, 800, 600), nullptr, 0));
+    const struct {
+        BOOL bWindow;
+        int nZoom;
+        int nExtent, nTolerance;  // logical units of 21 and 8 pixels
+    } cases[] = {{TRUE, 100, 21, 8}, {TRUE, 200, 11, 4}, {TRUE, 400, 5, 2}, {TRUE, 1600, 1, 2}, {FALSE, 400, 21, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nZoom);
+        core.SetCanvasWnd(c.bWindow ? &wnd : nullptr);
+        core.SetZoomPercent(c.nZoom, c.nZoom);
+        core.UpdateHandleMetrics();
+        EXPECT_EQ(page.GetRotateHandleDistance(), c.nExtent);
+        EXPECT_EQ(page.GetHitWidth(), c.nTolerance);
+        EXPECT_EQ(core.m_ptRotateHandleStart, CPoint(50, -c.nExtent));
+    }
+    core.SetCanvasWnd(nullptr);
+    core.SetZoomPercent(100, 100);
 }
 
 TEST_F(CanvasSelect, RotateProtectedSingleShapeTurnsRotationOff)
