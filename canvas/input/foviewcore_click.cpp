@@ -153,9 +153,8 @@ BOOL CFOViewCore::PressOnShape(UINT nFlags, int x, int y, int nKind)
         InvalidateShapeRect(rc);
     };
     if (auto* pSubGraph = dynamic_cast<FOSubGraphOps*>(pShape)) {
-        CPoint ptClient = pt;
-        LPtoDPPoint(&ptClient);
-        if (CFODrawShape* pButton = pSubGraph->ToggleButtonAtPoint(ptClient, nFlags)) {
+        // The button is kept where it was drawn, in page units.
+        if (CFODrawShape* pButton = pSubGraph->ToggleButtonAtPoint(pt, nFlags)) {
             const BOOL bLocked = SetUpdateLock(TRUE);
             EndInplaceEdit();
             ToggleCompositeExpand(pButton, nFlags);

@@ -349,9 +349,7 @@ BOOL CFOViewCore::HoverShapes(UINT, int x, int y)
         else
             SetCanvasCursor(kHvMove);
     } else if (auto* pSubGraph = dynamic_cast<FOSubGraphOps*>(pShape)) {
-        CPoint ptClient(x, y);
-        LPtoDPPoint(&ptClient);
-        SetCanvasCursor(pSubGraph->ToggleButtonAtPoint(ptClient, 0) ? kHvHand : kHvMove);
+        SetCanvasCursor(pSubGraph->ToggleButtonAtPoint(CPoint(x, y), 0) ? kHvHand : kHvMove);
     } else if (auto* pList = dynamic_cast<FOListControlOps*>(pShape)) {
         SetCanvasCursor(pList->HitTestListArrow(pt) != 0 ? kHvHand : kHvMove);
     } else {

@@ -65,9 +65,7 @@ CFODrawShape* CFOViewCore::GetRunModeTarget(CFODrawShape* pShape, UINT nFlags, P
         if (!RunPropOn(pShape, P_ID_ALLOW_HIT_CHILD))
             return pShape;
         if (auto* pSubGraph = dynamic_cast<FOSubGraphOps*>(pShape)) {
-            CPoint ptClient = pt;
-            LPtoDPPoint(&ptClient);
-            if (CFODrawShape* pButton = pSubGraph->ToggleButtonAtPoint(ptClient, nFlags)) {
+            if (CFODrawShape* pButton = pSubGraph->ToggleButtonAtPoint(pt, nFlags)) {
                 EndInplaceEdit();
                 ToggleCompositeExpand(pButton, nFlags);
                 CRect rc;

@@ -354,9 +354,9 @@ public:
 class FOSubGraphOps {
 public:
     virtual ~FOSubGraphOps() = default;
-    // The sub-graph whose button is under the client point (itself or, expanded, a nested
-    // one), or null.
-    virtual CFODrawShape* ToggleButtonAtPoint(const CPoint& ptClient, UINT nFlags) = 0;
+    // The sub-graph whose button is under the page point (itself or, expanded, a nested one),
+    // or null.
+    virtual CFODrawShape* ToggleButtonAtPoint(const CPoint& point, UINT nFlags) = 0;
     // While clear, the children are neither drawn nor hit.
     virtual BOOL IsExpanded() const { return TRUE; }
     // The sub-graph alone to its size before collapsing, or into the collapsed box.

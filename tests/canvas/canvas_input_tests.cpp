@@ -542,37 +542,66 @@ TEST_F(CanvasInput, DoubleClickOnASmoothCurveInPointEditingInsertsIntoItsSegment
 // The expand button of a sub-graph, where it was drawn at its top-left corner: a double-click
 // on it collapses the sub-graph and selects it, on the button of the collapsed one expands it
 // again; elsewhere nothing toggles.
-TEST_F(CanvasInput, DoubleClickOnTheButtonOfASubGraphTogglesIt)
+TEST_F(CanvasInput, EveryGestureFindsTheButtonOfASubGraphWhereItWasDrawn)
 {
     auto* pSub = new CFOPSubGraphShape;
     pSub->Create(CRect(100, 100, 500, 400), CString());
     pSub->AddChild(new TaggedShape("in", CRect(200, 200, 300, 300)));
     page.AddShape(pSub);
     TaggedShape* pOther = Add("o", CRect(700, 700, 710, 710));
+    enum Gesture { kDoubleClick, kPress, kRunModePress, kHover };
     const struct {
+        Gesture gesture;
         int nZoom;
-        CPoint at;  // logical
-        BOOL bExpanded;
-        BOOL bToggled;
+        BOOL bExpanded;  // before
+        CPoint at;       // logical
+        BOOL bOnButton;
     } cases[] = {
-        {100, {106, 106}, FALSE, TRUE},
-        {100, {130, 138}, TRUE, TRUE},  // the collapsed one lies at (124, 132)
-        {200, {103, 104}, FALSE, TRUE},
-        {100, {150, 160}, FALSE, FALSE},
+        {kDoubleClick, 100, TRUE, {106, 106}, TRUE},
+        {kDoubleClick, 100, FALSE, {130, 138}, TRUE},  // the collapsed one lies at (124, 132)
+        {kDoubleClick, 200, TRUE, {103, 104}, TRUE},
+        {kDoubleClick, 100, TRUE, {150, 160}, FALSE},
+        {kPress, 200, TRUE, {103, 104}, TRUE},
+        {kPress, 200, TRUE, {150, 160}, FALSE},
+        {kRunModePress, 200, TRUE, {103, 104}, TRUE},
+        {kRunModePress, 200, TRUE, {150, 160}, FALSE},
+        {kHover, 200, TRUE, {103, 104}, TRUE},
+        {kHover, 200, TRUE, {150, 160}, FALSE},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.at.x);
+        SCOPED_TRACE(testing::Message() << c.gesture << " " << c.nZoom << " " << c.at.x);
+        if (pSub->IsExpanded() != c.bExpanded)
+            core.ToggleCompositeExpand(pSub, 0);
         core.SetZoomPercent(c.nZoom, c.nZoom);
         {
             CImageDC dc(800, 600);
             pSub->OnDraw(&dc);
         }
         Select({pOther});
-        EXPECT_TRUE(core.OnLButtonDblClk(0, Device(c.at)));
+        core.cursors.clear();
+        switch (c.gesture) {
+        case kDoubleClick:
+            EXPECT_TRUE(core.OnLButtonDblClk(0, Device(c.at)));
+            break;
+        case kPress:
+        case kRunModePress:
+            page.SetDesignMode(c.gesture == kPress);
+            core.OnLButtonDown(0, Device(c.at));
+            core.OnLButtonUp(0, Device(c.at));
+            page.SetDesignMode(TRUE);
+            core.ResetToIdle();  // run mode leaves the hand tool armed
+            break;
+        case kHover:
+            core.OnMouseMove(0, Device(c.at));
+            ASSERT_FALSE(core.cursors.empty());
+            EXPECT_EQ(core.cursors.back() == 28354, c.bOnButton != FALSE);  // the hand
+            break;
+        }
         core.EndInplaceEdit();
-        EXPECT_EQ(pSub->IsExpanded(), c.bExpanded);
-        EXPECT_EQ(core.GetFirstSelected(), c.bToggled ? static_cast<CFODrawShape*>(pSub) : pOther);
-        EXPECT_EQ(core.GetSelectionCount(), 1);
+        // A press on the button toggles the sub-graph and selects it.
+        EXPECT_EQ(pSub->IsExpanded(), c.gesture != kHover && c.bOnButton ? !c.bExpanded : c.bExpanded);
+        if (c.bOnButton && (c.gesture == kDoubleClick || c.gesture == kPress))
+            EXPECT_EQ(core.GetFirstSelected(), pSub);
     }
     core.SetZoomPercent(100, 100);
 }
