@@ -3,8 +3,8 @@
 // the multi-click tools and the link tool ended.
 #include "core/foviewcore.h"
 #include "feedback/fotrackguide_p.h"
+#include "input/focurvehit_p.h"
 
-#include "geom/focurves2.h"
 #include "geom/fogeom.h"
 #include "grid/fogridshape.h"
 #include "grid/fopnewgridshape.h"
@@ -25,39 +25,6 @@
 namespace {
 
 BOOL DbcDesignMode(CFODataModel* pModel) { return pModel && pModel->IsDesignMode(); }
-
-// Whether p lies within the tolerance of the segment a-b (of a point when a and b coincide).
-bool DbcNearSegment(const CPoint& a, const CPoint& b, const CPoint& p, int nTolerance)
-{
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double len2 = dx * dx + dy * dy;
-    double t = 0.0;
-    if (len2 > 0.0)
-        t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0);
-    const double fx = a.x + t * dx - p.x, fy = a.y + t * dy - p.y;
-    return std::sqrt(fx * fx + fy * fy) <= nTolerance;
-}
-
-// The index of the first point of the curve segment under p on a shape drawn as a smooth
-// curve through its points (closed: the straight segment from the last point back to point 0
-// is the last), or -1.
-int DbcCurveSegmentAt(CFODrawShape* pShape, const CPoint& p, int nTolerance, BOOL bClosed)
-{
-    const int n = pShape->GetPointCount();
-    std::vector<POINT> curve;
-    FOMakeSplinePoints(pShape->GetPointArray(), n, curve);
-    if (curve.empty())
-        return -1;
-    // Ten points between each pair of points, none between two points alone.
-    const int nPerSegment = n > 2 ? 11 : 1;
-    const int nCurvePieces = static_cast<int>(curve.size()) - 1;
-    if (bClosed)
-        curve.push_back(curve.front());
-    for (int k = 0; k + 1 < static_cast<int>(curve.size()); ++k)
-        if (DbcNearSegment(curve[k], curve[k + 1], p, nTolerance))
-            return k < nCurvePieces ? k / nPerSegment : n - 1;
-    return -1;
-}
 
 // The shape's area before and now repainted as one.
 void DbcRepaintGrown(CFOViewCore& core, const CRect& rcBefore, CFODrawShape* pShape)
@@ -96,7 +63,7 @@ BOOL CFOViewCore::InsertPointOnSegment(CFODrawShape* pShape, const CPoint& p, BO
                bAnyLine && (bClosedCurve || FOIsKindOfClassName(pShape, "CFOPExtBezierLineShape"))) {
         // The smooth curve through the points: the segment is the pair of points whose stretch
         // of the drawn curve lies under p.
-        nSegment = DbcCurveSegmentAt(pShape, p, nTolerance, bClosedCurve);
+        nSegment = FOCurveSegmentAt(pShape, p, nTolerance, bClosedCurve);
         if (nSegment < 0)
             return FALSE;
     } else {
@@ -104,7 +71,7 @@ BOOL CFOViewCore::InsertPointOnSegment(CFODrawShape* pShape, const CPoint& p, BO
         const BOOL bClosed = !bAnyLine && (IsPolygonShape(pShape) || IsCloseBezierShape(pShape));
         const int nSegments = bClosed ? nCount : nCount - 1;
         for (int i = 0; i < nSegments && nSegment < 0; ++i)
-            if (DbcNearSegment(pShape->GetPoint(i), pShape->GetPoint((i + 1) % nCount), p, nTolerance))
+            if (FONearSegment(pShape->GetPoint(i), pShape->GetPoint((i + 1) % nCount), p, nTolerance))
                 nSegment = i;
         if (nSegment < 0)
             return FALSE;

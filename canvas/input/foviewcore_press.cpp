@@ -2,6 +2,7 @@
 // the point, guide lines and the page frame, then the rubber band; the port tool's press, the
 // grid presses and the tool starters.
 #include "core/foviewcore.h"
+#include "input/focurvehit_p.h"
 
 #include "geometry/fopsimplepolygon.h"
 #include "lines/fopathshape.h"
@@ -291,6 +292,16 @@ BOOL CFOViewCore::PressOnShapeSegment(CFODrawShape* pShape, UINT nFlags, int x, 
     const BOOL bClosed = bPointShape && pShape->IsClosed();
     int nSegment = -1;
     POINT foot{};
+    // A smooth curve through the points is hit on the drawn curve; the foot lies on the
+    // straight line of the segment found.
+    if (const BOOL bClosedCurve = FOIsKindOfClassName(pShape, "CFOPExtCloseBezierShape");
+        bClosedCurve || FOIsKindOfClassName(pShape, "CFOPExtBezierLineShape")) {
+        nSegment = FOCurveSegmentAt(pShape, CPoint(x, y), nTolerance, bClosedCurve);
+        if (nSegment < 0)
+            return FALSE;
+        const CPoint a = pShape->GetPoint(nSegment), b = pShape->GetPoint((nSegment + 1) % nCount);
+        ProjectPointOnLine(&foot, a.x, a.y, b.x, b.y, x, y);
+    }
     for (int i = 0; i < nCount && nSegment < 0; ++i) {
         const CPoint a = pShape->GetPoint(i);
         const CPoint b = pShape->GetPoint((i + 1) % nCount);

@@ -1222,7 +1222,7 @@ TEST_F(CanvasInput, CtrlPressOnAnOutlineSegmentInPointEditingInsertsTheFootPoint
 {
     struct Case {
         const char* name;
-        int nType;     // 37 free line, 27 polygon, 26 polyline
+        int nType;     // 37 free line, 27 polygon, 26 polyline, 232 and 273 smooth open and closed
         CPoint press;  // logical; the points are (100, 500), (300, 500), (300, 700)
         int nAdded;
         int nIndex;    // where the new point lies, or -1
@@ -1234,6 +1234,10 @@ TEST_F(CanvasInput, CtrlPressOnAnOutlineSegmentInPointEditingInsertsTheFootPoint
         {"free line, between its ends", 37, {200, 600}, 0, -1, {}},
         {"polyline, between its ends", 26, {200, 600}, 0, -1, {}},
         {"polygon, closing segment", 27, {200, 600}, 1, 3, {200, 600}},
+        // On the drawn curve, off the straight lines: the foot on the segment's line.
+        {"smooth line, first segment", 232, {250, 485}, 1, 1, {250, 500}},
+        {"smooth line, second segment", 232, {314, 550}, 1, 2, {300, 550}},
+        {"closed smooth curve, closing segment", 273, {200, 600}, 1, 3, {200, 600}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1244,9 +1248,11 @@ TEST_F(CanvasInput, CtrlPressOnAnOutlineSegmentInPointEditingInsertsTheFootPoint
         list.Add(CPoint(100, 500));
         list.Add(CPoint(300, 500));
         list.Add(CPoint(300, 700));
-        CFODrawShape* p = c.nType == 27   ? page.CreatePolygonShapeByType(27, list)
-                          : c.nType == 37 ? page.CreateFreeLineShape(37, list, FALSE)
-                                          : page.CreateLineShapeByType(26, list, 0);
+        CFODrawShape* p = c.nType == 27    ? page.CreatePolygonShapeByType(27, list)
+                          : c.nType == 37  ? page.CreateFreeLineShape(37, list, FALSE)
+                          : c.nType == 232 ? page.CreateBezierShapeByType(232, list, 0)
+                          : c.nType == 273 ? page.CreateCloseBezierShape(273, list)
+                                           : page.CreateLineShapeByType(26, list, 0);
         ASSERT_NE(p, nullptr);
         Select({p});
         core.m_bEditPoints = TRUE;
