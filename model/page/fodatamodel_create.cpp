@@ -374,6 +374,7 @@ BOOL CFODataModel::InsertShape(CFODrawShape* pShape, const int& nIndex)
         pShape->SetModel(this);
         pShape->SetParentShape(nullptr);
         pShape->AddRef();
+        pShape->SetNewShape(1);
         if (nIndex < 0 || nIndex >= GetShapeCount())
             m_shapes.Append(pShape);
         else

@@ -281,7 +281,9 @@ TEST(ShapeInsertion, InsertShapePlacesAtTheIndexAndAppendsPastTheEnd)
     CFODrawShape* a = TabShape(-1);
     CFODrawShape* b = TabShape(-1);
     CFODrawShape* c = TabShape(-1);
+    a->SetNewShape(0);  // left out of an earlier drawing pass
     EXPECT_TRUE(page.InsertShape(a, 5));
+    EXPECT_TRUE(a->IsNewShape());
     EXPECT_TRUE(page.InsertShape(b, 0));
     EXPECT_TRUE(page.InsertShape(c, 1));
     EXPECT_FALSE(page.InsertShape(c, 0));

@@ -111,6 +111,24 @@ TEST(VisualProxyLinePolygon, WideSolidLineCoversItsWidth)
     EXPECT_EQ(dc.GetPixel(30, 13), RGB(255, 255, 255));
 }
 
+TEST(VisualProxyLinePolygon, WideDashesRunOnAcrossCorners)
+{
+    CImageDC dc(40, 80);
+    CFOPVisualProxy proxy;
+    const FOPLineInfo line = LineOfWidth(4);  // dots of 10 with gaps of 10
+    proxy.BuildCustomDashArray(line);
+    proxy.DrawLinePolygon(&dc, Poly({{0, 10}, {15, 10}, {15, 70}}), FALSE, line);
+    // Along the top 10 on, 5 off; down the side 5 more off, then 10 on, 10 off, ...
+    // ('#' a piece, sampled every 5 units in the middle of each step).
+    std::string top, side;
+    for (int x = 2; x < 15; x += 5)
+        top += dc.GetPixel(x, 10) == RGB(0, 0, 0) ? '#' : '.';
+    for (int y = 12; y < 70; y += 5)
+        side += dc.GetPixel(15, y) == RGB(0, 0, 0) ? '#' : '.';
+    EXPECT_EQ(top, "##.");
+    EXPECT_EQ(side, ".##..##..##.");
+}
+
 TEST(FOLineJoinState, RightAngleIsMitred)
 {
     FOLineJoinState state;

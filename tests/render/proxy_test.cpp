@@ -1,8 +1,10 @@
 #include "dc.h"
+#include "geometry/foppolygon.h"
 #include "imagelist.h"
 #include "property/fodefstyle.h"
 #include "proxy/proxycache.h"
 #include "proxy/visualproxy.h"
+#include "shape/foshapehandle.h"
 #include "support/foglobals.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,9 @@
 #include <QImage>
 #include <QBuffer>
 
+#include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -264,6 +269,138 @@ TEST(VisualProxyArcs, EllipseArcFromTheAngles)
     proxy.DrawEllipseArcShape(&dc, POINT{0, 0}, 100, 50, 0, 90);
     const std::vector<CString> expected = {u"Arc(-50,-25,50,25,50,0,0,-25)", u"Arc(-50,-25,50,25,50,0,0,-25)"};
     EXPECT_EQ(dc.GetCalls(), expected);
+}
+
+// Names the inner operations a variant may replace as the outer ones call them.
+class CRoutingProxy : public CFOPVisualProxy {
+public:
+    std::vector<std::string> calls;
+
+    BOOL FillPolyDraw(CDC* pDC, const RECT& rc, int n, const POINT* p, const BYTE* f, COLORREF c1, COLORREF c2,
+                      UINT t, CBrush* b) override
+    {
+        calls.push_back("FillPolyDraw");
+        return CFOPVisualProxy::FillPolyDraw(pDC, rc, n, p, f, c1, c2, t, b);
+    }
+    void FillPolygon(CDC* pDC, const POINT* p, int n, COLORREF c1, COLORREF c2, UINT t, CBrush* b) override
+    {
+        calls.push_back("FillPolygon " + std::to_string(p[0].x) + "," + std::to_string(p[0].y));
+        CFOPVisualProxy::FillPolygon(pDC, p, n, c1, c2, t, b);
+    }
+    void FillSimplePolygon(CDC* pDC, const RECT& rc, const FOPSimplePolygon& p, COLORREF c1, COLORREF c2, UINT t,
+                           CBrush* b) override
+    {
+        calls.push_back("FillSimplePolygon");
+        CFOPVisualProxy::FillSimplePolygon(pDC, rc, p, c1, c2, t, b);
+    }
+    void DrawArc(CDC* pDC, const RECT& rc, const POINT& a, const POINT& b) override
+    {
+        calls.push_back("DrawArc");
+        CFOPVisualProxy::DrawArc(pDC, rc, a, b);
+    }
+    void DrawEllipseArcShape(CDC* pDC, const POINT& c, double w, double h, double a, double b) override
+    {
+        calls.push_back("DrawEllipseArcShape");
+        CFOPVisualProxy::DrawEllipseArcShape(pDC, c, w, h, a, b);
+    }
+    void DrawLine(CDC* pDC, const POINT& a, const POINT& b) override
+    {
+        calls.push_back("DrawLine");
+        CFOPVisualProxy::DrawLine(pDC, a, b);
+    }
+    void DrawLinePolygon(CDC* pDC, const FOPPolygon& p, BOOL bClosed, const FOPLineInfo& line) override
+    {
+        calls.push_back(bClosed ? "DrawLinePolygon closed" : "DrawLinePolygon open");
+        CFOPVisualProxy::DrawLinePolygon(pDC, p, bClosed, line);
+    }
+    CFOShapeHandle* CreateHandle(int nIndex, const RECT& rc) override
+    {
+        calls.push_back("CreateHandle");
+        return CFOPVisualProxy::CreateHandle(nIndex, rc);
+    }
+    void DrawGripDots(CDC* pDC, const RECT& rc) override
+    {
+        calls.push_back("DrawGripDots");
+        CFOPVisualProxy::DrawGripDots(pDC, rc);
+    }
+};
+
+TEST(VisualProxyRouting, OuterOperationsGoThroughTheInnerOnes)
+{
+    const POINT tri[3] = {{10, 10}, {50, 10}, {30, 40}};
+    const POINT bend[3] = {{10, 10}, {60, 10}, {60, 60}};
+    const POINT curve[4] = {{0, 0}, {10, 20}, {30, 20}, {40, 0}};
+    const POINT a{10, 50}, b{50, 10}, c{90, 50};
+    const BOOL bNotDirect = FALSE, bOpen = FALSE;
+    FOPLineInfo solid(nullptr, 0, 0, 0, 0, 0);
+    solid.m_nFlag3 = 0;
+    FOPLineInfo dotted(nullptr, 1, 10, 0, 0, 10);
+    dotted.m_nFlag3 = -1;
+    const struct {
+        const char* name;
+        std::function<void(CRoutingProxy&, CDC*)> draw;
+        std::string inner;
+    } cases[] = {
+        {"ellipse fill", [](CRoutingProxy& p, CDC* d) { p.FillEllipse(d, RECT{10, 10, 50, 40}, 0, 0, 1, nullptr); },
+         "FillPolyDraw"},
+        {"rounded rectangle fill",
+         [](CRoutingProxy& p, CDC* d) { p.FillRoundRect(d, RECT{10, 10, 50, 40}, SIZE{5, 5}, 0, 0, 1, nullptr); },
+         "FillPolyDraw"},
+        {"shadow fill, moved",
+         [&](CRoutingProxy& p, CDC* d) {
+             POINT pts[3] = {tri[0], tri[1], tri[2]};
+             p.FillPolygonOffset(d, pts, 3, 0, 0, 1, 5, 6, nullptr);
+         },
+         "FillPolygon 15,16"},
+        {"arc through three points", [&](CRoutingProxy& p, CDC* d) { p.DrawArc3Points(d, a, b, c, bNotDirect); },
+         "DrawArc"},
+        {"reversed arc", [&](CRoutingProxy& p, CDC* d) { p.DrawArc3PointsReverse(d, a, b, c, bNotDirect); }, "DrawArc"},
+        {"arc by angles", [](CRoutingProxy& p, CDC* d) { p.DrawEllipseArcShape(d, POINT{50, 50}, 40, 30, 0, 90); },
+         "DrawArc"},
+        {"rounded polyline arcs", [&](CRoutingProxy& p, CDC* d) { p.DrawRoundedPolylineEx(d, bend, 3, 10.0); },
+         "DrawEllipseArcShape"},
+        {"rounded polyline lines", [&](CRoutingProxy& p, CDC* d) { p.DrawRoundedPolylineEx(d, bend, 3, 10.0); },
+         "DrawLine"},
+        {"pie through three points",
+         [&](CRoutingProxy& p, CDC* d) { p.DrawPie3Points(d, a, b, c, 0, 0, 1, nullptr, bNotDirect); },
+         "FillSimplePolygon"},
+        {"star mark", [](CRoutingProxy& p, CDC* d) { p.DrawCheckBoxMark(d, RECT{0, 0, 20, 20}, 2, 2.0, 0); },
+         "FillPolygon"},
+        {"range bar", [](CRoutingProxy& p, CDC* d) { p.DrawRangeBar(d, 0.2, 0.6, RECT{10, 10, 90, 90}, 5.0); },
+         "FillPolygon"},
+        {"resize handles",
+         [](CRoutingProxy& p, CDC*) {
+             CFOShapeHandleList handles;
+             p.AddResizeHandles(&handles, RECT{10, 10, 50, 50}, 1, FALSE, FALSE);
+         },
+         "CreateHandle"},
+        {"toolbox caption",
+         [](CRoutingProxy& p, CDC* d) {
+             const BOOL bActive = TRUE;
+             p.DrawToolBoxCaption(d, RECT{0, 0, 100, 20}, bActive, 0, 0);
+         },
+         "DrawGripDots"},
+        {"rectangle in a line style",
+         [&](CRoutingProxy& p, CDC* d) { p.DrawRectShape(d, RECT{10, 10, 50, 40}, solid, TRUE); },
+         "DrawLinePolygon closed"},
+        {"Bezier points in a line style",
+         [&](CRoutingProxy& p, CDC* d) { p.DrawBezierPointsShape(d, curve, 4, solid, bOpen); },
+         "DrawLinePolygon open"},
+        {"thin dashes",
+         [&](CRoutingProxy& p, CDC* d) {
+             p.BuildCustomDashArray(dotted);
+             p.DrawLineShape(d, POINT{0, 5}, POINT{50, 5}, dotted);
+         },
+         "DrawLine"},
+    };
+    for (const auto& k : cases) {
+        CImageDC dc(120, 120);
+        CRoutingProxy proxy;
+        k.draw(proxy, &dc);
+        // The operation's name alone, or followed by its details.
+        const auto named = [&](const std::string& call) { return call == k.inner || call.rfind(k.inner + " ", 0) == 0; };
+        EXPECT_TRUE(std::any_of(proxy.calls.begin(), proxy.calls.end(), named)) << k.name;
+    }
 }
 
 TEST(VisualProxyInstance, EnvironmentAsksTheProxyForPropertyDescriptions)
