@@ -10,6 +10,7 @@
 #include "page/fodatamodel.h"
 #include "page/fofactory.h"
 #include "property/fopropids.h"
+#include "proxy/visualproxy.h"
 #include "../support/archive_damage.h"
 #include "../support/reference_image.h"
 #include "../support/scoped_restore.h"
