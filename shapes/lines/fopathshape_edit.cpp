@@ -10,6 +10,7 @@
 #include "shape/foshapehandle.h"
 #include "geometry/foclamped.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -364,8 +365,12 @@ int CFOPathShape::InsertPathPoint(const CPoint& point, BOOL bNewPolygon, BOOL bU
         POINT a{0, 0}, b{0, 0};
         BOOL bFirstSegment = FALSE, bLastSegment = FALSE;
     } best;
-    POINT firstStep[2] = {{0, 0}, {0, 0}}, lastStep[2] = {{0, 0}, {0, 0}};
+    // The first and the last piece of every polygon, for the end tests of the nearest one.
+    struct EndPieces {
+        POINT first[2] = {{0, 0}, {0, 0}}, last[2] = {{0, 0}, {0, 0}};
+    };
     const LONG nPolygons = m_outline.GetCount();
+    std::vector<EndPieces> ends(static_cast<std::size_t>(std::max<LONG>(nPolygons, 0)));
     for (LONG i = 0; i < nPolygons; ++i) {
         const FOPSimplePolygon* p = m_outline.GetObject(i);
         const LONG n = p->GetPointCount();
@@ -384,14 +389,15 @@ int CFOPathShape::InsertPathPoint(const CPoint& point, BOOL bNewPolygon, BOOL bU
                     best.bLastSegment = nEnd == n - 1;
                 }
             }
-            if (i == nPolygons - 1 && steps.size() >= 2) {
+            if (steps.size() >= 2) {
+                EndPieces& e = ends[static_cast<std::size_t>(i)];
                 if (j == 0) {
-                    firstStep[0] = steps[0];
-                    firstStep[1] = steps[1];
+                    e.first[0] = steps[0];
+                    e.first[1] = steps[1];
                 }
                 if (nEnd == n - 1) {
-                    lastStep[0] = steps[steps.size() - 1];
-                    lastStep[1] = steps[steps.size() - 2];
+                    e.last[0] = steps[steps.size() - 1];
+                    e.last[1] = steps[steps.size() - 2];
                 }
             }
             j = nEnd;
@@ -407,9 +413,12 @@ int CFOPathShape::InsertPathPoint(const CPoint& point, BOOL bNewPolygon, BOOL bU
         const double dx = double(step[1].x) - step[0].x, dy = double(step[1].y) - step[0].y;
         return dx * (double(point.x) - step[0].x) + dy * (double(point.y) - step[0].y) <= 0;
     };
+    // A closed outline has no ends: the point goes into the nearest segment.
     const FOPSimplePolygon* p = m_outline.GetObject(best.nPolygon);
-    BOOL bBefore = best.bFirstSegment && beyond(firstStep);
-    BOOL bAfterEnd = best.bLastSegment && beyond(lastStep);
+    const EndPieces& e = ends[static_cast<std::size_t>(best.nPolygon)];
+    const BOOL bOpen = !IsClosedKind(m_nPathKind);
+    BOOL bBefore = bOpen && best.bFirstSegment && beyond(e.first);
+    BOOL bAfterEnd = bOpen && best.bLastSegment && beyond(e.last);
     if (bBefore && bAfterEnd) {
         const POINT& f = p->GetPoint(0);
         const POINT& l = p->GetPoint(p->GetPointCount() - 1);
@@ -686,7 +695,9 @@ CFODrawShape* CFOPathShape::SplitPathAt(int nIndex, int* pnOut)
         RebuildPointsFromPolygon();
         return nullptr;
     }
-    if (c <= 2 || nPoint <= 0 || nPoint >= c - 1) {
+    // Only a one-polygon open path splits in two: the tail of a longer outline would take the
+    // other polygons along while this shape keeps them too.
+    if (m_outline.GetCount() != 1 || c <= 2 || nPoint <= 0 || nPoint >= c - 1) {
         UpdatePathKind();
         return nullptr;
     }

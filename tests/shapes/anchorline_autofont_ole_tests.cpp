@@ -13,12 +13,14 @@
 #include "geometry/fopsimplepolygon.h"
 #include "kit/fotextoutline.h"
 #include "lines/foanchorlineshape.h"
+#include "lines/fopathshape.h"
 #include "lines/fofontworkshape.h"
 #include "page/fodatamodel.h"
 #include "ports/foportshape.h"
 #include "property/fopropids.h"
 #include "property/fostdprops.h"
 #include "proxy/visualproxy.h"
+#include "shape/foshapehandle.h"
 #include "winapp.h"
 
 #include <gtest/gtest.h>
@@ -353,6 +355,64 @@ TEST(AnchorLine, RecordRoundTrip)
     EXPECT_NE(pRead->GetEndArrow(), nullptr);
     EXPECT_EQ(pRead->GetStartArrow(), nullptr);
     EXPECT_EQ(StorePage(pRead), withArrow);
+}
+
+TEST(AnchorLine, CopyKeepsFreshArrowsAndConversionFollowsTheOption)
+{
+    auto line = NewAnchorLine(CRect(0, 0, 90, 0));
+    line->SetEndArrowType(4);
+    line->MoveAnchor(-40, 0);
+    // A copy makes its own arrows from the styles, and so does an assignment.
+    Ptr<CFODrawShape> copy(line->Copy());
+    copy->AddRef();
+    auto* pCopy = dynamic_cast<CFOPNewAnchorLineShape*>(copy.get());
+    ASSERT_NE(pCopy, nullptr);
+    auto assigned = NewAnchorLine(CRect(0, 0, 50, 50));
+    *assigned = *line;
+    for (CFOPNewAnchorLineShape* p : {pCopy, assigned.get()}) {
+        EXPECT_EQ(p->GetAnchorPoint(), CPoint(42, 0));
+        ASSERT_NE(p->GetEndArrow(), nullptr);
+        EXPECT_NE(p->GetEndArrow(), line->GetEndArrow());
+        EXPECT_EQ(p->GetStartArrow(), nullptr);
+    }
+    // Removing an arrow puts its style back to 0.
+    line->RemoveEndArrow();
+    int nStyle = -1;
+    line->GetPropInt(nStyle, P_ID_ENDARROW);
+    EXPECT_EQ(line->GetEndArrow(), nullptr);
+    EXPECT_EQ(nStyle, 0);
+
+    // Handles: a vertex at each end and the anchor; no frame.
+    CFOShapeHandleList handles;
+    line->AddResizeHandles(&handles);
+    line->AddFrameHandles(&handles);
+    line->AddExtraHandles(&handles);
+    ASSERT_EQ(handles.GetHandleCount(), 3);
+    const int types[] = {9, 9, 14};
+    const CPoint at[] = {CPoint(0, 0), CPoint(90, 0), CPoint(42, 0)};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(handles.GetHandle(i)->GetType(), types[i]) << i;
+        EXPECT_EQ(handles.GetHandle(i)->GetPoint(), at[i]) << i;
+    }
+
+    // Converted to a path: a curve with the option, the straight line without.
+    struct Case {
+        BOOL bOption;
+        const char* expected;
+    } cases[] = {{TRUE, "(0,0)0(30,0)2(60,0)2(90,0)0"}, {FALSE, "(0,0)0(90,0)0"}};
+    for (const Case& c : cases) {
+        Ptr<CFODrawShape> path(line->ConvertToPathShape(nullptr, &c.bOption));
+        ASSERT_NE(path, nullptr);
+        path->AddRef();
+        auto* pPath = dynamic_cast<CFOPathShape*>(path.get());
+        ASSERT_NE(pPath, nullptr);
+        const FOPSimplePolygon& polygon = *pPath->GetPathOutline().GetObject(0);
+        std::string s;
+        for (LONG i = 0; i < polygon.GetPointCount(); ++i)
+            s += "(" + std::to_string(polygon.GetPoint(i).x) + "," + std::to_string(polygon.GetPoint(i).y) + ")" +
+                 std::to_string(polygon.GetFlag(i));
+        EXPECT_EQ(s, c.expected) << c.bOption;
+    }
 }
 
 // ---- Stretched texts

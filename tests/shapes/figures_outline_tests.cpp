@@ -10,8 +10,10 @@
 #include "page/fodatamodel.h"
 #include "page/fofactory.h"
 #include "property/fopropids.h"
+#include "proxy/visualproxy.h"
 #include "../support/archive_damage.h"
 #include "../support/reference_image.h"
+#include "../support/scoped_restore.h"
 
 #include <gtest/gtest.h>
 
@@ -392,14 +394,19 @@ TEST(FigureOutline, FacesOutlinesAndHitAreas)
         EXPECT_TRUE(area.HitTest(c.in.x, c.in.y, 0)) << c.nType;
         EXPECT_FALSE(area.HitTest(c.out.x, c.out.y, 0)) << c.nType;
     }
-    // The rect callout's pointer reaches below the creation rectangle; it makes no ports.
+    // The rect callout's pointer reaches below the creation rectangle; it makes no ports, even
+    // where the diamond beside it makes its default one.
+    ScopedRestore<BOOL> allowPorts(FOGetPortKitOptions().bAllowPorts, TRUE);
     OutPtr callout = OutNewOfType(68, CRect(0, 0, 100, 50));
+    OutPtr diamond = OutNewOfType(51, CRect(0, 0, 100, 50));
     CRect rc;
     callout->GetCurrentPointsRect(rc);
     EXPECT_EQ(rc.bottom, 60);
     auto* pPorts = dynamic_cast<CFODrawPortsShape*>(callout.get());
-    ASSERT_TRUE(pPorts);
+    auto* pDiamondPorts = dynamic_cast<CFODrawPortsShape*>(diamond.get());
+    ASSERT_TRUE(pPorts && pDiamondPorts);
     EXPECT_EQ(pPorts->GetPortCount(), 0);
+    EXPECT_GT(pDiamondPorts->GetPortCount(), 0);
 }
 
 // While the label point is dragged, the box outline is turned the way the figure is turned: its

@@ -18,6 +18,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -457,6 +458,14 @@ TEST(LinesPathEdit, CanDeletePointAndCanSplitAtTable)
         PathPtr p = PathMake(c.nKind, c.polygons);
         EXPECT_EQ(p->CanDeletePoint(c.nIndex), c.bDelete) << c.what;
         EXPECT_EQ(p->CanSplitAt(c.nIndex), c.bSplit) << c.what;
+        if (c.bSplit)
+            continue;
+        // Where no split is offered, none is made and the outline stays.
+        const std::string before = PathDescribe(std::vector<POINT>(p->GetPointArray(), p->GetPointArray() + p->GetPointCount()));
+        std::unique_ptr<CFODrawShape> pNew(p->SplitPathAt(c.nIndex, nullptr));
+        EXPECT_EQ(pNew, nullptr) << c.what;
+        EXPECT_EQ(PathDescribe(std::vector<POINT>(p->GetPointArray(), p->GetPointArray() + p->GetPointCount())), before)
+            << c.what;
     }
 }
 
@@ -565,6 +574,141 @@ TEST(LinesPathEdit, FlatIndexMapsOntoTheCurvePoints)
     for (int k = 1; k <= 11; ++k)
         EXPECT_EQ(p->FlatIndexToPathPoint(k), k <= 4 ? 1 : k <= 7 ? 2 : 3) << k;
     EXPECT_EQ(p->FlatIndexToPathPoint(12), 0);
+}
+
+TEST(LinesPathEdit, InsertedPointGoesIntoTheNearestSegmentOrAtAnOpenEnd)
+{
+    // Two outlines of open paths and a closed square; each point inserted into a fresh copy.
+    const std::vector<PathPolygonSpec> bend = {{{{0, 0}, {100, 0}, {100, 100}}, {}}};
+    const std::vector<PathPolygonSpec> apart = {{{{0, 0}, {100, 0}, {100, 100}}, {}},
+                                                {{{200, 100}, {300, 100}, {300, 50}}, {}}};
+    const std::vector<PathPolygonSpec> square = {{{{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 0}}, {}}};
+    struct Case {
+        const char* what;
+        int nKind;
+        const std::vector<PathPolygonSpec>& polygons;
+        CPoint point;
+        int nResult;
+        BOOL bAfter;
+        const char* expected;  // the polygons, "|" between them
+    } cases[] = {
+        {"into a segment, nearer its start", 3, bend, CPoint(30, 5), 1, TRUE,
+         "(0,0)0(30,5)0(100,0)0(100,100)0"},
+        {"into a segment, nearer its end", 3, bend, CPoint(95, 60), 2, FALSE,
+         "(0,0)0(100,0)0(95,60)0(100,100)0"},
+        {"before the start", 3, bend, CPoint(-20, 3), 0, FALSE, "(-20,3)0(0,0)0(100,0)0(100,100)0"},
+        {"beyond the end", 3, bend, CPoint(103, 130), 3, TRUE, "(0,0)0(100,0)0(100,100)0(103,130)0"},
+        // The ends of the nearest polygon decide, not those of another one.
+        {"into the first of two polygons", 3, apart, CPoint(50, 0), 1, FALSE,
+         "(0,0)0(50,0)0(100,0)0(100,100)0|(200,100)0(300,100)0(300,50)0"},
+        {"beyond the first of two polygons", 3, apart, CPoint(110, 130), 3, TRUE,
+         "(0,0)0(100,0)0(100,100)0(110,130)0|(200,100)0(300,100)0(300,50)0"},
+        // A closed outline has no ends: it stays closed.
+        {"outside a closed corner", 2, square, CPoint(-2, -1), 1, TRUE,
+         "(0,0)0(-2,-1)0(40,0)0(40,40)0(0,40)0(0,0)0"},
+    };
+    for (const Case& c : cases) {
+        PathPtr p = PathMake(c.nKind, c.polygons);
+        BOOL bAfter = -1;
+        EXPECT_EQ(p->InsertPathPoint(c.point, FALSE, FALSE, &bAfter), c.nResult) << c.what;
+        EXPECT_EQ(bAfter, c.bAfter) << c.what;
+        std::string s;
+        for (int i = 0; i < p->GetPathOutline().GetCount(); ++i)
+            s += (i ? "|" : "") + PathFlagged(*p->GetPathOutline().GetObject(i));
+        EXPECT_EQ(s, c.expected) << c.what;
+        EXPECT_EQ(p->GetPointCount(), static_cast<int>(std::count(s.begin(), s.end(), '('))) << c.what;
+    }
+
+    // Inside a curve the point becomes a joint between two curves, its controls evened out.
+    PathPtr curve = PathMake(4, {{{{0, 0}, {30, 30}, {60, 30}, {90, 0}}, {0, 2, 2, 0}}});
+    curve->InsertPathPoint(CPoint(45, 22), FALSE, FALSE, nullptr);
+    EXPECT_EQ(PathFlagged(*curve->GetPathOutline().GetObject(0)), "(0,0)0(30,30)2(29,22)2(45,22)1(61,22)2(60,30)2(90,0)0");
+}
+
+TEST(LinesPathEdit, PointTypesAndSegmentConversions)
+{
+    // Anchor types: a control type is refused; a symmetric joint evens its two controls.
+    struct Type {
+        const char* what;
+        int nKind;
+        PathPolygonSpec polygon;
+        int nPoint, nType;
+        const char* expected;
+    } types[] = {
+        {"control type refused", 4, {{{0, 0}, {10, 0}, {20, 10}, {30, 0}, {35, 0}, {50, 0}, {60, 0}}, {0, 2, 2, 1, 2, 2, 0}},
+         3, 2, "(0,0)0(10,0)2(20,10)2(30,0)1(35,0)2(50,0)2(60,0)0"},
+        {"corner", 4, {{{0, 0}, {10, 0}, {20, 10}, {30, 0}, {35, 0}, {50, 0}, {60, 0}}, {0, 2, 2, 1, 2, 2, 0}}, 3, 0,
+         "(0,0)0(10,0)2(20,10)2(30,0)0(35,0)2(50,0)2(60,0)0"},
+        {"symmetric", 4, {{{0, 0}, {10, 0}, {20, 10}, {30, 0}, {35, 0}, {50, 0}, {60, 0}}, {0, 2, 2, 0, 2, 2, 0}}, 3, 3,
+         "(0,0)0(10,0)2(23,5)2(30,0)3(37,-5)2(50,0)2(60,0)0"},
+        {"first of a closed square, with its closing point", 2, {{{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 0}}, {}}, 0, 1,
+         "(0,0)1(40,0)0(40,40)0(0,40)0(0,0)1"},
+    };
+    for (const Type& t : types) {
+        PathPtr p = PathMake(t.nKind, {t.polygon});
+        p->SetPointType(0, t.nPoint, t.nType);
+        EXPECT_EQ(PathFlagged(*p->GetPathOutline().GetObject(0)), t.expected) << t.what;
+    }
+
+    // Every segment at once: 2 lines to curves, 1 curves to lines, 0 each toggled.
+    struct Convert {
+        int nKind;
+        PathPolygonSpec polygon;
+        int nMode;
+        const char* expected;
+        int nKindAfter;
+    } converts[] = {
+        {3, {{{0, 0}, {30, 0}, {30, 30}}, {}}, 2, "(0,0)0(10,0)2(20,0)2(30,0)0(30,10)2(30,20)2(30,30)0", 4},
+        {4, {{{0, 0}, {10, 0}, {20, 0}, {30, 0}, {30, 10}, {30, 20}, {30, 30}}, {0, 2, 2, 0, 2, 2, 0}}, 1,
+         "(0,0)0(30,0)0(30,30)0", 3},
+        {4, {{{0, 0}, {10, 10}, {20, 10}, {30, 0}, {60, 0}}, {0, 2, 2, 0, 0}}, 0, "(0,0)0(30,0)0(40,0)2(50,0)2(60,0)0", 4},
+    };
+    for (const Convert& c : converts) {
+        PathPtr p = PathMake(c.nKind, {c.polygon});
+        p->ConvertAllSegments(c.nMode);
+        EXPECT_EQ(PathFlagged(*p->GetPathOutline().GetObject(0)), c.expected) << c.nMode;
+        EXPECT_EQ(p->GetPathKind(), c.nKindAfter) << c.nMode;
+        EXPECT_EQ(p->GetPointCount(), p->GetPathOutline().GetObject(0)->GetPointCount()) << c.nMode;
+    }
+}
+
+TEST(LinesPathEdit, MovedAnchorTakesItsControlsWhileSmoothEditingIsOn)
+{
+    // The joint at (30, 0) between two curves dragged down by 5.
+    const PathPolygonSpec s = {{{0, 0}, {10, 10}, {20, 10}, {30, 0}, {40, -10}, {50, -10}, {60, 0}}, {0, 2, 2, 1, 2, 2, 0}};
+    struct Case {
+        BOOL bSmooth;
+        const char* expected;
+    } cases[] = {
+        {TRUE, "(0,0)(10,10)(20,15)(30,5)(40,-5)(50,-10)(60,0)"},
+        {FALSE, "(0,0)(10,10)(20,10)(30,5)(40,-10)(50,-10)(60,0)"},
+    };
+    auto describe = [](const POINT* p, int n) { return PathDescribe(std::vector<POINT>(p, p + n)); };
+    for (const Case& c : cases) {
+        PathPtr p = PathMake(4, {s});
+        if (!c.bSmooth)
+            p->SetPropSmoothEdit(FALSE);
+        EXPECT_EQ(p->GetPropSmoothEdit(), c.bSmooth);
+        // Tracking (from the points, as the canvas starts it) shows the drag and leaves the points.
+        const std::string before = describe(p->GetPointArray(), p->GetPointCount());
+        p->ResetTrackPoints();
+        EXPECT_TRUE(p->TrackVertex(3, 0, 5)) << c.bSmooth;
+        EXPECT_EQ(describe(p->GetTrackPointArray(), p->GetTrackPointCount()), c.expected) << c.bSmooth;
+        EXPECT_EQ(describe(p->GetPointArray(), p->GetPointCount()), before) << c.bSmooth;
+        EXPECT_EQ(p->MoveVertex(3, 0, 5), 1) << c.bSmooth;
+        EXPECT_EQ(describe(p->GetPointArray(), p->GetPointCount()), c.expected) << c.bSmooth;
+        EXPECT_EQ(PathDescribe(PathPointsOf(*p->GetPathOutline().GetObject(0))), c.expected) << c.bSmooth;
+    }
+    // The property dialog offers the switch, on by default.
+    CFOPathShape fresh;
+    fresh.InitCustomValues();
+    const FOPCustomValueList& values = fresh.GetCustomValues();
+    const auto it = std::find_if(values.begin(), values.end(),
+                                 [](const FOPCustomValue& v) { return v.nPropId == P_ID_PATHSHAPE_SMOOTHEDIT; });
+    ASSERT_NE(it, values.end());
+    BOOL bOn = FALSE;
+    EXPECT_EQ(it->value.m_nKind, FOP_KIND_BOOL);
+    EXPECT_TRUE(it->value.GetAsBool(bOn) && bOn);
 }
 
 // ---- Presets
