@@ -93,6 +93,37 @@ TEST(PortsSubGraph, CollapseThenExpandGivesTheFrameAndTheChildrenBack)
     p->Release();
 }
 
+TEST(PortsSubGraph, ACopyKeepsItsOwnFrameRoundTheChildren)
+{
+    struct Case {
+        const char* what;
+        bool bVariant;
+        bool bCollapsed;
+    };
+    for (const Case& c : {Case{"expanded", false, false}, Case{"collapsed", false, true}, Case{"dotted", true, false}}) {
+        SCOPED_TRACE(c.what);
+        CFOPSubGraphShape* p = c.bVariant ? new CFOPNewSubGraphShape : new CFOPSubGraphShape;
+        p->AddRef();
+        p->Create(CRect(100, 100, 400, 300), CString());
+        CFODrawShape* a = SubGraphBox(CRect(150, 150, 200, 200));
+        p->AddChild(a);
+        if (c.bCollapsed)
+            p->Collapse();
+        auto* pCopy = static_cast<CFOPSubGraphShape*>(p->Copy());
+        pCopy->AddRef();
+        EXPECT_EQ(pCopy->GetRuntimeClass(), p->GetRuntimeClass());
+        EXPECT_EQ(SubGraphPlace(pCopy), SubGraphPlace(p));
+        EXPECT_EQ(pCopy->GetBoundRect(), p->GetBoundRect());
+        ASSERT_EQ(pCopy->GetChildren()->GetCount(), 1u);
+        EXPECT_EQ(SubGraphPlace(pCopy->GetChildren()->GetHead()), SubGraphPlace(a));
+        // A collapsed copy opens to the source's full frame.
+        pCopy->Expand();
+        EXPECT_EQ(SubGraphPlace(pCopy), CRect(100, 100, 400, 300));
+        pCopy->Release();
+        p->Release();
+    }
+}
+
 TEST(PortsSubGraph, CollapsedScaleBySides)
 {
     // Without a page the handle size is 8: sides below 96, below 160 and above. The bounds
