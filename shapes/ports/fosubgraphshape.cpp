@@ -273,10 +273,12 @@ void CFOPSubGraphShape::ExpandAll()
 
 void CFOPSubGraphShape::CollapseAll()
 {
-    Collapse();
+    // The nested ones first, each at its full size, so that expanding all from the outside in
+    // gives every one its place back.
     for (CFOCompList::POSITION pos = m_pChildren->GetHeadPosition(); pos; pos = pos->pNext)
         if (auto* p = dynamic_cast<CFOPSubGraphShape*>(pos->pShape))
             p->CollapseAll();
+    Collapse();
 }
 
 BOOL CFOPSubGraphShape::IsResizeProtect() { return m_bExpanded ? CFOCompositeShape::IsResizeProtect() : TRUE; }
