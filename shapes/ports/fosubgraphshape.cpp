@@ -621,6 +621,21 @@ CFODrawShape* CFOPSubGraphShape::PortAtPoint(const CPoint& point, int nTolerance
 
 // ---- Drawing
 
+void CFOPSubGraphShape::DrawTrackPolygon(CDC* pDC)
+{
+    if (!pDC)
+        return;
+    if (!m_pChildren->IsEmpty()) {
+        CFODrawPortsShape::DrawTrackPolygon(pDC);
+        return;
+    }
+    if (GetTrackPointCount() > 0) {
+        PrepareTrackDC(pDC);
+        pDC->Polygon(GetTrackPointArray(), GetTrackPointCount());
+        pDC->RestoreDC(-1);
+    }
+}
+
 void CFOPSubGraphShape::OnDraw(CDC* pDC)
 {
     if (!pDC || !IsVisible())
