@@ -316,7 +316,9 @@ CFOCompositeShape* CFOPChartShape::BuildLineChart(const CRect& rect)
     const BOOL bStacked = IsStacked();
     const BOOL bArea = IsArea();
     const BOOL bSmooth = IsSmooth();
-    const int nIntervals = n > 1 ? (bStock ? n : n - 1) : (bStock ? 2 : 1);
+    // A stock category stands in the middle of its slot, where its high-low line is, a single
+    // one too.
+    const int nIntervals = n > 1 ? (bStock ? n : n - 1) : 1;
     const int nStep = FOPCountedWidth(rc) / nIntervals;
     const double dStep = static_cast<double>(FOPCountedWidth(rc)) / nIntervals;
     const int nFirstX = rc.left + (bStock ? nStep / 2 : 0);

@@ -1105,6 +1105,16 @@ TEST(ChartStockPlot, HighLowLinesAndBoxes)
     const FOPChartAxis& gy = *gaps->GetAxis(2);
     EXPECT_EQ(one[0]->GetBoundRect().top, gy.ValueToCoord(4.0));
     EXPECT_EQ(one[0]->GetBoundRect().bottom, gy.ValueToCoord(2.0));
+
+    // A single category: the ticks start on its high-low line.
+    PartChartPtr single = MakePartChart(SeriesRows({{5}, {1}, {3}}), 39);
+    const BuiltPlot sp = BuildLinePlot(*single);
+    const std::vector<CFODrawShape*> line = PartsByCode(sp, 60);
+    ASSERT_EQ(line.size(), 1u);
+    const std::vector<CFODrawShape*> ticks = PartsByCode(sp, 31);
+    ASSERT_EQ(ticks.size(), 3u);
+    for (CFODrawShape* pTick : ticks)
+        EXPECT_NEAR(pTick->GetBoundRect().left, CentreX(line[0]), 1);
 }
 
 TEST(ChartPlots, FamiliesLookAsBefore)
