@@ -19,17 +19,19 @@ namespace {
 
 FOSubGraphOps* AsSubGraph(CFODrawShape* pShape) { return dynamic_cast<FOSubGraphOps*>(pShape); }
 
-// The sub-graph, then every nested sub-graph reached through sub-graphs, in child order.
-void CollectSubGraphs(CFODrawShape* pShape, std::vector<CFODrawShape*>& out)
+// The sub-graph and every nested sub-graph reached through sub-graphs, in child order: each
+// before its nested ones, or after them (the order in which collapsing all takes them).
+void CollectSubGraphs(CFODrawShape* pShape, std::vector<CFODrawShape*>& out, BOOL bNestedFirst)
 {
     if (!AsSubGraph(pShape))
         return;
-    out.push_back(pShape);
-    auto* pComposite = dynamic_cast<CFOCompositeShape*>(pShape);
-    if (!pComposite)
-        return;
-    for (int i = 0, n = pComposite->GetChildCount(); i < n; ++i)
-        CollectSubGraphs(pComposite->GetChildAt(i), out);
+    if (!bNestedFirst)
+        out.push_back(pShape);
+    if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(pShape))
+        for (int i = 0, n = pComposite->GetChildCount(); i < n; ++i)
+            CollectSubGraphs(pComposite->GetChildAt(i), out, bNestedFirst);
+    if (bNestedFirst)
+        out.push_back(pShape);
 }
 
 void ReleaseAll(std::vector<CFODrawShape*>& shapes)
@@ -94,7 +96,7 @@ void CFOPHitAllAction::Apply(FOSubGraphOps& subGraph)
     if (m_bListed)
         candidates = m_listed;
     else
-        CollectSubGraphs(m_pShape, candidates);
+        CollectSubGraphs(m_pShape, candidates, !m_bExpand);
     for (CFODrawShape* p : candidates) {
         FOSubGraphOps* pOne = AsSubGraph(p);
         if (!pOne || pOne->IsExpanded() == m_bExpand)

@@ -251,7 +251,7 @@ void CFOPChartShape::BuildStockBars(CFOCompList* pPlotList, const CRect& rect)
     const BOOL bBoxes = IsStockWithOpen() && m > nFirst + 3;
     for (int c = 0; c < n; ++c) {
         int nLow = 0, nHigh = 0, nOpen = 0, nClose = 0;
-        bool bFound = false;
+        bool bFound = false, bOpen = false, bClose = false;
         for (int s = nFirst; s < m; ++s) {
             const double v = GetValue(c, s, FALSE);
             if (v == DBL_MIN)
@@ -260,10 +260,14 @@ void CFOPChartShape::BuildStockBars(CFOCompList* pPlotList, const CRect& rect)
             nLow = bFound ? std::max(nLow, y) : y;
             nHigh = bFound ? std::min(nHigh, y) : y;
             bFound = true;
-            if (s == nFirst)
+            if (s == nFirst) {
                 nOpen = y;
-            if (s == nFirst + 3)
+                bOpen = true;
+            }
+            if (s == nFirst + 3) {
                 nClose = y;
+                bClose = true;
+            }
         }
         if (bFound) {
             const int x = m_barLayout->GroupCentre();
@@ -275,7 +279,8 @@ void CFOPChartShape::BuildStockBars(CFOCompList* pPlotList, const CRect& rect)
             pHighLow->GetChildren()->AddTail(pLine);
             pLine->Release();
         }
-        if (bBoxes) {
+        // A box needs both ends: without the open or the close there is nothing to span.
+        if (bBoxes && bOpen && bClose) {
             const int x = m_barLayout->m_current;
             CFODrawShape* pBox =
                 CreateBarRect(CRect(x, std::min(nOpen, nClose), x + m_barLayout->m_barWidth, std::max(nOpen, nClose)),
@@ -311,7 +316,9 @@ CFOCompositeShape* CFOPChartShape::BuildLineChart(const CRect& rect)
     const BOOL bStacked = IsStacked();
     const BOOL bArea = IsArea();
     const BOOL bSmooth = IsSmooth();
-    const int nIntervals = n > 1 ? (bStock ? n : n - 1) : (bStock ? 2 : 1);
+    // A stock category stands in the middle of its slot, where its high-low line is, a single
+    // one too.
+    const int nIntervals = n > 1 ? (bStock ? n : n - 1) : 1;
     const int nStep = FOPCountedWidth(rc) / nIntervals;
     const double dStep = static_cast<double>(FOPCountedWidth(rc)) / nIntervals;
     const int nFirstX = rc.left + (bStock ? nStep / 2 : 0);

@@ -4,6 +4,7 @@
 #include "dc.h"
 #include "gdiobj.h"
 #include "geometry/foarea.h"
+#include "geometry/fomatrix.h"
 #include "page/focomplist.h"
 #include "page/fodatamodel.h"
 #include "page/fofactory.h"
@@ -144,6 +145,16 @@ CFOPSubGraphShape::CFOPSubGraphShape(const CFOPSubGraphShape& other)
     : CFOCompositeShape(other), FOSubGraphOps(), m_bExpanded(other.m_bExpanded),
       m_dWidthFactor(other.m_dWidthFactor), m_dHeightFactor(other.m_dHeightFactor)
 {
+    // The composite's copy fits its frame round the children; the sub-graph's frame is its own.
+    auto& src = const_cast<CFOPSubGraphShape&>(other);
+    SetPointCount(other.m_nPointCount);
+    m_points = other.m_points;
+    m_basePoints = other.m_basePoints;
+    CFOMatrix* pMatrix = src.GetMatrix();
+    SetMatrix(pMatrix ? new CFOMatrix(*pMatrix) : nullptr);
+    for (int i = 0; i < 3; ++i)
+        SetAnchor(kAnchorExt, i, other.GetAnchor(kAnchorExt, i));
+    UpdateBounds();
 }
 
 void CFOPSubGraphShape::Serialize(CArchive& ar)
@@ -262,10 +273,12 @@ void CFOPSubGraphShape::ExpandAll()
 
 void CFOPSubGraphShape::CollapseAll()
 {
-    Collapse();
+    // The nested ones first, each at its full size, so that expanding all from the outside in
+    // gives every one its place back.
     for (CFOCompList::POSITION pos = m_pChildren->GetHeadPosition(); pos; pos = pos->pNext)
         if (auto* p = dynamic_cast<CFOPSubGraphShape*>(pos->pShape))
             p->CollapseAll();
+    Collapse();
 }
 
 BOOL CFOPSubGraphShape::IsResizeProtect() { return m_bExpanded ? CFOCompositeShape::IsResizeProtect() : TRUE; }
@@ -607,6 +620,21 @@ CFODrawShape* CFOPSubGraphShape::PortAtPoint(const CPoint& point, int nTolerance
 }
 
 // ---- Drawing
+
+void CFOPSubGraphShape::DrawTrackPolygon(CDC* pDC)
+{
+    if (!pDC)
+        return;
+    if (!m_pChildren->IsEmpty()) {
+        CFODrawPortsShape::DrawTrackPolygon(pDC);
+        return;
+    }
+    if (GetTrackPointCount() > 0) {
+        PrepareTrackDC(pDC);
+        pDC->Polygon(GetTrackPointArray(), GetTrackPointCount());
+        pDC->RestoreDC(-1);
+    }
+}
 
 void CFOPSubGraphShape::OnDraw(CDC* pDC)
 {

@@ -70,6 +70,8 @@ public:
     CFODrawShape* PortAtPoint(const CPoint& point, int nTolerance) override;
 
     // ---- Drawing
+    // The frame's tracking outline (with its ports when it has children), not the children's.
+    void DrawTrackPolygon(CDC* pDC) override;
     void OnDraw(CDC* pDC) override;
     void OnDraw3d(CDC* pDC) override;
     void OnDrawFlat(CDC* pDC) override { OnDraw3d(pDC); }

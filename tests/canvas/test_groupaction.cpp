@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class Grouping : public ShapePage {
@@ -304,6 +306,48 @@ TEST_F(SubGraphToggle, ButtonWithCtrlTogglesTheNestedOnesInOneStep)
     EXPECT_EQ(States({pOuter, pInner}), "+-");
     core.ToggleCompositeExpand(pOuter, 0);
     EXPECT_EQ(States({pOuter, pInner}), "--");
+    History().ClearActionHistory();
+}
+
+TEST_F(SubGraphToggle, CollapsingAllThenExpandingAllPutsTheNestedOnesBack)
+{
+    CFOPSubGraphShape* pOuter = NewSubGraph(CRect(0, 0, 600, 400));
+    CFOPSubGraphShape* pB = NewSubGraph(CRect(300, 80, 550, 250), pOuter);
+    CFOPSubGraphShape* pInner = NewSubGraph(CRect(320, 150, 500, 240), pB);
+    const auto all = {pOuter, pB, pInner};
+    const auto places = [&all] {
+        std::vector<CRect> rects;
+        for (CFOPSubGraphShape* p : all)
+            rects.push_back(p->GetBoundRect());
+        return rects;
+    };
+    const auto expectNear = [](const std::vector<CRect>& got, const std::vector<CRect>& want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(got[i].left, want[i].left, 1);
+            EXPECT_NEAR(got[i].top, want[i].top, 1);
+            EXPECT_NEAR(got[i].right, want[i].right, 1);
+            EXPECT_NEAR(got[i].bottom, want[i].bottom, 1);
+        }
+    };
+    const std::vector<CRect> expanded = places();
+    BareCore core;
+    LayOut(core, &page, 800, 600);
+    // Ctrl on the button, twice.
+    core.ToggleCompositeExpand(pOuter, MK_CONTROL);
+    ASSERT_EQ(States(all), "---");
+    const std::vector<CRect> collapsed = places();
+    core.ToggleCompositeExpand(pOuter, MK_CONTROL);
+    ASSERT_EQ(States(all), "+++");
+    expectNear(places(), expanded);
+    // Each step undone and done again gives the same places.
+    ASSERT_NE(History().UndoAction(), nullptr);
+    expectNear(places(), collapsed);
+    ASSERT_NE(History().UndoAction(), nullptr);
+    expectNear(places(), expanded);
+    ASSERT_NE(History().RedoAction(), nullptr);
+    expectNear(places(), collapsed);
     History().ClearActionHistory();
 }
 

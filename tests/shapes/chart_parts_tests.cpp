@@ -1094,6 +1094,27 @@ TEST(ChartStockPlot, HighLowLinesAndBoxes)
     ASSERT_EQ(holders.size(), 2u);
     EXPECT_LT(holders[0], holders[1]);
     EXPECT_LE(boxes[1]->GetBoundRect().Height(), 1);
+
+    // An empty open (category 0) or close (category 1) leaves its category without a box.
+    const double E = DBL_MIN;
+    PartChartPtr gaps = MakePartChart(SeriesRows({{E, 3, 2}, {6, 6, 6}, {1, 1, 1}, {4, E, 4}}), 40);
+    const BuiltPlot gp = BuildLinePlot(*gaps);
+    EXPECT_EQ(PartsByCode(gp, 60).size(), 3u);
+    const std::vector<CFODrawShape*> one = PartsByCode(gp, 61);
+    ASSERT_EQ(one.size(), 1u);
+    const FOPChartAxis& gy = *gaps->GetAxis(2);
+    EXPECT_EQ(one[0]->GetBoundRect().top, gy.ValueToCoord(4.0));
+    EXPECT_EQ(one[0]->GetBoundRect().bottom, gy.ValueToCoord(2.0));
+
+    // A single category: the ticks start on its high-low line.
+    PartChartPtr single = MakePartChart(SeriesRows({{5}, {1}, {3}}), 39);
+    const BuiltPlot sp = BuildLinePlot(*single);
+    const std::vector<CFODrawShape*> line = PartsByCode(sp, 60);
+    ASSERT_EQ(line.size(), 1u);
+    const std::vector<CFODrawShape*> ticks = PartsByCode(sp, 31);
+    ASSERT_EQ(ticks.size(), 3u);
+    for (CFODrawShape* pTick : ticks)
+        EXPECT_NEAR(pTick->GetBoundRect().left, CentreX(line[0]), 1);
 }
 
 TEST(ChartPlots, FamiliesLookAsBefore)

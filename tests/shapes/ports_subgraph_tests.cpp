@@ -1,5 +1,5 @@
-// Sub-graphs: collapsing and expanding, the collapsed scale, records of old formats, the buttons
-// of nested sub-graphs and resizing with and without the children.
+// Sub-graphs: collapsing and expanding, the collapsed scale, records of old formats, copies, the
+// tracking outline, the buttons of nested sub-graphs and resizing with and without the children.
 #include "archive_bytes.h"
 #include "coll.h"
 #include "dc.h"
@@ -12,6 +12,7 @@
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,6 +92,65 @@ TEST(PortsSubGraph, CollapseThenExpandGivesTheFrameAndTheChildrenBack)
     EXPECT_EQ(p->GetBoundRect(), rcNow);
     EXPECT_EQ(SubGraphPlace(a), SubGraphPlace(a));
     p->Release();
+}
+
+TEST(PortsSubGraph, ACopyKeepsItsOwnFrameRoundTheChildren)
+{
+    struct Case {
+        const char* what;
+        bool bVariant;
+        bool bCollapsed;
+    };
+    for (const Case& c : {Case{"expanded", false, false}, Case{"collapsed", false, true}, Case{"dotted", true, false}}) {
+        SCOPED_TRACE(c.what);
+        CFOPSubGraphShape* p = c.bVariant ? new CFOPNewSubGraphShape : new CFOPSubGraphShape;
+        p->AddRef();
+        p->Create(CRect(100, 100, 400, 300), CString());
+        CFODrawShape* a = SubGraphBox(CRect(150, 150, 200, 200));
+        p->AddChild(a);
+        if (c.bCollapsed)
+            p->Collapse();
+        auto* pCopy = static_cast<CFOPSubGraphShape*>(p->Copy());
+        pCopy->AddRef();
+        EXPECT_EQ(pCopy->GetRuntimeClass(), p->GetRuntimeClass());
+        EXPECT_EQ(SubGraphPlace(pCopy), SubGraphPlace(p));
+        EXPECT_EQ(pCopy->GetBoundRect(), p->GetBoundRect());
+        ASSERT_EQ(pCopy->GetChildren()->GetCount(), 1u);
+        EXPECT_EQ(SubGraphPlace(pCopy->GetChildren()->GetHead()), SubGraphPlace(a));
+        // A collapsed copy opens to the source's full frame.
+        pCopy->Expand();
+        EXPECT_EQ(SubGraphPlace(pCopy), CRect(100, 100, 400, 300));
+        pCopy->Release();
+        p->Release();
+    }
+}
+
+TEST(PortsSubGraph, TheTrackingOutlineIsTheFrameNotTheChildren)
+{
+    for (bool bChild : {true, false}) {
+        SCOPED_TRACE(bChild);
+        CFOPSubGraphShape* p = SubGraphNew(CRect(100, 100, 400, 300));
+        if (bChild)
+            p->AddChild(SubGraphBox(CRect(150, 150, 200, 200)));
+        p->ResetTrackPoints();
+        p->TrackOffset(10, 10);
+        CImageDC dc(500, 400);
+        dc.FillSolidRect(CRect(0, 0, 500, 400), RGB(255, 255, 255));
+        p->DrawTrackPolygon(&dc);
+        dc.Flush();
+        const QImage& image = *dc.GetImage();
+        // Marked pixels across the moved frame's top edge and across the child's moved top edge.
+        auto marked = [&image](int x0, int x1, int y) {
+            int n = 0;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int x = x0; x <= x1; ++x)
+                    n += (image.pixel(x, y + dy) & 0xFFFFFF) != 0xFFFFFF;
+            return n;
+        };
+        EXPECT_GT(marked(250, 390, 110), 100);
+        EXPECT_EQ(marked(165, 205, 160), 0);
+        p->Release();
+    }
 }
 
 TEST(PortsSubGraph, CollapsedScaleBySides)
