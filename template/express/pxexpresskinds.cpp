@@ -8,6 +8,7 @@
 #include "format/nlsformat.h"
 #include "manager/extabmodelmanager.h"
 
+#include <algorithm>
 #include <climits>
 
 IMPLEMENT_SERIAL(CPXExpressConstant, CPXExpressBase, 1)
@@ -17,6 +18,9 @@ IMPLEMENT_SERIAL(CPXExpressSerial, CPXExpressBase, 1)
 IMPLEMENT_SERIAL(CPXExpressRandom, CPXExpressBase, 1)
 
 namespace {
+
+// A stored width is bounded so that a bad record cannot ask for gigabytes of fill.
+constexpr int kMaxSerialWidth = 1 << 16;
 
 void ReadInt(CArchive& ar, int& n)
 {
@@ -322,7 +326,7 @@ CString CPXExpressSerial::Compute(int nRecord)
     CString str;
     str.Format(u"%d", ClampToInt(v));
     if (m_nFill == 0 || m_nFill == 1) {
-        const int nPad = m_nWidth - str.GetLength();
+        const int nPad = std::min(m_nWidth, kMaxSerialWidth) - str.GetLength();
         if (nPad > 0)
             str = CString(m_nFill == 0 ? u'0' : u' ', nPad) + str;
     }

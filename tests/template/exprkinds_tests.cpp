@@ -125,6 +125,20 @@ TEST_F(ExprKindsTest, SerialRepeatBelowOneIsRaisedAndStored)
     EXPECT_TRUE(p->IsEqualSettings(&s));
 }
 
+// A stored width of two thousand million fills to a bounded length and keeps its value; the
+// record still stores the width it was given.
+TEST_F(ExprKindsTest, SerialWidthFromAStoredRecordIsBounded)
+{
+    CPXExpressSerial s;
+    s.m_nWidth = 2000000000;
+    s.m_nFill = 1;
+    const std::string v = U8(s.Compute(41));
+    EXPECT_EQ(v.size(), 65536u);
+    EXPECT_EQ(v.substr(v.size() - 3), " 42");
+    std::unique_ptr<CPXExpressSerial> p(RoundTripKind(s));
+    EXPECT_EQ(p->m_nWidth, 2000000000);
+}
+
 TEST_F(ExprKindsTest, SerialEqualityIgnoresRepeat)
 {
     CPXExpressSerial a, b;
