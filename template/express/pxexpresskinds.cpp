@@ -67,10 +67,34 @@ BOOL CPXExpressConstant::IsEqualSettings(const CPXExpressBase* pOther) const
     return p && p->m_nObjectId == m_nObjectId && p->m_strText == m_strText;
 }
 
+namespace {
+
+// Constants that name constants: what one computation of a constant may expand in all, counted
+// in the characters of the texts. Three constants that each name the other two would ask
+// thousands of millions of values; past the budget a constant stays its "[name]" token.
+constexpr long long kMaxConstantExpansion = 1 << 16;
+thread_local int t_nConstantDepth = 0;
+thread_local long long t_nConstantSpent = 0;
+
+struct ConstantDepthGuard {
+    ConstantDepthGuard() { ++t_nConstantDepth; }
+    ~ConstantDepthGuard() { --t_nConstantDepth; }
+    ConstantDepthGuard(const ConstantDepthGuard&) = delete;
+    ConstantDepthGuard& operator=(const ConstantDepthGuard&) = delete;
+};
+
+}  // namespace
+
 CString CPXExpressConstant::Compute(int nRecord)
 {
     if (!m_pOwner)
         return CString();
+    if (t_nConstantDepth == 0)
+        t_nConstantSpent = 0;
+    else if (t_nConstantSpent + m_strText.GetLength() + 1 > kMaxConstantExpansion)
+        return u"[" + m_strName + u"]";
+    t_nConstantSpent += m_strText.GetLength() + 1;
+    ConstantDepthGuard guard;
     return m_pOwner->ExpandBracketTokens(nRecord, m_strName, m_strText);
 }
 

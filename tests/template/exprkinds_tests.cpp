@@ -381,6 +381,36 @@ TEST_F(ExprKindsTest, ConstantExpandsTokensButNotItsOwnName)
     EXPECT_EQ(U8(p->m_strText), U8(pMe->m_strText));
 }
 
+
+// Constants of a stored template that name each other twice: the value is made within a budget,
+// its unreached names staying "[name]" tokens; a chain of constants afterwards expands in full.
+TEST_F(ExprKindsTest, ConstantsThatNameEachOtherEndWithinABudget)
+{
+    CExtTabModelManager manager;
+    const auto add = [&](const char16_t* pszName, const char16_t* pszText) {
+        auto* p = new CPXExpressConstant;
+        p->m_strText = pszText;
+        manager.GetExpressManager().SetExpression(pszName, p);
+        p->SetName(pszName);
+        return p;
+    };
+    CPXExpressConstant* pA = add(u"A", u"[B][C]");
+    add(u"B", u"[C][A]");
+    add(u"C", u"[A][B]");
+    CPXExpressConstant* pChain = add(u"Chain", u"<[Link]>");
+    add(u"Link", u"[End]!");
+    add(u"End", u"end");
+    for (int nRound = 0; nRound < 2; ++nRound) {
+        SCOPED_TRACE(nRound);
+        CString v = pA->Compute(0);
+        EXPECT_GT(v.GetLength(), 0);
+        EXPECT_LT(v.GetLength(), 1 << 17);
+        for (const char16_t* pszToken : {u"[A]", u"[B]", u"[C]"})
+            v.Replace(pszToken, u"");
+        EXPECT_EQ(U8(v), "");
+        EXPECT_EQ(U8(pChain->Compute(0)), "<end!>");
+    }
+}
 }  // namespace
 
 // Every date rule of the expressions over month ends, 29 February, December and January and year
