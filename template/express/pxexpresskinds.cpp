@@ -246,13 +246,18 @@ CFOBaseProperties* CPXExpressTime::Clone() const
 
 bool CPXExpressTime::Shift(COleDateTime& dt, int nUnit, long long n) const
 {
-    long long nSeconds = 0;
+    long long nUnitSeconds = 0;
     switch (nUnit) {
-    case 0: nSeconds = n; break;
-    case 1: nSeconds = n * 60; break;
-    case 2: nSeconds = n * 3600; break;
+    case 0: nUnitSeconds = 1; break;
+    case 1: nUnitSeconds = 60; break;
+    case 2: nUnitSeconds = 3600; break;
     default: return true;
     }
+    // Beyond what the calendar holds before the product could overflow.
+    constexpr long long kMaxSeconds = 3650000LL * 86400;
+    if (n > kMaxSeconds / nUnitSeconds || n < -kMaxSeconds / nUnitSeconds)
+        return false;
+    const long long nSeconds = n * nUnitSeconds;
     const long long nDays = nSeconds / 86400;
     if (nDays > 3650000 || nDays < -3650000)
         return false;

@@ -235,6 +235,9 @@ TEST_F(ExprKindsTest, TimeTable)
         {2, 23, 2, 0, 0, 0, "HH:mm:ss", "23:15:30"},
         {0, 0, 0, 10, 0, 3, "HH:mm:ss", "22:16:00"},
         {0, 0, 0, 1, 2, 2, "HH:mm:ss", "00:15:30"},
+        // A step of a stored record far past what the calendar holds makes no time.
+        {0, 0, 0, 2000000000, 2, 2000000000, "HH:mm:ss", ""},
+        {0, 0, 0, 2000000000, 1, 2000000000, "HH:mm:ss", ""},
     };
     for (const auto& c : cases) {
         SetNow(2026, 3, 10, 22, 15, 30);
