@@ -17,14 +17,22 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <iterator>
+
 namespace {
 
 constexpr int kToolboxWidth = 190;
 
-// The main window for the edits' reports; the designer has no status bar for their names.
+constexpr int kStatusPaneWidth = 170;
+
+// The main window for the edits' reports: their names go to the status bar's message pane.
 class CDesignerFrameStatus : public FOMainFrameStatus {
 public:
-    void SetMessageText(const CString&) override {}
+    explicit CDesignerFrameStatus(CStatusBar& bar) : m_bar(bar) {}
+    void SetMessageText(const CString& strText) override { m_bar.SetMessageText(strText); }
+
+private:
+    CStatusBar& m_bar;
 };
 
 }  // namespace
@@ -227,7 +235,13 @@ BOOL CDesignerFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPa
                              WS_CHILD | WS_VISIBLE | CBRS_RIGHT))
         return FALSE;
     m_properties.DockToFrame(CBRS_ALIGN_RIGHT);
-    m_pStatus = std::make_unique<CDesignerFrameStatus>();
+    // The canvas views fill the three panes from their update handlers.
+    static const UINT kPanes[] = {ID_SEPARATOR, ID_DS_PANE_CROSS, ID_DS_PANE_POSITION, ID_DS_PANE_SIZE};
+    if (!m_statusBar.Create(this) || !m_statusBar.SetIndicators(kPanes, static_cast<int>(std::size(kPanes))))
+        return FALSE;
+    for (int i = 1; i < static_cast<int>(std::size(kPanes)); ++i)
+        m_statusBar.SetPaneInfo(i, kPanes[i], SBPS_NORMAL, kStatusPaneWidth);
+    m_pStatus = std::make_unique<CDesignerFrameStatus>(m_statusBar);
     FOSetMainFrameStatus(m_pStatus.get());
     return TRUE;
 }

@@ -4,6 +4,7 @@
 #include "designerprops.h"
 #include "dockpane.h"
 #include "frame.h"
+#include "statusbar.h"
 #include "tabs/fomultipagetabwnd.h"
 #include "toolbox/fotoolboxlistwnd.h"
 
@@ -20,6 +21,10 @@ enum : UINT {
     IDR_DESIGNER_TYPE = 129,
     IDW_DESIGNER_TOOLBOX = 59700,
     IDW_DESIGNER_PROPERTIES = 59701,
+    // The status bar's panes of the canvas's pointer, position and size texts.
+    ID_DS_PANE_CROSS = 41130,
+    ID_DS_PANE_POSITION = 41000,
+    ID_DS_PANE_SIZE = 41001,
 };
 
 // The shape tools as toolbox cells, a page of them at a time (the drawing tools, then a page
@@ -90,6 +95,8 @@ public:
                    CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
     CDesignerToolbox& GetToolbox() { return m_toolbox; }
     CDesignerPropertyPane& GetPropertyPane() { return m_properties; }
+    // The edits' names, then the canvas's pointer, position and size texts.
+    CStatusBar& GetStatusBar() { return m_statusBar; }
     CDesignerChildFrame* GetActiveDesignerChild() const;
     // The commands' states, and the toolbox's lit cell with them.
     void OnIdleUpdateCmdUI() override;
@@ -104,6 +111,7 @@ protected:
 private:
     CDesignerToolbox m_toolbox;
     CDesignerPropertyPane m_properties;
+    CStatusBar m_statusBar;
     // Installed while the frame exists: the pages report their edits to their canvases.
     std::unique_ptr<FOMainFrameStatus> m_pStatus;
 };

@@ -8,6 +8,7 @@
 #include "format/nlsformat.h"
 #include "manager/extabmodelmanager.h"
 
+#include <algorithm>
 #include <climits>
 
 IMPLEMENT_SERIAL(CPXExpressConstant, CPXExpressBase, 1)
@@ -17,6 +18,9 @@ IMPLEMENT_SERIAL(CPXExpressSerial, CPXExpressBase, 1)
 IMPLEMENT_SERIAL(CPXExpressRandom, CPXExpressBase, 1)
 
 namespace {
+
+// A stored width is bounded so that a bad record cannot ask for gigabytes of fill.
+constexpr int kMaxSerialWidth = 1 << 16;
 
 void ReadInt(CArchive& ar, int& n)
 {
@@ -63,10 +67,34 @@ BOOL CPXExpressConstant::IsEqualSettings(const CPXExpressBase* pOther) const
     return p && p->m_nObjectId == m_nObjectId && p->m_strText == m_strText;
 }
 
+namespace {
+
+// Constants that name constants: what one computation of a constant may expand in all, counted
+// in the characters of the texts. Three constants that each name the other two would ask
+// thousands of millions of values; past the budget a constant stays its "[name]" token.
+constexpr long long kMaxConstantExpansion = 1 << 16;
+thread_local int t_nConstantDepth = 0;
+thread_local long long t_nConstantSpent = 0;
+
+struct ConstantDepthGuard {
+    ConstantDepthGuard() { ++t_nConstantDepth; }
+    ~ConstantDepthGuard() { --t_nConstantDepth; }
+    ConstantDepthGuard(const ConstantDepthGuard&) = delete;
+    ConstantDepthGuard& operator=(const ConstantDepthGuard&) = delete;
+};
+
+}  // namespace
+
 CString CPXExpressConstant::Compute(int nRecord)
 {
     if (!m_pOwner)
         return CString();
+    if (t_nConstantDepth == 0)
+        t_nConstantSpent = 0;
+    else if (t_nConstantSpent + m_strText.GetLength() + 1 > kMaxConstantExpansion)
+        return u"[" + m_strName + u"]";
+    t_nConstantSpent += m_strText.GetLength() + 1;
+    ConstantDepthGuard guard;
     return m_pOwner->ExpandBracketTokens(nRecord, m_strName, m_strText);
 }
 
@@ -218,13 +246,18 @@ CFOBaseProperties* CPXExpressTime::Clone() const
 
 bool CPXExpressTime::Shift(COleDateTime& dt, int nUnit, long long n) const
 {
-    long long nSeconds = 0;
+    long long nUnitSeconds = 0;
     switch (nUnit) {
-    case 0: nSeconds = n; break;
-    case 1: nSeconds = n * 60; break;
-    case 2: nSeconds = n * 3600; break;
+    case 0: nUnitSeconds = 1; break;
+    case 1: nUnitSeconds = 60; break;
+    case 2: nUnitSeconds = 3600; break;
     default: return true;
     }
+    // Beyond what the calendar holds before the product could overflow.
+    constexpr long long kMaxSeconds = 3650000LL * 86400;
+    if (n > kMaxSeconds / nUnitSeconds || n < -kMaxSeconds / nUnitSeconds)
+        return false;
+    const long long nSeconds = n * nUnitSeconds;
     const long long nDays = nSeconds / 86400;
     if (nDays > 3650000 || nDays < -3650000)
         return false;
@@ -322,7 +355,7 @@ CString CPXExpressSerial::Compute(int nRecord)
     CString str;
     str.Format(u"%d", ClampToInt(v));
     if (m_nFill == 0 || m_nFill == 1) {
-        const int nPad = m_nWidth - str.GetLength();
+        const int nPad = std::min(m_nWidth, kMaxSerialWidth) - str.GetLength();
         if (nPad > 0)
             str = CString(m_nFill == 0 ? u'0' : u' ', nPad) + str;
     }

@@ -156,9 +156,11 @@ protected:
         ASSERT_TRUE(m_app->InitInstance());
         CDesignerFrame* pFrame = Frame();
         ASSERT_NE(pFrame, nullptr);
-        // A window the size of a small screen, so that the canvas has room.
+        // A window the size of a small screen, so that the canvas has room; the status bar
+        // below it does not take from the canvas.
         if (!bOwnPlace) {
-            pFrame->GetWidget()->setGeometry(0, 0, 1200, 900);
+            const QWidget* pBar = pFrame->GetStatusBar().GetWidget();
+            pFrame->GetWidget()->setGeometry(0, 0, 1200, 900 + (pBar ? pBar->sizeHint().height() : 0));
             pFrame->ShowWindow(SW_SHOW);
         }
         QApplication::processEvents();
@@ -681,6 +683,47 @@ TEST_F(DesignerTest, TheIdleLoopSleepsAndCutFollowsTheSelection)
     EXPECT_TRUE(selected.bCut);
     EXPECT_EQ(cleared.nSelected, 0);
     EXPECT_FALSE(cleared.bCut);
+}
+
+// The status bar, as the program runs: the pointer's place over the canvas, while a rectangle is
+// drawn the place and size of its frame, all in the page's unit, and then the edit's name.
+TEST_F(DesignerTest, TheStatusBarShowsThePointerTheFrameDrawnAndTheEdit)
+{
+    Start();
+    CStatusBar& bar = Frame()->GetStatusBar();
+    const auto pane = [&](int nIndex) { return bar.GetPaneText(nIndex).ToUtf8(); };
+    const int nCross = bar.CommandToIndex(ID_DS_PANE_CROSS), nPos = bar.CommandToIndex(ID_DS_PANE_POSITION),
+              nSize = bar.CommandToIndex(ID_DS_PANE_SIZE);
+    ASSERT_TRUE(nCross > 0 && nPos > 0 && nSize > 0);
+    QWidget* pCanvas = View()->GetWidget();
+    const auto device = [&](CPoint pt) {
+        View()->LPtoDPPoint(&pt);
+        return QPoint(pt.x, pt.y);
+    };
+    std::string cross, pos, size, message;
+    RunProgramLoop(*m_app, {{100, [&] { QTest::mouseMove(pCanvas, device(CPoint(100, 400))); }},
+                            {100,
+                             [&] {
+                                 cross = pane(nCross);
+                                 Command(41095);
+                                 QTest::mousePress(pCanvas, Qt::LeftButton, {}, device(CPoint(40, 420)));
+                             }},
+                            {50, [&] { QTest::mouseMove(pCanvas, device(CPoint(120, 460))); }},
+                            {50, [&] { QTest::mouseMove(pCanvas, device(CPoint(200, 500))); }},
+                            {100,
+                             [&] {
+                                 pos = pane(nPos);
+                                 size = pane(nSize);
+                                 QTest::mouseRelease(pCanvas, Qt::LeftButton, {}, device(CPoint(200, 500)));
+                             }},
+                            {100, [&] { message = pane(0); }}});
+    // The page measures in points, 96 logical units an inch; the tool snapped the frame's left
+    // to the grid.
+    EXPECT_EQ(cross, "(Cross:75.00, 300.00 pt");
+    EXPECT_EQ(pos, "(Pos:24.00, 315.00 pt");
+    EXPECT_EQ(size, "(W X H:120.75, 60.75 pt");
+    EXPECT_EQ(message, "Add Shape");
+    m_app.reset();
 }
 
 // Each page's shapes, as the archive holds them: class, caption and bounds.

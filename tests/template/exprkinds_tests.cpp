@@ -125,6 +125,20 @@ TEST_F(ExprKindsTest, SerialRepeatBelowOneIsRaisedAndStored)
     EXPECT_TRUE(p->IsEqualSettings(&s));
 }
 
+// A stored width of two thousand million fills to a bounded length and keeps its value; the
+// record still stores the width it was given.
+TEST_F(ExprKindsTest, SerialWidthFromAStoredRecordIsBounded)
+{
+    CPXExpressSerial s;
+    s.m_nWidth = 2000000000;
+    s.m_nFill = 1;
+    const std::string v = U8(s.Compute(41));
+    EXPECT_EQ(v.size(), 65536u);
+    EXPECT_EQ(v.substr(v.size() - 3), " 42");
+    std::unique_ptr<CPXExpressSerial> p(RoundTripKind(s));
+    EXPECT_EQ(p->m_nWidth, 2000000000);
+}
+
 TEST_F(ExprKindsTest, SerialEqualityIgnoresRepeat)
 {
     CPXExpressSerial a, b;
@@ -221,6 +235,9 @@ TEST_F(ExprKindsTest, TimeTable)
         {2, 23, 2, 0, 0, 0, "HH:mm:ss", "23:15:30"},
         {0, 0, 0, 10, 0, 3, "HH:mm:ss", "22:16:00"},
         {0, 0, 0, 1, 2, 2, "HH:mm:ss", "00:15:30"},
+        // A step of a stored record far past what the calendar holds makes no time.
+        {0, 0, 0, 2000000000, 2, 2000000000, "HH:mm:ss", ""},
+        {0, 0, 0, 2000000000, 1, 2000000000, "HH:mm:ss", ""},
     };
     for (const auto& c : cases) {
         SetNow(2026, 3, 10, 22, 15, 30);
@@ -367,6 +384,36 @@ TEST_F(ExprKindsTest, ConstantExpandsTokensButNotItsOwnName)
     EXPECT_EQ(U8(p->m_strText), U8(pMe->m_strText));
 }
 
+
+// Constants of a stored template that name each other twice: the value is made within a budget,
+// its unreached names staying "[name]" tokens; a chain of constants afterwards expands in full.
+TEST_F(ExprKindsTest, ConstantsThatNameEachOtherEndWithinABudget)
+{
+    CExtTabModelManager manager;
+    const auto add = [&](const char16_t* pszName, const char16_t* pszText) {
+        auto* p = new CPXExpressConstant;
+        p->m_strText = pszText;
+        manager.GetExpressManager().SetExpression(pszName, p);
+        p->SetName(pszName);
+        return p;
+    };
+    CPXExpressConstant* pA = add(u"A", u"[B][C]");
+    add(u"B", u"[C][A]");
+    add(u"C", u"[A][B]");
+    CPXExpressConstant* pChain = add(u"Chain", u"<[Link]>");
+    add(u"Link", u"[End]!");
+    add(u"End", u"end");
+    for (int nRound = 0; nRound < 2; ++nRound) {
+        SCOPED_TRACE(nRound);
+        CString v = pA->Compute(0);
+        EXPECT_GT(v.GetLength(), 0);
+        EXPECT_LT(v.GetLength(), 1 << 17);
+        for (const char16_t* pszToken : {u"[A]", u"[B]", u"[C]"})
+            v.Replace(pszToken, u"");
+        EXPECT_EQ(U8(v), "");
+        EXPECT_EQ(U8(pChain->Compute(0)), "<end!>");
+    }
+}
 }  // namespace
 
 // Every date rule of the expressions over month ends, 29 February, December and January and year
