@@ -17,6 +17,7 @@
 #include "wnd.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -813,3 +814,50 @@ TEST_F(CanvasRunPress, AGridCellTakesThePressInItsEditor)
 }
 
 }  // namespace
+
+namespace {
+
+// A double click on a grid's column divider fits the column to its widest text; in design mode
+// one on the down arrow scrolls a step (in run mode the press there has its own tracker).
+void ExpectGridDoubleClickCommands(CFOViewCore& core, CFODataModel& page, const std::function<CPoint(CPoint)>& device,
+                                   BOOL bDesign)
+{
+    auto* pGrid = new CFOPNewGridShape;
+    const std::vector<FOPGridColumnDesc> desc{{FOP_GRID_TEXT, CString(u"T"), 100, 0}, {FOP_GRID_TEXT, CString(u"U"), 100, 0}};
+    pGrid->CreateWithColumns(CRect(20, 420, 420, 590), CString(u"grid"), desc, 30);
+    pGrid->RecalcLayout();
+    pGrid->m_bFitIncludesTitle = FALSE;
+    pGrid->GetCell(0, 0)->SetText(u"a");
+    page.AddShape(pGrid);
+    const int nFit = pGrid->FitColumnWidth(0, FALSE);
+    ASSERT_NE(nFit, 100);
+    const CRect c0 = pGrid->CalcColumnRect(0);
+    const CPoint at(c0.right - 3, c0.top + 5);
+    int nArea = 0, nCode = 0, nColumn = 0, nRow = 0;
+    pGrid->HitTest(at.x, at.y, nArea, nCode, nColumn, nRow, FALSE);
+    ASSERT_EQ(nCode, FOP_GH_DIVIDER);
+    core.OnLButtonDblClk(MK_LBUTTON, device(at));
+    EXPECT_EQ(pGrid->GetColumn(0)->m_nWidth, nFit);
+    EXPECT_EQ(pGrid->GetColumn(1)->m_nWidth, 100);
+    if (bDesign) {
+        const CRect rcArrow = pGrid->GetLayout().rects[FOP_GR_DOWN_ARROW];
+        ASSERT_FALSE(rcArrow.IsRectEmpty());
+        core.OnLButtonDblClk(MK_LBUTTON, device(rcArrow.CenterPoint()));
+        EXPECT_EQ(pGrid->GetScrollPosition().y, 6);
+    }
+    core.ReleaseMouseCapture();
+    core.SetMouseOverShape(nullptr);
+    page.RemoveShape(pGrid);
+}
+
+}  // namespace
+
+TEST_F(CanvasPress, ADoubleClickOnAGridDividerFitsItsColumn)
+{
+    ExpectGridDoubleClickCommands(core, page, [this](CPoint p) { return Device(p); }, TRUE);
+}
+
+TEST_F(CanvasRunPress, ADoubleClickOnAGridDividerFitsItsColumn)
+{
+    ExpectGridDoubleClickCommands(core, page, [this](CPoint p) { return Device(p); }, FALSE);
+}
