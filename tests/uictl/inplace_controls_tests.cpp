@@ -1647,6 +1647,35 @@ TEST_F(InplaceControls, RichFieldOnAFormPageKeepsTheLineBreakTypedInIt)
     EXPECT_EQ(strText, CString(u"helloab\nc"));
 }
 
+// A rich-text field's editor opens with the whole text selected (as when the Tab key moves into
+// the field), so that typing replaces it; a disabled field opens none.
+TEST_F(InplaceControls, RichFieldOpensWithItsWholeTextSelected)
+{
+    for (BOOL bDisabled : {FALSE, TRUE}) {
+        SCOPED_TRACE(bDisabled);
+        IcFormPage form(&host);
+        auto* pRich = new CFOPRichEditShape;
+        pRich->CreateInView(CRect(20, 20, 220, 100), &form.core, u"{\\rtf1 old {\\b text}}");
+        pRich->SetPropBool(P_ID_DISABLED, bDisabled);
+        form.page.AddShape(pRich);
+        EXPECT_TRUE(pRich->BeginInplaceEdit(&form.core, 50, 40));
+        auto* pControl = dynamic_cast<CFORichEditControl*>(pRich->GetInplaceControl());
+        if (bDisabled) {
+            EXPECT_EQ(pControl, nullptr);
+            continue;
+        }
+        ASSERT_NE(pControl, nullptr);
+        QTextEdit* pEdit = pControl->GetTextEdit();
+        EXPECT_EQ(pEdit->textCursor().selectedText(), QStringLiteral("old text"));
+        QTest::keyClicks(pEdit, "new");
+        pRich->EndInplaceEdit();
+        CFORichEditControl reader(pRich);
+        CString strText;
+        ASSERT_TRUE(reader.ConvertRtfToText(strText, nullptr));
+        EXPECT_EQ(strText, CString(u"new"));
+    }
+}
+
 // Without a selection a copy gives the whole text as plain text and no RTF; with one, both.
 TEST_F(InplaceControls, RichCopyWithoutASelectionTakesTheWholeText)
 {
