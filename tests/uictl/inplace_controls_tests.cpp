@@ -1353,6 +1353,33 @@ TEST_F(InplaceControls, ListBoxControlSelectsByTextAndByClick)
     EXPECT_EQ(core.keys, std::vector<UINT>{VK_TAB});
 }
 
+// A list box of a page in form mode: a click lays the list over it with the shape's lines and its
+// value's line chosen; the line clicked there becomes the value when the focus leaves.
+TEST_F(InplaceControls, ListBoxFieldInFormModeTakesTheLineClicked)
+{
+    IcFormPage form(&host);
+    auto* pList = new CFOListBoxShape;
+    pList->Create(CRect(20, 20, 220, 120), CString());
+    pList->SetValueText(u"List item1");
+    form.page.AddShape(pList);
+    form.Click(CPoint(50, 40));
+    auto* pControl = dynamic_cast<CFOListBoxInplaceControl*>(pList->GetInplaceControl());
+    ASSERT_NE(pControl, nullptr);
+    EXPECT_EQ(pControl->GetDlgCtrlID(), 2241);
+    EXPECT_EQ(pControl->GetCount(), 4);
+    EXPECT_EQ(pControl->GetCurSel(), 1);
+    CImageDC dc(400, 300);
+    pList->OnDraw(&dc);
+    auto* l = qobject_cast<QListWidget*>(pControl->GetWidget());
+    ASSERT_NE(l, nullptr);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(3)).center());
+    QCoreApplication::processEvents();
+    form.core.SetFocusShape(nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pList->GetValueText(), CString(u"List item3"));
+    EXPECT_EQ(pList->GetInplaceControl(), nullptr);
+}
+
 TEST(TabbedLines, ColumnsSortStablyWithoutCuts)
 {
     const CString strLong = CString(std::u16string(300, u'z').c_str());
