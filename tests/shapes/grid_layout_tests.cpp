@@ -864,6 +864,40 @@ TEST(NewGridEdit, TheEditorOpensOnTheCellWithItsText)
     hooks.pfnCreateInplaceControl = pOld;
 }
 
+// The editor's style follows the grid's line and alignment properties; a grid whose label is
+// hidden, or that is disabled, opens none and answers TRUE.
+TEST(NewGridEdit, TheEditorStyleAndTheGridsThatOpenNone)
+{
+    constexpr DWORD kBase = 0x40000000 | 0x04000000 | 0x0004 | 0x0040 | 0x1000;  // child, multi-line
+    const struct {
+        BOOL bLabel, bDisabled, bMultiLine;
+        int nHorz;
+        DWORD dwStyle;  // 0: no editor
+    } cases[] = {
+        {TRUE, FALSE, TRUE, 0, kBase},          {TRUE, FALSE, TRUE, 1, kBase | 0x0001},
+        {TRUE, FALSE, TRUE, 2, kBase | 0x0002}, {TRUE, FALSE, TRUE, 7, kBase | 0x0001},
+        {TRUE, FALSE, FALSE, 2, kBase | 0x0080 | 0x0002},
+        {FALSE, FALSE, TRUE, 0, 0},             {TRUE, TRUE, TRUE, 0, 0},
+    };
+    ScopedRestore<decltype(FOShapeUIHooks::pfnCreateInplaceControl)> editors(FOGetShapeUIHooks().pfnCreateInplaceControl,
+                                                                             &MakeFakeCellEditor);
+    FakeCellEditor::s_bCreate = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bLabel << c.bDisabled << c.bMultiLine << c.nHorz);
+        auto grid = MakeGrid(CRect(0, 0, 400, 200), {{FOP_GRID_TEXT, 100}}, 2, FALSE);
+        grid->SetPropLabelShow(c.bLabel);
+        grid->SetPropBool(P_ID_DISABLED, c.bDisabled);
+        grid->SetPropBool(P_ID_TEXT_MULTILINE, c.bMultiLine);
+        grid->SetPropInt(P_ID_TEXT_HORZ, c.nHorz);
+        FakeCellEditor::s_dwStyle = 0;
+        const CRect rc = grid->CalcCellRect(1, 0, 0, R(*grid, FOP_GR_CELLS).top, 0);
+        EXPECT_TRUE(grid->StartTextEdit(nullptr, rc.left + 3, rc.top + 3));
+        EXPECT_EQ(FakeCellEditor::s_dwStyle, c.dwStyle);
+        EXPECT_EQ(grid->GetInplaceEditor() != nullptr, c.dwStyle != 0);
+        grid->EndTextEdit();
+    }
+}
+
 TEST(NewGridEdit, EndCellEditStoresByColumnType)
 {
     auto grid = MakeGrid(CRect(0, 0, 400, 200),
