@@ -207,8 +207,9 @@ BOOL CFOViewCore::OnLButtonDblClk(UINT nFlags, CPoint point)
         if (dynamic_cast<CFOPNewGridShape*>(pTarget)) {
             if (DbcGridCommand(*this, pTarget, p))
                 return FALSE;
+            // A cell under the point opens its editor.
             POINT pt = p;
-            if (HitGridShape(pTarget, nFlags, &pt, 0) || pTarget == m_pEditTextShape || !CanEditShape(pTarget))
+            if (!HitGridShape(pTarget, nFlags, &pt, 0) || pTarget == m_pEditTextShape || !CanEditShape(pTarget))
                 return FALSE;
             beforeAfter(pTarget);
             return FALSE;
@@ -241,10 +242,8 @@ BOOL CFOViewCore::OnLButtonDblClk(UINT nFlags, CPoint point)
     CFODrawShape* pHit = m_pModel->HitTestShapes(p);
     if (dynamic_cast<CFOPNewGridShape*>(pHit)) {
         pHit->SetView(this);
+        // Its commands are done here; a cell goes on to the text editing below.
         if (DbcGridCommand(*this, pHit, p))
-            return TRUE;
-        POINT pt = p;
-        if (HitGridShape(pHit, nFlags, &pt, 0))
             return TRUE;
     }
     auto finish = [&] {

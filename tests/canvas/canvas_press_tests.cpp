@@ -861,3 +861,64 @@ TEST_F(CanvasRunPress, ADoubleClickOnAGridDividerFitsItsColumn)
 {
     ExpectGridDoubleClickCommands(core, page, [this](CPoint p) { return Device(p); }, FALSE);
 }
+
+namespace {
+
+// The editor a grid opens on a cell: it keeps the text it is given.
+class PressCellEditor : public CFOInplaceControl {
+public:
+    BOOL Create(CWnd*, DWORD, const CRect&, UINT) override { return TRUE; }
+    BOOL SetText(const CString& strText) override
+    {
+        m_strText = strText;
+        return TRUE;
+    }
+    void GetText(CString& strText) override { strText = m_strText; }
+    CString m_strText;
+};
+CFOInplaceControl* NewPressCellEditor(const char*, CFODrawShape*) { return new PressCellEditor; }
+
+// A double click on a grid's cell opens the cell's editor with its text; ending the edit stores
+// what was typed in that cell.
+void ExpectGridCellEditedOnDoubleClick(CFOViewCore& core, CFODataModel& page, const std::function<CPoint(CPoint)>& device)
+{
+    auto* pOld = FOGetShapeUIHooks().pfnCreateInplaceControl;
+    FOGetShapeUIHooks().pfnCreateInplaceControl = &NewPressCellEditor;
+    auto* pGrid = new CFOPNewGridShape;
+    const std::vector<FOPGridColumnDesc> desc{{FOP_GRID_TEXT, CString(u"T"), 100, 0}, {FOP_GRID_TEXT, CString(u"U"), 100, 0}};
+    pGrid->CreateWithColumns(CRect(20, 420, 420, 590), CString(u"grid"), desc, 3);
+    pGrid->RecalcLayout();
+    pGrid->GetCell(1, 1)->SetText(u"before");
+    page.AddShape(pGrid);
+    const CPoint at = pGrid->CalcCellRect(1, 1, 0, pGrid->GetLayout().rects[FOP_GR_CELLS].top, 0).CenterPoint();
+    core.OnLButtonDown(MK_LBUTTON, device(at));
+    core.OnLButtonUp(0, device(at));
+    core.OnLButtonDblClk(MK_LBUTTON, device(at));
+    auto* pEditor = dynamic_cast<PressCellEditor*>(pGrid->GetInplaceEditor());
+    EXPECT_EQ(pGrid->GetEditedCell(), pGrid->GetCell(1, 1));
+    if (pEditor) {
+        EXPECT_EQ(pEditor->m_strText, CString(u"before"));
+        pEditor->SetText(u"after");
+    } else {
+        ADD_FAILURE() << "no editor";
+    }
+    core.EndInplaceEdit();
+    EXPECT_EQ(pGrid->GetCell(1, 1)->GetText(), CString(pEditor ? u"after" : u"before"));
+    EXPECT_EQ(pGrid->GetInplaceEditor(), nullptr);
+    core.ReleaseMouseCapture();
+    core.SetMouseOverShape(nullptr);
+    page.RemoveShape(pGrid);
+    FOGetShapeUIHooks().pfnCreateInplaceControl = pOld;
+}
+
+}  // namespace
+
+TEST_F(CanvasPress, ADoubleClickOnAGridCellEditsIt)
+{
+    ExpectGridCellEditedOnDoubleClick(core, page, [this](CPoint p) { return Device(p); });
+}
+
+TEST_F(CanvasRunPress, ADoubleClickOnAGridCellEditsIt)
+{
+    ExpectGridCellEditedOnDoubleClick(core, page, [this](CPoint p) { return Device(p); });
+}
