@@ -34,6 +34,21 @@ void DbcRepaintGrown(CFOViewCore& core, const CRect& rcBefore, CFODrawShape* pSh
     core.InvalidateShapeRect(rc);
 }
 
+// A double click on a grid's column divider fits the column to its texts, one on its scroll
+// arrows or page regions scrolls one more step; TRUE when the click was such a command.
+BOOL DbcGridCommand(CFOViewCore& core, CFODrawShape* pShape, const CPoint& p)
+{
+    auto* pGrid = dynamic_cast<CFOPNewGridShape*>(pShape);
+    if (!pGrid)
+        return FALSE;
+    int nArea = 0, nCode = 0, nColumn = -1, nRow = -1;
+    pGrid->HitTest(p.x, p.y, nArea, nCode, nColumn, nRow, TRUE);
+    if (nCode < FOP_GH_DIVIDER || nCode > FOP_GH_PAGE_DOWN)
+        return FALSE;
+    pGrid->OnCellCommand(&core, nCode, nColumn);
+    return TRUE;
+}
+
 }  // namespace
 
 BOOL CFOViewCore::StartTextEditOf(CFODrawShape* pShape, const CPoint& p)
@@ -186,8 +201,11 @@ BOOL CFOViewCore::OnLButtonDblClk(UINT nFlags, CPoint point)
             return FALSE;
         pTarget->SetView(this);
         if (dynamic_cast<CFOPNewGridShape*>(pTarget)) {
+            if (DbcGridCommand(*this, pTarget, p))
+                return FALSE;
+            // A cell under the point opens its editor.
             POINT pt = p;
-            if (HitGridShape(pTarget, nFlags, &pt, 0) || pTarget == m_pEditTextShape || !CanEditShape(pTarget))
+            if (!HitGridShape(pTarget, nFlags, &pt, 0) || pTarget == m_pEditTextShape || !CanEditShape(pTarget))
                 return FALSE;
             beforeAfter(pTarget);
             return FALSE;
@@ -220,8 +238,8 @@ BOOL CFOViewCore::OnLButtonDblClk(UINT nFlags, CPoint point)
     CFODrawShape* pHit = m_pModel->HitTestShapes(p);
     if (dynamic_cast<CFOPNewGridShape*>(pHit)) {
         pHit->SetView(this);
-        POINT pt = p;
-        if (HitGridShape(pHit, nFlags, &pt, 0))
+        // Its commands are done here; a cell goes on to the text editing below.
+        if (DbcGridCommand(*this, pHit, p))
             return TRUE;
     }
     auto finish = [&] {

@@ -125,6 +125,17 @@ BOOL CFOPRichEditShape::CreateInplaceControl(FOCanvasHooks* pView, DWORD dwStyle
     return m_pControl->Create(pParent, dwStyle | kRichMultiLine, CRect(0, 0, 0, 0), 2234);
 }
 
+BOOL CFOPRichEditShape::BeginInplaceEdit(FOCanvasHooks* pView, int x, int y)
+{
+    const BOOL bOpen = GetInplaceControl() != nullptr;
+    const BOOL bResult = CFOPEFormBaseShape::BeginInplaceEdit(pView, x, y);
+    if (!bOpen)
+        if (FORichTextEditor* pEditor = GetRichEditControl())
+            if (QTextEdit* pEdit = pEditor->GetTextEdit())
+                pEdit->selectAll();
+    return bResult;
+}
+
 void CFOPRichEditShape::EndInplaceEdit()
 {
     if (m_pControl && m_pControl->IsModified()) {

@@ -49,6 +49,8 @@ public:
     virtual FORichTextEditor* GetRichEditControl();
     // The window layer's rich editor (id 2234, multi-line) over the shape.
     BOOL CreateInplaceControl(FOCanvasHooks* pView, DWORD dwStyle) override;
+    // A new editor starts with the whole text selected; an open one is left as it is.
+    BOOL BeginInplaceEdit(FOCanvasHooks* pView, int x, int y) override;
     // A changed text goes back as the shape's RTF before the editor closes.
     void EndInplaceEdit() override;
     virtual void RichEditHook(void*) {}

@@ -17,6 +17,7 @@
 #include "wnd.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -813,3 +814,111 @@ TEST_F(CanvasRunPress, AGridCellTakesThePressInItsEditor)
 }
 
 }  // namespace
+
+namespace {
+
+// A double click on a grid's column divider fits the column to its widest text; in design mode
+// one on the down arrow scrolls a step (in run mode the press there has its own tracker).
+void ExpectGridDoubleClickCommands(CFOViewCore& core, CFODataModel& page, const std::function<CPoint(CPoint)>& device,
+                                   BOOL bDesign)
+{
+    auto* pGrid = new CFOPNewGridShape;
+    const std::vector<FOPGridColumnDesc> desc{{FOP_GRID_TEXT, CString(u"T"), 100, 0}, {FOP_GRID_TEXT, CString(u"U"), 100, 0}};
+    pGrid->CreateWithColumns(CRect(20, 420, 420, 590), CString(u"grid"), desc, 30);
+    pGrid->RecalcLayout();
+    pGrid->m_bFitIncludesTitle = FALSE;
+    pGrid->GetCell(0, 0)->SetText(u"a");
+    page.AddShape(pGrid);
+    const int nFit = pGrid->FitColumnWidth(0, FALSE);
+    ASSERT_NE(nFit, 100);
+    const CRect c0 = pGrid->CalcColumnRect(0);
+    const CPoint at(c0.right - 3, c0.top + 5);
+    int nArea = 0, nCode = 0, nColumn = 0, nRow = 0;
+    pGrid->HitTest(at.x, at.y, nArea, nCode, nColumn, nRow, FALSE);
+    ASSERT_EQ(nCode, FOP_GH_DIVIDER);
+    core.OnLButtonDblClk(MK_LBUTTON, device(at));
+    EXPECT_EQ(pGrid->GetColumn(0)->m_nWidth, nFit);
+    EXPECT_EQ(pGrid->GetColumn(1)->m_nWidth, 100);
+    if (bDesign) {
+        const CRect rcArrow = pGrid->GetLayout().rects[FOP_GR_DOWN_ARROW];
+        ASSERT_FALSE(rcArrow.IsRectEmpty());
+        core.OnLButtonDblClk(MK_LBUTTON, device(rcArrow.CenterPoint()));
+        EXPECT_EQ(pGrid->GetScrollPosition().y, 6);
+    }
+    core.ReleaseMouseCapture();
+    core.SetMouseOverShape(nullptr);
+    page.RemoveShape(pGrid);
+}
+
+}  // namespace
+
+TEST_F(CanvasPress, ADoubleClickOnAGridDividerFitsItsColumn)
+{
+    ExpectGridDoubleClickCommands(core, page, [this](CPoint p) { return Device(p); }, TRUE);
+}
+
+TEST_F(CanvasRunPress, ADoubleClickOnAGridDividerFitsItsColumn)
+{
+    ExpectGridDoubleClickCommands(core, page, [this](CPoint p) { return Device(p); }, FALSE);
+}
+
+namespace {
+
+// The editor a grid opens on a cell: it keeps the text it is given.
+class PressCellEditor : public CFOInplaceControl {
+public:
+    BOOL Create(CWnd*, DWORD, const CRect&, UINT) override { return TRUE; }
+    BOOL SetText(const CString& strText) override
+    {
+        m_strText = strText;
+        return TRUE;
+    }
+    void GetText(CString& strText) override { strText = m_strText; }
+    CString m_strText;
+};
+CFOInplaceControl* NewPressCellEditor(const char*, CFODrawShape*) { return new PressCellEditor; }
+
+// A double click on a grid's cell opens the cell's editor with its text; ending the edit stores
+// what was typed in that cell.
+void ExpectGridCellEditedOnDoubleClick(CFOViewCore& core, CFODataModel& page, const std::function<CPoint(CPoint)>& device)
+{
+    auto* pOld = FOGetShapeUIHooks().pfnCreateInplaceControl;
+    FOGetShapeUIHooks().pfnCreateInplaceControl = &NewPressCellEditor;
+    auto* pGrid = new CFOPNewGridShape;
+    const std::vector<FOPGridColumnDesc> desc{{FOP_GRID_TEXT, CString(u"T"), 100, 0}, {FOP_GRID_TEXT, CString(u"U"), 100, 0}};
+    pGrid->CreateWithColumns(CRect(20, 420, 420, 590), CString(u"grid"), desc, 3);
+    pGrid->RecalcLayout();
+    pGrid->GetCell(1, 1)->SetText(u"before");
+    page.AddShape(pGrid);
+    const CPoint at = pGrid->CalcCellRect(1, 1, 0, pGrid->GetLayout().rects[FOP_GR_CELLS].top, 0).CenterPoint();
+    core.OnLButtonDown(MK_LBUTTON, device(at));
+    core.OnLButtonUp(0, device(at));
+    core.OnLButtonDblClk(MK_LBUTTON, device(at));
+    auto* pEditor = dynamic_cast<PressCellEditor*>(pGrid->GetInplaceEditor());
+    EXPECT_EQ(pGrid->GetEditedCell(), pGrid->GetCell(1, 1));
+    if (pEditor) {
+        EXPECT_EQ(pEditor->m_strText, CString(u"before"));
+        pEditor->SetText(u"after");
+    } else {
+        ADD_FAILURE() << "no editor";
+    }
+    core.EndInplaceEdit();
+    EXPECT_EQ(pGrid->GetCell(1, 1)->GetText(), CString(pEditor ? u"after" : u"before"));
+    EXPECT_EQ(pGrid->GetInplaceEditor(), nullptr);
+    core.ReleaseMouseCapture();
+    core.SetMouseOverShape(nullptr);
+    page.RemoveShape(pGrid);
+    FOGetShapeUIHooks().pfnCreateInplaceControl = pOld;
+}
+
+}  // namespace
+
+TEST_F(CanvasPress, ADoubleClickOnAGridCellEditsIt)
+{
+    ExpectGridCellEditedOnDoubleClick(core, page, [this](CPoint p) { return Device(p); });
+}
+
+TEST_F(CanvasRunPress, ADoubleClickOnAGridCellEditsIt)
+{
+    ExpectGridCellEditedOnDoubleClick(core, page, [this](CPoint p) { return Device(p); });
+}

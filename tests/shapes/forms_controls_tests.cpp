@@ -422,6 +422,50 @@ TEST(FormListBox, MatchingIsCaseSensitiveAndEqualItemsAreAllInverted)
     EXPECT_TRUE(InvertedListBoxRows(list.get(), 140, h).empty());
 }
 
+// The frame, flat and 3-D, around a box of the background colour: an empty list draws nothing
+// else. A box lower than a line still shows its first line: the value's line when that is the
+// second, without scrolling when it is the first.
+TEST(FormListBox, FramesAnEmptyListAndABoxLowerThanALine)
+{
+    const struct {
+        BOOL b3d;
+        CPoint pt;
+        COLORREF cr;
+    } frame[] = {
+        {FALSE, {10, 10}, 0}, {FALSE, {109, 79}, 0}, {FALSE, {11, 11}, 0xE9FEFF},
+        {TRUE, {10, 10}, 0x808080}, {TRUE, {109, 79}, 0xFFFFFF}, {TRUE, {11, 11}, 0},
+        {TRUE, {108, 78}, GetSysColor(COLOR_BTNFACE)}, {TRUE, {12, 12}, 0xE9FEFF},
+    };
+    for (const auto& f : frame) {
+        auto list = MakeFormControl<CFOListBoxShape>(CRect(10, 10, 110, 80));
+        list->SetPropBool(P_ID_FLAT, !f.b3d);
+        list->SetPropString(P_ID_EXT_CHOICELIST, u"");
+        CImageDC dc(200, 100);
+        dc.FillSolidRect(CRect(0, 0, 200, 100), 0x123456);
+        list->OnDraw(&dc);
+        EXPECT_EQ(PixelAt(dc, f.pt.x, f.pt.y), f.cr) << f.b3d << " " << f.pt.x << "," << f.pt.y;
+        int nOther = 0;
+        for (int y = 12; y < 78; ++y)
+            for (int x = 12; x < 108; ++x)
+                nOther += PixelAt(dc, x, y) != 0xE9FEFFu ? 1 : 0;
+        EXPECT_EQ(nOther, 0) << f.b3d;
+    }
+    for (const auto& [pszValue, nFirst] : {std::pair{u"List item1", 1}, std::pair{u"List item0", 0}}) {
+        auto list = MakeFormControl<CFOListBoxShape>(CRect(10, 10, 190, 20));
+        list->SetPropBool(P_ID_FLAT, TRUE);
+        list->SetValueText(pszValue);
+        CImageDC dc(200, 40);
+        dc.FillSolidRect(CRect(0, 0, 200, 40), 0xFFFFFF);
+        list->OnDraw(&dc);
+        EXPECT_EQ(list->GetFirstShown(), nFirst);
+        int nInk = 0;
+        for (int y = 11; y < 19; ++y)
+            for (int x = 17; x < 60; ++x)
+                nInk += PixelAt(dc, x, y) != 0xE9FEFFu ? 1 : 0;
+        EXPECT_GT(nInk, 0) << "the first line is drawn";
+    }
+}
+
 TEST(FormListBox, CopiesStartWithoutACanvas)
 {
     FormControlCanvas canvas;

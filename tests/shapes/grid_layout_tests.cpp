@@ -505,6 +505,80 @@ TEST(NewGridHits, HeadersDividersAndTheGapBetween)
     EXPECT_EQ(grid->LeavePassiveMode(), 1);
 }
 
+// The parts of both scroll bars: thumb edges count as the thumb on their left and top, the regions
+// beside the thumb page towards their side.
+TEST(NewGridHits, ScrollBarPartsAndTheirCodes)
+{
+    auto grid = MakeGrid(CRect(0, 0, 300, 200), {{FOP_GRID_TEXT, 800}}, 50);
+    grid->SetScrollPosition(CPoint(100, 300));
+    grid->RecalcLayout();
+    const CRect h = R(*grid, FOP_GR_HTHUMB), v = R(*grid, FOP_GR_VTHUMB);
+    ASSERT_GT(h.left, R(*grid, FOP_GR_LEFT_ARROW).right);
+    ASSERT_GT(v.top, R(*grid, FOP_GR_UP_ARROW).bottom);
+    struct Case {
+        CPoint pt;
+        int nArea, nCode;
+    } cases[] = {
+        {R(*grid, FOP_GR_LEFT_ARROW).CenterPoint(), FOP_GA_HBAR, FOP_GH_LEFT},
+        {R(*grid, FOP_GR_RIGHT_ARROW).CenterPoint(), FOP_GA_HBAR, FOP_GH_RIGHT},
+        {CPoint(h.left, h.top + 2), FOP_GA_HBAR, FOP_GH_HTHUMB},
+        {CPoint(h.left - 1, h.top + 2), FOP_GA_HBAR, FOP_GH_PAGE_LEFT},
+        {CPoint(h.right, h.top + 2), FOP_GA_HBAR, FOP_GH_PAGE_RIGHT},
+        {R(*grid, FOP_GR_UP_ARROW).CenterPoint(), FOP_GA_VBAR, FOP_GH_UP},
+        {R(*grid, FOP_GR_DOWN_ARROW).CenterPoint(), FOP_GA_VBAR, FOP_GH_DOWN},
+        {CPoint(v.left + 2, v.top), FOP_GA_VBAR, FOP_GH_VTHUMB},
+        {CPoint(v.left + 2, v.top - 1), FOP_GA_VBAR, FOP_GH_PAGE_UP},
+        {CPoint(v.left + 2, v.bottom), FOP_GA_VBAR, FOP_GH_PAGE_DOWN},
+    };
+    for (const Case& c : cases) {
+        int nArea = 0, nCode = 0, nColumn = 0, nRow = 0;
+        EXPECT_EQ(grid->HitTest(c.pt.x, c.pt.y, nArea, nCode, nColumn, nRow, TRUE), nullptr);
+        EXPECT_EQ(nArea, c.nArea) << c.pt.x << "," << c.pt.y;
+        EXPECT_EQ(nCode, c.nCode) << c.pt.x << "," << c.pt.y;
+        EXPECT_EQ(nColumn, -1);
+    }
+}
+
+// One step of each scroll command from a given offset: arrows move 6 pixels, page regions the
+// cell area's size, none goes above or left of the start nor past the end; the ends of both
+// directions are reached in one command each.
+TEST(NewGridHits, ScrollCommandsStopAtBothEnds)
+{
+    auto grid = MakeGrid(CRect(0, 0, 300, 200), {{FOP_GRID_TEXT, 800}}, 50);
+    const int w = R(*grid, FOP_GR_CELLS).Width(), h = R(*grid, FOP_GR_CELLS).Height();
+    const CSize content = grid->GetContentSize();
+    const int nRight = content.cx - w, nBottom = content.cy - h + 1;
+    struct Case {
+        CPoint from;
+        int nCode;
+        CPoint to;
+    } cases[] = {
+        {{10, 4}, FOP_GH_LEFT, {4, 4}},          {{3, 4}, FOP_GH_LEFT, {0, 4}},
+        {{10, 4}, FOP_GH_RIGHT, {16, 4}},        {{nRight - 2, 4}, FOP_GH_RIGHT, {nRight, 4}},
+        {{w + 5, 4}, FOP_GH_PAGE_LEFT, {5, 4}},  {{10, 4}, FOP_GH_PAGE_LEFT, {0, 4}},
+        {{10, 4}, FOP_GH_PAGE_RIGHT, {10 + w, 4}}, {{nRight - 1, 4}, FOP_GH_PAGE_RIGHT, {nRight, 4}},
+        {{10, 30}, FOP_GH_UP, {10, 24}},         {{10, 3}, FOP_GH_UP, {10, 0}},
+        {{10, 30}, FOP_GH_DOWN, {10, 36}},       {{10, nBottom - 1}, FOP_GH_DOWN, {10, nBottom}},
+        {{10, h + 30}, FOP_GH_PAGE_UP, {10, 30}}, {{10, 30}, FOP_GH_PAGE_UP, {10, 0}},
+        {{10, 30}, FOP_GH_PAGE_DOWN, {10, 30 + h}}, {{10, nBottom - 1}, FOP_GH_PAGE_DOWN, {10, nBottom}},
+        {{10, 30}, FOP_GH_HTHUMB, {10, 30}},     {{10, 30}, FOP_GH_CLOSE, {10, 30}},
+    };
+    for (const Case& c : cases) {
+        grid->SetScrollPosition(c.from);
+        grid->OnCellCommand(nullptr, c.nCode, -1);
+        EXPECT_EQ(grid->GetScrollPosition(), c.to) << c.nCode << " from " << c.from.x << "," << c.from.y;
+    }
+    const struct {
+        int nKind;
+        CPoint to;
+    } ends[] = {{0, {50, 0}}, {1, {50, nBottom}}, {2, {0, 50}}, {3, {nRight, 50}}, {4, {50, 50}}};
+    for (const auto& e : ends) {
+        grid->SetScrollPosition(CPoint(50, 50));
+        EXPECT_EQ(grid->OnScroll(nullptr, e.nKind, 7), 7);
+        EXPECT_EQ(grid->GetScrollPosition(), e.to) << e.nKind;
+    }
+}
+
 TEST(NewGridHits, ADividerDoubleClickFitsTheWidestText)
 {
     auto grid = MakeGrid(CRect(0, 0, 400, 200), {{FOP_GRID_TEXT, 100}}, 3);
@@ -629,6 +703,37 @@ TEST(NewGridSort, TextsIgnoreCaseAndEqualKeysEnd)
         if (nDirection == 2)
             std::reverse(want.begin(), want.end());
         EXPECT_EQ(got, want) << nDirection;
+    }
+}
+
+// Number, currency and date columns sort by their values; a column set as the sort column by the
+// program is not selected, and a column of another type leaves the rows' values in place.
+TEST(NewGridSort, NumbersCurrenciesAndDatesSortByValue)
+{
+    auto grid = MakeGrid(CRect(0, 0, 600, 200), {{FOP_GRID_NUMBER, 80}, {FOP_GRID_CURRENCY, 80},
+                                                 {FOP_GRID_DATETIME, 80}, {FOP_GRID_INTEGER, 80}}, 4);
+    const double values[] = {2.5, -1, 3.25, 0.75};
+    for (int r = 0; r < 4; ++r) {
+        grid->GetCell(r, 0)->SetDouble(values[r]);
+        grid->GetCell(r, 1)->SetDouble(-values[r] * 10);
+        grid->GetCell(r, 2)->SetDateTime(2026, 3, 4, int(values[r] * 4 + 4), 0, 0);
+        grid->GetCell(r, 3)->SetNumber(r);
+    }
+    auto rows = [&] {
+        std::vector<int> v;
+        for (int r = 0; r < 4; ++r)
+            v.push_back(grid->GetCell(r, 3)->GetNumber());
+        return v;
+    };
+    const struct {
+        int nColumn, nDirection;
+        std::vector<int> expected;
+    } cases[] = {{0, 1, {1, 3, 0, 2}}, {1, 1, {2, 0, 3, 1}}, {2, 2, {2, 0, 3, 1}}, {2, 1, {1, 3, 0, 2}}, {0, 2, {2, 0, 3, 1}}};
+    for (const auto& c : cases) {
+        grid->SetSortColumn(c.nColumn, c.nDirection);
+        EXPECT_EQ(rows(), c.expected) << c.nColumn << " " << c.nDirection;
+        EXPECT_EQ(grid->m_nSortColumn, c.nColumn);
+        EXPECT_FALSE(grid->GetColumn(c.nColumn)->m_bSelected);
     }
 }
 
@@ -757,6 +862,40 @@ TEST(NewGridEdit, TheEditorOpensOnTheCellWithItsText)
     EXPECT_EQ(grid->GetEditedCell(), nullptr);
     grid->EndTextEdit();
     hooks.pfnCreateInplaceControl = pOld;
+}
+
+// The editor's style follows the grid's line and alignment properties; a grid whose label is
+// hidden, or that is disabled, opens none and answers TRUE.
+TEST(NewGridEdit, TheEditorStyleAndTheGridsThatOpenNone)
+{
+    constexpr DWORD kBase = 0x40000000 | 0x04000000 | 0x0004 | 0x0040 | 0x1000;  // child, multi-line
+    const struct {
+        BOOL bLabel, bDisabled, bMultiLine;
+        int nHorz;
+        DWORD dwStyle;  // 0: no editor
+    } cases[] = {
+        {TRUE, FALSE, TRUE, 0, kBase},          {TRUE, FALSE, TRUE, 1, kBase | 0x0001},
+        {TRUE, FALSE, TRUE, 2, kBase | 0x0002}, {TRUE, FALSE, TRUE, 7, kBase | 0x0001},
+        {TRUE, FALSE, FALSE, 2, kBase | 0x0080 | 0x0002},
+        {FALSE, FALSE, TRUE, 0, 0},             {TRUE, TRUE, TRUE, 0, 0},
+    };
+    ScopedRestore<decltype(FOShapeUIHooks::pfnCreateInplaceControl)> editors(FOGetShapeUIHooks().pfnCreateInplaceControl,
+                                                                             &MakeFakeCellEditor);
+    FakeCellEditor::s_bCreate = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bLabel << c.bDisabled << c.bMultiLine << c.nHorz);
+        auto grid = MakeGrid(CRect(0, 0, 400, 200), {{FOP_GRID_TEXT, 100}}, 2, FALSE);
+        grid->SetPropLabelShow(c.bLabel);
+        grid->SetPropBool(P_ID_DISABLED, c.bDisabled);
+        grid->SetPropBool(P_ID_TEXT_MULTILINE, c.bMultiLine);
+        grid->SetPropInt(P_ID_TEXT_HORZ, c.nHorz);
+        FakeCellEditor::s_dwStyle = 0;
+        const CRect rc = grid->CalcCellRect(1, 0, 0, R(*grid, FOP_GR_CELLS).top, 0);
+        EXPECT_TRUE(grid->StartTextEdit(nullptr, rc.left + 3, rc.top + 3));
+        EXPECT_EQ(FakeCellEditor::s_dwStyle, c.dwStyle);
+        EXPECT_EQ(grid->GetInplaceEditor() != nullptr, c.dwStyle != 0);
+        grid->EndTextEdit();
+    }
 }
 
 TEST(NewGridEdit, EndCellEditStoresByColumnType)

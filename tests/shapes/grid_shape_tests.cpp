@@ -1,6 +1,7 @@
 // The grid of cell shapes: layout of new cells, cell addressing, stepping, property
 // operations, copying and the stored form.
 #include "dc.h"
+#include "forms/fopanelshapes.h"
 #include "grid/fogridshape.h"
 #include "page/fofactory.h"
 #include "property/foregistry.h"
@@ -268,6 +269,41 @@ TEST(GridShape, CellsAreFormCellsThatKeepTheirValueTexts)
     for (const CString& call : dc.GetCalls())
         bLabel = bLabel || call.Find(u"\"Label\"") >= 0;
     EXPECT_TRUE(bLabel);
+}
+
+// A cell is an edit box without pen and growth: flat or 3-D, with every border line switched on
+// and even with a pen, it fills its rectangle with its back colour and draws no frame nor border
+// line.
+TEST(GridShape, ACellDrawsNoFrameNorBorderLines)
+{
+    auto* pCell = new CFOGridCellObject;
+    pCell->AddRef();
+    pCell->Create(CRect(10, 10, 60, 30), u"Label");
+    EXPECT_EQ(pCell->GetShapeType(), 3);
+    EXPECT_FALSE(pCell->GetAutoGrow());
+    BOOL bNullPen = FALSE;
+    EXPECT_TRUE(pCell->GetPropBool(bNullPen, P_ID_NULL_PEN));
+    EXPECT_TRUE(bNullPen);
+    pCell->SetPropBool(P_ID_NULL_PEN, FALSE);
+    for (int nBorder : {P_ID_EXT_LEFTBORDER, P_ID_EXT_TOPBORDER, P_ID_EXT_RIGHTBORDER, P_ID_EXT_BOTTOMBORDER})
+        pCell->SetPropBool(nBorder, TRUE);
+    for (BOOL bFlat : {TRUE, FALSE}) {
+        pCell->SetPropBool(P_ID_FLAT, bFlat);
+        CImageDC dc(100, 50);
+        dc.FillSolidRect(CRect(0, 0, 100, 50), 0x123456);
+        pCell->OnDraw(&dc);
+        dc.Flush();
+        auto pixel = [&](int x, int y) {
+            const QRgb c = dc.GetImage()->pixel(x, y);
+            return RGB(qRed(c), qGreen(c), qBlue(c));
+        };
+        for (const CPoint& pt : {CPoint(10, 10), CPoint(59, 29), CPoint(10, 29), CPoint(59, 10), CPoint(30, 10),
+                                 CPoint(30, 29), CPoint(10, 20), CPoint(59, 20)})
+            EXPECT_EQ(pixel(pt.x, pt.y), pCell->GetBkColor()) << pt.x << "," << pt.y << " flat " << bFlat;
+        EXPECT_EQ(pixel(9, 9), 0x123456u);
+        EXPECT_EQ(pixel(60, 30), 0x123456u);
+    }
+    pCell->Release();
 }
 
 TEST(GridShape, BadStoredCountsAreArchiveErrors)

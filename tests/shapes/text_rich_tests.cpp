@@ -328,6 +328,38 @@ TEST_F(RichTextTest, DrawsItsTextWithoutACanvas)
     }
 }
 
+// The box is filled by its brush type with the back colour (none for brush type 0, the default),
+// and text without a colour of its own takes the shape's font colour.
+TEST_F(RichTextTest, FillsByItsBrushAndColoursPlainTextByTheFontColour)
+{
+    const struct {
+        int nBrush;
+        COLORREF crCorner;
+    } cases[] = {{1, 0x0000FF}, {0, 0x123456}};
+    for (const auto& c : cases) {
+        auto pShape = NewRich(CString(u"{\\rtf1\\fs40 WWW}"), CRect(10, 10, 110, 60));
+        pShape->SetPropBool(P_ID_TRANSPARENT, FALSE);
+        pShape->SetPropInt(P_ID_BURSHTYPE, c.nBrush);
+        pShape->SetPropColor(P_ID_BK_COLOR, 0x0000FF);
+        pShape->SetPropColor(P_ID_PATTERNCOLOR, 0x00FF00);
+        pShape->SetPropColor(P_ID_FONT_COLOR, 0xFF0000);
+        CImageDC dc(200, 100);
+        dc.FillSolidRect(CRect(0, 0, 200, 100), 0x123456);
+        pShape->OnDraw(&dc);
+        dc.Flush();
+        auto pixel = [&](int x, int y) {
+            const QRgb q = dc.GetImage()->pixel(x, y);
+            return RGB(qRed(q), qGreen(q), qBlue(q));
+        };
+        EXPECT_EQ(pixel(105, 55), c.crCorner) << c.nBrush;
+        int nText = 0;
+        for (int y = 10; y < 60; ++y)
+            for (int x = 10; x < 110; ++x)
+                nText += pixel(x, y) == 0xFF0000u ? 1 : 0;
+        EXPECT_GT(nText, 0) << c.nBrush;
+    }
+}
+
 TEST_F(RichTextTest, StoredFormKeepsTheValueText)
 {
     const CString strValue(u"{\\rtf1 Hello [Name]}");

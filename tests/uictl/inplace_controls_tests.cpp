@@ -1353,6 +1353,33 @@ TEST_F(InplaceControls, ListBoxControlSelectsByTextAndByClick)
     EXPECT_EQ(core.keys, std::vector<UINT>{VK_TAB});
 }
 
+// A list box of a page in form mode: a click lays the list over it with the shape's lines and its
+// value's line chosen; the line clicked there becomes the value when the focus leaves.
+TEST_F(InplaceControls, ListBoxFieldInFormModeTakesTheLineClicked)
+{
+    IcFormPage form(&host);
+    auto* pList = new CFOListBoxShape;
+    pList->Create(CRect(20, 20, 220, 120), CString());
+    pList->SetValueText(u"List item1");
+    form.page.AddShape(pList);
+    form.Click(CPoint(50, 40));
+    auto* pControl = dynamic_cast<CFOListBoxInplaceControl*>(pList->GetInplaceControl());
+    ASSERT_NE(pControl, nullptr);
+    EXPECT_EQ(pControl->GetDlgCtrlID(), 2241);
+    EXPECT_EQ(pControl->GetCount(), 4);
+    EXPECT_EQ(pControl->GetCurSel(), 1);
+    CImageDC dc(400, 300);
+    pList->OnDraw(&dc);
+    auto* l = qobject_cast<QListWidget*>(pControl->GetWidget());
+    ASSERT_NE(l, nullptr);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(3)).center());
+    QCoreApplication::processEvents();
+    form.core.SetFocusShape(nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pList->GetValueText(), CString(u"List item3"));
+    EXPECT_EQ(pList->GetInplaceControl(), nullptr);
+}
+
 TEST(TabbedLines, ColumnsSortStablyWithoutCuts)
 {
     const CString strLong = CString(std::u16string(300, u'z').c_str());
@@ -1645,6 +1672,35 @@ TEST_F(InplaceControls, RichFieldOnAFormPageKeepsTheLineBreakTypedInIt)
     CString strText;
     ASSERT_TRUE(reader.ConvertRtfToText(strText, nullptr));
     EXPECT_EQ(strText, CString(u"helloab\nc"));
+}
+
+// A rich-text field's editor opens with the whole text selected (as when the Tab key moves into
+// the field), so that typing replaces it; a disabled field opens none.
+TEST_F(InplaceControls, RichFieldOpensWithItsWholeTextSelected)
+{
+    for (BOOL bDisabled : {FALSE, TRUE}) {
+        SCOPED_TRACE(bDisabled);
+        IcFormPage form(&host);
+        auto* pRich = new CFOPRichEditShape;
+        pRich->CreateInView(CRect(20, 20, 220, 100), &form.core, u"{\\rtf1 old {\\b text}}");
+        pRich->SetPropBool(P_ID_DISABLED, bDisabled);
+        form.page.AddShape(pRich);
+        EXPECT_TRUE(pRich->BeginInplaceEdit(&form.core, 50, 40));
+        auto* pControl = dynamic_cast<CFORichEditControl*>(pRich->GetInplaceControl());
+        if (bDisabled) {
+            EXPECT_EQ(pControl, nullptr);
+            continue;
+        }
+        ASSERT_NE(pControl, nullptr);
+        QTextEdit* pEdit = pControl->GetTextEdit();
+        EXPECT_EQ(pEdit->textCursor().selectedText(), QStringLiteral("old text"));
+        QTest::keyClicks(pEdit, "new");
+        pRich->EndInplaceEdit();
+        CFORichEditControl reader(pRich);
+        CString strText;
+        ASSERT_TRUE(reader.ConvertRtfToText(strText, nullptr));
+        EXPECT_EQ(strText, CString(u"new"));
+    }
 }
 
 // Without a selection a copy gives the whole text as plain text and no RTF; with one, both.
