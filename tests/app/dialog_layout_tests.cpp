@@ -57,6 +57,8 @@ TEST(ProcessorDialogs, DropDownsCoverNothingAndCaptionsFit)
         EXPECT_TRUE(overlaps.empty()) << "dialog " << nID << ": " << overlaps.front();
         for (const std::string& cut : dialoglayout::CutCaptions(nID))
             ADD_FAILURE() << "dialog " << nID << " cuts " << cut;
+        for (const std::string& pair : dialoglayout::MisalignedOptions(nID))
+            ADD_FAILURE() << "dialog " << nID << " does not line up options " << pair;
     }
 }
 
@@ -82,8 +84,9 @@ TEST(ProcessorDialogs, PrintDialogCaptionsFitAtTheFontItShows)
     EXPECT_TRUE(messages.empty());
 }
 
-// The records print filter with the texts it shows once open (its button's caption comes then).
-TEST(ProcessorDialogs, RecordFilterCaptionsFitOnceOpen)
+// The records print filter with the texts it shows once open (its button's caption comes then);
+// its three ways to choose records line up.
+TEST(ProcessorDialogs, RecordFilterCaptionsFitOnceOpenAndItsOptionsLineUp)
 {
     ui::EnsureApplication();
     CExtTabModelManager tmpl;
@@ -96,6 +99,8 @@ TEST(ProcessorDialogs, RecordFilterCaptionsFitOnceOpen)
         ASSERT_NE(t, nullptr);
         for (const std::string& cut : dialoglayout::CutCaptionsIn(d, *t))
             ADD_FAILURE() << "records print filter cuts " << cut;
+        for (const std::string& pair : dialoglayout::MisalignedOptions(d.m_nIDTemplate))
+            ADD_FAILURE() << "records print filter does not line up options " << pair;
         d.EndDialog(IDCANCEL);
     });
     dlg.DoModal();

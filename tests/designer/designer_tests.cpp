@@ -57,6 +57,7 @@
 #include "page/foformprops.h"
 #include "page/fohelpline.h"
 #include "grid/fogridshape.h"
+#include "table/fotableshape.h"
 #include "shape/focompositeshape.h"
 #include "ports/fosubgraphshape.h"
 #include "view/forulerhost.h"
@@ -2834,8 +2835,8 @@ TEST_F(DesignerTest, AGuideDraggedFromARulerStaysMovesAndGoesBackOntoTheRuler)
 }
 
 // A right press on the canvas opens the designer's menu: the selection's commands with a shape
-// selected (its choice runs on the shape), the page's commands without one; the point-editing
-// menu is there for path shapes.
+// selected (its choice runs on the shape), a table's also its cells' commands, the page's
+// commands without one; the point-editing menu is there for path shapes.
 TEST_F(DesignerTest, TheCanvasMenuOffersTheSelectionsOrThePagesCommands)
 {
     Start();
@@ -2871,6 +2872,11 @@ TEST_F(DesignerTest, TheCanvasMenuOffersTheSelectionsOrThePagesCommands)
     for (UINT nID : {57635u, 57634u, 41024u, 41025u, 41028u, 41121u, 41111u})
         EXPECT_TRUE(has(shapeItems, nID)) << nID;
     EXPECT_FALSE(has(shapeItems, ID_DS_BARCODE_PROPERTIES)) << "a rectangle is no barcode";
+    // The cells' commands: Insert Row Before and After, Insert Column Before and After, Delete
+    // Rows and Columns, Merge and Split Cells, Cell Fill, Font and Border.
+    const UINT kCellCommands[] = {41327, 41328, 41329, 41330, 41331, 41332, 41326, 41325, 41324, 41323, 41335};
+    for (UINT nID : kCellCommands)
+        EXPECT_FALSE(has(shapeItems, nID)) << "a rectangle has no cells: " << nID;
     // Send to Back, chosen there, ran on the shape.
     EXPECT_EQ(View()->GetCurrentModel()->GetShapeAt(0), pShape);
     // A barcode's menu ends with its dialog, alone or among others selected.
@@ -2880,6 +2886,19 @@ TEST_F(DesignerTest, TheCanvasMenuOffersTheSelectionsOrThePagesCommands)
     EXPECT_TRUE(has(openMenu(CPoint(200, 600), 0), ID_DS_BARCODE_PROPERTIES));
     View()->AddToSelection(pShape);
     EXPECT_FALSE(has(openMenu(CPoint(200, 600), 0), ID_DS_BARCODE_PROPERTIES)) << "two shapes selected";
+
+    // The sample's table, alone selected.
+    CFODataModel* pPage = View()->GetCurrentModel();
+    CFOPTableShape* pTable = nullptr;
+    for (int i = 0; i < pPage->GetShapeCount() && !pTable; ++i)
+        pTable = dynamic_cast<CFOPTableShape*>(pPage->GetShapeAt(i));
+    ASSERT_NE(pTable, nullptr);
+    View()->ClearSelectionAndRefresh();
+    View()->AddToSelection(pTable);
+    const std::vector<UINT> tableItems = openMenu(pTable->GetNormalBoundRect().CenterPoint(), 0);
+    EXPECT_TRUE(has(tableItems, 41024u));
+    for (UINT nID : kCellCommands)
+        EXPECT_TRUE(has(tableItems, nID)) << nID;
 
     View()->ClearSelectionAndRefresh();
     const std::vector<UINT> pageItems = openMenu(CPoint(600, 700), 0);

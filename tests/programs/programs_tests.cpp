@@ -540,7 +540,8 @@ INSTANTIATE_TEST_SUITE_P(Library, StockTemplateTest, ::testing::ValuesIn(kStockT
 });
 
 // The generator writes every stock template, each one the dump reads as a template of one page,
-// and each draws its first record and has the thumbnail of the library as the one that ships does.
+// and each draws its first record, prints its first sheet and has the thumbnail of the library as
+// the one that ships does.
 TEST_F(ProgramsTest, MakeLibraryWritesEveryStockTemplate)
 {
     const std::string strFolder = m_dir + "/library";
@@ -571,6 +572,33 @@ TEST_F(ProgramsTest, MakeLibraryWritesEveryStockTemplate)
         ASSERT_FALSE(strShippedThumbnail.empty());
         EXPECT_TRUE(ThumbnailOf(strFolder + "/" + c.pszFile) == strShippedThumbnail)
             << "the generator no longer makes the thumbnail that ships";
+    }
+    if (!std::getenv("CUPS_SERVER") || !std::getenv("QV_CUPS_DIR"))
+        return;
+    // Printed with the first record, the data where both name it (two folders up, "Samples").
+    std::error_code ec;
+    fs::create_directories(m_dir + "/Samples", ec);
+    fs::copy_file(strOne, m_dir + "/Samples/sample.csv", ec);
+    fs::copy(std::string(QV_SOURCE_DIR) + "/examples/library", m_dir + "/Template", fs::copy_options::recursive, ec);
+    ASSERT_FALSE(ec) << ec.message();
+    auto firstSheet = [&](const std::string& strTemplate) {
+        const std::string strPdf = m_dir + "/sheet.pdf", strStem = m_dir + "/sheet";
+        const Result printed = RunProgram(QV_PRINT_SAMPLE, {strTemplate, strPdf}, m_strLeakRules);
+        EXPECT_EQ(printed.nExit, 0) << strTemplate << ": " << printed.strErr;
+        const std::string cmd = "pdftoppm -r 72 -gray -singlefile -f 1 -l 1 '" + strPdf + "' '" + strStem + "'";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << strTemplate;
+        std::ifstream in(strStem + ".pgm", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        fs::remove(strStem + ".pgm", ec);
+        fs::remove(strPdf, ec);
+        return bytes;
+    };
+    for (const StockTemplate& c : kStockTemplates) {
+        SCOPED_TRACE(c.pszFile);
+        const std::string strShipped = firstSheet(m_dir + "/Template/" + c.pszFile);
+        ASSERT_FALSE(strShipped.empty());
+        EXPECT_TRUE(firstSheet(strFolder + "/" + c.pszFile) == strShipped)
+            << "the generator no longer makes the template that ships: its first sheet prints otherwise";
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,33 @@ inline std::vector<std::string> CutCaptionsIn(CDialog& dlg, const AFX_DIALOG_TEM
             out.push_back(std::to_string(it.nID) + ": " + text.toStdString() + " (" + std::to_string(nNeed) + " > " +
                           std::to_string(w->width()) + ")");
     }
+    return out;
+}
+
+// "id and id" for each two radio buttons of one group whose left edges lie 1 to 3 dialog units
+// apart: the options of a group stand on one edge (or clearly elsewhere, side by side).
+inline std::vector<std::string> MisalignedOptions(UINT nIDTemplate)
+{
+    const AFX_DIALOG_TEMPLATE* t = AfxFindDialogTemplate(nIDTemplate);
+    if (!t)
+        return {"template " + std::to_string(nIDTemplate) + " is not registered"};
+    std::vector<std::string> out;
+    std::vector<const AFX_DIALOG_ITEM*> group;
+    const auto endGroup = [&] {
+        for (std::size_t i = 0; i < group.size(); ++i)
+            for (std::size_t j = i + 1; j < group.size(); ++j)
+                if (const int d = std::abs(group[i]->rect.left - group[j]->rect.left); d > 0 && d <= 3)
+                    out.push_back(std::to_string(group[i]->nID) + " and " + std::to_string(group[j]->nID));
+        group.clear();
+    };
+    for (const AFX_DIALOG_ITEM& it : t->items) {
+        if (it.dwStyle & WS_GROUP)
+            endGroup();
+        const DWORD kind = it.dwStyle & BS_TYPEMASK;
+        if (it.strClass.CompareNoCase(u"BUTTON") == 0 && (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON))
+            group.push_back(&it);
+    }
+    endGroup();
     return out;
 }
 
