@@ -109,6 +109,8 @@ TEST(VBScript, ErrorsOfStatements)
     EXPECT_EQ(RunCode(u"Function F()\n  If 1 Then\n    F = 1\nEnd Function"),
               CString(u"Error: Expected 'If', End Function; in line 4"));
     EXPECT_EQ(RunCode(u"Function F()\n  F = 1"), CString(u"Error: Expected 'End Function',   F = 1; in line 2"));
+    EXPECT_EQ(RunCode(u"Function F()\n  Select Case 1\n  Case 1\n    F = 1"),
+              CString(u"Error: Expected 'End',     F = 1; in line 4"));
     EXPECT_EQ(RunCode(u"Option Explicit\nFunction F()\n  F = y\nEnd Function"),
               CString(u"Error: Variable is undefined: 'y', ; in line 3"));
     EXPECT_EQ(RunCode(u"Function F()\n  Dim a, a\nEnd Function"), CString(u"Error: Name redefined: 'a', ; in line 2"));
