@@ -3091,7 +3091,9 @@ TEST_F(DesignerTest, PageSizeCentresTheWholePageInTheView)
     CDesignerView& view = *View();
     auto check = [&](const char* pszWhen) {
         SCOPED_TRACE(pszWhen);
-        QApplication::processEvents();
+        // The frame's layout settles (a loaded machine delivers a resize in steps) and the
+        // view fits the page again after the last one.
+        qv_test::PumpEventsUntil([] { return false; }, 300);
         const CRect page = view.GetModelPageRect();
         CPoint tl = page.TopLeft(), br = page.BottomRight();
         view.LPtoDPPoint(&tl);
