@@ -244,7 +244,8 @@ static void FitZoom(CFOViewCore& core, Fit fit, bool bCentre = false)
     int z = fit == Fit::Page ? std::min(pw, ph) : fit == Fit::Width ? pw : ph;
     z = std::clamp(z, core.m_nMinZoom, 2000);
     const CSize old = core.GetZoomPercent();
-    core.SetZoomPercent(static_cast<int>(std::lround(old.cx * z / 100.0)), static_cast<int>(std::lround(old.cy * z / 100.0)));
+    // Cut, not rounded: a zoom rounded up makes the page larger than the room it was fitted to.
+    core.SetZoomPercent(old.cx * z / 100, old.cy * z / 100);
     if (fit == Fit::Page) {
         const CRect rcPage = core.GetModelPageRect();
         if (bCentre) {

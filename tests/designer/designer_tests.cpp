@@ -3091,9 +3091,7 @@ TEST_F(DesignerTest, PageSizeCentresTheWholePageInTheView)
     CDesignerView& view = *View();
     auto check = [&](const char* pszWhen) {
         SCOPED_TRACE(pszWhen);
-        // The frame's layout settles (a loaded machine delivers a resize in steps) and the
-        // view fits the page again after the last one.
-        qv_test::PumpEventsUntil([] { return false; }, 300);
+        QApplication::processEvents();
         const CRect page = view.GetModelPageRect();
         CPoint tl = page.TopLeft(), br = page.BottomRight();
         view.LPtoDPPoint(&tl);
