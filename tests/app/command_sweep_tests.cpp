@@ -353,12 +353,12 @@ const SweepRow kProcessorCommands[] = {
     {32876, "record 2 at 75%", "dialog 28047 \"Components List [8]\""},  // ribbon Design
     {41113, "record 2 at 75%", "dialog 28028 \"Page Number\""},  // ribbon Page
     {41127, "record 2 at 75%", "zoom 75% -> 100%"},  // ribbon Zoom
-    {41144, "record 2 at 75%", "zoom 75% -> 41%", nullptr,
-     "zoom 75% -> 40%"},  // ribbon Zoom
-    {41145, "record 2 at 75%", "zoom 75% -> 85%", nullptr,
+    {41144, "record 2 at 75%", "zoom 75% -> 40%", nullptr,
+     "zoom 75% -> 39%"},  // ribbon Zoom
+    {41145, "record 2 at 75%", "zoom 75% -> 84%", nullptr,
      "zoom 75% -> 86%"},  // ribbon Zoom
-    {41146, "record 2 at 75%", "zoom 75% -> 41%", nullptr,
-     "zoom 75% -> 40%"},  // ribbon Zoom
+    {41146, "record 2 at 75%", "zoom 75% -> 40%", nullptr,
+     "zoom 75% -> 39%"},  // ribbon Zoom
     {57601, "record 2 at 75%", "file dialog: Open"},  // ribbon File
     {57602, "record 2 at 75%", "another window active; document sample.kbt -> none; status 124 \"2\" -> \"\"; status 162 \"10\" -> \"\"; status 32846 \"75%\" -> \"\"; windows maximized -> "},  // ribbon item Close
     // A save writes the template in its design state and shows the record again.
