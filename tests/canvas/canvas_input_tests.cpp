@@ -942,6 +942,19 @@ protected:
         core.EndInplaceEdit();
         FOGetShapeUIHooks().pfnCreateInplaceEditor = m_pfnOld;
     }
+    // A table of two by two cells of 50 x 20 at (100, 100), on the page.
+    CFOPTableShape* AddTable()
+    {
+        auto* pTable = new CFOPTableShape;
+        CArray<int, int> widths, heights;
+        widths.Add(50);
+        widths.Add(50);
+        heights.Add(20);
+        heights.Add(20);
+        pTable->CreateFromSizes(CPoint(100, 100), widths, heights, CString());
+        page.AddShape(pTable);
+        return pTable;
+    }
     decltype(FOShapeUIHooks::pfnCreateInplaceEditor) m_pfnOld;
 };
 
@@ -1052,14 +1065,7 @@ TEST_F(CanvasInplaceEnd, ControlEditSetsTheValueWithoutAnUndoEntry)
 // never into the table's caption.
 TEST_F(CanvasInplaceEnd, ReleaseWithAToolCommitsATableEditIntoItsCell)
 {
-    auto* pOps = new CFOPTableShape;
-    CArray<int, int> widths, heights;
-    widths.Add(50);
-    widths.Add(50);
-    heights.Add(20);
-    heights.Add(20);
-    pOps->CreateFromSizes(CPoint(100, 100), widths, heights, CString());
-    page.AddShape(pOps);
+    CFOPTableShape* pOps = AddTable();
     CFODrawShape* pTable = pOps;
     CString strCaption;
     pTable->GetCaption(strCaption);
@@ -1089,14 +1095,7 @@ TEST_F(CanvasInplaceEnd, ReleaseWithAToolCommitsATableEditIntoItsCell)
 
 TEST_F(CanvasInplaceEnd, TableWithoutActiveCellKeepsItsEditRunning)
 {
-    auto* pOps = new CFOPTableShape;
-    CArray<int, int> widths, heights;
-    widths.Add(50);
-    widths.Add(50);
-    heights.Add(20);
-    heights.Add(20);
-    pOps->CreateFromSizes(CPoint(100, 100), widths, heights, CString());
-    page.AddShape(pOps);
+    CFOPTableShape* pOps = AddTable();
     CFODrawShape* pTable = pOps;
     ASSERT_NE(pOps->CellAtPoint(110, 110), nullptr);
     core.m_pEditTextShape = pTable;
@@ -1117,14 +1116,7 @@ TEST_F(CanvasInplaceEnd, TableWithoutActiveCellKeepsItsEditRunning)
 // A double-click on a table edits the cell under it, also next to the cell's border.
 TEST_F(CanvasInplaceEnd, DoubleClickOnATableEditsTheCellUnderIt)
 {
-    auto* pOps = new CFOPTableShape;
-    CArray<int, int> widths, heights;
-    widths.Add(50);
-    widths.Add(50);
-    heights.Add(20);
-    heights.Add(20);
-    pOps->CreateFromSizes(CPoint(100, 100), widths, heights, CString());
-    page.AddShape(pOps);
+    CFOPTableShape* pOps = AddTable();
     CFOPTableCell* pFirst = pOps->CellAtPoint(125, 110);
     CFOPTableCell* pLast = pOps->CellAtPoint(175, 130);
     ASSERT_TRUE(pFirst && pLast && pFirst != pLast);
