@@ -3,9 +3,11 @@
 # Places N single-token faults at random in the non-test code changed since BASE (sites drawn from
 # the added lines, so weighted by lines; SEED makes the draw repeatable), one at a time: builds the
 # test configuration, runs the CTest entries of the test programs that link the changed file's
-# library, and restores the file. A fault that does not compile is skipped and another site drawn.
-# Prints a table (site, fault, killed by / survived) and the kill ratio last. Uses the cores it may
-# run on (taskset); the tree is left as it was on every exit path.
+# library, and restores the file. A fault that does not compile is skipped and another site drawn;
+# a failing test kills a fault only when it passes on the tree as it is (each is run there once),
+# else the site is listed as not counted and another drawn. Prints a table (site, fault, killed by /
+# survived) and the kill ratio last. Uses the cores it may run on (taskset); the tree is left as it
+# was on every exit path.
 set -euo pipefail
 if [ $# -lt 2 ]; then
     echo "usage: $0 BASE N [SEED]" >&2
@@ -115,16 +117,41 @@ while IFS=$'\t' read -r file line code fault; do
     tests_pid=$!
     if wait "$tests_pid"; then
         result="survived"
+        tests_pid=""
+        restore
     else
+        tests_pid=""
+        restore
+        # A failure counts only from a test that passes without the fault: each failing test is
+        # run once on the tree as it is (a test failing there would kill every fault).
+        unclean=""
+        for name in $(sed -nE 's/^[[:space:]]*[0-9]+ - ([^ ]+) \(.*/\1/p' "$work/ctest.log"); do
+            grep -qxF "$name" "$work/clean" 2>/dev/null && continue
+            if ! grep -qxF "$name" "$work/unclean" 2>/dev/null; then
+                cmake --build "$build" -j "$cores" >"$work/build.log" 2>&1 || true
+                (cd "$build" && exec setsid ctest -R "^${name}\$" --timeout 300 >"$work/again.log" 2>&1) &
+                tests_pid=$!
+                if wait "$tests_pid"; then
+                    echo "$name" >>"$work/clean"
+                else
+                    echo "$name" >>"$work/unclean"
+                fi
+                tests_pid=""
+            fi
+            grep -qxF "$name" "$work/unclean" 2>/dev/null && unclean="$unclean $name"
+        done
+        if [ -n "$unclean" ]; then
+            printf '%-4s %-60s %-40s %s\n' "-" "$file:$line" "$fault" "not counted: fails without the fault:$unclean"
+            done_n=$((done_n - 1))
+            continue
+        fi
         killed=$((killed + 1))
         # A test that ran out of time says so: under load that may be the machine, not the fault.
         by=$(sed -nE 's/^[[:space:]]*[0-9]+ - ([^ ]+) \(([^)]*)\).*/\1 \2/p' "$work/ctest.log" | head -3 |
             awk '{ printf "%s%s", (NR > 1 ? " " : ""), ($2 == "Failed" ? $1 : $1 " (" $2 ")") }')
         result="killed by ${by:-a failing run}"
     fi
-    tests_pid=""
     printf '%-4s %-60s %-40s %s\n' "$done_n" "$file:$line" "$fault" "$result"
-    restore
 done <"$work/sites"
 restore
 # The build again as the tree is.
