@@ -572,8 +572,14 @@ void FOPBooleanEngine::Reverse(FOPRingNode* pHead)
 
 LONG FOPBooleanEngine::Orientation(FOPRingNode* pHead) const
 {
+    // The sign of the area: a ring that touches itself at a node (as the re-linked rings can)
+    // may turn either way at its corner of least x.
+    const std::vector<FOPRingNode*> nodes = Collect(pHead);
+    double dTwiceArea = 0;
+    for (FOPRingNode* n : nodes) dTwiceArea += n->pt.x * n->pNext->pt.y - n->pNext->pt.x * n->pt.y;
+    if (std::fabs(dTwiceArea) >= kPbEps) return dTwiceArea < 0 ? 1 : 0;
     FOPRingNode* best = pHead;
-    for (FOPRingNode* n : Collect(pHead))
+    for (FOPRingNode* n : nodes)
         if (n->pt.x < best->pt.x || (n->pt.x - best->pt.x < kPbEps && n->pt.y < best->pt.y)) best = n;
     const FOPPoint3D u = Neighbour(best, false)->pt - best->pt;
     const FOPPoint3D v = Neighbour(best, true)->pt - best->pt;

@@ -496,6 +496,9 @@ TEST_F(CommandsPage, BooleanOperationsMatchBoostGeometry)
         // A bar across the legs of a U and the gap between them.
         {{{0, 0}, {300, 0}, {300, 300}, {200, 300}, {200, 100}, {100, 100}, {100, 300}, {0, 300}},
          {{50, 200}, {250, 200}, {250, 250}, {50, 250}}},
+        // Two corners of the first touch the second, which it crosses elsewhere.
+        {{{900, 500}, {500, 800}, {200, 500}, {500, 300}},
+         {{800, 500}, {700, 800}, {400, 800}, {200, 500}, {200, 0}, {700, 200}}},
     };
     for (int i = 0; i < 4; ++i)
         inputs.emplace_back(RandomPolygon(rng, 200, 200), RandomPolygon(rng, 260, 230));
