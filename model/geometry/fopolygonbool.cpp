@@ -572,8 +572,14 @@ void FOPBooleanEngine::Reverse(FOPRingNode* pHead)
 
 LONG FOPBooleanEngine::Orientation(FOPRingNode* pHead) const
 {
+    // The sign of the area: a ring that touches itself at a node (as the re-linked rings can)
+    // may turn either way at its corner of least x.
+    const std::vector<FOPRingNode*> nodes = Collect(pHead);
+    double dTwiceArea = 0;
+    for (FOPRingNode* n : nodes) dTwiceArea += n->pt.x * n->pNext->pt.y - n->pNext->pt.x * n->pt.y;
+    if (std::fabs(dTwiceArea) >= kPbEps) return dTwiceArea < 0 ? 1 : 0;
     FOPRingNode* best = pHead;
-    for (FOPRingNode* n : Collect(pHead))
+    for (FOPRingNode* n : nodes)
         if (n->pt.x < best->pt.x || (n->pt.x - best->pt.x < kPbEps && n->pt.y < best->pt.y)) best = n;
     const FOPPoint3D u = Neighbour(best, false)->pt - best->pt;
     const FOPPoint3D v = Neighbour(best, true)->pt - best->pt;
@@ -595,6 +601,33 @@ BOOL FOPBooleanEngine::RingHolds(const std::vector<FOPRingNode*>& nodes, const F
     for (FOPRingNode* n : nodes)
         if (PbEdgeCounts(n->pt, n->pNext->pt, pt, true)) inside = !inside;
     return inside;
+}
+
+BOOL FOPBooleanEngine::RingOnOutline(const std::vector<FOPRingNode*>& nodes, const FOPPoint3D& pt)
+{
+    double t = 0;
+    for (FOPRingNode* n : nodes)
+        if (PbNear(n->pt, pt) || PbPointOnSegment(pt, n->pt, n->pNext->pt - n->pt, t)) return TRUE;
+    return FALSE;
+}
+
+BOOL FOPBooleanEngine::RingInside(const std::vector<FOPRingNode*>& inner, const std::vector<FOPRingNode*>& outer,
+                                  BOOL bLater)
+{
+    for (FOPRingNode* p : inner)
+        if (!RingHolds(outer, p->pt)) return FALSE;
+    // Nodes on the outer outline say nothing of the edges between them: after the cuts an edge
+    // lies wholly inside, outside or along the outline, which its middle tells.
+    bool bAlong = true;
+    for (FOPRingNode* p : inner) {
+        const FOPPoint3D& a = p->pt;
+        const FOPPoint3D& b = p->pNext->pt;
+        const FOPPoint3D mid((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
+        if (RingOnOutline(outer, mid)) continue;
+        if (!RingHolds(outer, mid)) return FALSE;
+        bAlong = false;
+    }
+    return !bAlong || bLater;
 }
 
 void FOPBooleanEngine::Prepare(FOPCompleteWatcher& set, BOOL bForce)
@@ -809,9 +842,7 @@ void FOPBooleanEngine::Classify(BOOL bIntersect)
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = 0; j < n; ++j) {
             if (i == j || !PbBoxInside(boxes[j].box, boxes[i].box)) continue;
-            const bool inside = std::all_of(nodes[j].begin(), nodes[j].end(),
-                                            [&](FOPRingNode* p) { return RingHolds(nodes[i], p->pt); });
-            if (inside) boxes[j].nDepth += boxes[i].nOrientation == 1 ? 1 : -1;
+            if (RingInside(nodes[j], nodes[i], j > i)) boxes[j].nDepth += boxes[i].nOrientation == 1 ? 1 : -1;
         }
     std::vector<FOPRingNode*> kept;
     for (std::size_t i = 0; i < n; ++i) {

@@ -192,6 +192,12 @@ private:
     FOPBox3D Box(FOPRingNode* pHead) const;
     // Point in the ring of the collected nodes, a point on a vertex inside.
     static BOOL RingHolds(const std::vector<FOPRingNode*>& nodes, const FOPPoint3D& pt);
+    // On a node or an edge of the ring.
+    static BOOL RingOnOutline(const std::vector<FOPRingNode*>& nodes, const FOPPoint3D& pt);
+    // Every node of the inner ring held by the outer and no edge leaving it; of two rings along
+    // the same outline only the later one (bLater) is inside the other.
+    static BOOL RingInside(const std::vector<FOPRingNode*>& inner, const std::vector<FOPRingNode*>& outer,
+                           BOOL bLater);
     void CutSelf(FOPRingNode* pHead, std::vector<FOPRingCut>& cuts);
     void CutPair(FOPRingNode* pFirst, FOPRingNode* pSecond, std::vector<FOPRingCut>& touches,
                  std::vector<FOPRingCut>& crossings);

@@ -492,6 +492,13 @@ TEST_F(CommandsPage, BooleanOperationsMatchBoostGeometry)
     std::vector<std::pair<std::vector<POINT>, std::vector<POINT>>> inputs = {
         {Square(0, 0, 100), Square(50, 50, 100)},   // overlapping squares
         {Square(0, 0, 100), Square(25, 25, 50)},    // one inside the other: a hole
+        {Square(0, 0, 100), Square(0, 0, 100)},     // one on top of the other
+        // A bar across the legs of a U and the gap between them.
+        {{{0, 0}, {300, 0}, {300, 300}, {200, 300}, {200, 100}, {100, 100}, {100, 300}, {0, 300}},
+         {{50, 200}, {250, 200}, {250, 250}, {50, 250}}},
+        // Two corners of the first touch the second, which it crosses elsewhere.
+        {{{900, 500}, {500, 800}, {200, 500}, {500, 300}},
+         {{800, 500}, {700, 800}, {400, 800}, {200, 500}, {200, 0}, {700, 200}}},
     };
     for (int i = 0; i < 4; ++i)
         inputs.emplace_back(RandomPolygon(rng, 200, 200), RandomPolygon(rng, 260, 230));
@@ -513,13 +520,18 @@ TEST_F(CommandsPage, BooleanOperationsMatchBoostGeometry)
             else
                 bg::intersection(pa, pb, expected);
             const AreaHoles want = MeasureBoost(expected);
-            ASSERT_EQ(page.GetShapeCount(), 1);
-            auto* pPath = dynamic_cast<CFOPathShape*>(page.GetShapeAt(0));
-            ASSERT_NE(pPath, nullptr);
-            const AreaHoles got = MeasureOutline(pPath->GetPathOutline());
-            // Crossing points are truncated to whole units.
-            EXPECT_NEAR(got.dArea, want.dArea, 4.0 + 0.01 * want.dArea);
-            EXPECT_EQ(got.nHoles, want.nHoles);
+            if (want.dArea == 0.0) {
+                // Nothing is left: the shapes go and no path takes their place.
+                EXPECT_EQ(page.GetShapeCount(), 0);
+            } else {
+                ASSERT_EQ(page.GetShapeCount(), 1);
+                auto* pPath = dynamic_cast<CFOPathShape*>(page.GetShapeAt(0));
+                ASSERT_NE(pPath, nullptr);
+                const AreaHoles got = MeasureOutline(pPath->GetPathOutline());
+                // Crossing points are truncated to whole units.
+                EXPECT_NEAR(got.dArea, want.dArea, 4.0 + 0.01 * want.dArea);
+                EXPECT_EQ(got.nHoles, want.nHoles);
+            }
             EXPECT_EQ(LastName(), CString(u"Merge shapes"));
             History().UndoAction();
             EXPECT_EQ(page.GetShapeCount(), 2);

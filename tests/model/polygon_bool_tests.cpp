@@ -205,6 +205,12 @@ TEST(PolygonBoolean, OperationsMatchGeos)
     const PbPoints bowtie = {{0, 0}, {10, 10}, {10, 0}, {0, 10}};
     // Crosses the squares; it starts outside and turns clockwise, so orienting keeps it as it is.
     const PbPoints polyline = {{-5, 40}, {7, 3}, {50, 45}};
+    // A U opening downwards and a bar across its legs and the gap between them.
+    const PbPoints u = {{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}};
+    const PbPoints bar = PbSquare(5, 20, 25, 25);
+    // A kite whose left and lower corners touch a hexagon that it crosses on the right.
+    const PbPoints kite = {{90, 50}, {50, 80}, {20, 50}, {50, 30}};
+    const PbPoints hexagon = {{80, 50}, {70, 80}, {40, 80}, {20, 50}, {20, 0}, {70, 20}};
     const struct Case {
         const char* name;
         PbOp op;
@@ -227,6 +233,11 @@ TEST(PolygonBoolean, OperationsMatchGeos)
          {{{5, 0}, {7, 0}, {15, 0}, {15, 10}, {5, 10}}}, {}, 1, 150, 0, 0},
         {"collinear stretch intersection", PbOp::Intersection, {sq}, {PbSquare(5, 0, 15, 10)}, {}, 1, 50, 0, 0},
         {"figure-eight", PbOp::Union, {bowtie}, {}, {}, 2, 50, 0, 3},
+        {"same square union", PbOp::Union, {sq}, {sq}, {}, 1, 100, 0, 4},
+        {"same square intersection", PbOp::Intersection, {sq}, {sq}, {}, 1, 100, 0, 4},
+        {"bar across a U union", PbOp::Union, {u}, {bar}, {}, 2, 850, 100, 8},
+        {"bar across a U difference", PbOp::Difference, {u}, {bar}, {}, 1, 650, 0, 16},
+        {"touching corners difference", PbOp::Difference, {kite}, {hexagon}, {}, 1, 80, 0, 4},
         {"open polyline", PbOp::Union, {sq}, {PbSquare(5, 5, 15, 15)}, polyline, 1, 175, 0, 8},
     };
     for (const Case& c : cases) {

@@ -11,6 +11,7 @@
 
 #include "../support/scoped_proxy.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -337,6 +338,34 @@ TEST(FOBitmap, JpegFilesAreBaselineAtQuality80)
               "JPEG 16 8 80 1");
     CFOBitmap empty;
     EXPECT_FALSE(empty.SaveJPEGFile(dir.Path("b.jpg")));
+}
+
+TEST(FOBitmap, JpegFilesShowThePixelsOfEveryDepth)
+{
+    TempDir dir;
+    // Red files of each depth: index 0 of the table (red) in palette images, the packed colour
+    // in the others.
+    for (int bits : {1, 4, 8, 16, 24, 32}) {
+        SCOPED_TRACE(bits);
+        std::vector<BYTE> v = MakeBmp(8, 8, bits);
+        const std::size_t off = std::size_t(v[10]) | std::size_t(v[11]) << 8;
+        for (std::size_t i = off; bits > 8 && i < v.size(); i += std::size_t(bits / 8)) {
+            if (bits == 16)
+                v[i] = 0x00, v[i + 1] = 0x7C;
+            else
+                v[i] = 0, v[i + 1] = 0, v[i + 2] = 255;
+        }
+        WriteBytes(dir.File("red.bmp"), v);
+        CFOBitmap b;
+        ASSERT_TRUE(b.LoadImageFile(dir.Path("red.bmp")));
+        ASSERT_TRUE(b.SaveJPEGFile(dir.Path("red.jpg")));
+        const QImage jpeg(QString::fromStdString(dir.File("red.jpg")));
+        ASSERT_FALSE(jpeg.isNull());
+        const QRgb c = jpeg.pixel(4, 4);
+        EXPECT_GT(qRed(c), 240);
+        EXPECT_LT(qGreen(c), 16);
+        EXPECT_LT(qBlue(c), 16);
+    }
 }
 
 TEST(FOBitmap, FromDeviceBitmaps)
