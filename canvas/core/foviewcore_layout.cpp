@@ -27,7 +27,7 @@ void CFOViewCore::OnInitialUpdate()
         SetPageExtent(r.Width(), r.Height());
         SetDocSize(r.left, r.top);
     }
-    m_listSelected.RemoveAll();
+    ClearSelection(TRUE, TRUE, TRUE);
     ApplyPageMode();
     m_nDrawShapeType = 0;
     m_nTrackMode = 0;

@@ -1,6 +1,7 @@
 // The canvas geometry: DC preparation and conversions, scrolling, zoom, the layout after a
 // resize, the initial layout, the zoom history and the update lock.
 #include "canvas_view_support.h"
+#include "page_fixture.h"
 
 #include "core/fozoomhistory.h"
 #include "dc/fobufferdc.h"
@@ -266,6 +267,28 @@ TEST_F(CanvasGeom, InitialLayoutScrollsToHalfThePageMargin)
     LayOut(other, framed.get(), 400, 300);
     other.OnInitialUpdate();
     EXPECT_EQ(other.GetScrollPosition(), CPoint(0, 0));
+}
+
+// A host that shows another page lays out again: the old selection goes as a clear takes it,
+// with its frame, its rotation handle and the grabbed-handle mark.
+TEST_F(CanvasGeom, InitialLayoutClearsAMultipleSelectionWithItsFrame)
+{
+    auto* pA = new TaggedShape("a", CRect(100, 100, 200, 200));
+    auto* pB = new TaggedShape("b", CRect(300, 300, 400, 400));
+    page->AddShape(pA);
+    page->AddShape(pB);
+    CFOCompList both;
+    both.AddTail(pA);
+    both.AddTail(pB);
+    core.SelectShapeList(&both, TRUE);
+    ASSERT_EQ(core.m_arMultiFrameHandles.GetSize(), 8);
+    core.SetSelectionMarker(1);
+    core.OnInitialUpdate();
+    EXPECT_EQ(core.GetSelectionCount(), 0);
+    EXPECT_EQ(core.m_listPrevSelected.GetCount(), 2);
+    EXPECT_EQ(core.m_arMultiFrameHandles.GetSize(), 0);
+    EXPECT_EQ(core.m_ptRotateHandleStart, CPoint(-1, -1));
+    EXPECT_EQ(core.m_dwSelectionMarker, 0u);
 }
 
 TEST(CanvasZoomHistory, KeepsTheLastTenStates)

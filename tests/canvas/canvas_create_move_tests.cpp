@@ -4,6 +4,7 @@
 #include "canvas_select_support.h"
 
 #include "geometry/founits.h"
+#include "links/folinkshape.h"
 #include "page/foformprops.h"
 #include "ports/foportshape.h"
 #include "property/fopropids.h"
@@ -108,6 +109,18 @@ TEST_F(CanvasCreateMove, ArmedToolShowsTheSnapGuideNearAShapeAndItsCursorElsewhe
     MoveTo(CPoint(102, 102));
     EXPECT_EQ(core.guides.size(), 2u);
     EXPECT_EQ(core.cursors.back(), 28293);
+
+    // From one snap point to another: the mark goes from the first to the second.
+    core.m_bSnapToShapes = TRUE;
+    Add("b", CRect(700, 700, 800, 800));
+    core.guides.clear();
+    MoveTo(CPoint(102, 101));
+    MoveTo(CPoint(702, 701));
+    ASSERT_EQ(core.guides.size(), 3u);
+    EXPECT_EQ(core.guides[1], core.guides[0]);
+    EXPECT_NE(core.guides[2], core.guides[0]);
+    EXPECT_EQ(core.m_ptGuideFeedback, core.guides[2]);
+    EXPECT_EQ(core.cursors.back(), 29002);
 }
 
 TEST_F(CanvasCreateMove, DragPointFollowsSnapGridAxisAndShiftInThatOrder)
@@ -130,6 +143,7 @@ TEST_F(CanvasCreateMove, DragPointFollowsSnapGridAxisAndShiftInThatOrder)
         {"a line end near the diagonal snaps onto it", 55, FALSE, 0, {380, 383}, {381, 381}},
         {"a rectangle corner does not", 24, FALSE, 0, {400, 304}, {400, 304}},
         {"Shift holds a line to 45 degrees", 55, FALSE, MK_SHIFT, {400, 340}, {400, 300}},
+        {"but squares a pie's first segment", 74, FALSE, MK_SHIFT, {340, 305}, {340, 340}},
         {"a snapped corner ignores the grid", 24, TRUE, MK_CONTROL, {508, 503}, {510, 505}},
         {"but Shift squares it", 24, TRUE, MK_CONTROL | MK_SHIFT, {508, 503}, {510, 510}},
     };
@@ -150,6 +164,7 @@ TEST_F(CanvasCreateMove, DragPointFollowsSnapGridAxisAndShiftInThatOrder)
 TEST_F(CanvasCreateMove, StartPointGoesToAShapeOrElseTheGridOnTheFirstMove)
 {
     Add("a", CRect(500, 500, 600, 600));
+    Add("b", CRect(705, 705, 805, 805));  // off the grid
     struct Case {
         const char* what;
         int nPressed;
@@ -163,6 +178,9 @@ TEST_F(CanvasCreateMove, StartPointGoesToAShapeOrElseTheGridOnTheFirstMove)
         {"rectangle onto a shape, not the grid", 24, TRUE, {502, 503}, {500, 500}},
         {"line onto a shape", 55, TRUE, {502, 503}, {500, 500}},
         {"line on the grid", 55, TRUE, {307, 312}, {300, 320}},
+        // Too far from the shape's edge for a snap; its grid point is near enough.
+        {"line: no shape near, so the grid", 55, TRUE, {717, 691}, {720, 700}},
+        {"three-click arc: the grid point, then onto the shape", 67, TRUE, {717, 691}, {720, 705}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -220,10 +238,15 @@ TEST_F(CanvasCreateMove, FreeHandLinesSkipPointsNearCollectedOnes)
         EXPECT_EQ(core.m_ptFeedback2, Device(s.to));
     }
     EXPECT_EQ(core.m_arClickPoints[1], CPoint(305, 300));
+    // Shift holds the new point to 45 degrees from the last collected one.
+    MoveTo(CPoint(340, 310), MK_SHIFT);
+    ASSERT_EQ(core.m_arClickPoints.GetSize(), 5);
+    EXPECT_EQ(core.m_arClickPoints[4], CPoint(340, 300));
+    EXPECT_EQ(core.m_ptFeedback2, Device(CPoint(340, 300)));
     // Without the capture the moves are ignored.
     core.ReleaseMouseCapture();
     MoveTo(CPoint(400, 400));
-    EXPECT_EQ(core.m_arClickPoints.GetSize(), 4);
+    EXPECT_EQ(core.m_arClickPoints.GetSize(), 5);
 }
 
 TEST_F(CanvasCreateMove, LinkToolHighlightsOnlyPortsThatTakeTheLink)
@@ -273,6 +296,31 @@ TEST_F(CanvasCreateMove, LinkToolHighlightsOnlyPortsThatTakeTheLink)
     MoveTo(CPoint(201, 202), MK_SHIFT);
     EXPECT_EQ(core.m_pLinkPending, pFree);
     EXPECT_EQ(core.m_ptLastFeedback, Device(CPoint(200, 200))) << "the outline ends on the port";
+    // Constrained with two points collected: the last one moves for a straight run into the port.
+    core.m_bForceConstrain = TRUE;
+    core.m_arClickPoints.Add(CPoint(480, 150));
+    MoveTo(CPoint(501, 201));
+    EXPECT_EQ(core.m_pLinkPending, pOther);
+    EXPECT_EQ(core.m_arClickPoints[1], CPoint(500, 150));
+    core.m_bForceConstrain = FALSE;
+    // A start port already linked to the port under the mouse does not take it again.
+    auto* pLink = new CFOLinkShape;
+    const POINT ends[2] = {pFree->GetPortPoint(), pOther->GetPortPoint()};
+    pLink->SetPointsAndPorts(ends, 2, nullptr, nullptr);
+    page.AddShape(pLink);
+    pLink->SetStartPort(pFree);
+    pFree->AddLink(pLink);
+    pLink->SetEndPort(pOther);
+    pOther->AddLink(pLink);
+    core.m_pLinkStartShape = pFree;
+    MoveTo(CPoint(350, 350));
+    MoveTo(CPoint(501, 201));
+    EXPECT_EQ(core.m_pLinkPending, nullptr);
+    EXPECT_EQ(core.cursors.back(), 28510);
+    core.m_pLinkStartShape = pOther;  // the link runs the other way
+    MoveTo(CPoint(201, 201));
+    EXPECT_EQ(core.m_pLinkPending, pFree);
+    core.m_pLinkStartShape = nullptr;
     core.m_pToolShape->Release();
     core.m_pToolShape = nullptr;
 }

@@ -216,6 +216,13 @@ protected:
             types.push_back(list.GetHandle(i)->GetType());
         return types;
     }
+    static int CallCount(const CRecordingDC& dc, const char16_t* pszName)
+    {
+        int n = 0;
+        for (const CString& call : dc.GetCalls())
+            n += call.Find(pszName) == 0;
+        return n;
+    }
     std::vector<int> Counts()
     {
         return {core.m_drawnHandles.GetHandleCount(), core.m_resizeHandles.GetHandleCount(),
@@ -270,6 +277,53 @@ TEST_F(CanvasFeedback, HandleListsOfASingleAndAMultipleSelection)
     EXPECT_EQ(core.DrawSelectionFrameHandles(&dc, CRect(0, 0, 1000, 1000)), 0);
 }
 
+// The frame of a multi-selection: square handles filled light green and the rotation handle;
+// no handles when no shape may be resized, diamonds while a transform mode is on, no rotation
+// handle when no shape may turn.
+TEST_F(CanvasFeedback, FrameHandlesOfAMultipleSelectionFollowTheShapes)
+{
+    struct Case {
+        const char* name;
+        BOOL bResizeProtect, bRotateProtect, bShear;
+        int nSquares, nDiamonds, nRotationHandles;
+    };
+    const Case cases[] = {
+        {"free shapes", FALSE, FALSE, FALSE, 8, 0, 1},
+        {"none may be resized", TRUE, FALSE, FALSE, 0, 0, 1},
+        {"none may be resized, shear mode", TRUE, FALSE, TRUE, 0, 8, 1},
+        {"none may turn", FALSE, TRUE, FALSE, 8, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        CFOCompList both;
+        for (CRect rc : {CRect(100, 100, 200, 160), CRect(300, 200, 340, 260)}) {
+            TaggedShape* pShape = Add("s", rc);
+            pShape->SetPropBool(P_ID_RESIZEPROTECT, c.bResizeProtect);
+            pShape->SetPropBool(P_ID_ROTATEPROTECT, c.bRotateProtect);
+            both.AddTail(pShape);
+        }
+        core.SelectShapeList(&both, TRUE);
+        ASSERT_EQ(core.GetSelectionCount(), 2);
+        core.m_bTransformShear = c.bShear;
+        CRecordingDC dc(1200, 900);
+        DrawFeedback(dc);
+        core.m_bTransformShear = FALSE;
+        EXPECT_EQ(CallCount(dc, u"Rectangle("), c.nSquares);
+        EXPECT_EQ(CallCount(dc, u"Polygon("), c.nDiamonds);
+        EXPECT_EQ(CallCount(dc, u"Ellipse("), c.nRotationHandles);
+        if (c.nSquares) {
+            CImageDC image(1200, 900);
+            DrawFeedback(image);
+            const CRect rc = both.GetHead()->GetBoundRect();
+            CPoint pt = rc.TopLeft();
+            core.LPtoDPPoint(&pt);
+            EXPECT_EQ(image.GetPixel(pt.x, pt.y), kFbLightGreen);
+            EXPECT_EQ(image.GetPixel(pt.x - 3, pt.y - 3), kFbBlack);
+        }
+    }
+}
+
 TEST_F(CanvasFeedback, LockedShapesShowPadlocksWithTheButtonFaceBrush)
 {
     FOGetGlobalResources().m_bWithFrameHandles = FALSE;
@@ -319,6 +373,22 @@ TEST_F(CanvasFeedback, ResizeProtectedAndEditedShapes)
     for (int y = pt.y - 3; y <= pt.y + 3; ++y)
         nGreen += dc.GetPixel(pt.x, y) == RGB(0, 255, 0);
     EXPECT_EQ(nGreen, 2);
+    // It can still turn: the rotation handle shows, unless it is rotate-protected as well.
+    for (BOOL bRotateProtect : {FALSE, TRUE}) {
+        pA->SetPropBool(P_ID_ROTATEPROTECT, bRotateProtect);
+        CRecordingDC rec(1200, 900);
+        DrawFeedback(rec);
+        EXPECT_EQ(CallCount(rec, u"Ellipse("), bRotateProtect ? 0 : 1) << bRotateProtect;
+    }
+    // Locked, the frame takes the button-shadow colour.
+    pA->SetPropBool(P_ID_LOCK, TRUE);
+    CImageDC locked(1200, 900);
+    DrawFeedback(locked);
+    int nShadow = 0;
+    for (int y = pt.y - 3; y <= pt.y + 3; ++y)
+        nShadow += locked.GetPixel(pt.x, y) == ::GetSysColor(COLOR_BTNSHADOW);
+    EXPECT_EQ(nShadow, 2);
+    core.ClearSelection(FALSE, TRUE, TRUE);
 
     // A shape whose text is edited offers no special handles and draws no handle marks and no
     // rotation handle.
@@ -377,6 +447,58 @@ TEST_F(CanvasFeedback, LinkEndsShowWhetherTheyAreAttached)
         EXPECT_EQ(dc.GetPixel(middle.x, middle.y), kFbGreen);
         EXPECT_EQ(dc.GetPixel(middle.x - 3, middle.y - 3), kFbWhite);
     }
+}
+
+// A shape that counts its highlight and tracker drawings.
+class FbCountingShape : public TaggedShape {
+public:
+    using TaggedShape::TaggedShape;
+    void DrawHighlight(CDC*) override { ++nHighlights; }
+    void DrawTrackerAlias(CDC*) override { ++nTrackers; }
+    int nHighlights = 0, nTrackers = 0;
+};
+
+// The underlay of the single selected shape, and the outline of the port tool's pick.
+TEST_F(CanvasFeedback, UnderlayOfTheSingleSelectionAndThePickedShapesTracker)
+{
+    auto* pA = new FbCountingShape("a", CRect(100, 100, 200, 160));
+    auto* pB = new FbCountingShape("b", CRect(300, 200, 340, 260));
+    page.AddShape(pA);
+    page.AddShape(pB);
+    const CRect all(0, 0, 1000, 1000);
+    CRecordingDC dc(1200, 900);
+    struct Case {
+        const char* name;
+        std::vector<FbCountingShape*> selected;
+        BOOL bOption;
+        CRect area;
+        int nA, nB;
+    };
+    const Case cases[] = {
+        {"one shape", {pB}, TRUE, all, 0, 1},
+        {"option off", {pB}, FALSE, all, 0, 0},
+        {"outside the area", {pB}, TRUE, CRect(0, 0, 50, 50), 0, 0},
+        {"two shapes", {pA, pB}, TRUE, all, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        for (FbCountingShape* pShape : c.selected)
+            core.AddToSelection(pShape);
+        core.m_bHighlightUnderlay = c.bOption;
+        pA->nHighlights = pB->nHighlights = 0;
+        core.DrawSelectedShapeUnderlay(&dc, c.area);
+        EXPECT_EQ(pA->nHighlights, c.nA);
+        EXPECT_EQ(pB->nHighlights, c.nB);
+    }
+    core.m_bHighlightUnderlay = TRUE;
+    // The picked shape shows its tracker with nothing selected too, where the area meets it.
+    core.ClearSelection(FALSE, TRUE, TRUE);
+    core.m_pPickTarget = pA;
+    DrawFeedback(dc);
+    core.DrawSelectionFeedback(&dc, CRect(500, 500, 600, 600));
+    core.m_pPickTarget = nullptr;
+    EXPECT_EQ(pA->nTrackers, 1);
 }
 
 TEST_F(CanvasFeedback, NothingOnAPrinterDC)

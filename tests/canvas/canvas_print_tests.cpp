@@ -167,6 +167,54 @@ TEST(CanvasPageDrawing, GuideLinesInDesignModeAndTheEditedControlsFrameInRunMode
     }
 }
 
+// A rectangle that counts how often it is drawn.
+class CountedShape : public TaggedShape {
+public:
+    using TaggedShape::TaggedShape;
+    void OnDraw3d(CDC* pDC) override
+    {
+        ++nDrawn;
+        TaggedShape::OnDraw3d(pDC);
+    }
+    int nDrawn = 0;
+};
+
+// In run mode the shape under the mouse is drawn a second time over the page, when the hover
+// option is on and the drawn area meets it; design mode draws it once.
+TEST(CanvasPageDrawing, RunModeDrawsTheHoveredShapeAgain)
+{
+    struct Case {
+        const char* name;
+        BOOL bDesign, bHover;
+        CRect area;
+        int nDrawn;
+    };
+    const Case cases[] = {
+        {"run mode", FALSE, TRUE, CRect(0, 0, 400, 300), 2},
+        {"hover option off", FALSE, FALSE, CRect(0, 0, 400, 300), 1},
+        {"area beside the shape", FALSE, TRUE, CRect(0, 0, 400, 50), 0},
+        {"design mode", TRUE, TRUE, CRect(0, 0, 400, 300), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pPage = MakePage(400, 300);
+        auto* pShape = new CountedShape("s", CRect(50, 60, 150, 90));
+        pPage->AddShape(pShape);
+        pPage->SetDesignMode(c.bDesign);
+        BareCore core;
+        LayOut(core, pPage.get(), 400, 300);
+        core.m_bHoverHighlight = c.bHover;
+        core.m_pMouseOverShape = pShape;
+        pPage->SetUpdateRect(CRect(0, 0, 400, 300));
+        CRecordingDC dc(400, 300);
+        core.PrepareDC(&dc, TRUE);
+        pShape->nDrawn = 0;
+        core.DrawArea(&dc, c.area);
+        EXPECT_EQ(pShape->nDrawn, c.nDrawn);
+        core.m_pMouseOverShape = nullptr;
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Print pages and tiles
 
@@ -229,6 +277,61 @@ TEST(CanvasPrintPages, BlankPagesAndTrailingBlanksLeftOut)
     core.OnPreparePrinting(&info);
     EXPECT_EQ(info.GetMaxPage(), 5u);
     EXPECT_EQ(pPage->GetOptionC(), 5);
+}
+
+// A page laid out as a form counts to the last print page holding a corner of a shape (one
+// page at least), or every page with the second option set too.
+TEST(CanvasPrintPages, FormLayoutCountsToTheLastPageWithAShapeCorner)
+{
+    struct Case {
+        const char* name;
+        int nOptionB;
+        std::vector<CRect> shapes;
+        int nPages;
+    };
+    const Case cases[] = {
+        {"no shape", 0, {}, 1},
+        {"a shape on page 5", 0, {CRect(450, 350, 500, 380)}, 5},
+        {"a corner on page 6", 0, {CRect(450, 350, 850, 380)}, 6},
+        {"both options: every page", 1, {CRect(450, 350, 500, 380)}, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pPage = MakePrintPage(CRect(0, 0, 1000, 900), 400, 300);
+        pPage->SetLayoutOptionA(TRUE);
+        pPage->SetLayoutOptionB(c.nOptionB);
+        for (const CRect& rc : c.shapes)
+            pPage->AddShape(new TaggedShape("a", rc));
+        BareCore core;
+        LayOut(core, pPage.get(), 400, 300);
+        CPrintInfo info;
+        info.m_bPreview = TRUE;
+        EXPECT_TRUE(core.OnPreparePrinting(&info));
+        EXPECT_EQ(info.GetMaxPage(), static_cast<UINT>(c.nPages));
+        EXPECT_EQ(pPage->GetOptionC(), c.nPages);
+    }
+}
+
+// Between the begin and the end of a print job the canvas draws into the job's rectangle.
+TEST(CanvasPrintPages, BeginAndEndOfAJobSetTheRectangleToDrawInto)
+{
+    auto pPage = MakePage(400, 300);
+    BareCore core;
+    LayOut(core, pPage.get(), 400, 300);
+    CRect rc;
+    EXPECT_EQ(Bounds(*core.GetDrawRect(&rc)), Bounds(0, 0, 400, 300));
+    CPrintInfo info;
+    info.m_bPreview = TRUE;
+    info.m_rectDraw = CRect(10, 20, 500, 700);
+    core.OnBeginPrinting(nullptr, &info);
+    EXPECT_FALSE(core.IsUpdateLocked());
+    EXPECT_EQ(Bounds(*core.GetDrawRect(&rc)), Bounds(10, 20, 500, 700));
+    core.m_rcPrint = CRect(50, 50, 10, 60);  // inverted
+    EXPECT_EQ(Bounds(*core.GetDrawRect(&rc)), Bounds(0, 0, 0, 0));
+    core.m_nPrintPageIndex = 3;
+    core.OnEndPrinting(nullptr, &info);
+    EXPECT_EQ(core.m_nPrintPageIndex, -1);
+    EXPECT_EQ(Bounds(*core.GetDrawRect(&rc)), Bounds(0, 0, 400, 300));
 }
 
 // ---------------------------------------------------------------------------------------
