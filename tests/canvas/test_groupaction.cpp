@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -349,6 +351,37 @@ TEST_F(SubGraphToggle, CollapsingAllThenExpandingAllPutsTheNestedOnesBack)
     ASSERT_NE(History().RedoAction(), nullptr);
     expectNear(places(), collapsed);
     History().ClearActionHistory();
+}
+
+TEST_F(SubGraphToggle, EachStepNamesItselfAndUndoesThroughTheOppositeStep)
+{
+    CFOPSubGraphShape* pSub = NewSubGraph(CRect(100, 100, 400, 300));
+    const struct {
+        std::function<CFOBaseAction*()> make;
+        int nType;
+        const char16_t* name;
+        int nUndoType;
+    } cases[] = {
+        {[&] { return new CFOPHitExpandAction(&page, pSub); }, 90, u"Expand Shape", 91},
+        {[&] { return new CFOPHitCollectAction(&page, pSub); }, 91, u"Collect Shape", 90},
+        {[&] { return new CFOPHitExpandAllAction(&page, pSub); }, 92, u"Expand all Shapes", 93},
+        {[&] { return new CFOPHitCollectAllAction(&page, pSub); }, 93, u"Collect All Shapes", 92},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nType);
+        std::unique_ptr<CFOBaseAction> pAction(c.make());
+        EXPECT_EQ(pAction->GetActionType(), c.nType);
+        CString strName;
+        pAction->GetActionName(strName);
+        EXPECT_EQ(strName, CString(c.name));
+        std::unique_ptr<CFOBaseAction> pUndo(pAction->MakeUndoAction());
+        std::unique_ptr<CFOBaseAction> pRedo(pAction->MakeRedoAction());
+        ASSERT_TRUE(pUndo && pRedo);
+        EXPECT_EQ(pUndo->GetActionType(), c.nUndoType);
+        EXPECT_EQ(pRedo->GetActionType(), c.nType);
+        EXPECT_EQ(dynamic_cast<CFOShapeAction*>(pUndo.get())->GetShape(), pSub);
+        EXPECT_EQ(dynamic_cast<CFOShapeAction*>(pRedo.get())->GetShape(), pSub);
+    }
 }
 
 TEST_F(SubGraphToggle, StepsRefuseShapesThatAreNotSubGraphs)

@@ -3,6 +3,7 @@
 #include "page/fodatamodel.h"
 #include "page/foformprops.h"
 #include "page_test_support.h"
+#include "property/foproperties.h"
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
 #include "shape/fodrawshape.h"
@@ -224,6 +225,56 @@ TEST_F(PageProps, DirectSettersTellTheHookAndLeaveTheModifiedFlag)
 
     EXPECT_TRUE(page.SetModelPropColorDirect(P_ID_FORM_BK_COLOR, RGB(10, 20, 30)));
     EXPECT_EQ(Form().m_crBackColor, RGB(10, 20, 30));
+}
+
+TEST_F(PageProps, DirectSettersStoreTheValueInTheirOwnKind)
+{
+    constexpr int kId = 7001;
+    CFOUserProperties user(kId);
+    ASSERT_TRUE(page.AddPropertyObject(&user));
+    const struct {
+        const char* name;
+        std::function<BOOL()> set;
+        int nKind;
+    } cases[] = {
+        {"bool", [&] { return page.SetModelPropBoolDirect(kId, FALSE); }, FOP_KIND_BOOL},
+        {"string", [&] { return page.SetModelPropStringDirect(kId, u"x"); }, FOP_KIND_STRING},
+        {"int", [&] { return page.SetModelPropIntDirect(kId, 3); }, FOP_KIND_INT},
+        {"float", [&] { return page.SetModelPropFloatDirect(kId, 2.5f); }, FOP_KIND_FLOAT},
+        {"double", [&] { return page.SetModelPropDoubleDirect(kId, 2.5); }, FOP_KIND_DOUBLE},
+        {"date", [&] { return page.SetModelPropDateDirect(kId, 45356.25); }, FOP_KIND_DATETIME},
+        {"colour", [&] { return page.SetModelPropColorDirect(kId, RGB(1, 2, 3)); }, FOP_KIND_COLOR},
+        {"dword", [&] { return page.SetModelPropDWordDirect(kId, 7u); }, FOP_KIND_DWORD},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.set()) << c.name;
+        FOPPropertyValue v;
+        ASSERT_TRUE(page.GetModelPropValue(v, kId));
+        EXPECT_EQ(v.m_nKind, c.nKind) << c.name;
+    }
+    double d = 0;
+    ASSERT_TRUE(page.SetModelPropDateDirect(kId, 45356.25));
+    ASSERT_TRUE(page.GetModelPropDate(d, kId));
+    EXPECT_EQ(d, 45356.25);
+}
+
+TEST_F(PageProps, AnIdTwoObjectsKnowIsReadAndWrittenInTheEarlierOne)
+{
+    FOPPropertyValue later;
+    later.SetString(u"later object");
+    CFOUserProperties caption(P_ID_FORM_CAPTION, later);
+    ASSERT_TRUE(page.AddPropertyObject(&caption));
+    Form().m_strCaption = u"form";
+    CString str;
+    ASSERT_TRUE(page.GetModelPropString(str, P_ID_FORM_CAPTION));
+    EXPECT_EQ(str, CString(u"form"));
+    ASSERT_TRUE(page.SetModelPropStringDirect(P_ID_FORM_CAPTION, u"set"));
+    EXPECT_EQ(Form().m_strCaption, CString(u"set"));
+    ASSERT_EQ(page.owners.size(), 1u);
+    EXPECT_EQ(page.owners[0], &Form());
+    const auto* pLater = dynamic_cast<CFOUserProperties*>(page.FindPropertyObject(P_ID_FORM_CAPTION));
+    ASSERT_NE(pLater, nullptr);
+    EXPECT_EQ(pLater->GetValue().m_strValue, CString(u"later object"));
 }
 
 TEST_F(PageProps, PropertyIdsAndNamesComeFromTheObjectsInOrder)

@@ -5,8 +5,10 @@
 #include "shape/foshapehandle.h"
 #include "support/foglobals.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -204,6 +206,56 @@ TEST(ProxyLayout, LabelRectByPosition)
     }
 }
 
+TEST(ProxyLayout, InnerRectFrameBandsAndHighlightPen)
+{
+    CFOPVisualProxy proxy;
+    RECT inner{};
+    proxy.GetInnerRect(inner, 0, RECT{0, 0, 100, 80});
+    EXPECT_EQ(CRect(inner), CRect(30, 30, 70, 50));
+
+    // Bands of 2 along each edge; the inside keeps the background.
+    CImageDC dc(20, 20);
+    dc.FillSolidRect(0, 0, 20, 20, RGB(255, 255, 255));
+    proxy.DrawFrameBands(&dc, RECT{0, 0, 20, 20}, 2, RGB(255, 0, 0));
+    const struct {
+        int x, y;
+        COLORREF cr;
+    } points[] = {{10, 1, RGB(255, 0, 0)},  {10, 18, RGB(255, 0, 0)},    {1, 10, RGB(255, 0, 0)},
+                  {18, 10, RGB(255, 0, 0)}, {2, 10, RGB(255, 255, 255)}, {10, 17, RGB(255, 255, 255)},
+                  {17, 2, RGB(255, 255, 255)}};
+    for (const auto& p : points)
+        EXPECT_EQ(dc.GetPixel(p.x, p.y), p.cr) << p.x << "," << p.y;
+
+    const int nWidth = 3;
+    std::unique_ptr<CPen> pen(proxy.CreateHighlightPen(&nWidth));
+    LOGPEN lp{};
+    ASSERT_TRUE(pen->GetLogPen(&lp));
+    EXPECT_EQ(lp.lopnStyle, static_cast<UINT>(PS_SOLID));
+    EXPECT_EQ(lp.lopnWidth.x, 3);
+    EXPECT_EQ(lp.lopnColor, RGB(255, 0, 0));
+}
+
+// The rectangle gives only the size: the copy lands at the DC's origin.
+TEST(ProxyPictures, StretchDrawTakesOnlyTheSizeOfTheRectangle)
+{
+    CFOPVisualProxy proxy;
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.setPixel(0, 0, qRgb(255, 0, 0));
+    image.setPixel(1, 0, qRgb(0, 255, 0));
+    image.setPixel(0, 1, qRgb(0, 0, 255));
+    image.setPixel(1, 1, qRgb(0, 0, 0));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateFromImage(image));
+    CImageDC dc(40, 40);
+    dc.FillSolidRect(0, 0, 40, 40, RGB(255, 255, 255));
+    // The left column of the source (red over blue) over 20 x 20.
+    proxy.StretchDrawBitmap(&dc, &bitmap, RECT{20, 20, 40, 40}, 1, 2);
+    EXPECT_EQ(dc.GetPixel(5, 5), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(15, 15), RGB(0, 0, 255));
+    EXPECT_EQ(dc.GetPixel(25, 25), RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(21, 5), RGB(255, 255, 255));
+}
+
 TEST(ProxyPictures, FlippedDrawingFollowsTheYAxis)
 {
     CFOPVisualProxy proxy;
@@ -281,6 +333,82 @@ TEST(ProxyLook, PanelAndButtonFacesFollowTheTheme)
     EXPECT_EQ(button.GetPixel(10, 63), g.GetDerivedColor(10));
     g.m_bThemedDrawing = bThemed;
     g.m_bGradientDrawing = bGradient;
+}
+
+TEST(ProxyLook, ThemeBarAndCanvasBackgroundFollowTheTheme)
+{
+    CFOPVisualProxy proxy;
+    FOGlobalResources& g = FOGetGlobalResources();
+    const BOOL bThemed = g.m_bThemedDrawing, bGradient = g.m_bGradientDrawing;
+    const int nBits = g.m_nBitsPerPixel;
+    const COLORREF crDark = g.GetDerivedColor(10), crLight = g.GetDerivedColor(11), crBarStart = g.GetDerivedColor(13),
+                   crBandLight = g.GetDerivedColor(14), crBandDark = g.GetDerivedColor(15);
+    // A gradient's far end is close to its colour; a solid fill or a band's edge is exact.
+    const auto near = [](COLORREF a, COLORREF b) {
+        return std::abs(GetRValue(a) - GetRValue(b)) <= 8 && std::abs(GetGValue(a) - GetGValue(b)) <= 8 &&
+               std::abs(GetBValue(a) - GetBValue(b)) <= 8;
+    };
+    struct Probe {
+        int x, y;
+        COLORREF cr;
+    };
+    const struct {
+        const char* what;
+        BOOL bThemed, bGradient;
+        int nBits;
+        bool bBar, bHorizontal;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {"bar, not themed", FALSE, TRUE, 32, true, false, {{0, 0, RGB(150, 231, 191)}, {99, 99, RGB(116, 194, 172)}}},
+        {"bar, few colours", TRUE, TRUE, 4, true, false, {{50, 50, RGB(1, 2, 3)}}},
+        {"bar, themed", TRUE, TRUE, 32, true, false, {{0, 0, crBarStart}, {99, 99, g.GetDerivedColor(12)}}},
+        // horizontal: light at the left, dark at the right; the bottom band from band light
+        {"canvas, horizontal", TRUE, TRUE, 32, false, true,
+         {{0, 50, crLight}, {99, 50, crDark}, {0, 95, crBandLight}, {99, 95, crBandDark}}},
+        // vertical: light at the top; a frame light / band dark; the right band from band light
+        {"canvas, vertical", TRUE, TRUE, 32, false, false,
+         {{50, 1, crLight}, {0, 50, crLight}, {50, 99, crBandDark}, {95, 1, crBandLight}, {95, 97, crBandDark}}},
+        {"canvas, no gradient", TRUE, FALSE, 32, false, true, {{50, 50, g.GetDerivedColor(9)}}},
+        {"canvas, not themed", FALSE, TRUE, 32, false, true, {{50, 50, g.m_crBtnFace}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g.m_bThemedDrawing = c.bThemed;
+        g.m_bGradientDrawing = c.bGradient;
+        g.m_nBitsPerPixel = c.nBits;
+        CImageDC dc(100, 100);
+        if (c.bBar)
+            proxy.DrawThemeBar(&dc, RECT{0, 0, 100, 100}, RGB(1, 2, 3));
+        else
+            proxy.DrawCanvasBackground(&dc, RECT{0, 0, 100, 100}, c.bHorizontal);
+        for (const Probe& p : c.probes)
+            EXPECT_TRUE(near(dc.GetPixel(p.x, p.y), p.cr))
+                << p.x << "," << p.y << ": " << std::hex << dc.GetPixel(p.x, p.y) << " for " << p.cr;
+    }
+    g.m_bThemedDrawing = bThemed;
+    g.m_bGradientDrawing = bGradient;
+    g.m_nBitsPerPixel = nBits;
+}
+
+TEST(ProxyLook, PanelArrowDrawsItsEdgesWithTwoPens)
+{
+    const struct {
+        BOOL bRight;
+        RECT rc;
+        std::vector<CString> calls;
+    } cases[] = {
+        {TRUE, {0, 0, 12, 4},
+         {u"SelectObject(pen)", u"MoveTo(4,1)", u"LineTo(4,5)", u"MoveTo(12,2)", u"LineTo(7,4)", u"SelectObject(pen)",
+          u"LineTo(7,0)", u"LineTo(12,2)", u"MoveTo(3,0)", u"LineTo(3,4)", u"SelectObject(pen)"}},
+        {FALSE, {0, 0, 4, 12},
+         {u"SelectObject(pen)", u"MoveTo(1,4)", u"LineTo(5,4)", u"MoveTo(4,7)", u"LineTo(2,12)", u"SelectObject(pen)",
+          u"LineTo(0,7)", u"LineTo(4,7)", u"MoveTo(0,3)", u"LineTo(4,3)", u"SelectObject(pen)"}},
+    };
+    for (const auto& c : cases) {
+        CRecordingDC dc;
+        FODrawPanelArrow(&dc, c.rc.left, c.rc.top, c.rc.right, c.rc.bottom, c.bRight);
+        EXPECT_EQ(dc.GetCalls(), c.calls) << c.bRight;
+    }
 }
 
 }  // namespace

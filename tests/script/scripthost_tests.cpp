@@ -82,6 +82,43 @@ TEST(ScriptHost, JScriptFunctionRunsTheFirstProcedure)
     EXPECT_EQ(host.GetProcedureNameAt(-1), CString());
 }
 
+// Code added later joins the code already there: its procedures follow the earlier ones and may
+// call them; code that does not compile adds nothing.
+TEST(ScriptHost, ProcedureNamesFollowEachAddedPieceOfCode)
+{
+    const struct {
+        const char16_t* language;
+        const char16_t* first;
+        const char16_t* second;
+        const char16_t* broken;
+        const char16_t* secondName;
+        const char16_t* expected;
+    } cases[] = {
+        {u"JScript", u"function A() { return 'a'; }", u"function B() { return A() + 'b'; }", u"function C( {", u"B",
+         u"ab"},
+        {u"VBScript", u"Sub S()\nx = 1\nEnd Sub\nFunction A()\nA = \"a\"\nEnd Function",
+         u"Function B()\nB = A() & \"b\"\nEnd Function", u"Function C()\nC = (\nEnd Function", u"B", u"ab"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.language).ToUtf8());
+        CScriptHost host;
+        host.SetLanguage(c.language);
+        ASSERT_TRUE(host.AddCode(c.first));
+        const int nFirst = host.GetProcedureCount();
+        ASSERT_TRUE(host.AddCode(c.second));
+        ASSERT_EQ(host.GetProcedureCount(), nFirst + 1);
+        EXPECT_EQ(host.GetProcedureNameAt(nFirst), CString(c.secondName));
+        EXPECT_FALSE(host.AddCode(c.broken));
+        EXPECT_FALSE(host.GetLastErrorText().IsEmpty());
+        EXPECT_EQ(host.GetProcedureCount(), nFirst + 1);
+        CScriptVariant result;
+        ASSERT_TRUE(host.RunProcedure(c.secondName, nullptr, result));
+        CString text;
+        ASSERT_TRUE(result.ChangeToText(text));
+        EXPECT_EQ(text, CString(c.expected));
+    }
+}
+
 TEST(ScriptHost, JScriptProcedureNamesSkipInnerAndExpressionFunctions)
 {
     CScriptHost host;

@@ -26,6 +26,41 @@ TEST(DateFormats, DefaultPictures)
     EXPECT_EQ(both.Apply(u"soon"), CString(u"soon"));
 }
 
+// The value is read in the order of the format's locale; each format keeps its own part of a
+// text that holds both.
+struct ReadCase {
+    int kind;  // 5 date, 6 time, 7 date and time
+    int locale;
+    const char16_t* value;
+    const char16_t* expected;
+};
+
+class DateReading : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(DateReading, TakesWhatEachFormatReads)
+{
+    const ReadCase& c = GetParam();
+    CPXValueDateFormat date;
+    CPXValueTimeFormat time;
+    CPXValueDateTimeFormat both;
+    date.m_nLocale = time.m_nLocale = both.m_nLocale = c.locale;
+    const CString got = c.kind == 5 ? date.Apply(c.value) : c.kind == 6 ? time.Apply(c.value) : both.Apply(c.value);
+    EXPECT_EQ(got, CString(c.expected)) << CString(c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DateReading,
+                         ::testing::Values(ReadCase{5, 1033, u"3/5/2024", u"2024 03 05"},
+                                           ReadCase{5, 2057, u"3/5/2024", u"2024 05 03"},
+                                           ReadCase{5, 1031, u"05.03.2024", u"2024 03 05"},
+                                           ReadCase{5, 2057, u"5/3/24", u"2024 03 05"},
+                                           ReadCase{5, 1033, u"2024-03-05 07:05", u"2024 03 05"},
+                                           ReadCase{5, 1033, u"13/13/2024", u"13/13/2024"},
+                                           ReadCase{6, 1033, u"2024-03-05 19:05:09", u"19:05:09"},
+                                           ReadCase{6, 1033, u"7:05:09 PM", u"19:05:09"},
+                                           ReadCase{6, 1033, u"24:00", u"24:00"},
+                                           ReadCase{7, 2048, u"2024-03-05", u"2024 03 0500:00:00"},
+                                           ReadCase{7, 2048, u"7:05", u"1899 12 3007:05:00"}));
+
 struct PictureCase {
     int locale;
     const char16_t* picture;
