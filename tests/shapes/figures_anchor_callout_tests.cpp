@@ -12,6 +12,7 @@
 #include "figures/focaptionshape.h"
 #include "figures/forectshape.h"
 #include "geometry/foppolygon.h"
+#include "lines/fopathshape.h"
 #include "page/fodatamodel.h"
 #include "page/fofactory.h"
 #include "property/fopropids.h"
@@ -956,6 +957,49 @@ TEST(FigureCloud, OutlineFromTheQuarterSizesInDoubles)
     AcLoad(back, bytes);
     EXPECT_EQ(AcPoints(back.GetPointArray(), 25), AcPoints(p->GetPointArray(), 25));
     EXPECT_EQ(AcStore(back), bytes);
+}
+
+TEST(FigureCloud, ThePageMakesOneThatDrawsFilledBumpsAndTurnsIntoAPath)
+{
+    FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
+    CFODataModel page;
+    AcPtr<CFODrawShape> made(page.CreateShapeByType(251, RECT{100, 100, 500, 500}));
+    ASSERT_TRUE(made);
+    ASSERT_STREQ(made->GetRuntimeClass()->m_lpszClassName, "CFOPCloudShape");
+    CImageDC dc(600, 600);
+    dc.FillSolidRect(0, 0, 600, 600, 0x000000);
+    made->OnDraw(&dc);
+    dc.Flush();
+    const QImage& image = *dc.GetImage();
+    // White by default, also inside the top-left bump above the rectangle.
+    EXPECT_EQ(image.pixel(200, 110) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(image.pixel(300, 300) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(image.pixel(5, 5) & 0xFFFFFF, 0x000000u);
+    // The notch between the first two bumps stays empty.
+    EXPECT_EQ(image.pixel(252, 130) & 0xFFFFFF, 0x000000u);
+
+    // Into a path: with the option the curves stay; without it the bumps become lines between
+    // the nine ends.
+    AcPtr<CFOPCloudShape> cloud = AcNew<CFOPCloudShape>(CRect(0, 0, 400, 400));
+    for (const BOOL bCurves : {FALSE, TRUE}) {
+        SCOPED_TRACE(bCurves);
+        AcPtr<CFODrawShape> converted(cloud->ConvertToPathShape(nullptr, &bCurves));
+        ASSERT_TRUE(converted);
+        converted->AddRef();
+        auto* pPath = dynamic_cast<CFOPathShape*>(converted.get());
+        ASSERT_NE(pPath, nullptr);
+        const FOPSimplePolygon& outline = *pPath->GetPathOutline().GetObject(0);
+        if (bCurves) {
+            EXPECT_EQ(pPath->GetPathKind(), 5);
+            ASSERT_GE(outline.GetPointCount(), 26);
+            EXPECT_EQ(AcPoints(outline).substr(0, AcPoints(cloud->GetPointArray(), 25).size()),
+                      AcPoints(cloud->GetPointArray(), 25));
+        } else {
+            EXPECT_EQ(pPath->GetPathKind(), 2);
+            EXPECT_EQ(AcPoints(outline),
+                      "(50,100) (150,140) (250,80) (350,140) (350,300) (230,305) (130,310) (40,280) (50,100) (50,100) ");
+        }
+    }
 }
 
 TEST(FigureCloudCallout, BodyFitsTheTableAndBubblesTrailToTheTail)

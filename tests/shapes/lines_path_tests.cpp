@@ -751,6 +751,52 @@ TEST(LinesPathPresets, TheirOutlinesKindsAndFlags)
     EXPECT_EQ(none.GetPointCount(), 0);
 }
 
+TEST(LinesPathPresets, PointsAndFlagsFromTheirTables)
+{
+    struct Case {
+        int nPreset;
+        CRect rc;
+        const char* points;
+    };
+    const Case cases[] = {
+        // Centre points by integer halves; the joint of the S-curve symmetric, of preset 4 smooth.
+        {2, CRect(0, 0, 99, 99), "(0,99)0(49,99)2(49,99)2(49,49)3(49,0)2(49,0)2(99,0)0"},
+        {4, CRect(0, 0, 99, 99), "(0,99)0(0,0)2(49,0)2(49,49)1(49,99)2(99,99)2(99,0)0"},
+        {5, CRect(0, 0, 9, 9), "(0,9)0(0,0)0(4,0)0(4,4)0(9,4)0(9,9)0(0,9)0"},
+        // Percentages of the inclusive sizes (here 100 by 50), truncated.
+        {7, CRect(10, 20, 109, 69), "(10,69)0(40,55)0(10,27)0(75,20)0(110,35)0(90,45)0(90,57)0(109,69)0(10,69)0"},
+        {8, CRect(0, 0, 9, 9), "(0,9)0(3,7)0(0,1)0(6,0)0(10,3)0(8,5)0(8,7)0(9,9)0(4,9)0"},
+        // A point list scaled onto the rectangle (2 across, 0.4 down), then closed once more.
+        {9, CRect(10, 10, 210, 50),
+         "(110,40)1(144,40)2(180,42)2(210,50)1(110,10)1(10,50)1(40,42)2(76,40)2(110,40)1(110,40)0"},
+        // A polygon of its own units fitted as a whole.
+        {32, CRect(0, 0, 80, 80), "(80,20)0(40,20)0(40,0)0(0,40)0(40,80)0(40,60)0(80,60)0(60,40)0(80,20)0"},
+    };
+    for (const Case& c : cases) {
+        CFOPathShape p;
+        p.BuildPresetOutline(c.nPreset, c.rc);
+        ASSERT_EQ(p.GetPathOutline().GetCount(), 1) << c.nPreset;
+        EXPECT_EQ(PathFlagged(*p.GetPathOutline().GetObject(0)), c.points) << c.nPreset;
+    }
+}
+
+TEST(LinesPathPresets, KindsAndLineFlagsOfAllForty)
+{
+    // Kind after the kind rules, and whether the line-shape flag stays, for presets 1 to 8;
+    // from 9 on the flag is cleared and outlines with curves keep kind 5, those without
+    // become 2.
+    const int kKinds[8] = {5, 4, 7, 6, 2, 3, 2, 3};
+    const bool kLines[8] = {false, true, false, true, true, true, true, true};
+    for (int n = 1; n <= 40; ++n) {
+        CFOPathShape p;
+        p.BuildPresetOutline(n, CRect(0, 0, 99, 99));
+        const bool bPlain = n == 27 || n == 29 || n == 30 || (n >= 32 && n <= 35);
+        EXPECT_EQ(p.GetPathKind(), n <= 8 ? kKinds[n - 1] : bPlain ? 2 : 5) << n;
+        EXPECT_EQ(p.IsLineShape() != 0, n <= 8 && kLines[n - 1]) << n;
+        EXPECT_EQ(p.GetShapeType(), 83) << n;
+    }
+}
+
 TEST(LinesPathPresets, PointCountsOfAllForty)
 {
     // Total points over all polygons, and the polygon count.

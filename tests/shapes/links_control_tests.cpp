@@ -7,13 +7,17 @@
 #include "../support/archive_damage.h"
 #include "../support/reference_image.h"
 #include "dc.h"
+#include "figures/fobaseendobject.h"
 #include "geom/fogeom.h"
 #include "geometry/foarea.h"
 #include "geometry/fomatrix.h"
 #include "links/fobandlinkshape.h"
 #include "links/focenterarrowlink.h"
 #include "links/focontrollinkshape.h"
+#include "page/focomplist.h"
+#include "page/fodatamodel.h"
 #include "page/fofactory.h"
+#include "ports_support.h"
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 #include "shape/fopagehooks.h"
@@ -115,6 +119,16 @@ public:
     void OnShapeMouseUpEvent(CFODrawShape*, const int*, const CString&) override {}
     int GetYAxisDirection() override { return -1; }
 };
+
+// An arrow's tip and base as drawn last.
+std::string CtlArrowText(CFOBaseEndObject* pArrow)
+{
+    if (!pArrow)
+        return "none";
+    CPoint tip, base;
+    pArrow->GetDirectionPoints(tip, base);
+    return CtlText({tip, base});
+}
 
 double CtlDistanceFromLine(const POINT& p, const POINT& a, const POINT& b)
 {
@@ -276,6 +290,104 @@ TEST(ControlSteps, TheDynamicLinksStepThroughTheControlPoint)
     }
 }
 
+TEST(ControlSteps, ShadowAndHighlightDrawStraightBelowTwoUnitsFromTheChordsLine)
+{
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(CtlNotingProxy));
+    ASSERT_TRUE(proxy.Installed());
+    struct Case {
+        int nType;
+        POINT e, c;
+        bool bStraight;
+    };
+    const Case cases[] = {
+        // 1.41 from the diagonal truncates to 1; 2.12 to 2.
+        {250, {100, 100}, {51, 49}, true},
+        {250, {100, 100}, {52, 49}, false},
+        {259, {100, 100}, {51, 49}, true},
+        {259, {100, 100}, {52, 49}, false},
+        {260, {100, 100}, {52, 49}, false},
+        // Beyond the end the distance is still the one from the line, not from the end.
+        {259, {100, 0}, {150, 1}, true},
+        {260, {100, 0}, {-60, 1}, true},
+        {250, {100, 0}, {150, 1}, true},
+        {259, {100, 0}, {150, 3}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nType);
+        SCOPED_TRACE(CtlText({c.c}));
+        CtlRef<CFOLinkShape> link = CtlOfType(c.nType);
+        CtlSet(link.get(), {{0, 0}, c.e, c.c});
+        CRecordingDC dc(200, 200);
+        for (int nPass = 0; nPass < 3; ++nPass) {
+            SCOPED_TRACE(nPass);
+            CtlNotingProxy::s_lines.clear();
+            CtlNotingProxy::s_nArcs = 0;
+            if (nPass == 0)
+                link->OnDrawFlat(&dc);
+            else if (nPass == 1)
+                link->OnDrawShadow(&dc);
+            else
+                link->DrawHighlight(&dc);
+            const bool bStraight = CtlNotingProxy::s_nArcs == 0 && CtlNotingProxy::s_lines.size() == 1 &&
+                                   CtlNotingProxy::s_lines[0].size() == 2;
+            EXPECT_EQ(bStraight, c.bStraight);
+        }
+    }
+    FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
+}
+
+TEST(ControlSteps, ArrowBasesAreTheNeighboursOnTheDrawnPath)
+{
+    struct Case {
+        int nType;
+        POINT c;
+        const char* start;
+        const char* end;
+    };
+    const Case cases[] = {
+        {259, {30, 50}, "(0,0)(30,0)", "(100,100)(30,100)"},
+        {260, {30, 50}, "(0,0)(0,50)", "(100,100)(100,50)"},
+        // Drawn straight: each base is the other end.
+        {259, {50, 51}, "(0,0)(100,100)", "(100,100)(0,0)"},
+        {260, {50, 51}, "(0,0)(100,100)", "(100,100)(0,0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nType);
+        CtlRef<CFOLinkShape> link = CtlOfType(c.nType);
+        CtlSet(link.get(), {{0, 0}, {100, 100}, c.c});
+        link->SetStartArrowType(2);
+        link->SetEndArrowType(2);
+        CRecordingDC dc(200, 200);
+        link->OnDrawFlat(&dc);
+        EXPECT_EQ(CtlArrowText(link->GetStartArrow()), c.start);
+        EXPECT_EQ(CtlArrowText(link->GetEndArrow()), c.end);
+    }
+    // The arc's bases lie on the arc beside their own ends, on the control point's side, in
+    // either direction of the chord and with the arc bending either way.
+    for (const POINT c : {POINT{50, -30}, POINT{50, 30}}) {
+        for (const bool bReverse : {false, true}) {
+            SCOPED_TRACE(CtlText({c}));
+            SCOPED_TRACE(bReverse);
+            const POINT s = bReverse ? POINT{100, 0} : POINT{0, 0}, e = bReverse ? POINT{0, 0} : POINT{100, 0};
+            CtlRef<CFOLinkShape> arc = CtlOfType(250);
+            CtlSet(arc.get(), {s, e, c});
+            arc->SetStartArrowType(2);
+            arc->SetEndArrowType(2);
+            arc->UpdateBounds();
+            CRecordingDC dc(200, 200);
+            arc->OnDrawFlat(&dc);
+            for (const bool bStart : {true, false}) {
+                CPoint tip, base;
+                (bStart ? arc->GetStartArrow() : arc->GetEndArrow())->GetDirectionPoints(tip, base);
+                const POINT end = bStart ? s : e;
+                EXPECT_EQ(tip, CPoint(end));
+                EXPECT_LT(std::abs(base.x - end.x), 25) << bStart;
+                EXPECT_GT(base.y * c.y, 0) << bStart;
+            }
+        }
+    }
+}
+
 // --- Side link
 
 TEST(ControlSide, SixPointPaths)
@@ -312,6 +424,111 @@ TEST(ControlSide, SixPointPaths)
     EXPECT_EQ(area.GetBoundRect(), CRect());
     EXPECT_EQ(link->GetPathLength(), 100);
     EXPECT_EQ(link->GetPathMidPoint(), CPoint(5, 20));
+}
+
+TEST(ControlSide, DrawingShadowAndHighlightFollowTheSixPoints)
+{
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(CtlNotingProxy));
+    ASSERT_TRUE(proxy.Installed());
+    CtlRef<CFOPSideLinkShape> link = CtlNew<CFOPSideLinkShape>({{0, 0}, {100, 0}});
+    link->SetStartArrowType(2);
+    link->SetEndArrowType(2);
+    CRecordingDC dc(200, 100);
+    CtlNotingProxy::s_lines.clear();
+    link->OnDrawFlat(&dc);
+    ASSERT_EQ(CtlNotingProxy::s_lines.size(), 1u);
+    EXPECT_EQ(CtlText(CtlNotingProxy::s_lines[0]), "(0,0)(0,20)(50,20)(50,-20)(100,-20)(100,0)");
+    // The arrows leave and enter along the first and the last vertical runs.
+    EXPECT_EQ(CtlArrowText(link->GetStartArrow()), "(0,0)(0,20)");
+    EXPECT_EQ(CtlArrowText(link->GetEndArrow()), "(100,0)(100,-20)");
+    // The shadow is the same path 4 further on each axis; the control point stays.
+    CtlNotingProxy::s_lines.clear();
+    link->OnDrawShadow(&dc);
+    ASSERT_EQ(CtlNotingProxy::s_lines.size(), 1u);
+    EXPECT_EQ(CtlText(CtlNotingProxy::s_lines[0]), "(4,4)(4,24)(54,24)(54,-16)(104,-16)(104,4)");
+    EXPECT_EQ(CtlArrowText(link->GetEndArrow()), "(104,4)(104,-16)");
+    EXPECT_EQ(link->GetControlPoint(0), CPoint(50, -20));
+    CtlNotingProxy::s_lines.clear();
+    link->DrawHighlight(&dc);
+    ASSERT_EQ(CtlNotingProxy::s_lines.size(), 1u);
+    EXPECT_EQ(CtlText(CtlNotingProxy::s_lines[0]), "(0,0)(0,20)(50,20)(50,-20)(100,-20)(100,0)");
+    // Hit on the runs away from the chord, not on the chord itself.
+    CFOArea area;
+    link->BuildExtraArea(&area);
+    EXPECT_TRUE(area.HitTest(25, 20, 1));
+    EXPECT_TRUE(area.HitTest(75, -20, 1));
+    EXPECT_FALSE(area.HitTest(25, 0, 1));
+    FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
+}
+
+// --- Stored with their page, between two shapes
+
+TEST(ControlLinked, ADraggedControlPointIsReadBackWithThePageAndFollowsAMovedShape)
+{
+    struct Case {
+        int nType;
+        CPoint drag;
+    };
+    const Case cases[] = {{261, CPoint(10, 30)}, {250, CPoint(0, 30)}, {259, CPoint(30, 0)}, {260, CPoint(0, 30)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nType);
+        std::vector<BYTE> bytes;
+        CPoint dragged;
+        double dRatio = 0.0, dDistance = 0.0;
+        {
+            CFODataModel page;
+            CFODrawPortsShape* pLeft = NewPortOwner(CRect(0, 0, 40, 40));
+            CFODrawPortsShape* pRight = NewPortOwner(CRect(200, 100, 240, 140));
+            CFOPortShape* pStart = AddPortAt(pLeft, CPoint(40, 20));
+            CFOPortShape* pEnd = AddPortAt(pRight, CPoint(200, 120));
+            page.AddShape(pLeft);
+            page.AddShape(pRight);
+            FOPPointList points;
+            points.Add(CPoint(40, 20));
+            points.Add(CPoint(200, 120));
+            ASSERT_EQ(page.CreateLinkShapeByType(c.nType, points, pStart, pEnd, 0), 1);
+            auto* pLink = dynamic_cast<CFOPControlLinkBody*>(page.GetShapeAt(2));
+            ASSERT_NE(pLink, nullptr);
+            pLink->MoveAnchor(c.drag.x, c.drag.y);
+            dragged = pLink->GetControlPoint(0);
+            dRatio = FOFootRatio(dragged, {40, 20}, {200, 120});
+            dDistance = CtlDistanceFromLine(dragged, {40, 20}, {200, 120});
+            bytes = StoreBytes([&](CArchive& ar) { page.Serialize(ar); });
+        }
+        CFODataModel back;
+        LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+        ASSERT_EQ(back.GetShapeCount(), 3);
+        auto* pLink = dynamic_cast<CFOPControlLinkBody*>(back.GetShapeAt(2));
+        ASSERT_NE(pLink, nullptr);
+        ASSERT_NE(pLink->GetEndPort(), nullptr);
+        EXPECT_EQ(pLink->GetControlPoint(0), dragged);
+        EXPECT_EQ(pLink->GetPoint(1), CPoint(200, 120));
+
+        CFOCompList moved;
+        moved.AddTail(back.GetShapeAt(1));
+        back.MoveShapes(&moved, 0, 60);
+        ASSERT_EQ(pLink->GetPoint(1), CPoint(200, 180));
+        const CPoint now = pLink->GetControlPoint(0);
+        const CPoint m(120, 100);  // the new chord's middle
+        switch (c.nType) {
+        case 261:
+            // Free: the same place along the chord and the same distance from it.
+            EXPECT_NEAR(FOFootRatio(now, {40, 20}, {200, 180}), dRatio, 0.01);
+            EXPECT_NEAR(CtlDistanceFromLine(now, {40, 20}, {200, 180}), dDistance, 1.0);
+            break;
+        case 250:
+            // On the new bisector, as far from the middle as before.
+            EXPECT_LE(std::abs((now.x - m.x) + (now.y - m.y)), 1);
+            EXPECT_NEAR(std::hypot(now.x - m.x, now.y - m.y), std::hypot(dragged.x - 120.0, dragged.y - 70.0), 2.0);
+            break;
+        case 259:
+            EXPECT_EQ(now, CPoint(dragged.x, m.y));
+            break;
+        case 260:
+            EXPECT_EQ(now, CPoint(m.x, dragged.y + 30));
+            break;
+        }
+    }
 }
 
 // --- Two control points
