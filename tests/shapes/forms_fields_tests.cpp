@@ -731,6 +731,90 @@ TEST(FormPostNumber, OneCharacterPerBoxAndNoMore)
     EXPECT_EQ(inked(u"12345678"), std::vector<bool>(6, true));
 }
 
+// Each character at the centre of its box less half the width of "X", in the font colour or,
+// disabled, in the button-shadow colour.
+TEST(FormPostNumber, CharactersSitAtTheirBoxCentresInTheirColour)
+{
+    const struct {
+        int bGaps;
+        BOOL bDisabled;
+        const char16_t* pszValue;
+        std::vector<int> centres;  // of the boxes with a character
+        const char* pszColor;
+    } rows[] = {
+        {1, FALSE, u"12345678", {21, 73, 125, 177, 229, 281}, "color=000000"},  // boxes 42, gaps 10
+        {0, TRUE, u"1234", {25, 75, 125, 175}, "color=808080"},                // boxes 50
+    };
+    int nHalfX = -1;
+    for (const auto& r : rows) {
+        auto shape = Make<CFOPostNumberShape>(CRect(0, 0, 300, 40));
+        shape->m_bBoxGaps = r.bGaps;
+        shape->SetPropBool(P_ID_DISABLED, r.bDisabled);
+        shape->SetValueText(r.pszValue);
+        CRecordingDC dc(320, 60);
+        dc.SetLogTextState(TRUE);
+        shape->OnDraw(&dc);
+        std::vector<CString> outs;
+        for (const CString& call : dc.GetCalls())
+            if (call.Find(u"TextOut(") == 0)
+                outs.push_back(call);
+        ASSERT_EQ(outs.size(), r.centres.size()) << r.bGaps;
+        for (std::size_t i = 0; i < outs.size(); ++i) {
+            const int x = std::atoi(outs[i].Mid(8).ToUtf8().c_str());
+            if (nHalfX < 0)
+                nHalfX = r.centres[i] - x;
+            EXPECT_EQ(r.centres[i] - x, nHalfX) << r.bGaps << " box " << i;
+            CString strChar;
+            strChar.Format(u"\"%c\"", r.pszValue[i]);
+            EXPECT_GE(outs[i].Find(strChar), 0) << outs[i].ToUtf8();
+            EXPECT_GE(outs[i].Find(CString(r.pszColor)), 0) << outs[i].ToUtf8();
+        }
+    }
+    EXPECT_GT(nHalfX, 0);
+}
+
+// On paper without the print-with-border flag the fields print their text only: no frame, no
+// border lines, no boxes.
+TEST(FormMaskEdit, PrintedWithoutBorderShowsOnlyTheText)
+{
+    const struct {
+        std::function<CFOPEFormBaseShape*()> make;
+        BOOL bFlat;
+        BOOL bPrintBorder;
+        bool bFrame;
+    } rows[] = {
+        {[] { return new CFOMaskEditShape; }, TRUE, FALSE, false},
+        {[] { return new CFOMaskEditShape; }, FALSE, FALSE, false},
+        {[] { return new CFOMaskEditShape; }, FALSE, TRUE, true},
+        {[] { return new CFOPostNumberShape; }, TRUE, FALSE, false},
+        {[] { return new CFOPostNumberShape; }, FALSE, FALSE, false},
+        {[] { return new CFOPostNumberShape; }, TRUE, TRUE, true},
+        {[] { return new CFOPostNumberShape; }, FALSE, TRUE, true},
+    };
+    for (const auto& r : rows) {
+        Ptr<CFOPEFormBaseShape> shape(r.make());
+        shape->AddRef();
+        shape->Create(CRect(10, 10, 310, 50), CString());
+        shape->SetPropBool(P_ID_FLAT, r.bFlat);
+        shape->SetPrintWithBorder(r.bPrintBorder);
+        shape->SetValueText(u"1234");
+        CRecordingDC dc(330, 70);
+        dc.m_bPrinting = TRUE;
+        shape->OnDraw(&dc);
+        bool bFrame = false, bText = false;
+        for (const CString& call : dc.GetCalls()) {
+            // The sunken frame's grey sides, the boxes and the border lines.
+            bFrame |= (call.Find(u"FillSolidRect") == 0 && call.Find(u",808080)") >= 0) || call.Find(u"Rectangle") == 0 ||
+                      call.Find(u"LineTo") == 0;
+            bText |= call.Find(u"Text") >= 0 && call.Find(u"1") >= 0;
+        }
+        const std::string what = std::string(shape->GetRuntimeClass()->m_lpszClassName) + (r.bFlat ? " flat" : " 3d") +
+                                 (r.bPrintBorder ? " with border" : "");
+        EXPECT_EQ(bFrame, r.bFrame) << what;
+        EXPECT_TRUE(bText) << what;
+    }
+}
+
 // ---- Date fields and the calendar
 
 TEST(FormDate, ReadsYearMonthDayTheSameUnderEveryLocale)

@@ -244,6 +244,129 @@ TEST(FormPressButtons, PressTables)
     CheckPressTable<CFOHyLinkShape>(TRUE);
 }
 
+// A canvas that counts the repaints its shapes ask for.
+class RepaintCanvas : public PanelCanvas {
+public:
+    int nRepaints = 0;
+    void InvalidateShapeRect(const CRect&) override { ++nRepaints; }
+};
+
+// A button whose redraw on change is off.
+template <class T>
+class Quiet : public T {
+public:
+    Quiet() { this->m_press.m_bRedrawOnChange = 0; }
+};
+
+// The pressed look is repainted only when it changes: not for the press itself (the next
+// redraw shows it), nor for a release, nor for a move that keeps the look.
+template <class T>
+void CheckPressRepaints()
+{
+    const struct {
+        const char* pszWhat;
+        std::function<void(CFODrawShape*)> act;
+        int nRepaints;
+    } rows[] = {
+        {"press", [](CFODrawShape* p) { p->OnLButtonDown(0, CPoint(10, 10)); }, 0},
+        {"press, move inside",
+         [](CFODrawShape* p) {
+             p->OnLButtonDown(0, CPoint(10, 10));
+             p->OnMouseMove(0, CPoint(12, 12));
+         },
+         0},
+        {"press, move out and back",
+         [](CFODrawShape* p) {
+             p->OnLButtonDown(0, CPoint(10, 10));
+             p->OnMouseMove(0, CPoint(400, 400));
+             p->OnMouseMove(0, CPoint(20, 20));
+         },
+         2},
+        {"press, release", [](CFODrawShape* p) {
+             p->OnLButtonDown(0, CPoint(10, 10));
+             p->OnLButtonUp(0, CPoint(10, 10));
+         }, 0},
+        {"move without a press", [](CFODrawShape* p) {
+             p->OnMouseMove(0, CPoint(10, 10));
+             p->OnMouseMove(0, CPoint(400, 400));
+         }, 0},
+        {"leave when idle", [](CFODrawShape* p) { p->OnMouseLeave(); }, 0},
+        {"press, leave", [](CFODrawShape* p) {
+             p->OnLButtonDown(0, CPoint(10, 10));
+             p->OnMouseLeave();
+         }, 1},
+        {"space down and up", [](CFODrawShape* p) {
+             p->OnKeyDown(32, 1, 0);
+             p->OnKeyUp(32, 1, 0);
+         }, 2},
+        {"space up alone", [](CFODrawShape* p) { p->OnKeyUp(32, 1, 0); }, 0},
+    };
+    for (const auto& r : rows) {
+        auto shape = Make<T>(CRect(0, 0, 100, 50), u"Go");
+        RepaintCanvas canvas;
+        shape->SetView(&canvas);
+        r.act(shape.get());
+        EXPECT_EQ(canvas.nRepaints, r.nRepaints) << r.pszWhat;
+        shape->SetView(nullptr);
+    }
+    // Without redraw on change nothing is repainted.
+    auto shape = Make<Quiet<T>>(CRect(0, 0, 100, 50), u"Go");
+    RepaintCanvas canvas;
+    shape->SetView(&canvas);
+    shape->OnLButtonDown(0, CPoint(10, 10));
+    shape->OnMouseMove(0, CPoint(400, 400));
+    shape->OnMouseLeave();
+    shape->OnKeyDown(32, 1, 0);
+    shape->OnKeyUp(32, 1, 0);
+    EXPECT_EQ(canvas.nRepaints, 0);
+    shape->SetView(nullptr);
+}
+
+TEST(FormPressButtons, RepaintedOnlyWhenThePressedLookChanges)
+{
+    CheckPressRepaints<CFORoundButtonShape>();
+    CheckPressRepaints<CFOHMIButtonShape>();
+    CheckPressRepaints<CFOHyLinkShape>();
+}
+
+TEST(FormRoundButton, ReadFromAFileDrawsItsFace)
+{
+    auto button = Make<CFORoundButtonShape>(CRect(10, 10, 110, 70));
+    button->SetPropColor(P_ID_BK_COLOR, RGB(0, 200, 0));
+    auto back = LoadFormShape<CFORoundButtonShape>(StoreFormShape(button.get()));
+    ASSERT_NE(back, nullptr);
+    CImageDC dc(130, 90);
+    back->OnDraw(&dc);
+    EXPECT_EQ(PixelAt(dc, 40, 40), RGB(0, 200, 0));
+    EXPECT_EQ(PixelAt(dc, 12, 12), RGB(255, 255, 255));
+}
+
+TEST(FormPressButtons, TheRoundButtonCastsAShadowAndTheHMIButtonNone)
+{
+    const struct {
+        std::function<CFODrawShape*()> make;
+        bool bShadow;
+    } rows[] = {{[] { return new CFORoundButtonShape; }, true}, {[] { return new CFOHMIButtonShape; }, false}};
+    for (const auto& r : rows) {
+        Ptr<CFODrawShape> shape(r.make());
+        shape->AddRef();
+        shape->Create(CRect(20, 20, 120, 120), CString());
+        shape->SetPropBool(P_ID_SHADOW, TRUE);
+        // A solid black shadow, which a rectangle's shadow pass would fill.
+        shape->SetPropInt(P_ID_SHADOW_BRUSHTYPE, 1);
+        shape->SetPropColor(P_ID_SHADOW_COLOR, RGB(0, 0, 0));
+        CImageDC dc(200, 200);
+        shape->OnDraw(&dc);
+        dc.Flush();
+        // Anything drawn below the shape is its shadow.
+        bool bInk = false;
+        for (int y = 121; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                bInk |= PixelAt(dc, x, y) != RGB(255, 255, 255);
+        EXPECT_EQ(bInk, r.bShadow) << shape->GetRuntimeClass()->m_lpszClassName;
+    }
+}
+
 TEST(FormHyLink, FlatDrawsOnlyThePressedFrame)
 {
     auto link = Make<CFOHyLinkShape>(CRect(10, 10, 110, 40), u"Open");

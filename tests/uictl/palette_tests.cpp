@@ -9,6 +9,7 @@
 #include "proxy/visualproxy.h"
 #include "support/foglobals.h"
 #include "../support/scoped_proxy.h"
+#include "../support/scoped_restore.h"
 #include "../support/xdisplay_tools.h"
 #include "wnd_p.h"
 
@@ -532,6 +533,62 @@ TEST(DropShadow, ShadesFadingRowsKeepsTheOuterCornerAndReplaysItsStrips)
     dc.Flush();
     EXPECT_EQ(PixelAt(img, rc.left + 30, rc.bottom), RGB(255, 255, 255));
     EXPECT_FALSE(shadow.HasSavedStrips());
+}
+
+// The rounded outer corner and the rounded start of the bottom strip, from the edge outwards;
+// a shadow not kept is shaded again by the next draw.
+TEST(DropShadow, CornersAreRoundedAndAShadowNotKeptIsShadedAgain)
+{
+    CImageDC dc(120, 100);
+    const CRect rc(10, 10, 70, 50);  // W 60, H 40, d 4
+    FODropShadow shadow;
+    ASSERT_TRUE(shadow.Draw(&dc, rc, 4, FALSE));
+    EXPECT_FALSE(shadow.HasSavedStrips());
+    const struct {
+        int x, y, v;
+    } pixels[] = {
+        // Lower right corner: 70 + trunc(distance) x 30 / 4 percent of white.
+        {70, 50, 178}, {71, 51, 196}, {72, 52, 216}, {73, 50, 234}, {73, 52, 234}, {73, 53, 255},
+        // Bottom strip from column 2d + 1; before it the corner turned towards the left.
+        {19, 50, 178}, {19, 53, 234}, {18, 50, 178}, {17, 53, 234}, {15, 50, 234}, {14, 50, 255}, {14, 53, 255},
+        // Right strip from row d + 1.
+        {70, 15, 178}, {73, 15, 234}, {70, 14, 255},
+        // The rectangle itself.
+        {69, 49, 255},
+    };
+    dc.Flush();
+    for (const auto& p : pixels)
+        EXPECT_EQ(PixelAt(*dc.GetImage(), p.x, p.y), RGB(p.v, p.v, p.v)) << p.x << "," << p.y;
+    ASSERT_TRUE(shadow.Draw(&dc, rc, 4, FALSE));
+    dc.Flush();
+    EXPECT_EQ(PixelAt(*dc.GetImage(), 40, 50), RGB(124, 124, 124));
+}
+
+// On a palette screen the strips are a checker ANDed in: black on every other pixel of every
+// other row, b = min(d, 4) in from the top and the left.
+TEST(DropShadow, APaletteScreenGetsACheckerShadow)
+{
+    ScopedRestore<int> bits(FOGetGlobalResources().m_nBitsPerPixel, 8);
+    CImageDC dc(120, 100);
+    const CRect rc(8, 8, 72, 48);
+    FODropShadow shadow;
+    ASSERT_TRUE(shadow.Draw(&dc, rc, 4, TRUE));
+    EXPECT_TRUE(shadow.HasSavedStrips());
+    const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255);
+    const struct {
+        int x, y;
+        COLORREF cr;
+    } pixels[] = {
+        // Bottom strip (12, 48)-(76, 52): rows 0x55, 0xFF, 0xAA, 0xFF of the pattern.
+        {12, 48, black}, {13, 48, white}, {12, 49, white}, {13, 50, black}, {14, 50, white}, {74, 48, black},
+        {10, 48, white}, {12, 52, white},
+        // Right strip (72, 12)-(76, 48).
+        {72, 12, black}, {73, 14, black}, {72, 16, black}, {73, 10, white}, {76, 16, white},
+        {40, 47, white},
+    };
+    dc.Flush();
+    for (const auto& p : pixels)
+        EXPECT_EQ(PixelAt(*dc.GetImage(), p.x, p.y), p.cr) << p.x << "," << p.y;
 }
 
 class CountingColorButton : public CFOColorButton {

@@ -141,6 +141,68 @@ TEST(ImageButton, TheIconIsCentredWithoutCaptionAndAtTheMarginAboveOne)
     }
 }
 
+// The caption is centred in what the icon leaves below it (the icon's height down from the
+// top) and moves with the icon while a push button is pressed; a toggle's does not move.
+TEST(ImageButton, TheCaptionIsCentredBelowTheIconAndMovesWhenPressed)
+{
+    ScHost host;
+    const QIcon icon = ScSquareIcon(16, qRgb(255, 0, 0));
+    const struct {
+        DWORD dwStyle;
+        UINT nState;
+        int d;
+    } cases[] = {{0, 0, 0}, {0, ODS_SELECTED, 1}, {BS_AUTOCHECKBOX, ODS_SELECTED, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dwStyle << " " << c.nState);
+        CImageButton button;
+        ASSERT_TRUE(button.Create(u"Go", WS_CHILD | WS_VISIBLE | c.dwStyle, CRect(0, 0, 60, 80), &host, 2207));
+        ASSERT_EQ(button.SetIcons(const_cast<QIcon*>(&icon)), 0);
+        ScDrawItem(button, 60, 80, c.nState);
+        const CRect rcCaption = button.GetDrawnCaptionRect();
+        ASSERT_FALSE(rcCaption.IsRectEmpty());
+        // The text area is (0, 16, 60, 80).
+        EXPECT_EQ(rcCaption.top, 16 + (64 - rcCaption.Height()) / 2 + c.d);
+        EXPECT_EQ(rcCaption.left, (60 - rcCaption.Width()) / 2 + c.d);
+        EXPECT_EQ(button.GetDrawnImageRect().TopLeft(), CPoint(22 + c.d, 3 + c.d));
+    }
+}
+
+// The resting image of a toggle shows while it is up, the mouse over it or not; checked, the
+// main one.
+TEST(ImageButton, AnUncheckedToggleShowsItsRestingImageUnderTheMouse)
+{
+    ScHost host;
+    const QIcon icon = ScSquareIcon(16, qRgb(200, 100, 50));
+    CImageButton button;
+    ASSERT_TRUE(button.Create(u"", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(0, 0, 40, 40), &host, 2208));
+    ASSERT_EQ(button.SetIcons(const_cast<QIcon*>(&icon), CImageButton::kGreyIcon), 0);
+    button.OnMouseMove(0, CPoint(5, 5));
+    ASSERT_TRUE(button.IsHovering());
+    EXPECT_EQ(ScDrawItem(button, 40, 40, 0).pixel(20, 20), qRgb(124, 124, 124));
+    button.SetCheck(TRUE, FALSE);
+    EXPECT_EQ(ScDrawItem(button, 40, 40, 0).pixel(20, 20), qRgb(200, 100, 50));
+}
+
+// A second image that cannot be read fails the whole setting: neither image is kept.
+TEST(ImageButton, AnUnreadableSecondImageLeavesNoImage)
+{
+    ScHost host;
+    QImage pic(8, 8, QImage::Format_RGB32);
+    pic.fill(qRgb(1, 2, 3));
+    CBitmap bmp, unreadable;
+    ASSERT_TRUE(bmp.CreateFromImage(pic));
+    const QIcon icon = ScSquareIcon(8, qRgb(1, 2, 3));
+    const QIcon none;
+    CImageButton button;
+    ASSERT_TRUE(button.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 40), &host, 2208));
+    EXPECT_EQ(button.SetBitmaps(&bmp, RGB(255, 255, 255), &unreadable, 0), 1);
+    EXPECT_FALSE(button.HasBitmap());
+    EXPECT_FALSE(button.HasSecondImage());
+    EXPECT_EQ(button.SetIcons(const_cast<QIcon*>(&icon), const_cast<QIcon*>(&none)), 1);
+    EXPECT_FALSE(button.HasIcon());
+    EXPECT_FALSE(button.HasSecondImage());
+}
+
 // A button too low for the icon above a caption line shows it left of the caption, the two
 // centred together, the icon whole and clear of the text.
 TEST(ImageButton, ALowButtonShowsTheIconLeftOfItsCaption)
