@@ -72,6 +72,8 @@ void CFOImagePropDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, kTransparentID, m_bTransparent);
     FODDXColorPicker(pDX, kColorID, m_crTransparent);
     DDX_Text(pDX, kValueID, m_nValue);
+    // The picture keeps the value in a byte: a typed one beyond it is refused, not wrapped.
+    DDV_MinMaxInt(pDX, m_nValue, 0, 255);
 }
 
 BOOL CFOImagePropDlg::OnInitDialog()
