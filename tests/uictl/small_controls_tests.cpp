@@ -649,6 +649,38 @@ TEST(ImagePropDlg, TheTransparentFlagGatesTheColourAndTheEyedropper)
     EXPECT_TRUE(reported.empty());
 }
 
+// A colour picked with the eyedropper leaves the value typed before it as it was typed.
+TEST(ImagePropDlg, TheEyedropperKeepsATypedValue)
+{
+    std::vector<CString> reported;
+    CUiScript script([&](const CString& s) { reported.push_back(s); });
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(CFOPGDIPlusProxy));
+    ASSERT_TRUE(proxy.Installed());
+    ScFlatWindow green(CRect(1500, 600, 1560, 660), RGB(0, 200, 0));
+    std::string shown;
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOImagePropDlg&>(d);
+        d.SetDlgItemText(CFOImagePropDlg::kValueID, u"100");
+        ScMouse(dlg, WM_LBUTTONDOWN, ScCentreOf(dlg, CFOImagePropDlg::kEyedropperID), MK_LBUTTON);
+        ASSERT_TRUE(dlg.IsDragging());
+        CPoint pt(1530, 630);
+        dlg.ScreenToClient(&pt);
+        ScMouse(dlg, WM_MOUSEMOVE, pt, MK_LBUTTON);
+        ScMouse(dlg, WM_LBUTTONUP, pt, 0);
+        shown = ScU8(d.GetDlgItemText(CFOImagePropDlg::kValueID));
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    CFOImagePropDlg dlg;
+    dlg.m_bTransparent = 1;
+    dlg.m_nValue = 200;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(shown, "100");
+    EXPECT_EQ(dlg.m_nValue, 100);
+    EXPECT_EQ(dlg.m_crTransparent, RGB(0, 200, 0));
+    FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
+    EXPECT_TRUE(reported.empty());
+}
+
 // ---- Font combo box
 
 // Runs in a process of its own, started by the test below with a font configuration of three

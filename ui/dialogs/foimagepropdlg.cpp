@@ -167,9 +167,9 @@ void CFOImagePropDlg::OnMouseMove(UINT nFlags, CPoint point)
     }
     ClientToScreen(&point);
     m_crTransparent = CFOMoreColorsDlg::ScreenColorAt(point);
+    // Only the colour button follows the pointer: a value typed meanwhile stays in its edit.
     m_btnColor.SetColor(m_crTransparent);
     m_btnColor.Invalidate();
-    UpdateData(FALSE);
 }
 
 void CFOImagePropDlg::OnLButtonUp(UINT nFlags, CPoint point)
