@@ -29,6 +29,7 @@
 #include "figures/forectshape.h"
 #include "geometry/founits.h"
 #include "uiscript.h"
+#include "../support/scoped_restore.h"
 #include "../support/xdisplay_tools.h"
 #include "../support/dialog_layout.h"
 #include "dialogs/fogriddlg.h"
@@ -819,6 +820,45 @@ TEST(TabControlDlg, AddsFreeNamesRefusesAUsedCaptionAndCancelKeepsTheTabs)
     EXPECT_TRUE(reported.empty());
     FOTabDialogRunnerHook() = nullptr;
     FOGridOptionsRunnerHook() = nullptr;
+}
+
+// The grid shape's options open with its three settings on their boxes; OK takes the boxes,
+// Cancel leaves the grid as it was.
+TEST(GridOptionsDlg, TheGridShapeShowsItsSettingsAndOkTakesTheBoxes)
+{
+    FOGridOptionsRunner* const pNone = nullptr;
+    ScopedRestore<FOGridOptionsRunner*> gridSlot(FOGridOptionsRunnerHook(), pNone);
+    ScopedRestore<FOTabDialogRunner*> tabSlot(FOTabDialogRunnerHook(), nullptr);
+    FOInstallShapeOptionDialogs();
+    std::vector<CString> reported;
+    CUiScript script([&](const CString& s) { reported.push_back(s); });
+    CFOGridShape grid;
+    grid.Create(CRect(0, 0, 200, 200), CString(u"g"));
+    const struct {
+        BOOL bColumn, bRow, bLine;
+    } cases[] = {{TRUE, FALSE, FALSE}, {FALSE, TRUE, FALSE}, {FALSE, FALSE, TRUE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.bColumn << c.bRow << c.bLine);
+        grid.ApplyOptions(c.bColumn, c.bRow, c.bLine);
+        std::vector<UINT> checked;
+        script.RunDialog([&](CDialog& d) {
+            for (const UINT nID : {CFOGridOptionsDlg::kColumnHeaderID, CFOGridOptionsDlg::kRowHeaderID, CFOGridOptionsDlg::kGridLineID})
+                checked.push_back(d.IsDlgButtonChecked(static_cast<int>(nID)));
+            static_cast<CButton*>(d.GetDlgItem(CFOGridOptionsDlg::kColumnHeaderID))->Click();
+            d.SendMessage(WM_COMMAND, IDOK, 0);
+        });
+        grid.EditCustomProperties();
+        EXPECT_EQ(checked, (std::vector<UINT>{UINT(c.bColumn), UINT(c.bRow), UINT(c.bLine)}));
+        EXPECT_EQ(grid.IsShowColumnHeader(), !c.bColumn);
+        EXPECT_EQ(grid.IsShowRowHeader(), c.bRow);
+        script.RunDialog([&](CDialog& d) {
+            static_cast<CButton*>(d.GetDlgItem(CFOGridOptionsDlg::kRowHeaderID))->Click();
+            d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+        grid.EditCustomProperties();
+        EXPECT_EQ(grid.IsShowRowHeader(), c.bRow);
+    }
+    EXPECT_TRUE(reported.empty());
 }
 
 // ---- Components list and insert object
