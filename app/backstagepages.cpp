@@ -420,9 +420,13 @@ void TemplateItemList::OnLButtonDblClk(UINT nFlags, CPoint point)
 
 BOOL TemplateItemList::PreTranslateMessage(MSG* pMsg)
 {
-    if (pMsg && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && m_pOwnerPage &&
-        m_pOwnerPage->OpenSelectedTemplate())
-        return TRUE;
+    if (pMsg && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && m_pOwnerPage) {
+        // The arrow keys select without telling the page: Enter opens the item shown selected.
+        if (CFOModelBoxItem* pItem = GetSelectedItem())
+            m_pOwnerPage->m_strChosenPath = pItem->m_strPath;
+        if (m_pOwnerPage->OpenSelectedTemplate())
+            return TRUE;
+    }
     return CFOToolBoxListWnd::PreTranslateMessage(pMsg);
 }
 

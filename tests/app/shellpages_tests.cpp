@@ -409,6 +409,50 @@ TEST_F(ShellPages, LibraryOffersOneTabPerCategoryAndOpensUntitledCopies)
     EXPECT_EQ(SpHash(first), hash);
 }
 
+// The arrow keys choose the template that Enter opens, after a press on another one too.
+TEST_F(ShellPages, LibraryEnterOpensTheTemplateTheArrowKeysChose)
+{
+    const std::string root = Sp8(GetTemplateFolder());
+    SaveTemplate(root + "A/First.kbt", u"One", true);
+    SaveTemplate(root + "A/Second.kbt", u"Two", true);
+    ASSERT_NE(Start(), nullptr);
+    auto* pPage = OpenPage<CQVBackstageTemp>(u"Create");
+    ASSERT_NE(pPage, nullptr);
+    ASSERT_EQ(pPage->GetLists().size(), 1u);
+    MSG enter{};
+    enter.message = WM_KEYDOWN;
+    enter.wParam = VK_RETURN;
+    struct Case {
+        int nPressed;  // the item pressed first, -1 none
+        UINT nKey;
+    } cases[] = {{-1, VK_RIGHT}, {0, VK_RIGHT}, {1, VK_LEFT}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nPressed);
+        TemplateItemList* pList = pPage->GetLists()[0];
+        ASSERT_EQ(pList->GetItemCount(), 2);
+        pPage->GetTabCtrl()->ActivateTabByWnd(pList);
+        pList->LayoutItems();
+        if (c.nPressed >= 0) {
+            const CPoint pt = pList->GetItem(c.nPressed)->m_rcItem.CenterPoint();
+            pList->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+            pList->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        }
+        pList->SendMessage(WM_KEYDOWN, c.nKey, 0);
+        CFOModelBoxItem* pChosen = pList->GetSelectedItem();
+        ASSERT_NE(pChosen, nullptr);
+        const int nBefore = DocumentCount();
+        EXPECT_TRUE(pList->PreTranslateMessage(&enter));
+        ASSERT_EQ(DocumentCount(), nBefore + 1);
+        CQuorvantisDoc* pDoc = nullptr;
+        for (POSITION pos = m_pApp->m_pDocTemplate->GetFirstDocPosition(); pos;)
+            pDoc = dynamic_cast<CQuorvantisDoc*>(m_pApp->m_pDocTemplate->GetNextDoc(pos));
+        ASSERT_NE(pDoc, nullptr);
+        EXPECT_EQ(Sp8(pDoc->GetTemplate().GetPageAt(0)->GetCaption()), pChosen->m_strTitle == u"First" ? "One" : "Two");
+        OpenPage<CQVBackstageTemp>(u"Create");
+    }
+    m_pApp->CloseAllDocuments(FALSE);
+}
+
 // The stock templates installed beside the program fill an empty library at the first start:
 // the Create page lists each under its category and each opens as an untitled document.
 TEST_F(ShellPages, StockTemplatesFillAnEmptyLibrary)

@@ -625,6 +625,59 @@ TEST(ToolBoxList, ArrowKeysWalkTheGrid)
     EXPECT_EQ(empty.GetSelectedItem(), nullptr);
 }
 
+// Twelve cells in four rows of three over a 300-pixel client area: adding scrolls to the end;
+// lines are 100 pixels, pages the client height, a wheel notch 50; the cells follow.
+TEST(ToolBoxList, ScrollingMovesTheCellsAndKeysBringTheSelectionIntoView)
+{
+    CtParent parent;
+    CtToolBox list;
+    ASSERT_TRUE(list.CreateList(WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 300), &parent, 40));
+    for (int i = 0; i < 12; ++i)
+        list.AddItem();
+    ASSERT_EQ(list.GetColumns(), 3);
+    CRect rc;
+    list.GetClientRect(&rc);
+    const int nTotal = 20 + (200 + 2 * list.GetLineHeight()) * 4 + 10;
+    SCROLLINFO si{};
+    si.fMask = SIF_ALL;
+    list.GetScrollInfo(SB_VERT, &si);
+    EXPECT_EQ(si.nMax, nTotal - 1);
+    EXPECT_EQ(static_cast<int>(si.nPage), rc.Height());
+    EXPECT_EQ(list.GetScrollPos(SB_VERT), nTotal - rc.Height()) << "adding scrolls to the end";
+    struct Step {
+        UINT message;
+        WPARAM wParam;
+        int nPos;
+    };
+    const int h = rc.Height();
+    const Step steps[] = {
+        {WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0},
+        {WM_VSCROLL, SB_LINEDOWN, 100},
+        {WM_VSCROLL, SB_PAGEDOWN, 100 + h},
+        {WM_VSCROLL, SB_LINEUP, h},
+        {WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 150), 150},
+        {WM_VSCROLL, SB_TOP, 150},  // beyond thumb tracking: only the default handling
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 200},
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, 240), 100},
+        {WM_VSCROLL, SB_PAGEUP, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(::testing::Message() << step.message << " " << step.wParam);
+        list.SendMessage(step.message, step.wParam, 0);
+        EXPECT_EQ(list.GetScrollPos(SB_VERT), step.nPos);
+        EXPECT_EQ(list.GetItem(0)->m_rcItem.top, 25 - step.nPos);
+    }
+    // Up from the first cell wraps to the last row, below the view; Down comes back to the top.
+    list.GetItem(0)->m_bSelected = TRUE;
+    for (const auto& [nKey, nIndex] : {std::pair{VK_UP, 9}, std::pair{VK_DOWN, 0}}) {
+        list.SendMessage(WM_KEYDOWN, nKey, 0);
+        CFOModelBoxItem* pSel = list.GetSelectedItem();
+        ASSERT_EQ(pSel, list.GetItem(nIndex));
+        EXPECT_GE(pSel->m_rcItem.top, -1);
+        EXPECT_LE(pSel->m_rcItem.bottom, rc.bottom);
+    }
+}
+
 TEST(ToolBoxList, PressDragsTheSelectionAndHoverTracksWithoutCapture)
 {
     CtParent parent;
@@ -638,6 +691,10 @@ TEST(ToolBoxList, PressDragsTheSelectionAndHoverTracksWithoutCapture)
     EXPECT_EQ(list.GetHotItem(), b);
     list.SendMessage(WM_MOUSEMOVE, 0, CtPoint(pb.x + 100, pb.y));  // the gap after the last cell
     EXPECT_EQ(list.GetHotItem(), nullptr);
+    list.SendMessage(WM_MOUSEMOVE, 0, CtPoint(pa.x, pa.y));
+    ASSERT_EQ(list.GetHotItem(), a);
+    list.SendMessage(WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(list.GetHotItem(), nullptr) << "leaving the window";
     EXPECT_TRUE(list.pressed.empty());
 
     list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, CtPoint(pa.x, pa.y));

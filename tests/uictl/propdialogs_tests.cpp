@@ -29,6 +29,7 @@
 #include "figures/forectshape.h"
 #include "geometry/founits.h"
 #include "uiscript.h"
+#include "../support/scoped_restore.h"
 #include "../support/xdisplay_tools.h"
 #include "../support/dialog_layout.h"
 #include "dialogs/fogriddlg.h"
@@ -821,6 +822,45 @@ TEST(TabControlDlg, AddsFreeNamesRefusesAUsedCaptionAndCancelKeepsTheTabs)
     FOGridOptionsRunnerHook() = nullptr;
 }
 
+// The grid shape's options open with its three settings on their boxes; OK takes the boxes,
+// Cancel leaves the grid as it was.
+TEST(GridOptionsDlg, TheGridShapeShowsItsSettingsAndOkTakesTheBoxes)
+{
+    FOGridOptionsRunner* const pNone = nullptr;
+    ScopedRestore<FOGridOptionsRunner*> gridSlot(FOGridOptionsRunnerHook(), pNone);
+    ScopedRestore<FOTabDialogRunner*> tabSlot(FOTabDialogRunnerHook(), nullptr);
+    FOInstallShapeOptionDialogs();
+    std::vector<CString> reported;
+    CUiScript script([&](const CString& s) { reported.push_back(s); });
+    CFOGridShape grid;
+    grid.Create(CRect(0, 0, 200, 200), CString(u"g"));
+    const struct {
+        BOOL bColumn, bRow, bLine;
+    } cases[] = {{TRUE, FALSE, FALSE}, {FALSE, TRUE, FALSE}, {FALSE, FALSE, TRUE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.bColumn << c.bRow << c.bLine);
+        grid.ApplyOptions(c.bColumn, c.bRow, c.bLine);
+        std::vector<UINT> checked;
+        script.RunDialog([&](CDialog& d) {
+            for (const UINT nID : {CFOGridOptionsDlg::kColumnHeaderID, CFOGridOptionsDlg::kRowHeaderID, CFOGridOptionsDlg::kGridLineID})
+                checked.push_back(d.IsDlgButtonChecked(static_cast<int>(nID)));
+            static_cast<CButton*>(d.GetDlgItem(CFOGridOptionsDlg::kColumnHeaderID))->Click();
+            d.SendMessage(WM_COMMAND, IDOK, 0);
+        });
+        grid.EditCustomProperties();
+        EXPECT_EQ(checked, (std::vector<UINT>{UINT(c.bColumn), UINT(c.bRow), UINT(c.bLine)}));
+        EXPECT_EQ(grid.IsShowColumnHeader(), !c.bColumn);
+        EXPECT_EQ(grid.IsShowRowHeader(), c.bRow);
+        script.RunDialog([&](CDialog& d) {
+            static_cast<CButton*>(d.GetDlgItem(CFOGridOptionsDlg::kRowHeaderID))->Click();
+            d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+        grid.EditCustomProperties();
+        EXPECT_EQ(grid.IsShowRowHeader(), c.bRow);
+    }
+    EXPECT_TRUE(reported.empty());
+}
+
 // ---- Components list and insert object
 
 TEST_F(PdLayers, ComponentsListACompositeRowTheCountAndAnUndoableDelete)
@@ -898,6 +938,104 @@ TEST_F(PdLayers, ComponentsListFillButtonRunsTheDialogAndRecordsTheChange)
         FOSetPropDialogRunner(nKind, nullptr);
     FOTabDialogRunnerHook() = nullptr;
     FOGridOptionsRunnerHook() = nullptr;
+}
+
+// A Ctrl or Shift click on a second row moves the one selection there, so Delete still works.
+TEST_F(PdLayers, ComponentsListKeepsOneRowSelected)
+{
+    Init({});
+    for (int i = 0; i < 3; ++i)
+        page.AddShape(PdNewRect(CRect(10 + i * 40, 10, 40 + i * 40, 40), 0));
+    CFODrawShape* pSecond = page.GetShapeAt(1);
+    for (const Qt::KeyboardModifier modifier : {Qt::ControlModifier, Qt::ShiftModifier}) {
+        SCOPED_TRACE(modifier);
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CFOComponentsListDlg&>(d);
+            auto* pTree = qobject_cast<QTreeWidget*>(dlg.GetList().GetWidget());
+            ASSERT_NE(pTree, nullptr);
+            const auto click = [&](int nRow, Qt::KeyboardModifiers keys) {
+                const QRect rc = pTree->visualItemRect(pTree->topLevelItem(nRow));
+                QTest::mouseClick(pTree->viewport(), Qt::LeftButton, keys, rc.center());
+            };
+            click(0, Qt::NoModifier);
+            click(1, modifier);
+            EXPECT_EQ(dlg.GetList().GetNextItem(-1, LVNI_SELECTED), 1);
+            EXPECT_EQ(dlg.GetList().GetNextItem(1, LVNI_SELECTED), -1);
+            static_cast<CButton*>(d.GetDlgItem(CFOComponentsListBase::kDeleteID))->Click();
+            d.SendMessage(WM_COMMAND, IDOK, 0);
+        });
+        CFOComponentsListDlg dlg;
+        dlg.m_pModel = &page;
+        dlg.m_pCanvas = &core;
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(page.GetShapeCount(), 2);
+        EXPECT_EQ(page.IndexOfShape(pSecond), -1) << "the second row's shape went";
+        ASSERT_NE(page.GetHistory().UndoAction(), nullptr);
+        EXPECT_EQ(page.GetShapeAt(1), pSecond);
+    }
+    EXPECT_TRUE(reported.empty());
+}
+
+// A composite opens the Shape Properties dialog of its children, a nested one a further one;
+// there a plain shape's row does nothing, in the page's list it is selected alone and ends it.
+TEST_F(PdLayers, ComponentsListDoubleClicksOpenTheChildrenAndSelectAShape)
+{
+    Init({});
+    auto* pOuter = new CFOCompositeShape;
+    auto* pInner = new CFOCompositeShape;
+    pInner->AddChild(PdNewRect(CRect(10, 10, 20, 20), 0));
+    pInner->AddChild(PdNewRect(CRect(30, 10, 40, 20), 0));
+    pOuter->AddChild(pInner);
+    pOuter->AddChild(PdNewRect(CRect(50, 50, 60, 60), 0));
+    page.AddShape(pOuter);
+    CFODrawShape* pPlain = PdNewRect(CRect(100, 100, 150, 150), 0);
+    pPlain->SetPropString(P_ID_ID1, CString(u"K-7"));
+    page.AddShape(pPlain);
+    auto* pGrid = new CFOGridShape;
+    pGrid->Create(CRect(160, 100, 300, 200), CString(u"g"));
+    page.AddShape(pGrid);
+    const auto doubleClick = [](CFOComponentsListBase& d, int nRow) {
+        for (int i = 0; i < d.GetList().GetItemCount(); ++i)
+            d.GetList().SetItemState(i, i == nRow);
+        NMITEMACTIVATE nm{};
+        nm.hdr.hwndFrom = d.GetList().GetSafeHwnd();
+        nm.hdr.idFrom = CFOComponentsListBase::kListID;
+        nm.hdr.code = NM_DBLCLK;
+        nm.iItem = nRow;
+        d.SendMessage(WM_NOTIFY, CFOComponentsListBase::kListID, reinterpret_cast<LPARAM>(&nm));
+    };
+    std::vector<std::string> opened;  // title and rows of each child dialog
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOComponentsListDlg&>(d);
+        EXPECT_EQ(PdU8(dlg.GetList().GetItemText(1, 2)), "K-7");
+        EXPECT_TRUE(PdU8(dlg.GetList().GetItemText(2, 0)).starts_with(" + ")) << "a grid";
+        EXPECT_EQ(dlg.GetList().GetItemImage(2), 1);
+        script.RunDialog([&](CDialog& outer) {
+            auto& child = static_cast<CFOChildComponentsDlg&>(outer);
+            opened.push_back(PdU8(outer.GetWindowText()) + " " + std::to_string(child.GetList().GetItemCount()));
+            EXPECT_EQ(outer.GetDlgItem(CFOComponentsListBase::kDeleteID), nullptr);
+            script.RunDialog([&](CDialog& inner) {
+                auto& nested = static_cast<CFOChildComponentsDlg&>(inner);
+                opened.push_back(PdU8(inner.GetWindowText()) + " " + std::to_string(nested.GetList().GetItemCount()));
+                doubleClick(nested, 0);
+                EXPECT_TRUE(inner.IsModal()) << "a plain shape in a child list does nothing";
+                inner.SendMessage(WM_COMMAND, IDOK, 0);
+            });
+            doubleClick(child, 0);
+            outer.SendMessage(WM_COMMAND, IDOK, 0);
+        });
+        doubleClick(dlg, 0);
+        EXPECT_TRUE(dlg.IsModal());
+        doubleClick(dlg, 1);
+    });
+    CFOComponentsListDlg dlg;
+    dlg.m_pModel = &page;
+    dlg.m_pCanvas = &core;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(opened, (std::vector<std::string>{"Shape Properties 2", "Shape Properties 2"}));
+    ASSERT_EQ(core.GetSelectionCount(), 1);
+    EXPECT_EQ(core.GetFirstSelected(), pPlain);
+    EXPECT_TRUE(reported.empty());
 }
 
 // Position and Size in every unit of the page: the values shown are the selection's place and

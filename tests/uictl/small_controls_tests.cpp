@@ -632,6 +632,44 @@ TEST(ImagePropDlg, TheValueIsEditableOnlyWithTheGdiPlusProxy)
     EXPECT_TRUE(reported.empty());
 }
 
+// The picture keeps the value in a byte: OK refuses a typed value beyond it, which would wrap.
+TEST(ImagePropDlg, OKRefusesATypedValueBeyond255)
+{
+    std::vector<CString> reported;
+    CUiScript script([&](const CString& s) { reported.push_back(s); });
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(CFOPGDIPlusProxy));
+    ASSERT_TRUE(proxy.Installed());
+    const struct {
+        const char* pszTyped;
+        bool bTaken;
+    } cases[] = {{"0", true}, {"255", true}, {"256", false}, {"300", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszTyped);
+        script.m_messages.clear();
+        bool bStayed = false;
+        script.RunDialog([&](CDialog& d) {
+            d.SetDlgItemText(CFOImagePropDlg::kValueID, CString::FromUtf8(c.pszTyped).GetString());
+            if (!c.bTaken)
+                script.AnswerMessageBox(IDOK);
+            d.SendMessage(WM_COMMAND, IDOK, 0);
+            bStayed = d.IsModal() != FALSE;
+            if (bStayed)
+                d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+        CFOImagePropDlg dlg;
+        dlg.m_nValue = 128;
+        EXPECT_EQ(dlg.DoModal(), c.bTaken ? IDOK : IDCANCEL);
+        EXPECT_EQ(bStayed, !c.bTaken);
+        if (c.bTaken)
+            EXPECT_EQ(dlg.m_nValue, std::stoi(c.pszTyped));
+        ASSERT_EQ(script.m_messages.size(), c.bTaken ? 0u : 1u);
+        if (!c.bTaken)
+            EXPECT_EQ(ScU8(script.m_messages[0]), "Please enter an integer between 0 and 255.");
+    }
+    FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
+    EXPECT_TRUE(reported.empty());
+}
+
 TEST(ImagePropDlg, TheTransparentFlagGatesTheColourAndTheEyedropper)
 {
     std::vector<CString> reported;
@@ -670,6 +708,38 @@ TEST(ImagePropDlg, TheTransparentFlagGatesTheColourAndTheEyedropper)
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_bTransparent, 0);
     EXPECT_EQ(dlg.m_crTransparent, RGB(255, 255, 255));
+    EXPECT_TRUE(reported.empty());
+}
+
+// A colour picked with the eyedropper leaves the value typed before it as it was typed.
+TEST(ImagePropDlg, TheEyedropperKeepsATypedValue)
+{
+    std::vector<CString> reported;
+    CUiScript script([&](const CString& s) { reported.push_back(s); });
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(CFOPGDIPlusProxy));
+    ASSERT_TRUE(proxy.Installed());
+    ScFlatWindow green(CRect(1500, 600, 1560, 660), RGB(0, 200, 0));
+    std::string shown;
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOImagePropDlg&>(d);
+        d.SetDlgItemText(CFOImagePropDlg::kValueID, u"100");
+        ScMouse(dlg, WM_LBUTTONDOWN, ScCentreOf(dlg, CFOImagePropDlg::kEyedropperID), MK_LBUTTON);
+        ASSERT_TRUE(dlg.IsDragging());
+        CPoint pt(1530, 630);
+        dlg.ScreenToClient(&pt);
+        ScMouse(dlg, WM_MOUSEMOVE, pt, MK_LBUTTON);
+        ScMouse(dlg, WM_LBUTTONUP, pt, 0);
+        shown = ScU8(d.GetDlgItemText(CFOImagePropDlg::kValueID));
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    CFOImagePropDlg dlg;
+    dlg.m_bTransparent = 1;
+    dlg.m_nValue = 200;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(shown, "100");
+    EXPECT_EQ(dlg.m_nValue, 100);
+    EXPECT_EQ(dlg.m_crTransparent, RGB(0, 200, 0));
+    FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
     EXPECT_TRUE(reported.empty());
 }
 

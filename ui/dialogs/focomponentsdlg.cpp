@@ -21,6 +21,9 @@ CRect ClUnits(int x, int y, int cx, int cy) { return CRect(x, y, x + cx, y + cy)
 
 using Base = CFOComponentsListBase;
 
+// A report of one selected row at a time.
+constexpr DWORD kListStyle = WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL;
+
 void ClRegisterTemplates()
 {
     static const bool bDone = [] {
@@ -33,7 +36,7 @@ void ClRegisterTemplates()
         list.rect = CRect(0, 0, 375, 230);
         list.dwStyle |= DS_MODALFRAME;
         list.items = {
-            {u"SysListView32", Base::kListID, u"", 0, ClUnits(7, 7, 304, 195), tab | WS_BORDER},
+            {u"SysListView32", Base::kListID, u"", 0, ClUnits(7, 7, 304, 195), kListStyle},
             button(Base::kTextID, u"&Text", 0),
             button(Base::kLineID, u"&Line", 1),
             button(Base::kFillID, u"&Fill", 2),
@@ -50,7 +53,7 @@ void ClRegisterTemplates()
         AFX_DIALOG_TEMPLATE child = list;
         child.strCaption = u"Shape Properties";
         child.items = {
-            {u"SysListView32", Base::kListID, u"", 0, ClUnits(7, 7, 304, 195), tab | WS_BORDER},
+            {u"SysListView32", Base::kListID, u"", 0, ClUnits(7, 7, 304, 195), kListStyle},
             button(Base::kTextID, u"&Text", 0),
             button(Base::kLineID, u"&Line", 1),
             button(Base::kFillID, u"&Fill", 2),

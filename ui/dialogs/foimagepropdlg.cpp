@@ -72,6 +72,8 @@ void CFOImagePropDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, kTransparentID, m_bTransparent);
     FODDXColorPicker(pDX, kColorID, m_crTransparent);
     DDX_Text(pDX, kValueID, m_nValue);
+    // The picture keeps the value in a byte: a typed one beyond it is refused, not wrapped.
+    DDV_MinMaxInt(pDX, m_nValue, 0, 255);
 }
 
 BOOL CFOImagePropDlg::OnInitDialog()
@@ -165,9 +167,9 @@ void CFOImagePropDlg::OnMouseMove(UINT nFlags, CPoint point)
     }
     ClientToScreen(&point);
     m_crTransparent = CFOMoreColorsDlg::ScreenColorAt(point);
+    // Only the colour button follows the pointer: a value typed meanwhile stays in its edit.
     m_btnColor.SetColor(m_crTransparent);
     m_btnColor.Invalidate();
-    UpdateData(FALSE);
 }
 
 void CFOImagePropDlg::OnLButtonUp(UINT nFlags, CPoint point)
