@@ -4,9 +4,8 @@
 // character of the formatted amount each. All three show the bound value of the record and
 // edit it in the number in-place editor.
 #include "forms/foeditboxshape.h"
-
-// The child window id of the amount shapes' number editor.
-inline constexpr UINT FO_ID_NUMBER_EDITOR = 2238;
+// The number editor's child window id.
+#include "forms/foformedits.h"
 
 class CPXCapitalShape : public CFOEditBoxShape {
     DECLARE_SERIAL(CPXCapitalShape)
