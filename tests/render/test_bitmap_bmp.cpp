@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <sstream>
 
 using namespace bmptest;
@@ -365,6 +366,29 @@ TEST(FOBitmap, JpegFilesShowThePixelsOfEveryDepth)
         EXPECT_GT(qRed(c), 240);
         EXPECT_LT(qGreen(c), 16);
         EXPECT_LT(qBlue(c), 16);
+    }
+    // A 16-bit file of two mid colours, the top half (16, 8, 24), the bottom half (31, 31, 0) in
+    // 5-bit steps: each channel widened on its own, the rows in their places.
+    std::vector<BYTE> v = MakeBmp(8, 8, 16);
+    const std::size_t off = std::size_t(v[10]) | std::size_t(v[11]) << 8;
+    for (std::size_t row = 0; row < 8; ++row)
+        for (std::size_t x = 0; x < 8; ++x) {
+            // The file's first row is the picture's bottom one.
+            const unsigned c = row < 4 ? (31u << 10 | 31u << 5) : (16u << 10 | 8u << 5 | 24u);
+            v[off + row * 16 + 2 * x] = BYTE(c & 0xFF), v[off + row * 16 + 2 * x + 1] = BYTE(c >> 8);
+        }
+    WriteBytes(dir.File("mid.bmp"), v);
+    CFOBitmap b;
+    ASSERT_TRUE(b.LoadImageFile(dir.Path("mid.bmp")));
+    ASSERT_TRUE(b.SaveJPEGFile(dir.Path("mid.jpg")));
+    const QImage jpeg(QString::fromStdString(dir.File("mid.jpg")));
+    ASSERT_FALSE(jpeg.isNull());
+    const auto near = [](QRgb c, int r, int g, int bl) {
+        return std::abs(qRed(c) - r) <= 12 && std::abs(qGreen(c) - g) <= 12 && std::abs(qBlue(c) - bl) <= 12;
+    };
+    for (int x : {1, 4, 6}) {
+        EXPECT_TRUE(near(jpeg.pixel(x, 1), 132, 66, 198)) << x << ": " << std::hex << jpeg.pixel(x, 1);
+        EXPECT_TRUE(near(jpeg.pixel(x, 6), 255, 255, 0)) << x << ": " << std::hex << jpeg.pixel(x, 6);
     }
 }
 
