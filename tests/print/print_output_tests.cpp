@@ -909,6 +909,34 @@ TEST(PrintPageMemory, EveryPageGetsMemoryOfItsOwn)
     }
 }
 
+// Memory given back is kept for as many pages as can be on their way at once (those waiting, those
+// being encoded and the one being drawn) and no more: a further page gets memory of its own. With
+// four threads two images are encoded at once, with six three.
+TEST(PrintPageMemory, MemoryIsKeptForThePagesOnTheirWayAndNoMore)
+{
+    const struct {
+        int nPending, nThreads;
+        int nKept;
+    } rows[] = {{1, 4, 1 + 2 + 1}, {2, 4, 2 + 2 + 1}, {3, 6, 3 + 3 + 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.nPending << " waiting, " << row.nThreads << " threads");
+        ScopedRestore<int> threads(&GdiSetEncoderThreads, row.nThreads, 0);
+        CPxImageWriter writer(row.nPending);
+        std::vector<QImage> pages;
+        for (int i = 0; i < row.nKept + 2; ++i)
+            pages.push_back(writer.TakePage(40, 30));
+        pages.clear();
+        int nWhite = 0;
+        for (int i = 0; i < row.nKept + 2; ++i) {
+            bool bWhite = false;
+            pages.push_back(writer.TakePage(40, 30, &bWhite));
+            ASSERT_FALSE(pages.back().isNull()) << i;
+            nWhite += bWhite ? 1 : 0;
+        }
+        EXPECT_EQ(nWhite, row.nKept);
+    }
+}
+
 // A page image that cannot be made or written stops the writer there: Finish says which and
 // why and names it and every file queued after it, those before it are written whole, nothing
 // more is queued until Finish; after Finish the writer serves again.

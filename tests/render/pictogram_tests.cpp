@@ -94,4 +94,23 @@ TEST(Pictograms, EachKindAndBadgeLooksAsItsReference)
     }
 }
 
+// The light parts of a picture are drawn, not left to the ground: on a dark ground (a toolbar's, or
+// an icon's clear one) they stay light.
+TEST(Pictograms, TheirLightPartsAreDrawnOverAnyGround)
+{
+    const struct {
+        const char* name;
+        FOPictogramSpec spec;
+        double x, y;  // of the square's side
+    } rows[] = {
+        {"the clock's dial", {FOPictogram::Clock}, 0.29, 0.63},
+    };
+    for (const auto& row : rows)
+        for (const int n : {16, 32}) {
+            SCOPED_TRACE(testing::Message() << row.name << ", " << n << " pixels");
+            const QImage img = FOPictogramImage(row.spec, n, QColor(40, 40, 40));
+            EXPECT_EQ(img.pixel(int(row.x * n), int(row.y * n)), qRgb(255, 255, 255));
+        }
+}
+
 }  // namespace

@@ -4,17 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -352,6 +356,56 @@ TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
         ASSERT_TRUE(host.RunProcedure(u"f", nullptr, result)) << host.GetLastErrorText().ToUtf8();
         EXPECT_EQ(result.lVal, 42);
     }
+}
+
+// Every descriptor this process may open taken (under a lower limit), given back at the end.
+class DescriptorsTaken {
+public:
+    DescriptorsTaken()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_limit);
+        rlimit low = m_limit;
+        low.rlim_cur = std::min<rlim_t>(m_limit.rlim_cur, 1024);
+        ::setrlimit(RLIMIT_NOFILE, &low);
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            m_fds.push_back(fd);
+    }
+    ~DescriptorsTaken()
+    {
+        for (int fd : m_fds)
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &m_limit);
+    }
+    DescriptorsTaken(const DescriptorsTaken&) = delete;
+    DescriptorsTaken& operator=(const DescriptorsTaken&) = delete;
+
+private:
+    rlimit m_limit{};
+    std::vector<int> m_fds;
+};
+
+// An engine process that cannot be started (no descriptors left for its socket) fails the call
+// with the reason; once there are descriptors again, a host gets one.
+TEST(ScriptHost, AnEngineThatCannotBeStartedFailsTheCallWithTheReason)
+{
+    static long long nOwnLimit = 700LL << 20;
+    {
+        // Afterwards its process alone waits; the host below ends it, which gives back one
+        // descriptor, and a socket pair takes two.
+        MemoryLimit memory(++nOwnLimit);
+        CScriptHost host;
+    }
+    MemoryLimit memory(++nOwnLimit);
+    CScriptVariant result;
+    {
+        DescriptorsTaken taken;
+        CScriptHost host;
+        EXPECT_FALSE(host.Evaluate(u"6*7", result));
+        EXPECT_EQ(host.GetLastErrorText(), CString(u"Error: The JScript engine could not be started, ; in line 0"));
+    }
+    CScriptHost host;
+    ASSERT_TRUE(host.Evaluate(u"6*7", result)) << host.GetLastErrorText().ToUtf8();
+    EXPECT_EQ(result.lVal, 42);
 }
 
 // Engine processes outlive their hosts: at most four wait, each taken again only by a host of
