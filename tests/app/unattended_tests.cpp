@@ -19,6 +19,7 @@
 
 #include "languagedlg.h"
 #include "manager/extabmodelmanager.h"
+#include "manager/templatepassword.h"
 #include "print.h"
 #include "profilestore.h"
 #include "programfolders.h"
@@ -268,6 +269,31 @@ TEST_F(Unattended, CancellingABatchOfARequestEndsTheRequest)
     EXPECT_TRUE(Files(Archive()).empty());
     EXPECT_NE(m_log.Text().find("Failing: Print request: printing the template [" + Tmpl() + "] with the data file [" +
                                 data + "] failed."),
+              std::string::npos)
+        << m_log.Text();
+}
+
+// A request for a template whose printing needs its permit password: nobody can type it, the job
+// is refused with an error box before it starts, and the log names that box as the reason.
+TEST_F(Unattended, ARequestRefusedByTheTemplatesPermitPasswordSaysSo)
+{
+    {
+        CExtTabModelManager tmpl;
+        ASSERT_TRUE(tmpl.LoadFromFile(W(Tmpl()))) << tmpl.GetFileError().ToUtf8();
+        CPXTemplateProperty& prop = tmpl.GetTemplateProperty();
+        prop.PermitPasswordOn = 1;
+        prop.PermitPasswordHash = Sha1Hex(u"letmein");
+        prop.AllowPrint = 0;
+        ASSERT_TRUE(tmpl.SaveToFile(W(Tmpl()))) << tmpl.GetFileError().ToUtf8();
+    }
+    ASSERT_NE(Start(), nullptr);
+    const std::string data = DataFile("guarded.csv", "Guarded Order");
+    ASSERT_EQ(SendRequest(data), 0);
+    EXPECT_TRUE(Pump([&] { return Files(Error()).size() == 1; }, 30000)) << m_log.Text();
+    EXPECT_EQ(Jobs::nJobs, 0);
+    EXPECT_TRUE(Files(Archive()).empty());
+    EXPECT_NE(m_log.Text().find("Failing: Print request: printing the template [" + Tmpl() + "] with the data file [" +
+                                data + "] failed: Printing needs the template's permit password"),
               std::string::npos)
         << m_log.Text();
 }

@@ -31,10 +31,11 @@ QString StreamRun(const QString& prog, const QStringList& args)
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
-// The job's state and sides as the server reports them.
+// The job's state, sides and media as the server reports them.
 struct StreamJobInfo {
     int state = 0;
     QString sides;
+    QString media;
 };
 
 StreamJobInfo StreamJobAttributes(int nJob)
@@ -50,6 +51,8 @@ StreamJobInfo StreamJobAttributes(int nJob)
         info.state = ippGetInteger(a, 0);
     if (ipp_attribute_t* a = ippFindAttribute(resp, "sides", IPP_TAG_KEYWORD))
         info.sides = QString::fromUtf8(ippGetString(a, 0, nullptr));
+    if (ipp_attribute_t* a = ippFindAttribute(resp, "media", IPP_TAG_ZERO))
+        info.media = QString::fromUtf8(ippGetString(a, 0, nullptr));
     ippDelete(resp);
     return info;
 }
@@ -233,6 +236,8 @@ TEST_F(CupsStream, TraysSnippetsPaperAndDuplexPerQueue)
         const StreamJobInfo job = StreamJobAttributes(dc.GetJobId());
         EXPECT_EQ(job.state, IPP_JSTATE_COMPLETED);
         EXPECT_EQ(job.sides, QStringLiteral("two-sided-long-edge"));
+        // The A4 sheet goes by the queue's own name for that paper.
+        EXPECT_EQ(job.media.toStdString(), "A4");
 
         QString pdf = out;
         if (c.postScript) {

@@ -25,6 +25,7 @@ public:
     static bool s_cancelOnFirst;
     static UINT s_failOn;  // the page that cannot be drawn (0: none)
     std::vector<UINT> printed;
+    int endedFailed = -1;  // what OnEndPrinting was told: 1 the job did not reach its end
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override
     {
         pInfo->SetMaxPage(3);
@@ -48,6 +49,11 @@ public:
                 st->GetWidget()->findChild<QPushButton*>(QStringLiteral("qv_cancel"))->click();
         if (pInfo->m_nCurPage == s_failOn)
             pInfo->m_strJobFailure = u"The data of page 1 cannot be read.";
+    }
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        endedFailed = pInfo && pInfo->m_bJobFailed ? 1 : 0;
+        CView::OnEndPrinting(pDC, pInfo);
     }
     void OnDraw(CDC*) override {}
 };
@@ -235,6 +241,8 @@ TEST(Print, PrintingToAFileWritesEveryPageOrSaysWhyItCannotStart)
             ASSERT_TRUE(QFile::exists(s_path));
         PrintHost h;
         h.view->OnFilePrint();
+        // The job's end hears whether it failed (the print history records it).
+        EXPECT_EQ(h.view->endedFailed, c == Case::Writable ? 0 : 1);
         if (c == Case::FailedOverAnOlderFile) {
             EXPECT_EQ(h.view->printed, std::vector<UINT>({1, 2}));
             EXPECT_FALSE(QFile::exists(s_path));
