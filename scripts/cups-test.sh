@@ -27,6 +27,8 @@ start)
     mkdir -p "$dir"/{spool/tmp,cache,state,log,ppd,out,tmp}
     chmod 1777 "$dir/out" "$dir/tmp" "$dir/spool/tmp"
     chmod 755 "$dir"
+    # Whoever runs tests that may be killed before they stop their server names itself here.
+    [ -n "${QV_CUPS_OWNER:-}" ] && echo "$QV_CUPS_OWNER" > "$dir/owner"
     cat > "$dir/cups-files.conf" <<CONF
 ServerRoot $dir
 RequestRoot $dir/spool

@@ -32,12 +32,21 @@ restore() {
         mutated=""
     fi
 }
+# The servers of test programs that a stopped run killed before they could stop them.
+stop_strays() {
+    local d
+    for d in /tmp/qv-cups.*/; do
+        [ "$(cat "${d}owner" 2>/dev/null)" = "$work" ] || continue
+        "$here/scripts/cups-test.sh" stop "${d%/}" >/dev/null 2>&1 || true
+    done
+}
 cleanup() {
     if [ -n "$tests_pid" ]; then
         kill -TERM -- "-$tests_pid" 2>/dev/null || true
         wait "$tests_pid" 2>/dev/null || true
     fi
     restore
+    stop_strays
     if [ -n "$cups_dir" ]; then
         "$here/scripts/cups-test.sh" stop "$cups_dir" >/dev/null 2>&1 || true
     fi
@@ -61,6 +70,10 @@ cups=$("$here/scripts/cups-test.sh" start)
 export $cups
 cups_dir=$QV_CUPS_DIR
 export QT_QPA_PLATFORM=offscreen
+# What the tests leave when a run is stopped stays in the work folder, or is stopped after it.
+export QV_CUPS_OWNER=$work
+mkdir -p "$work/tmp"
+export TMPDIR=$work/tmp
 export QV_LPRNG_LPR="$("$here/scripts/lprng-client.sh" 2>/dev/null || true)"
 
 # The library a file belongs to: the nearest folder above it whose CMakeLists.txt names one.
@@ -121,6 +134,7 @@ while IFS=$'\t' read -r file line code fault; do
         restore
     else
         tests_pid=""
+        stop_strays
         restore
         # A failure counts only from a test that passes without the fault: each failing test is
         # run once on the tree as it is (a test failing there would kill every fault).
@@ -137,6 +151,7 @@ while IFS=$'\t' read -r file line code fault; do
                     echo "$name" >>"$work/unclean"
                 fi
                 tests_pid=""
+                stop_strays
             fi
             grep -qxF "$name" "$work/unclean" 2>/dev/null && unclean="$unclean $name"
         done
