@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"DatePart(\"ww\", \"2026-01-04\") & \" \" & DatePart(\"ww\", \"2027-01-01\", vbMonday, vbFirstFourDays)",
                               "2 53"},
                       VbsCase{"DatePart(\"w\", \"2026-01-05\", vbMonday)", "1"},
-                      VbsCase{"Weekday(\"2026-01-04\") & Weekday(\"2026-01-04\", vbMonday)", "17"},
+                      VbsCase{"Weekday(\"2026-01-04\") & Weekday(\"2026-01-04\", vbMonday) & Weekday(\"2026-01-04\", 0)", "171"},
                       VbsCase{"Hour(\"2026-01-01 14:05:09\") & Minute(\"14:05:09\") & Second(\"14:05:09\")", "1459"},
                       VbsCase{"DateSerial(2024, 2, 30) & \" \" & DateSerial(2026, 13, 1)", "3/1/2024 1/1/2027"},
                       VbsCase{"TimeSerial(14, 90, 0)", "3:30:00 PM"}, VbsCase{"TimeSerial(25, 0, 0)", "12/31/1899 1:00:00 AM"},
