@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -1361,8 +1362,27 @@ private:
             out = Value::Str(u"\r\n", 0);
         else if (low == u"vbtab")
             out = Value::Str(u"\t", 0);
+        else if (NumericConstant(low, out))
+            return true;
         else
             return false;
+        return true;
+    }
+
+    static bool NumericConstant(const u16& low, Value& out)
+    {
+        static const std::map<u16, int32_t> kConstants = {
+            {u"vbusesystemdayofweek", 0}, {u"vbsunday", 1}, {u"vbmonday", 2}, {u"vbtuesday", 3},
+            {u"vbwednesday", 4}, {u"vbthursday", 5}, {u"vbfriday", 6}, {u"vbsaturday", 7},
+            {u"vbusesystem", 0}, {u"vbfirstjan1", 1}, {u"vbfirstfourdays", 2}, {u"vbfirstfullweek", 3},
+            {u"vbgeneraldate", 0}, {u"vblongdate", 1}, {u"vbshortdate", 2}, {u"vblongtime", 3}, {u"vbshorttime", 4},
+            {u"vbbinarycompare", 0}, {u"vbtextcompare", 1}, {u"vbtrue", -1}, {u"vbfalse", 0}, {u"vbusedefault", -2},
+            {u"vbempty", 0}, {u"vbnull", 1}, {u"vbinteger", 2}, {u"vblong", 3}, {u"vbsingle", 4}, {u"vbdouble", 5},
+            {u"vbdate", 7}, {u"vbstring", 8}, {u"vbboolean", 11}};
+        const auto it = kConstants.find(low);
+        if (it == kConstants.end())
+            return false;
+        out = Value::Long(it->second);
         return true;
     }
 
@@ -1747,7 +1767,10 @@ private:
 
     // ---- built-ins
 
-    static bool IsBuiltinWithoutArgs(const u16& low) { return low == u"now" || low == u"date"; }
+    static bool IsBuiltinWithoutArgs(const u16& low)
+    {
+        return low == u"now" || low == u"date" || low == u"time" || low == u"timer";
+    }
 
     static double DateOf(const Value& v, int line)
     {
@@ -1764,6 +1787,98 @@ private:
         }
         return ToDouble(v, line);
     }
+
+    // A date as a count of days that grows with time also before 1899-12-30, where the
+    // fraction of an OLE date counts forward from midnight as an absolute value.
+    static double LinearOf(double d)
+    {
+        if (d >= 0)
+            return d;
+        const double day = std::trunc(d);
+        return day - (d - day);
+    }
+
+    static double DateFromLinear(double x)
+    {
+        if (x >= 0)
+            return x;
+        const double day = std::floor(x);
+        const double frac = x - day;
+        return frac == 0 ? day : day - frac;
+    }
+
+    // A valid date of the argument, else "Invalid procedure call or argument".
+    static COleDateTime ValidDate(const Value& v, int line)
+    {
+        const COleDateTime dt(DateOf(v, line));
+        if (dt.GetStatus() != COleDateTime::valid)
+            RuntimeError(u"Invalid procedure call or argument", line);
+        return dt;
+    }
+
+    static Value DateResult(double d, int line)
+    {
+        if (COleDateTime(d).GetStatus() != COleDateTime::valid)
+            RuntimeError(u"Invalid procedure call or argument", line);
+        return Value::Date(d);
+    }
+
+    static int DaysInMonth(int y, int m)
+    {
+        static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const bool bLeap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+        return m == 2 && bLeap ? 29 : kDays[m - 1];
+    }
+
+    // The day number (linear) of a calendar date.
+    static double DayOf(int y, int m, int d) { return COleDateTime(y, m, d, 0, 0, 0).m_dt; }
+
+    // The position 1..7 of a date's weekday in a week that starts on firstDay (1 = Sunday).
+    static int WeekdayFrom(const COleDateTime& dt, int firstDay) { return (dt.GetDayOfWeek() - firstDay + 7) % 7 + 1; }
+
+    // The day number on which week 1 of a year begins.
+    static double FirstWeekStart(int y, int firstDay, int firstWeek)
+    {
+        const double jan1 = DayOf(y, 1, 1);
+        const int offset = WeekdayFrom(COleDateTime(jan1), firstDay) - 1;  // days since the week began
+        const double start = jan1 - offset;
+        if (firstWeek == 2)
+            return offset <= 3 ? start : start + 7;
+        if (firstWeek == 3)
+            return offset == 0 ? start : start + 7;
+        return start;
+    }
+
+    static int WeekOfYear(const COleDateTime& dt, int firstDay, int firstWeek)
+    {
+        const double day = std::floor(LinearOf(dt.m_dt));
+        int y = dt.GetYear();
+        double start = FirstWeekStart(y, firstDay, firstWeek);
+        if (day < start && y > 100)
+            start = FirstWeekStart(--y, firstDay, firstWeek);
+        return static_cast<int>(std::floor((day - start) / 7)) + 1;
+    }
+
+    static const char16_t* MonthNameOf(int m, bool bShort)
+    {
+        static const char16_t* const kNames[] = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
+                                                 u"July",    u"August",   u"September", u"October", u"November", u"December"};
+        static const char16_t* const kShort[] = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
+                                                 u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
+        return bShort ? kShort[m - 1] : kNames[m - 1];
+    }
+
+    static const char16_t* DayNameOf(int d, bool bShort)  // 1 = Sunday
+    {
+        static const char16_t* const kNames[] = {u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday"};
+        static const char16_t* const kShort[] = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
+        return bShort ? kShort[d - 1] : kNames[d - 1];
+    }
+
+    // Whole seconds of a date on the linear scale.
+    static long long SecondsOf(double d) { return std::llround(LinearOf(d) * 86400.0); }
+
+    static long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
     static Value Substring(const u16& s, long long start, long long count, int line)
     {
@@ -1815,6 +1930,19 @@ private:
         };
         auto invalid = [&]() { RuntimeError(u"Invalid procedure call or argument", line); };
         auto nullIn = [&](std::size_t i) { return i < a.size() && a[i].t == VT::Null; };
+        // The first day of the week (0 = the system's, Sunday) and the first week of the year.
+        auto dayArg = [&](std::size_t i) {
+            const int32_t v = i < a.size() ? ToLong(a[i], line) : 1;
+            if (v < 0 || v > 7)
+                invalid();
+            return v == 0 ? 1 : static_cast<int>(v);
+        };
+        auto weekArg = [&](std::size_t i) {
+            const int32_t v = i < a.size() ? ToLong(a[i], line) : 1;
+            if (v < 0 || v > 3)
+                invalid();
+            return v == 0 ? 1 : static_cast<int>(v);
+        };
 
         if (low == u"len") {
             argc(1, 1);
@@ -2062,11 +2190,12 @@ private:
             if (dt.GetStatus() != COleDateTime::valid)
                 invalid();
             out = Value::Long(low == u"year" ? dt.GetYear() : low == u"month" ? dt.GetMonth() : dt.GetDay());
-        } else if (low == u"formatnumber") {
+        } else if (low == u"formatnumber" || low == u"formatpercent") {
             argc(1, 5);
             if (nullIn(0))
                 RuntimeError(u"Invalid use of Null", line);
-            const double x = ToDouble(a[0], line);
+            const bool bPercent = low == u"formatpercent";
+            const double x = ToDouble(a[0], line) * (bPercent ? 100.0 : 1.0);
             int digits = a.size() > 1 ? ToLong(a[1], line) : -1;
             if (digits == -1)
                 digits = 2;
@@ -2078,7 +2207,260 @@ private:
                 const int32_t v = ToLong(a[i], line);
                 return v == -2 ? def : v != 0;
             };
-            out = Value::Str(FormatNumberText(x, digits, tri(2, true), tri(3, false), tri(4, true)), line);
+            u16 text = FormatNumberText(x, digits, tri(2, true), tri(3, false), tri(4, true));
+            if (bPercent)
+                text.insert(text.size() - (text.back() == u')' ? 1 : 0), 1, u'%');
+            out = Value::Str(std::move(text), line);
+        } else if (low == u"cbool") {
+            argc(1, 1);
+            if (nullIn(0))
+                RuntimeError(u"Invalid use of Null", line);
+            out = Value::Bool(ToBool(a[0], line));
+        } else if (low == u"cdate") {
+            argc(1, 1);
+            if (nullIn(0))
+                RuntimeError(u"Invalid use of Null", line);
+            const double d = DateOf(a[0], line);
+            if (COleDateTime(d).GetStatus() != COleDateTime::valid)
+                RuntimeError(u"Overflow", line);
+            out = Value::Date(d);
+        } else if (low == u"isdate") {
+            argc(1, 1);
+            bool bDate = a[0].t == VT::Date;
+            if (a[0].t == VT::String) {
+                COleDateTime dt;
+                bDate = dt.ParseDateTime(CString(a[0].s).GetString()) && dt.GetStatus() == COleDateTime::valid;
+            }
+            out = Value::Bool(bDate);
+        } else if (low == u"isempty" || low == u"isnull") {
+            argc(1, 1);
+            out = Value::Bool(a[0].t == (low == u"isempty" ? VT::Empty : VT::Null));
+        } else if (low == u"vartype") {
+            argc(1, 1);
+            static const int32_t kTypes[] = {0, 1, 11, 3, 5, 7, 8};  // in the order of VT
+            out = Value::Long(kTypes[static_cast<int>(a[0].t)]);
+        } else if (low == u"sgn") {
+            argc(1, 1);
+            const double x = ToDouble(a[0], line);
+            out = Value::Long(x > 0 ? 1 : x < 0 ? -1 : 0);
+        } else if (low == u"sqr") {
+            argc(1, 1);
+            const double x = ToDouble(a[0], line);
+            if (x < 0)
+                invalid();
+            out = Value::Dbl(std::sqrt(x));
+        } else if (low == u"time") {
+            argc(0, 0);
+            const double now = COleDateTime::GetCurrentTime().m_dt;
+            out = Value::Date(now - std::floor(now));
+        } else if (low == u"timer") {
+            argc(0, 0);
+            const auto now = std::chrono::system_clock::now();
+            const std::time_t t = std::chrono::system_clock::to_time_t(now);
+            struct tm tm {};
+            localtime_r(&t, &tm);
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+            out = Value::Dbl(tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + tm.tm_sec + static_cast<double>(ms) / 1000.0);
+        } else if (low == u"timeserial") {
+            argc(3, 3);
+            if (nullIn(0) || nullIn(1) || nullIn(2))
+                RuntimeError(u"Invalid use of Null", line);
+            long long secs = 0;
+            for (int i = 0; i < 3; ++i) {
+                const int32_t v = ToLong(a[static_cast<std::size_t>(i)], line);
+                if (v < -32768 || v > 32767)
+                    RuntimeError(u"Overflow", line);
+                secs = secs * 60 + v;
+            }
+            out = DateResult(DateFromLinear(static_cast<double>(secs) / 86400.0), line);
+        } else if (low == u"hour" || low == u"minute" || low == u"second") {
+            argc(1, 1);
+            if (nullIn(0)) {
+                out = Value::Null();
+                return true;
+            }
+            const COleDateTime dt = ValidDate(a[0], line);
+            out = Value::Long(low == u"hour" ? dt.GetHour() : low == u"minute" ? dt.GetMinute() : dt.GetSecond());
+        } else if (low == u"weekday") {
+            argc(1, 2);
+            const int firstDay = dayArg(1);
+            if (nullIn(0)) {
+                out = Value::Null();
+                return true;
+            }
+            out = Value::Long(WeekdayFrom(ValidDate(a[0], line), firstDay));
+        } else if (low == u"monthname") {
+            argc(1, 2);
+            const int32_t m = ToLong(a[0], line);
+            if (m < 1 || m > 12)
+                invalid();
+            out = Value::Str(MonthNameOf(m, a.size() > 1 && ToBool(a[1], line)), line);
+        } else if (low == u"weekdayname") {
+            argc(1, 3);
+            const int32_t d = ToLong(a[0], line);
+            const int firstDay = dayArg(2);
+            if (d < 1 || d > 7)
+                invalid();
+            out = Value::Str(DayNameOf((d - 1 + firstDay - 1) % 7 + 1, a.size() > 1 && ToBool(a[1], line)), line);
+        } else if (low == u"dateadd") {
+            argc(3, 3);
+            if (nullIn(1) || nullIn(2)) {
+                out = Value::Null();
+                return true;
+            }
+            const u16 unit = Lower(ToStr(a[0], line));
+            const long long k = ToLong(a[1], line);
+            const COleDateTime dt = ValidDate(a[2], line);
+            const double lin = LinearOf(dt.m_dt);
+            double r = 0;
+            if (unit == u"yyyy" || unit == u"q" || unit == u"m") {
+                const long long months = k * (unit == u"yyyy" ? 12 : unit == u"q" ? 3 : 1);
+                const long long total = dt.GetYear() * 12LL + (dt.GetMonth() - 1) + months;
+                const long long y = FloorDiv(total, 12);
+                const int m = static_cast<int>(total - y * 12) + 1;
+                if (y < 100 || y > 9999)
+                    invalid();
+                const int day = std::min(dt.GetDay(), DaysInMonth(static_cast<int>(y), m));
+                r = DayOf(static_cast<int>(y), m, day) + (lin - std::floor(lin));
+            } else if (unit == u"y" || unit == u"d" || unit == u"w") {
+                r = lin + static_cast<double>(k);
+            } else if (unit == u"ww") {
+                r = lin + 7.0 * static_cast<double>(k);
+            } else if (unit == u"h" || unit == u"n" || unit == u"s") {
+                r = lin + static_cast<double>(k) / (unit == u"h" ? 24.0 : unit == u"n" ? 1440.0 : 86400.0);
+            } else {
+                invalid();
+            }
+            out = DateResult(DateFromLinear(r), line);
+        } else if (low == u"datediff") {
+            argc(3, 5);
+            const int firstDay = dayArg(3);
+            weekArg(4);
+            if (nullIn(1) || nullIn(2)) {
+                out = Value::Null();
+                return true;
+            }
+            const u16 unit = Lower(ToStr(a[0], line));
+            const COleDateTime d1 = ValidDate(a[1], line), d2 = ValidDate(a[2], line);
+            const long long s1 = SecondsOf(d1.m_dt), s2 = SecondsOf(d2.m_dt);
+            const long long days = FloorDiv(s2, 86400) - FloorDiv(s1, 86400);
+            long long r = 0;
+            if (unit == u"yyyy")
+                r = d2.GetYear() - d1.GetYear();
+            else if (unit == u"q")
+                r = (d2.GetYear() * 4LL + (d2.GetMonth() - 1) / 3) - (d1.GetYear() * 4LL + (d1.GetMonth() - 1) / 3);
+            else if (unit == u"m")
+                r = (d2.GetYear() * 12LL + d2.GetMonth()) - (d1.GetYear() * 12LL + d1.GetMonth());
+            else if (unit == u"y" || unit == u"d")
+                r = days;
+            else if (unit == u"w")
+                r = days / 7;
+            else if (unit == u"ww")
+                r = (days - (WeekdayFrom(d2, firstDay) - 1) + (WeekdayFrom(d1, firstDay) - 1)) / 7;
+            else if (unit == u"h")
+                r = FloorDiv(s2, 3600) - FloorDiv(s1, 3600);
+            else if (unit == u"n")
+                r = FloorDiv(s2, 60) - FloorDiv(s1, 60);
+            else if (unit == u"s")
+                r = s2 - s1;
+            else
+                invalid();
+            if (r < -2147483648LL || r > 2147483647LL)
+                RuntimeError(u"Overflow", line);
+            out = Value::Long(static_cast<int32_t>(r));
+        } else if (low == u"datepart") {
+            argc(2, 4);
+            const int firstDay = dayArg(2);
+            const int firstWeek = weekArg(3);
+            if (nullIn(1)) {
+                out = Value::Null();
+                return true;
+            }
+            const u16 unit = Lower(ToStr(a[0], line));
+            const COleDateTime dt = ValidDate(a[1], line);
+            int r = 0;
+            if (unit == u"yyyy")
+                r = dt.GetYear();
+            else if (unit == u"q")
+                r = (dt.GetMonth() - 1) / 3 + 1;
+            else if (unit == u"m")
+                r = dt.GetMonth();
+            else if (unit == u"y")
+                r = dt.GetDayOfYear();
+            else if (unit == u"d")
+                r = dt.GetDay();
+            else if (unit == u"w")
+                r = WeekdayFrom(dt, firstDay);
+            else if (unit == u"ww")
+                r = WeekOfYear(dt, firstDay, firstWeek);
+            else if (unit == u"h")
+                r = dt.GetHour();
+            else if (unit == u"n")
+                r = dt.GetMinute();
+            else if (unit == u"s")
+                r = dt.GetSecond();
+            else
+                invalid();
+            out = Value::Long(r);
+        } else if (low == u"formatdatetime") {
+            argc(1, 2);
+            if (nullIn(0))
+                RuntimeError(u"Invalid use of Null", line);
+            const int32_t form = a.size() > 1 ? ToLong(a[1], line) : 0;
+            if (form < 0 || form > 4)
+                invalid();
+            const COleDateTime dt = ValidDate(a[0], line);
+            CString text;
+            switch (form) {
+            case 0: text = CString(DateText(dt.m_dt, line)); break;
+            case 1: text = dt.Format(u"%A, %B %#d, %Y"); break;
+            case 2: text = dt.Format(VAR_DATEVALUEONLY); break;
+            case 3: text = dt.Format(VAR_TIMEVALUEONLY); break;
+            default: text = dt.Format(u"%H:%M"); break;
+            }
+            out = Value::Str(text.str(), line);
+        } else if (low == u"strcomp") {
+            argc(2, 3);
+            const int32_t mode = a.size() > 2 ? ToLong(a[2], line) : 0;
+            if (mode != 0 && mode != 1)
+                invalid();
+            if (nullIn(0) || nullIn(1)) {
+                out = Value::Null();
+                return true;
+            }
+            u16 x = ToStr(a[0], line), y = ToStr(a[1], line);
+            if (mode == 1) {
+                x = UpperOrLower(x, false);
+                y = UpperOrLower(y, false);
+            }
+            const int c = x.compare(y);
+            out = Value::Long(c < 0 ? -1 : c > 0 ? 1 : 0);
+        } else if (low == u"instrrev") {
+            argc(2, 4);
+            const int32_t start = a.size() > 2 ? ToLong(a[2], line) : -1;
+            const int32_t mode = a.size() > 3 ? ToLong(a[3], line) : 0;
+            if (start == 0 || start < -1 || (mode != 0 && mode != 1))
+                invalid();
+            if (nullIn(0) || nullIn(1)) {
+                out = Value::Null();
+                return true;
+            }
+            u16 hay = ToStr(a[0], line), needle = ToStr(a[1], line);
+            const long long end = start == -1 ? static_cast<long long>(hay.size()) : start;
+            if (end > static_cast<long long>(hay.size())) {
+                out = Value::Long(0);
+            } else if (needle.empty()) {
+                out = Value::Long(static_cast<int32_t>(end));
+            } else if (static_cast<long long>(needle.size()) > end) {
+                out = Value::Long(0);
+            } else {
+                if (mode == 1) {
+                    hay = UpperOrLower(hay, false);
+                    needle = UpperOrLower(needle, false);
+                }
+                const std::size_t pos = hay.rfind(needle, static_cast<std::size_t>(end) - needle.size());
+                out = Value::Long(pos == u16::npos ? 0 : static_cast<int32_t>(pos + 1));
+            }
         } else {
             return false;
         }

@@ -50,6 +50,93 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"FormatNumber(1234, 0, -1, 0, 0)", "1234"}));
 
 INSTANTIATE_TEST_SUITE_P(
+    ConversionsAndTests, VbsExpression,
+    ::testing::Values(VbsCase{"CDbl(\"2.5\") + 1", "3.5"}, VbsCase{"CBool(\"true\") And CBool(3)", "-1"},
+                      VbsCase{"CBool(0)", "0"}, VbsCase{"CDate(\"2026-02-03\") + 1", "2/4/2026"},
+                      VbsCase{"CDate(\"March 5, 2024 14:30\")", "3/5/2024 2:30:00 PM"},
+                      VbsCase{"IsDate(\"2024-02-29\") & IsDate(\"2023-02-29\") & IsDate(12) & IsDate(Date)",
+                              "TrueFalseFalseTrue"},
+                      VbsCase{"IsEmpty(Empty) & IsEmpty(\"\") & IsNull(Null) & IsNull(0)", "TrueFalseTrueFalse"},
+                      VbsCase{"VarType(Empty) & VarType(Null) & VarType(1) & VarType(1.5) & VarType(Date) & "
+                              "VarType(\"a\") & VarType(True)",
+                              "01357811"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, VbsExpression,
+    ::testing::Values(VbsCase{"Int(-2.1) & \" \" & Fix(-2.9) & \" \" & Int(2.9) & \" \" & Fix(2.9)", "-3 -2 2 2"},
+                      VbsCase{"Round(3.5) & \" \" & Round(-2.5) & \" \" & Round(0.125, 2)", "4 -2 0.12"},
+                      VbsCase{"CLng(-1.5) & \" \" & CLng(-2.5)", "-2 -2"},
+                      VbsCase{"Sgn(-0.1) & Sgn(0) & Sgn(7)", "-101"}, VbsCase{"Sqr(2.25)", "1.5"},
+                      VbsCase{"FormatNumber(0.456, 1)", "0.5"}, VbsCase{"FormatPercent(0.1234)", "12.34%"},
+                      VbsCase{"FormatPercent(-0.5, 0, -1, -1)", "(50%)"},
+                      VbsCase{"FormatPercent(12.5, 1)", "1,250.0%"},
+                      VbsCase{"IsNull(Int(Null)) And IsNull(Round(Null)) And IsNull(Abs(Null))", "-1"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    DatesAndTimes, VbsExpression,
+    ::testing::Values(VbsCase{"DateAdd(\"m\", 1, \"2026-01-31\")", "2/28/2026"},
+                      VbsCase{"DateAdd(\"m\", 1, \"2024-01-31\")", "2/29/2024"},
+                      VbsCase{"DateAdd(\"yyyy\", 1, \"2024-02-29\")", "2/28/2025"},
+                      VbsCase{"DateAdd(\"q\", -1, \"2026-01-15\")", "10/15/2025"},
+                      VbsCase{"DateAdd(\"d\", 30, \"2026-12-15\")", "1/14/2027"},
+                      VbsCase{"DateAdd(\"ww\", 2, \"2026-02-20\")", "3/6/2026"},
+                      VbsCase{"DateAdd(\"h\", 5, \"2026-03-01 22:00\")", "3/2/2026 3:00:00 AM"},
+                      VbsCase{"DateAdd(\"n\", -90, \"2026-03-01 00:30\")", "2/28/2026 11:00:00 PM"},
+                      VbsCase{"DateAdd(\"h\", 1, \"1899-12-29 06:00\")", "12/29/1899 7:00:00 AM"},
+                      VbsCase{"DateDiff(\"yyyy\", \"2025-12-31\", \"2026-01-01\")", "1"},
+                      VbsCase{"DateDiff(\"m\", \"2025-11-30\", \"2026-02-01\")", "3"},
+                      VbsCase{"DateDiff(\"q\", \"2025-03-31\", \"2025-04-01\")", "1"},
+                      VbsCase{"DateDiff(\"d\", \"2024-02-28\", \"2024-03-01\")", "2"},
+                      VbsCase{"DateDiff(\"d\", \"2026-01-02 01:00\", \"2026-01-01 23:00\")", "-1"},
+                      VbsCase{"DateDiff(\"w\", \"2026-01-01\", \"2026-01-14\")", "1"},
+                      VbsCase{"DateDiff(\"ww\", \"2026-01-03\", \"2026-01-04\")", "1"},
+                      VbsCase{"DateDiff(\"h\", \"2026-01-01 10:59\", \"2026-01-01 11:01\")", "1"},
+                      VbsCase{"DateDiff(\"s\", \"2026-01-01\", \"2026-01-02\")", "86400"},
+                      VbsCase{"DatePart(\"q\", \"2026-08-01\") & DatePart(\"y\", \"2024-12-31\")", "3366"},
+                      VbsCase{"DatePart(\"ww\", \"2026-01-04\") & \" \" & DatePart(\"ww\", \"2027-01-01\", vbMonday, vbFirstFourDays)",
+                              "2 53"},
+                      VbsCase{"DatePart(\"w\", \"2026-01-05\", vbMonday)", "1"},
+                      VbsCase{"Weekday(\"2026-01-04\") & Weekday(\"2026-01-04\", vbMonday) & Weekday(\"2026-01-04\", 0)", "171"},
+                      VbsCase{"Hour(\"2026-01-01 14:05:09\") & Minute(\"14:05:09\") & Second(\"14:05:09\")", "1459"},
+                      VbsCase{"DateSerial(2024, 2, 30) & \" \" & DateSerial(2026, 13, 1)", "3/1/2024 1/1/2027"},
+                      VbsCase{"TimeSerial(14, 90, 0)", "3:30:00 PM"}, VbsCase{"TimeSerial(25, 0, 0)", "12/31/1899 1:00:00 AM"},
+                      VbsCase{"MonthName(2) & MonthName(12, True)", "FebruaryDec"},
+                      VbsCase{"WeekdayName(1) & WeekdayName(1, True, vbMonday)", "SundayMon"},
+                      VbsCase{"FormatDateTime(\"2026-01-02 15:04:05\")", "1/2/2026 3:04:05 PM"},
+                      VbsCase{"FormatDateTime(\"2026-01-02 15:04:05\", vbLongDate)", "Friday, January 2, 2026"},
+                      VbsCase{"FormatDateTime(\"2026-01-02 15:04:05\", 2) & \"|\" & FormatDateTime(\"2026-01-02 15:04:05\", 3) & "
+                              "\"|\" & FormatDateTime(\"2026-01-02 09:04:05\", vbShortTime)",
+                              "1/2/2026|3:04:05 PM|09:04"},
+                      VbsCase{"Time >= 0 And Time < 1 And Timer >= 0 And Timer < 86400", "-1"},
+                      VbsCase{"IsNull(DateAdd(\"d\", 1, Null)) And IsNull(DateDiff(\"d\", Null, Date)) And IsNull(Year(Null)) "
+                              "And IsNull(Weekday(Null))",
+                              "-1"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    StringComparisons, VbsExpression,
+    ::testing::Values(VbsCase{"StrComp(\"a\", \"B\") & StrComp(\"a\", \"B\", vbTextCompare) & StrComp(\"b\", \"b\")", "1-10"},
+                      VbsCase{"IsNull(StrComp(Null, \"a\"))", "-1"},
+                      VbsCase{"InStrRev(\"a.b.c\", \".\") & InStrRev(\"a.b.c\", \".\", 3) & InStrRev(\"a.b.c\", \".\", 1)", "420"},
+                      VbsCase{"InStrRev(\"aXbx\", \"x\", -1, 1) & InStrRev(\"abc\", \"\") & InStrRev(\"abc\", \"c\", 9)", "430"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    ErrorsOfBuiltins, VbsExpression,
+    ::testing::Values(VbsCase{"CDbl(\"abc\")", "Error: Type mismatch, ; in line 1"},
+                      VbsCase{"CBool(Null)", "Error: Invalid use of Null, ; in line 1"},
+                      VbsCase{"CDate(\"2023-02-29\")", "Error: Type mismatch, ; in line 1"},
+                      VbsCase{"Sqr(-1)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"DateAdd(\"x\", 1, Date)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"DateAdd(\"yyyy\", 8000, \"2026-01-01\")", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"DateDiff(\"d\", Date)", "Error: Wrong number of arguments or invalid property assignment: 'DateDiff', ; in line 1"},
+                      VbsCase{"DatePart(\"d\", Date, 8)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"MonthName(13)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"FormatDateTime(Date, 5)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"StrComp(\"a\", \"b\", 2)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"InStrRev(\"abc\", \"b\", 0)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"TimeSerial(40000, 0, 0)", "Error: Overflow, ; in line 1"},
+                      VbsCase{"Time(1)", "Error: Wrong number of arguments or invalid property assignment: 'Time', ; in line 1"}));
+
+INSTANTIATE_TEST_SUITE_P(
     Errors, VbsExpression,
     ::testing::Values(VbsCase{"0/0", "Error: Overflow, ; in line 1"},
                       VbsCase{"5 Mod 0", "Error: Division by zero, ; in line 1"},
