@@ -116,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
     StringComparisons, VbsExpression,
     ::testing::Values(VbsCase{"StrComp(\"a\", \"B\") & StrComp(\"a\", \"B\", vbTextCompare) & StrComp(\"b\", \"b\")", "1-10"},
                       VbsCase{"IsNull(StrComp(Null, \"a\"))", "-1"},
+                      VbsCase{"StrComp(\"a\", \"B\", vbBinaryCompare) & vbTrue & vbFalse & vbUseDefault", "1-10-2"},
                       VbsCase{"InStrRev(\"a.b.c\", \".\") & InStrRev(\"a.b.c\", \".\", 3) & InStrRev(\"a.b.c\", \".\", 1)", "420"},
                       VbsCase{"InStrRev(\"aXbx\", \"x\", -1, 1) & InStrRev(\"abc\", \"\") & InStrRev(\"abc\", \"c\", 9)", "430"}));
 
