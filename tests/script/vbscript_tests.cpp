@@ -126,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"CBool(Null)", "Error: Invalid use of Null, ; in line 1"},
                       VbsCase{"CDate(\"2023-02-29\")", "Error: Type mismatch, ; in line 1"},
                       VbsCase{"Sqr(-1)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"Sqr(4, 9)", "Error: Wrong number of arguments or invalid property assignment: 'Sqr', ; in line 1"},
                       VbsCase{"DateAdd(\"x\", 1, Date)", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"DateAdd(\"yyyy\", 8000, \"2026-01-01\")", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"DateDiff(\"d\", Date)", "Error: Wrong number of arguments or invalid property assignment: 'DateDiff', ; in line 1"},
