@@ -344,6 +344,14 @@ TEST(FOBitmap, JpegFilesAreBaselineAtQuality80)
 TEST(FOBitmap, JpegFilesShowThePixelsOfEveryDepth)
 {
     TempDir dir;
+    // The JPEG file of a BMP file's bytes, read back; a null image when a step fails.
+    const auto jpegOf = [&dir](const std::vector<BYTE>& bmp) {
+        WriteBytes(dir.File("in.bmp"), bmp);
+        CFOBitmap b;
+        if (!b.LoadImageFile(dir.Path("in.bmp")) || !b.SaveJPEGFile(dir.Path("out.jpg")))
+            return QImage();
+        return QImage(QString::fromStdString(dir.File("out.jpg")));
+    };
     // Red files of each depth: index 0 of the table (red) in palette images, the packed colour
     // in the others.
     for (int bits : {1, 4, 8, 16, 24, 32}) {
@@ -356,11 +364,7 @@ TEST(FOBitmap, JpegFilesShowThePixelsOfEveryDepth)
             else
                 v[i] = 0, v[i + 1] = 0, v[i + 2] = 255;
         }
-        WriteBytes(dir.File("red.bmp"), v);
-        CFOBitmap b;
-        ASSERT_TRUE(b.LoadImageFile(dir.Path("red.bmp")));
-        ASSERT_TRUE(b.SaveJPEGFile(dir.Path("red.jpg")));
-        const QImage jpeg(QString::fromStdString(dir.File("red.jpg")));
+        const QImage jpeg = jpegOf(v);
         ASSERT_FALSE(jpeg.isNull());
         const QRgb c = jpeg.pixel(4, 4);
         EXPECT_GT(qRed(c), 240);
@@ -377,11 +381,7 @@ TEST(FOBitmap, JpegFilesShowThePixelsOfEveryDepth)
             const unsigned c = row < 4 ? (31u << 10 | 31u << 5) : (16u << 10 | 8u << 5 | 24u);
             v[off + row * 16 + 2 * x] = BYTE(c & 0xFF), v[off + row * 16 + 2 * x + 1] = BYTE(c >> 8);
         }
-    WriteBytes(dir.File("mid.bmp"), v);
-    CFOBitmap b;
-    ASSERT_TRUE(b.LoadImageFile(dir.Path("mid.bmp")));
-    ASSERT_TRUE(b.SaveJPEGFile(dir.Path("mid.jpg")));
-    const QImage jpeg(QString::fromStdString(dir.File("mid.jpg")));
+    const QImage jpeg = jpegOf(v);
     ASSERT_FALSE(jpeg.isNull());
     const auto near = [](QRgb c, int r, int g, int bl) {
         return std::abs(qRed(c) - r) <= 12 && std::abs(qGreen(c) - g) <= 12 && std::abs(qBlue(c) - bl) <= 12;
