@@ -1823,11 +1823,13 @@ private:
         return Value::Date(d);
     }
 
+    // The days of a month by the date library's calendar.
     static int DaysInMonth(int y, int m)
     {
-        static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-        const bool bLeap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-        return m == 2 && bLeap ? 29 : kDays[m - 1];
+        int d = 28;
+        while (d < 31 && COleDateTime(y, m, d + 1, 0, 0, 0).GetStatus() == COleDateTime::valid)
+            ++d;
+        return d;
     }
 
     // The day number (linear) of a calendar date.
@@ -1859,20 +1861,16 @@ private:
         return static_cast<int>(std::floor((day - start) / 7)) + 1;
     }
 
-    static const char16_t* MonthNameOf(int m, bool bShort)
+    // English names, as the date library writes them (1 = January, 1 = Sunday).
+    static u16 MonthNameOf(int m, bool bShort)
     {
-        static const char16_t* const kNames[] = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
-                                                 u"July",    u"August",   u"September", u"October", u"November", u"December"};
-        static const char16_t* const kShort[] = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
-                                                 u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
-        return bShort ? kShort[m - 1] : kNames[m - 1];
+        return u16(COleDateTime(2000, m, 1, 0, 0, 0).Format(bShort ? u"%b" : u"%B").GetString());
     }
 
-    static const char16_t* DayNameOf(int d, bool bShort)  // 1 = Sunday
+    static u16 DayNameOf(int d, bool bShort)
     {
-        static const char16_t* const kNames[] = {u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday"};
-        static const char16_t* const kShort[] = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
-        return bShort ? kShort[d - 1] : kNames[d - 1];
+        // 2 January 2000 was a Sunday.
+        return u16(COleDateTime(2000, 1, 1 + d, 0, 0, 0).Format(bShort ? u"%a" : u"%A").GetString());
     }
 
     // Whole seconds of a date on the linear scale.
