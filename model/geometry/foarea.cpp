@@ -42,6 +42,18 @@ bool EdgeCrossesRay(const POINT& p1, const POINT& p2, const POINT& q1, const POI
     return !(a > 0 || b > 0);
 }
 
+bool WithinSegmentBand(const POINT& a, const POINT& b, const POINT& q, int tolerance)
+{
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+    const double len2 = dx * dx + dy * dy;
+    if (len2 == 0) return false;
+    const double qx = double(q.x) - a.x, qy = double(q.y) - a.y;
+    const double t = (qx * dx + qy * dy) / len2;
+    if (t < 0 || t > 1) return false;
+    const double cross = qx * dy - qy * dx;
+    return cross * cross <= double(tolerance) * tolerance * len2;
+}
+
 // Empty archive form shared by the pieces and the areas.
 BOOL SaveEmpty(CObject& object, LPCTSTR lpszPath)
 {
@@ -184,6 +196,9 @@ BOOL CFOSmallArea::HitTest(int x, int y, int tolerance) const
                 POINT{p0.x, p0.y + tolerance}};
         for (POINT& p : band) m.InverseTransformPoint(p);
         pts = &band;
+        // The band's edges belong to it: a point on the segment or within the tolerance of it,
+        // between its ends, is a hit even where the crossing count is split at an edge.
+        if (WithinSegmentBand(a, b, POINT{x, y}, tolerance)) return TRUE;
     }
 
     const std::vector<POINT>& p = *pts;

@@ -46,6 +46,35 @@ TEST(CFOSmallArea, SegmentsWithAndWithoutTolerance)
     EXPECT_FALSE(d.HitTest(100, 100, 0)); // the far end fails the rectangle test
 }
 
+TEST(CFOSmallArea, ASegmentsBandHoldsItsEdges)
+{
+    // The band reaches the tolerance on both sides, from one end of the segment to the other.
+    const struct { POINT a, b, p; int tolerance; BOOL hit; } cases[] = {
+        {{10, 10}, {50, 10}, {10, 10}, 3, TRUE},    {{10, 10}, {50, 10}, {50, 10}, 3, TRUE},
+        {{10, 10}, {50, 10}, {10, 12}, 3, TRUE},    {{10, 10}, {50, 10}, {50, 8}, 3, TRUE},
+        {{10, 10}, {50, 10}, {30, 10}, 3, TRUE},    {{10, 10}, {50, 10}, {9, 10}, 3, FALSE},
+        {{10, 10}, {50, 10}, {50, 13}, 3, FALSE},   // bottom of the test rectangle
+        {{200, 100}, {200, 160}, {200, 160}, 3, TRUE}, {{200, 100}, {200, 160}, {202, 100}, 3, TRUE},
+        {{200, 100}, {200, 160}, {200, 162}, 3, FALSE}, {{300, 50}, {200, 160}, {200, 160}, 5, TRUE},
+        {{300, 50}, {200, 160}, {300, 50}, 1, TRUE},   {{300, 50}, {200, 160}, {250, 105}, 1, TRUE},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Piece({c.a, c.b}).HitTest(c.p.x, c.p.y, c.tolerance), c.hit)
+            << c.a.x << "," << c.a.y << " - " << c.b.x << "," << c.b.y << " at " << c.p.x << "," << c.p.y;
+}
+
+TEST(CFOArea, PolylinesAreHitOnTheirEndsAndJoints)
+{
+    const POINT lines[][3] = {{{200, 100}, {200, 160}, {260, 160}}, {{0, 0}, {100, 0}, {100, 100}},
+                              {{0, 0}, {100, 100}, {200, 0}},       {{300, 50}, {200, 160}, {100, 60}}};
+    for (const auto& line : lines) {
+        CFOArea a;
+        a.SetPoints(line, 3, CFOArea::kPolyline);
+        for (const int t : {1, 3, 5})
+            for (const POINT& q : line) EXPECT_TRUE(a.HitTest(q.x, q.y, t)) << q.x << "," << q.y << " tolerance " << t;
+    }
+}
+
 TEST(CFOSmallArea, PointEditing)
 {
     CFOSmallArea a = Piece({{0, 0}, {10, 10}});
