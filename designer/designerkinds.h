@@ -1,7 +1,7 @@
 #pragma once
-// The shape kinds a template holds, one row per type id of the page's factory: its caption,
-// its family (a page of the toolbox and a pop-up of the Insert menu) and the command that
-// makes it.
+// The shape kinds a template holds, one row per type id of the page's factory (and per id of
+// its path presets, which make path shapes): its caption, its family (a page of the toolbox and
+// a pop-up of the Insert menu) and the command that makes it.
 #include "afxtypes.h"
 
 #include <vector>

@@ -371,7 +371,9 @@ CFODrawShape* CDesignerView::InsertKindIn(int nType, const CRect& rect)
     CFODataModel* pModel = GetCurrentModel();
     CDesignerDoc* pDoc = GetDesignerDoc();
     const FOShapeTypeInfo* pInfo = FOFindShapeTypeInfo(nType);
-    if (!pModel || !pDoc || !pInfo)
+    // A path preset's id names no class: the page makes a path of the preset's outline.
+    const bool bPreset = nType >= 400 && nType <= 439;
+    if (!pModel || !pDoc || (!pInfo && !bPreset))
         return nullptr;
     // A metafile picture is made from its file.
     CString strFile;
@@ -386,7 +388,7 @@ CFODrawShape* CDesignerView::InsertKindIn(int nType, const CRect& rect)
     rcNormal.NormalizeRect();
     const CRect rcOwn = rcNormal.Width() > 3 && rcNormal.Height() > 3 ? rcNormal : FODefaultShapeRect(nType, pt.x, pt.y);
     CFODrawShape* pShape = pModel->CreateShapeByType(nType, rect, strFile);
-    if (!pShape && pInfo->nTable == 0) {
+    if (!pShape && pInfo && pInfo->nTable == 0) {
         // A kind of neither table: its class with the factory's default rectangle, caption
         // and name.
         pShape = nType == 34 ? pModel->CreateCompositeFromResource(nType, rcOwn, nullptr, CString(), 0, 0)

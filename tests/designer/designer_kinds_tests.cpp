@@ -369,6 +369,56 @@ TEST_F(DesignerKindsTest, EveryKindOfTheFactoryIsMadeByItsCommandSavedAndReadBac
             << KindName(*m.pKind) << ": its command " << m.pKind->nCommand << " is on no menu and in no toolbox page";
 }
 
+// The forty path presets: each command puts a path of its own outline on the page, as the page
+// makes it for the preset's id, and the template keeps the outline.
+TEST_F(DesignerKindsTest, EveryPathPresetIsMadeByItsCommandWithItsOwnOutlineAndKeptInTheTemplate)
+{
+    Frame()->ShowWindow(SW_SHOW);
+    Frame()->GetToolbox().ShowPane(TRUE);
+    QApplication::processEvents();
+    const std::map<UINT, std::string> places = CommandPlaces(Frame()->GetToolbox());
+    using Outline = std::vector<std::pair<int, int>>;
+    const auto outline = [](CFODrawShape* p) {
+        Outline points;
+        for (int i = 0; i < p->GetPointCount(); ++i)
+            points.emplace_back(p->GetPoint(i).x, p->GetPoint(i).y);
+        return points;
+    };
+    std::vector<Outline> made;
+    std::set<Outline> distinct;
+    const int nFirst = Page()->GetShapeCount();
+    for (int nType = 400; nType <= 439; ++nType) {
+        SCOPED_TRACE("preset id " + std::to_string(nType));
+        const DesignerKind* pKind = DesignerFindKind(nType);
+        ASSERT_NE(pKind, nullptr);
+        EXPECT_EQ(std::u16string_view(pKind->pszFamily), u"Path presets");
+        EXPECT_TRUE(places.count(pKind->nCommand)) << "its command is on no menu and in no toolbox page";
+        CFODrawShape* pShape = Make(*pKind, 0);
+        ASSERT_NE(pShape, nullptr) << "its command made no shape";
+        EXPECT_EQ(pShape->GetShapeType(), 83);
+        EXPECT_EQ(View()->GetFirstSelected(), pShape);
+        // The page's own preset for the same place.
+        CFODrawShape* pOwn = Page()->CreateShapeByType(nType, CRect(View()->GetKindPlace(), View()->GetKindPlace()));
+        ASSERT_NE(pOwn, nullptr);
+        made.push_back(outline(pShape));
+        EXPECT_EQ(made.back(), outline(pOwn));
+        EXPECT_FALSE(made.back().empty());
+        distinct.insert(made.back());
+        pOwn->Release();
+    }
+    EXPECT_EQ(distinct.size(), made.size()) << "two presets with one outline";
+
+    Command(ID_FILE_SAVE);
+    CExtTabModelManager tmpl;
+    ASSERT_TRUE(tmpl.LoadFromFile(CString::FromUtf8(m_dir / "sample.kbt"))) << KindsU8(tmpl.GetFileError());
+    CRecordPageRenderer renderer(tmpl);
+    ASSERT_TRUE(renderer.IsValid());
+    CExtTabModel* pSaved = renderer.GetPage();
+    ASSERT_EQ(pSaved->GetShapeCount(), nFirst + static_cast<int>(made.size()));
+    for (std::size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(outline(pSaved->GetShapeAt(nFirst + static_cast<int>(i))), made[i]) << "preset " << i + 1;
+}
+
 
 // ---- On a real X server: a kind picked from its family's page of the toolbox.
 
