@@ -26,6 +26,8 @@ using u16 = std::u16string;
 constexpr std::size_t kMaxString = 16u << 20;  // characters of one string
 constexpr int kMaxCallDepth = 200;
 constexpr int kMaxParseDepth = 200;
+constexpr std::size_t kMaxArrayItems = 1u << 20;  // elements of one array
+constexpr std::size_t kMaxArrayDims = 60;
 
 // ---------------------------------------------------------------------------------------
 // Errors
@@ -63,7 +65,9 @@ u16 Quoted(const u16& desc, const u16& name)
 // ---------------------------------------------------------------------------------------
 // Values
 
-enum class VT { Empty, Null, Bool, Long, Double, Date, String };
+enum class VT { Empty, Null, Bool, Long, Double, Date, String, Array };
+
+struct ArrayData;
 
 struct Value {
     VT t = VT::Empty;
@@ -71,6 +75,9 @@ struct Value {
     int32_t l = 0;
     double d = 0;
     u16 s;
+    // An array's elements; shared between copies until one of them is written (arrays are
+    // values: an assignment copies them).
+    std::shared_ptr<ArrayData> arr;
 
     static Value Bool(bool v)
     {
@@ -117,6 +124,45 @@ struct Value {
     }
     bool IsNumeric() const { return t == VT::Empty || t == VT::Bool || t == VT::Long || t == VT::Double || t == VT::Date; }
 };
+
+// Every dimension counts from 0 to its upper bound; the elements lie with the first index
+// running fastest, so that a resize of the last dimension keeps them. A dynamic array not yet
+// sized has no dimension.
+struct ArrayData {
+    std::vector<int32_t> ubounds;
+    bool bFixed = false;  // declared with its bounds: it cannot be resized
+    std::vector<Value> items;
+};
+
+Value NewArray(std::vector<int32_t> ubounds, bool bFixed, int line)
+{
+    if (ubounds.size() > kMaxArrayDims)
+        RuntimeError(u"Subscript out of range", line);
+    std::size_t n = ubounds.empty() ? 0 : 1;
+    for (const int32_t ub : ubounds) {
+        if (ub < -1)
+            RuntimeError(u"Subscript out of range", line);
+        n *= static_cast<std::size_t>(ub) + 1;
+        if (n > kMaxArrayItems)
+            RuntimeError(u"Out of memory", line);
+    }
+    Value v;
+    v.t = VT::Array;
+    v.arr = std::make_shared<ArrayData>();
+    v.arr->ubounds = std::move(ubounds);
+    v.arr->bFixed = bFixed;
+    v.arr->items.resize(n);
+    return v;
+}
+
+Value ListArray(std::vector<Value> items, int line)
+{
+    if (items.size() > kMaxArrayItems)
+        RuntimeError(u"Out of memory", line);
+    Value v = NewArray({static_cast<int32_t>(items.size()) - 1}, false, line);
+    v.arr->items = std::move(items);
+    return v;
+}
 
 bool IsBlank(char16_t c)
 {
@@ -228,6 +274,7 @@ u16 ToStr(const Value& v, int line)
     case VT::Double: return DoubleText(v.d);
     case VT::Date: return DateText(v.d, line);
     case VT::String: return v.s;
+    case VT::Array: RuntimeError(u"Type mismatch", line);
     }
     return u16();
 }
@@ -253,6 +300,7 @@ Num ToNum(const Value& v, int line)
             RuntimeError(u"Type mismatch", line);
         return {d, false, false};
     }
+    case VT::Array: RuntimeError(u"Type mismatch", line);
     case VT::Null: break;
     }
     RuntimeError(u"Invalid use of Null", line);
@@ -489,9 +537,13 @@ struct Stmt;
 using Block = std::vector<std::unique_ptr<Stmt>>;
 
 struct Stmt {
-    enum Kind { Dim, Assign, Call, If, For, Do, While, Exit, OptionExplicit, Select } kind = Call;
+    enum Kind { Dim, ReDim, Erase, Assign, Call, If, For, ForEach, Do, While, Exit, OptionExplicit, Select } kind = Call;
     int line = 0;
-    std::vector<u16> names;  // Dim (lower case and as written, in pairs)
+    std::vector<u16> names;  // Dim, ReDim, Erase (lower case and as written, in pairs)
+    // Dim, ReDim: per name whether it is an array, and its upper bounds (none: dynamic)
+    std::vector<std::pair<bool, std::vector<ExprPtr>>> dims;
+    bool bPreserve = false;     // ReDim Preserve
+    bool bIndexed = false;      // Assign to an element: its indices in args
     u16 name, low;           // Assign target, Call name, For variable
     ExprPtr value, from, to, step;
     std::vector<ExprPtr> args;
@@ -705,11 +757,25 @@ private:
         if (w == u"dim" || ((w == u"public" || w == u"private") && bTop)) {
             auto s = NewStmt(Stmt::Dim);
             Next();
+            ParseDimNames(*s, false);
+            return s;
+        }
+        if (w == u"redim") {
+            auto s = NewStmt(Stmt::ReDim);
+            Next();
+            if (IsWord(u"preserve")) {
+                s->bPreserve = true;
+                Next();
+            }
+            ParseDimNames(*s, true);
+            return s;
+        }
+        if (w == u"erase") {
+            auto s = NewStmt(Stmt::Erase);
+            Next();
             for (;;) {
                 u16 low;
                 const u16 name = ExpectIdentifier(&low);
-                if (IsOp(u"("))
-                    CompileError(u"Arrays are not supported", Cur().line);
                 s->names.push_back(low);
                 s->names.push_back(name);
                 if (!IsOp(u","))
@@ -776,6 +842,27 @@ private:
         s->name = Cur().text;
         s->low = w;
         Next();
+        if (IsOp(u"(")) {
+            // An element written, "a(i) = v"; anything else is a call with its arguments.
+            const std::size_t at = m_i;
+            std::vector<ExprPtr> index;
+            bool bElement = false;
+            try {
+                Next();
+                ParseArgs(index);
+                bElement = IsOp(u"=");
+            } catch (const VbError&) {
+            }
+            if (bElement) {
+                s->kind = Stmt::Assign;
+                s->bIndexed = true;
+                s->args = std::move(index);
+                Next();
+                s->value = ParseExpr();
+                return s;
+            }
+            m_i = at;
+        }
         if (IsOp(u"=")) {
             s->kind = Stmt::Assign;
             Next();
@@ -795,6 +882,30 @@ private:
             s->bParenArgs = bParen && s->args.size() == 1;
         }
         return s;
+    }
+
+    // The names of Dim or ReDim, each an array when bounds in parentheses follow it (ReDim
+    // needs them).
+    void ParseDimNames(Stmt& s, bool bBoundsNeeded)
+    {
+        for (;;) {
+            u16 low;
+            const u16 name = ExpectIdentifier(&low);
+            std::vector<ExprPtr> bounds;
+            const bool bArray = IsOp(u"(");
+            if (bArray) {
+                Next();
+                ParseArgs(bounds);
+            }
+            if (bBoundsNeeded && bounds.empty())
+                CompileError(u"Expected '('", Cur().line);
+            s.names.push_back(low);
+            s.names.push_back(name);
+            s.dims.emplace_back(bArray, std::move(bounds));
+            if (!IsOp(u","))
+                break;
+            Next();
+        }
     }
 
     // Arguments after "(" up to and including ")".
@@ -916,8 +1027,19 @@ private:
     {
         auto s = NewStmt(Stmt::For);
         Next();
-        if (IsWord(u"each"))
-            CompileError(u"Syntax error", Cur().line);
+        if (IsWord(u"each")) {
+            s->kind = Stmt::ForEach;
+            Next();
+            s->name = ExpectIdentifier(&s->low);
+            Expect(u"in", u"Expected 'In'");
+            s->value = ParseExpr();
+            ExpectStatementEnd();
+            s->body = ParseBlock({u"next"});
+            Expect(u"next", u"Expected 'Next'");
+            if (Cur().k == Tk::Ident && !IsReserved(Cur().low))
+                Next();
+            return s;
+        }
         s->name = ExpectIdentifier(&s->low);
         if (!IsOp(u"="))
             CompileError(u"Expected '='", Cur().line);
@@ -1333,6 +1455,7 @@ private:
         case VT::Double: return CScriptVariant::FromDouble(v.d);
         case VT::Date: return CScriptVariant::FromDate(v.d);
         case VT::String: return CScriptVariant::FromText(CString(v.s));
+        case VT::Array: RuntimeError(u"Type mismatch", 0);
         }
         return CScriptVariant();
     }
@@ -1415,6 +1538,34 @@ private:
         return c;
     }
 
+    // ---- arrays
+
+    std::vector<int32_t> Bounds(const std::vector<ExprPtr>& exprs, Frame& f, int line)
+    {
+        std::vector<int32_t> ubounds;
+        for (const auto& e : exprs)
+            ubounds.push_back(ToLong(EvalExpr(*e, f), line));
+        return ubounds;
+    }
+
+    static Value* Element(ArrayData& a, const std::vector<Value>& index, int line)
+    {
+        if (index.size() != a.ubounds.size() || index.empty())
+            RuntimeError(u"Subscript out of range", line);
+        std::size_t at = 0, stride = 1;
+        for (std::size_t k = 0; k < index.size(); ++k) {
+            const int32_t i = ToLong(index[k], line);
+            if (i < 0 || i > a.ubounds[k]) {
+                CString text;
+                text.Format(u"Subscript out of range: '[number: %d]'", static_cast<int>(i));
+                RuntimeError(text.str(), line);
+            }
+            at += static_cast<std::size_t>(i) * stride;
+            stride *= static_cast<std::size_t>(a.ubounds[k]) + 1;
+        }
+        return &a.items[at];
+    }
+
     // ---- statements
 
     Flow ExecBlock(const Block& block, Frame& f)
@@ -1439,11 +1590,71 @@ private:
                 const u16& low = s.names[i];
                 if (scope.count(low) || (!f.proc && m_procs.count(low)) || (f.proc && f.proc->low == low))
                     RuntimeError(Quoted(u"Name redefined", s.names[i + 1]), s.line);
-                scope[low] = std::make_shared<Value>();
+                const auto& dim = s.dims[i / 2];
+                scope[low] = std::make_shared<Value>(
+                    dim.first ? NewArray(Bounds(dim.second, f, s.line), !dim.second.empty(), s.line) : Value());
+            }
+            return Flow::Normal;
+        }
+        case Stmt::ReDim: {
+            for (std::size_t i = 0; i + 1 < s.names.size(); i += 2) {
+                const u16& low = s.names[i];
+                Cell c = FindVar(low, f);
+                if (!c) {
+                    // ReDim declares the name it sizes.
+                    c = std::make_shared<Value>();
+                    (f.proc ? f.locals : m_globals)[low] = c;
+                }
+                if (c->t == VT::Array && c->arr->bFixed)
+                    RuntimeError(u"This array is fixed or temporarily locked", s.line);
+                Value v = NewArray(Bounds(s.dims[i / 2].second, f, s.line), false, s.line);
+                if (s.bPreserve && c->t == VT::Array && !c->arr->ubounds.empty()) {
+                    // Only the last dimension may change; the elements it keeps stay.
+                    const std::vector<int32_t>& old = c->arr->ubounds;
+                    const std::vector<int32_t>& now = v.arr->ubounds;
+                    if (old.size() != now.size() || !std::equal(old.begin(), old.end() - 1, now.begin()))
+                        RuntimeError(u"Subscript out of range", s.line);
+                    const std::size_t keep = std::min(c->arr->items.size(), v.arr->items.size());
+                    std::copy(c->arr->items.begin(), c->arr->items.begin() + static_cast<std::ptrdiff_t>(keep),
+                              v.arr->items.begin());
+                }
+                *c = std::move(v);
+            }
+            return Flow::Normal;
+        }
+        case Stmt::Erase: {
+            for (std::size_t i = 0; i + 1 < s.names.size(); i += 2) {
+                Cell c = FindVar(s.names[i], f);
+                if (!c || c->t != VT::Array)
+                    RuntimeError(Quoted(u"Type mismatch", u"Erase"), s.line);
+                // A fixed array keeps its size with every element emptied; a dynamic one is freed.
+                if (c->arr->bFixed)
+                    *c = NewArray(c->arr->ubounds, true, s.line);
+                else
+                    *c = NewArray({}, false, s.line);
             }
             return Flow::Normal;
         }
         case Stmt::Assign: {
+            if (s.bIndexed) {
+                std::vector<Value> index;
+                for (const auto& a : s.args)
+                    index.push_back(EvalExpr(*a, f));
+                Value v = EvalExpr(*s.value, f);
+                Cell c = FindVar(s.low, f);
+                if (!c) {
+                    if (m_bExplicit)
+                        RuntimeError(Quoted(u"Variable is undefined", s.name), s.line);
+                    RuntimeError(Quoted(u"Type mismatch", s.name), s.line);
+                }
+                if (c->t != VT::Array)
+                    RuntimeError(Quoted(u"Type mismatch", s.name), s.line);
+                // Written, the array stops sharing its elements with its copies.
+                if (c->arr.use_count() > 1)
+                    c->arr = std::make_shared<ArrayData>(*c->arr);
+                *Element(*c->arr, index, s.line) = std::move(v);
+                return Flow::Normal;
+            }
             Value v = EvalExpr(*s.value, f);
             *VarForWrite(s.low, s.name, f, s.line) = std::move(v);
             return Flow::Normal;
@@ -1494,6 +1705,23 @@ private:
                     return flow;
                 Tick(s.line);
                 *var = NumberResult(ToDouble(*var, s.line) + step, bInt, s.line);
+            }
+            return Flow::Normal;
+        }
+        case Stmt::ForEach: {
+            const Value group = EvalExpr(*s.value, f);
+            if (group.t != VT::Array)
+                RuntimeError(u"Object not a collection", s.line);
+            Cell var = VarForWrite(s.low, s.name, f, s.line);
+            // The elements as they were when the loop began.
+            for (const Value& item : group.arr->items) {
+                *var = item;
+                const Flow flow = ExecBlock(s.body, f);
+                if (flow == Flow::ExitFor)
+                    break;
+                if (flow == Flow::ExitProc || flow == Flow::ExitDo)
+                    return flow;
+                Tick(s.line);
             }
             return Flow::Normal;
         }
@@ -1604,8 +1832,15 @@ private:
             std::vector<const Expr*> args;
             for (const auto& a : e.args)
                 args.push_back(a.get());
-            if (e.bArgs && FindVar(e.low, f) && !(f.proc && f.proc->low == e.low))
-                RuntimeError(Quoted(u"Type mismatch", e.name), e.line);
+            if (e.bArgs && !(f.proc && f.proc->low == e.low))
+                if (Cell v = FindVar(e.low, f)) {
+                    if (v->t != VT::Array)
+                        RuntimeError(Quoted(u"Type mismatch", e.name), e.line);
+                    std::vector<Value> index;
+                    for (const Expr* a : args)
+                        index.push_back(EvalExpr(*a, f));
+                    return *Element(*v->arr, index, e.line);
+                }
             if (!e.bArgs && !m_procs.count(e.low) && !IsBuiltinWithoutArgs(e.low)) {
                 if (m_bExplicit)
                     RuntimeError(Quoted(u"Variable is undefined", e.name), e.line);
@@ -1942,7 +2177,91 @@ private:
             return v == 0 ? 1 : static_cast<int>(v);
         };
 
-        if (low == u"len") {
+        // The compare argument at i: 0 binary (the default), 1 text.
+        auto textArg = [&](std::size_t i) {
+            const int32_t v = i < a.size() ? ToLong(a[i], line) : 0;
+            if (v != 0 && v != 1)
+                invalid();
+            return v == 1;
+        };
+        // A one-dimensional array argument.
+        auto listArg = [&](std::size_t i) -> const ArrayData& {
+            if (a[i].t != VT::Array)
+                RuntimeError(Quoted(u"Type mismatch", name), line);
+            if (a[i].arr->ubounds.size() != 1)
+                RuntimeError(u"Subscript out of range", line);
+            return *a[i].arr;
+        };
+
+        if (low == u"array") {
+            out = ListArray(a, line);
+        } else if (low == u"isarray") {
+            argc(1, 1);
+            out = Value::Bool(a[0].t == VT::Array);
+        } else if (low == u"ubound" || low == u"lbound") {
+            argc(1, 2);
+            if (a[0].t != VT::Array)
+                RuntimeError(Quoted(u"Type mismatch", name), line);
+            const int32_t dim = a.size() > 1 ? ToLong(a[1], line) : 1;
+            const std::vector<int32_t>& ub = a[0].arr->ubounds;
+            if (dim < 1 || static_cast<std::size_t>(dim) > ub.size())
+                RuntimeError(u"Subscript out of range", line);
+            out = Value::Long(low == u"ubound" ? ub[static_cast<std::size_t>(dim) - 1] : 0);
+        } else if (low == u"split") {
+            argc(1, 4);
+            const u16 text = ToStr(a[0], line);
+            const u16 delim = a.size() > 1 ? ToStr(a[1], line) : u16(u" ");
+            const int32_t count = a.size() > 2 ? ToLong(a[2], line) : -1;
+            const bool bText = textArg(3);
+            if (count < -1)
+                invalid();
+            // Text compare searches both in lower case, once (where that keeps the text's length).
+            const u16 hay = bText ? UpperOrLower(text, false) : text;
+            const u16 needle = bText ? UpperOrLower(delim, false) : delim;
+            const bool bFolded = hay.size() == text.size() && needle.size() == delim.size();
+            std::vector<Value> parts;
+            if (!text.empty() && count != 0) {
+                std::size_t from = 0;
+                for (;;) {
+                    const bool bLast = delim.empty() || (count > 0 && parts.size() + 1 >= static_cast<std::size_t>(count));
+                    const std::size_t at = bLast ? u16::npos : bFolded ? hay.find(needle, from) : text.find(delim, from);
+                    if (parts.size() >= kMaxArrayItems)
+                        RuntimeError(u"Out of memory", line);
+                    parts.push_back(Value::Str(text.substr(from, at == u16::npos ? u16::npos : at - from), line));
+                    if (at == u16::npos)
+                        break;
+                    from = at + delim.size();
+                }
+            }
+            out = ListArray(std::move(parts), line);
+        } else if (low == u"join") {
+            argc(1, 2);
+            const ArrayData& list = listArg(0);
+            const u16 delim = a.size() > 1 ? ToStr(a[1], line) : u16(u" ");
+            u16 text;
+            for (std::size_t i = 0; i < list.items.size(); ++i) {
+                const u16 item = list.items[i].t == VT::Null ? u16() : ToStr(list.items[i], line);
+                if (text.size() + item.size() + delim.size() > kMaxString)
+                    RuntimeError(u"Out of memory", line);
+                if (i)
+                    text += delim;
+                text += item;
+            }
+            out = Value::Str(std::move(text), line);
+        } else if (low == u"filter") {
+            argc(2, 4);
+            const ArrayData& list = listArg(0);
+            const u16 match = ToStr(a[1], line);
+            const bool bInclude = a.size() > 2 ? ToBool(a[2], line) : true;
+            const bool bText = textArg(3);
+            std::vector<Value> kept;
+            for (const Value& item : list.items) {
+                const u16 text = ToStr(item, line);
+                if ((FindText(text, match, 0, bText) != u16::npos) == bInclude)
+                    kept.push_back(Value::Str(text, line));
+            }
+            out = ListArray(std::move(kept), line);
+        } else if (low == u"len") {
             argc(1, 1);
             out = nullIn(0) ? Value::Null() : Value::Long(static_cast<int32_t>(ToStr(a[0], line).size()));
         } else if (low == u"left" || low == u"right") {
@@ -2235,7 +2554,7 @@ private:
             out = Value::Bool(a[0].t == (low == u"isempty" ? VT::Empty : VT::Null));
         } else if (low == u"vartype") {
             argc(1, 1);
-            static const int32_t kTypes[] = {0, 1, 11, 3, 5, 7, 8};  // in the order of VT
+            static const int32_t kTypes[] = {0, 1, 11, 3, 5, 7, 8, 8204};  // in the order of VT
             out = Value::Long(kTypes[static_cast<int>(a[0].t)]);
         } else if (low == u"sgn") {
             argc(1, 1);

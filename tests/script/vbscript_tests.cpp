@@ -139,6 +139,27 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"Time(1)", "Error: Wrong number of arguments or invalid property assignment: 'Time', ; in line 1"}));
 
 INSTANTIATE_TEST_SUITE_P(
+    ArrayBuiltins, VbsExpression,
+    ::testing::Values(VbsCase{"UBound(Split(\"a,b,c\", \",\")) & UBound(Split(\"\")) & UBound(Array())", "2-1-1"},
+                      VbsCase{"Join(Split(\"a b  c\"), \"|\")", "a|b||c"},
+                      VbsCase{"Join(Split(\"a,b,c\", \",\", 2), \"|\") & \"/\" & UBound(Split(\"a,b\", \",\", 0))", "a|b,c/-1"},
+                      VbsCase{"Join(Split(\"aXbxc\", \"x\"), \",\") & \"/\" & Join(Split(\"aXbxc\", \"x\", -1, 1), \",\")",
+                              "aXb,c/a,b,c"},
+                      VbsCase{"Join(Split(\"abc\", \"\"), \",\") & \"/\" & Join(Split(\",a,\", \",\"), \"+\")", "abc/+a+"},
+                      VbsCase{"Join(Array(1, \"x\", True, Empty, Null), \"-\") & \"/\" & Join(Array(\"a\", \"b\"))", "1-x-True--/a b"},
+                      VbsCase{"Join(Filter(Array(\"apple\", \"Banana\", \"cherry\"), \"AN\", True, 1), \",\") & \"/\" & "
+                              "Join(Filter(Array(\"apple\", \"Banana\", \"cherry\"), \"a\", False), \",\")",
+                              "Banana/cherry"},
+                      VbsCase{"Join(Filter(Split(\"ab,cd,ba\", \",\"), \"b\"), \"+\")", "ab+ba"},
+                      VbsCase{"IsArray(Array()) & IsArray(\"a\") & VarType(Array(1)) & LBound(Array(1))", "TrueFalse82040"},
+                      VbsCase{"UBound(5)", "Error: Type mismatch: 'UBound', ; in line 1"},
+                      VbsCase{"UBound(Array(1), 2)", "Error: Subscript out of range, ; in line 1"},
+                      VbsCase{"Array(1) & \"x\"", "Error: Type mismatch, ; in line 1"},
+                      VbsCase{"Array(1, 2)", "Error: Type mismatch, ; in line 0"},
+                      VbsCase{"Split(\"a\", \",\", -2)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"Join(\"a\")", "Error: Type mismatch: 'Join', ; in line 1"}));
+
+INSTANTIATE_TEST_SUITE_P(
     Errors, VbsExpression,
     ::testing::Values(VbsCase{"0/0", "Error: Overflow, ; in line 1"},
                       VbsCase{"5 Mod 0", "Error: Division by zero, ; in line 1"},
@@ -206,6 +227,56 @@ TEST(VBScript, ErrorsOfStatements)
     EXPECT_EQ(RunCode(u"Function F()\n  Set x = 1\nEnd Function"), CString(u"Error: Syntax error,   Set x = 1; in line 2"));
     EXPECT_EQ(RunCode(u"Function F()\n  vbCr = 1\nEnd Function"),
               CString(u"Error: Illegal assignment: 'vbCr', ; in line 2"));
+}
+
+TEST(VBScript, Arrays)
+{
+    const struct {
+        const char16_t* code;
+        const char16_t* expected;
+    } cases[] = {
+        {u"Function F()\n  Dim a(2), i\n  a(0) = \"x\" : a(2) = 3\n  For i = 0 To UBound(a)\n    F = F & \"[\" & a(i) & \"]\"\n"
+         u"  Next\nEnd Function",
+         u"[x][][3]"},
+        // The first index runs fastest; ReDim Preserve keeps the elements of a grown last dimension.
+        {u"Function F()\n  ReDim m(1, 2)\n  m(1, 2) = 5 : m(0, 1) = 7\n  ReDim Preserve m(1, 3)\n  m(1, 3) = 9\n"
+         u"  F = UBound(m, 1) & UBound(m, 2) & m(0, 1) & m(1, 2) & m(1, 3) & m(0, 3)\nEnd Function",
+         u"13759"},
+        {u"Function F()\n  Dim m(1, 2), i, j, v\n  For i = 0 To 1\n    For j = 0 To 2\n      m(i, j) = i & j\n    Next\n  Next\n"
+         u"  For Each v In m\n    F = F & v & \" \"\n  Next\nEnd Function",
+         u"00 10 01 11 02 12 "},
+        // An assignment copies an array; a sub changes its caller's array only by reference.
+        {u"Function F()\n  Dim a, b\n  a = Array(1, 2)\n  b = a\n  b(0) = \"x\"\n  SetFirst a, b\n"
+         u"  F = Join(a, \",\") & \"/\" & Join(b, \",\")\nEnd Function\n"
+         u"Sub SetFirst(x, ByVal y)\n  x(1) = 9 : y(1) = 8\nEnd Sub",
+         u"1,9/x,2"},
+        {u"Function F()\n  Dim v, n\n  For Each v In Split(\"4;5;6\", \";\")\n    n = n + CInt(v)\n    If n > 8 Then Exit For\n"
+         u"  Next\n  F = n & \" \" & v\nEnd Function",
+         u"9 5"},
+        {u"Function F()\n  Dim a()\n  ReDim a(1)\n  a(0) = \"k\"\n  ReDim Preserve a(3)\n  a(3) = \"z\"\n  F = Join(a, \".\")\n"
+         u"  ReDim a(0)\n  F = F & \"|\" & Join(a, \".\") & IsEmpty(a(0))\nEnd Function",
+         u"k...z|True"},
+        {u"Function F()\n  Dim a(1)\n  a(0) = 1\n  Erase a\n  F = UBound(a) & IsEmpty(a(0))\nEnd Function", u"1True"},
+        {u"Function F()\n  ReDim b(4)\n  Erase b\n  F = UBound(b)\nEnd Function", u"Error: Subscript out of range, ; in line 4"},
+        {u"Function F()\n  Dim p\n  p = Parts(\"ab-cd\")\n  F = p(0) & p(1) & UBound(p)\nEnd Function\n"
+         u"Function Parts(s)\n  Dim t\n  t = Split(s, \"-\")\n  t(0) = UCase(t(0))\n  Parts = t\nEnd Function",
+         u"ABcd1"},
+        {u"Option Explicit\nFunction F()\n  ReDim r(2)\n  r(2) = 1\n  F = UBound(r) & r(2)\nEnd Function", u"21"},
+        {u"Function F()\n  Dim a(2)\n  F = a(3)\nEnd Function", u"Error: Subscript out of range: '[number: 3]', ; in line 3"},
+        {u"Function F()\n  Dim a(2)\n  a(-1) = 0\nEnd Function", u"Error: Subscript out of range: '[number: -1]', ; in line 3"},
+        {u"Function F()\n  Dim a(2, 2)\n  F = a(1)\nEnd Function", u"Error: Subscript out of range, ; in line 3"},
+        {u"Function F()\n  Dim a(2)\n  ReDim a(3)\nEnd Function", u"Error: This array is fixed or temporarily locked, ; in line 3"},
+        {u"Function F()\n  Dim a()\n  F = UBound(a)\nEnd Function", u"Error: Subscript out of range, ; in line 3"},
+        {u"Function F()\n  ReDim m(1, 1)\n  ReDim Preserve m(2, 1)\nEnd Function", u"Error: Subscript out of range, ; in line 3"},
+        {u"Function F()\n  Dim x\n  x = 1\n  x(0) = 2\nEnd Function", u"Error: Type mismatch: 'x', ; in line 4"},
+        {u"Function F()\n  Dim v\n  For Each v In \"abc\"\n  Next\nEnd Function", u"Error: Object not a collection, ; in line 3"},
+        {u"Function F()\n  Dim big(2000000)\nEnd Function", u"Error: Out of memory, ; in line 2"},
+        {u"Function F()\n  ReDim m(1000, 1000, 1000)\nEnd Function", u"Error: Out of memory, ; in line 2"},
+        {u"Function F()\n  Dim a(1\nEnd Function", u"Error: Expected ')',   Dim a(1; in line 2"},
+        {u"Function F()\n  ReDim a\nEnd Function", u"Error: Expected '(',   ReDim a; in line 2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RunCode(CString(c.code)), CString(c.expected)) << CString(c.code).ToUtf8();
 }
 
 TEST(VBScript, DeepRecursionIsRefused)
