@@ -475,6 +475,18 @@ std::vector<Token> Lex(const u16& src)
             out.back().num = (!bReal && d >= -2147483648.0 && d <= 2147483647.0) ? Value::Long(static_cast<int32_t>(d)) : Value::Dbl(d);
             if (std::isinf(d))
                 CompileError(u"Overflow", line);
+        } else if (c == u'#') {
+            // A date literal, #1/31/2026# or #2026-01-31 14:30#, on one line.
+            const std::size_t end = src.find_first_of(u"#\r\n", i + 1);
+            if (end == u16::npos || src[end] != u'#')
+                CompileError(u"Syntax error", line);
+            COleDateTime dt;
+            if (!dt.ParseDateTime(CString(src.substr(i + 1, end - i - 1)).GetString()) ||
+                dt.GetStatus() != COleDateTime::valid)
+                CompileError(u"Syntax error", line);
+            push(Tk::Number, src.substr(i, end - i + 1));
+            out.back().num = Value::Date(dt.m_dt);
+            i = end + 1;
         } else if (IsIdentStart(c)) {
             const std::size_t start = i;
             while (i < src.size() && IsIdentPart(src[i]))

@@ -74,7 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     DatesAndTimes, VbsExpression,
-    ::testing::Values(VbsCase{"DateAdd(\"m\", 1, \"2026-01-31\")", "2/28/2026"},
+    ::testing::Values(VbsCase{"#1/2/2026# + 1 & \" \" & VarType(#2026-01-31 14:30#) & \" \" & Month(#2/3/2026#)", "1/3/2026 7 2"},
+                      VbsCase{"DateDiff(\"d\", #12/24/2026#, #1/1/2027#) & (#3/1/2026# > #2/28/2026#)", "8True"},
+                      VbsCase{"#2/30/2026#", "Error: Syntax error, #2/30/2026#; in line 1"},
+                      VbsCase{"#1/2/2026", "Error: Syntax error, #1/2/2026; in line 1"},
+                      VbsCase{"DateAdd(\"m\", 1, \"2026-01-31\")", "2/28/2026"},
                       VbsCase{"DateAdd(\"m\", 1, \"2024-01-31\")", "2/29/2024"},
                       VbsCase{"DateAdd(\"yyyy\", 1, \"2024-02-29\")", "2/28/2025"},
                       VbsCase{"DateAdd(\"q\", -1, \"2026-01-15\")", "10/15/2025"},
