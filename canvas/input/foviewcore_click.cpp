@@ -6,6 +6,7 @@
 #include "action/foexpandaction.h"
 
 #include "chart/fopchartshape.h"
+#include "grid/fopnewgridshape.h"
 #include "page/fodatamodel.h"
 #include "page/focomplist.h"
 #include "page/foformprops.h"
@@ -171,6 +172,16 @@ BOOL CFOViewCore::PressOnShape(UINT nFlags, int x, int y, int nKind)
                 pList->SelectPrevious();
             else
                 pList->SelectNext();
+            m_ptTrackStart = pt;
+            selectZone(pShape);
+            return TRUE;
+        }
+    }
+    if (dynamic_cast<CFOPNewGridShape*>(pShape)) {
+        // A press on the grid's header, scroll bars or title button starts its cell tracker.
+        POINT ptGrid = pt;
+        if (RunModeGridPress(pShape, nFlags, &ptGrid, 0)) {
+            m_nTrackMode = 139;
             m_ptTrackStart = pt;
             selectZone(pShape);
             return TRUE;

@@ -922,3 +922,45 @@ TEST_F(CanvasRunPress, ADoubleClickOnAGridCellEditsIt)
 {
     ExpectGridCellEditedOnDoubleClick(core, page, [this](CPoint p) { return Device(p); });
 }
+
+// In design mode a press on a grid's scroll bar starts the grid's tracker and selects the grid;
+// a press on its cells is a plain click that arms a move.
+TEST_F(CanvasPress, AGridTakesADesignPressOnItsScrollBar)
+{
+    auto* pGrid = new CFOPNewGridShape;
+    pGrid->Create(CRect(20, 420, 320, 590), CString(u"grid"));
+    pGrid->RecalcLayout();
+    page.AddShape(pGrid);
+    const struct {
+        const char* name;
+        CPoint press;
+        int nMode;
+        int nListeners;
+        bool bScrolled;
+    } cases[] = {
+        {"down arrow", pGrid->GetLayout().rects[FOP_GR_DOWN_ARROW].CenterPoint(), 139, 1, true},
+        {"cells", pGrid->GetLayout().rects[FOP_GR_CELLS].CenterPoint(), 114, 0, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        pGrid->SetScrollPosition(CPoint(0, 0));
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(a);
+        core.m_nTrackMode = 0;
+        core.OnLButtonDown(MK_LBUTTON, Device(k.press));
+        EXPECT_EQ(core.m_nTrackMode, k.nMode);
+        EXPECT_EQ(PressSelectedTags(core), "?");
+        EXPECT_EQ(core.GetListenerCount(), k.nListeners);
+        EXPECT_EQ(pGrid->GetScrollPosition().y > 0, k.bScrolled);
+        core.OnLButtonUp(0, Device(k.press));
+        EXPECT_EQ(core.GetListenerCount(), 0);
+        // The next press is an ordinary click again.
+        core.OnLButtonDown(MK_LBUTTON, Device(b->GetBoundRect().CenterPoint()));
+        EXPECT_EQ(core.m_nTrackMode, 114);
+        EXPECT_EQ(PressSelectedTags(core), "b");
+        core.OnLButtonUp(0, Device(b->GetBoundRect().CenterPoint()));
+        core.ReleaseMouseCapture();
+        core.SetMouseOverShape(nullptr);
+    }
+    page.RemoveShape(pGrid);
+}
