@@ -36,6 +36,7 @@ struct VbError {
     u16 desc;
     int line;
     bool compile;
+    int number = 0;  // raised by Err.Raise; otherwise told by the text
 };
 
 [[noreturn]] void RuntimeError(const u16& desc, int line)
@@ -549,13 +550,14 @@ struct Stmt;
 using Block = std::vector<std::unique_ptr<Stmt>>;
 
 struct Stmt {
-    enum Kind { Dim, ReDim, Erase, Assign, Call, If, For, ForEach, Do, While, Exit, OptionExplicit, Select } kind = Call;
+    enum Kind { Dim, ReDim, Erase, Assign, Call, If, For, ForEach, Do, While, Exit, OptionExplicit, Select, OnError } kind = Call;
     int line = 0;
     std::vector<u16> names;  // Dim, ReDim, Erase (lower case and as written, in pairs)
     // Dim, ReDim: per name whether it is an array, and its upper bounds (none: dynamic)
     std::vector<std::pair<bool, std::vector<ExprPtr>>> dims;
     bool bPreserve = false;     // ReDim Preserve
     bool bIndexed = false;      // Assign to an element: its indices in args
+    bool bResumeNext = false;   // On Error Resume Next (else On Error GoTo 0)
     u16 name, low;           // Assign target, Call name, For variable
     ExprPtr value, from, to, step;
     std::vector<ExprPtr> args;
@@ -793,6 +795,45 @@ private:
                 if (!IsOp(u","))
                     break;
                 Next();
+            }
+            return s;
+        }
+        if (w == u"on") {
+            auto s = NewStmt(Stmt::OnError);
+            Next();
+            Expect(u"error", u"Expected 'Error'");
+            if (IsWord(u"resume")) {
+                Next();
+                Expect(u"next", u"Expected 'Next'");
+                s->bResumeNext = true;
+            } else {
+                Expect(u"goto", u"Syntax error");
+                if (Cur().k != Tk::Number || Cur().text != u"0")
+                    CompileError(u"Syntax error", Cur().line);
+                Next();
+            }
+            return s;
+        }
+        if (w == u"err" && Peek().k == Tk::Op && Peek().text == u".") {
+            // Err.Clear and Err.Raise number[, source[, description]]
+            auto s = NewStmt(Stmt::Call);
+            Next();
+            Next();
+            u16 member;
+            ExpectIdentifier(&member);
+            if (member != u"clear" && member != u"raise")
+                CompileError(u"Object doesn't support this property or method", s->line);
+            s->name = u"Err." + member;
+            s->low = u"err." + member;
+            if (!AtStatementEnd()) {
+                const bool bParen = IsOp(u"(");
+                for (;;) {
+                    s->args.push_back(ParseExpr());
+                    if (!IsOp(u","))
+                        break;
+                    Next();
+                }
+                s->bParenArgs = bParen && s->args.size() == 1;
             }
             return s;
         }
@@ -1330,6 +1371,16 @@ private:
             e->name = t.text;
             e->low = t.low;
             Next();
+            if (e->low == u"err" && IsOp(u".")) {
+                // Err.Number, Err.Description, Err.Source
+                Next();
+                u16 member;
+                ExpectIdentifier(&member);
+                if (member != u"number" && member != u"description" && member != u"source")
+                    CompileError(u"Object doesn't support this property or method", e->line);
+                e->name = u"Err." + member;
+                e->low = u"err." + member;
+            }
             if (IsOp(u"(")) {
                 e->bArgs = true;
                 Next();
@@ -1359,6 +1410,7 @@ struct Frame {
     const Proc* proc = nullptr;
     std::map<u16, Cell> locals;
     Cell ret;
+    bool bResumeNext = false;  // On Error Resume Next in this procedure
 };
 
 enum class Flow { Normal, ExitFor, ExitDo, ExitProc };
@@ -1424,6 +1476,7 @@ private:
         m_depth = 0;
         m_ticks = 0;
         m_bStopped = false;
+        ClearErr();
         try {
             body();
             return true;
@@ -1583,11 +1636,49 @@ private:
     Flow ExecBlock(const Block& block, Frame& f)
     {
         for (const auto& s : block) {
-            const Flow flow = Exec(*s, f);
+            Flow flow = Flow::Normal;
+            if (!f.bResumeNext) {
+                flow = Exec(*s, f);
+            } else {
+                // A run-time error is kept in Err and the next statement runs; a stopped
+                // script stays stopped.
+                try {
+                    flow = Exec(*s, f);
+                } catch (const VbError& e) {
+                    if (e.compile || m_bStopped)
+                        throw;
+                    m_errNumber = e.number ? e.number : ErrorNumber(e.desc);
+                    m_errDesc = e.desc;
+                    m_errSource = e.number ? m_errRaisedSource : u16(u"Microsoft VBScript runtime error");
+                }
+            }
             if (flow != Flow::Normal)
                 return flow;
         }
         return Flow::Normal;
+    }
+
+    void ClearErr()
+    {
+        m_errNumber = 0;
+        m_errDesc.clear();
+        m_errSource.clear();
+    }
+
+    // VBScript's numbers of the run-time errors the interpreter raises.
+    static int ErrorNumber(const u16& desc)
+    {
+        static const std::pair<const char16_t*, int> kNumbers[] = {
+            {u"Invalid procedure call or argument", 5}, {u"Overflow", 6}, {u"Out of memory", 7},
+            {u"Subscript out of range", 9}, {u"This array is fixed or temporarily locked", 10},
+            {u"Division by zero", 11}, {u"Type mismatch", 13}, {u"Out of stack space", 28},
+            {u"Invalid use of Null", 94}, {u"Object required", 424}, {u"Wrong number of arguments", 450},
+            {u"Object not a collection", 451}, {u"Variable is undefined", 500}, {u"Illegal assignment", 501},
+            {u"Name redefined", 1041}, {u"Invalid 'exit' statement", 1039}};
+        for (const auto& [text, number] : kNumbers)
+            if (desc.compare(0, std::char_traits<char16_t>::length(text), text) == 0)
+                return number;
+        return 500;
     }
 
     Flow Exec(const Stmt& s, Frame& f)
@@ -1595,6 +1686,10 @@ private:
         Tick(s.line);
         switch (s.kind) {
         case Stmt::OptionExplicit:
+            return Flow::Normal;
+        case Stmt::OnError:
+            f.bResumeNext = s.bResumeNext;
+            ClearErr();
             return Flow::Normal;
         case Stmt::Dim: {
             auto& scope = f.proc ? f.locals : m_globals;
@@ -2016,7 +2111,8 @@ private:
 
     static bool IsBuiltinWithoutArgs(const u16& low)
     {
-        return low == u"now" || low == u"date" || low == u"time" || low == u"timer";
+        return low == u"now" || low == u"date" || low == u"time" || low == u"timer" || low == u"err" ||
+               low == u"err.number" || low == u"err.description" || low == u"err.source";
     }
 
     static double DateOf(const Value& v, int line)
@@ -2205,7 +2301,24 @@ private:
             return *a[i].arr;
         };
 
-        if (low == u"array") {
+        if (low == u"err" || low == u"err.number") {
+            argc(0, 0);
+            out = Value::Long(m_errNumber);
+        } else if (low == u"err.description" || low == u"err.source") {
+            argc(0, 0);
+            out = Value::Str(low == u"err.source" ? m_errSource : m_errDesc, line);
+        } else if (low == u"err.clear") {
+            argc(0, 0);
+            ClearErr();
+        } else if (low == u"err.raise") {
+            argc(1, 3);
+            const int32_t number = ToLong(a[0], line);
+            if (number <= 0 || number > 65535)
+                invalid();
+            const u16 desc = a.size() > 2 ? ToStr(a[2], line) : u16(u"Unknown runtime error");
+            m_errRaisedSource = a.size() > 1 ? ToStr(a[1], line) : u16();
+            throw VbError{desc, line, false, number};
+        } else if (low == u"array") {
             out = ListArray(a, line);
         } else if (low == u"isarray") {
             argc(1, 1);
@@ -2798,6 +2911,10 @@ private:
 
     CScriptLimits m_limits;
     bool m_bStopped = false;
+    // Err: the last run-time error kept by On Error Resume Next
+    int32_t m_errNumber = 0;
+    u16 m_errDesc, m_errSource;
+    u16 m_errRaisedSource;  // the source Err.Raise named
     std::map<u16, Cell> m_globals;
     std::map<u16, std::shared_ptr<Proc>> m_procs;
     std::vector<CString> m_order;

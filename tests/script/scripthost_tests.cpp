@@ -561,6 +561,8 @@ TEST(ScriptStopCounter, AStopAtTheTimeOrTheMemoryLimitCountsInEitherLanguage)
         {"JScript time", u"JScript", u"for (;;) {}", false, 100, 0, u"Error: Script stopped: it ran longer than 100 ms"},
         {"VBScript time", u"VBScript", u"Function F()\nDo\nLoop\nEnd Function", true, 100, 0,
          u"Error: Script stopped: it ran longer than 100 ms"},
+        {"VBScript time, errors resumed", u"VBScript", u"Function F()\nOn Error Resume Next\nDo\nLoop\nEnd Function", true,
+         100, 0, u"Error: Script stopped: it ran longer than 100 ms"},
         {"JScript memory", u"JScript", u"var a = []; for (;;) a.push('x'.repeat(4096) + a.length);", false,
          10 * 60 * 1000, 64LL << 20, u"Error: Script stopped: it used too much memory"},
         // each level of the recursion holds a string of 8 M characters

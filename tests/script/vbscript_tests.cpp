@@ -283,6 +283,41 @@ TEST(VBScript, Arrays)
         EXPECT_EQ(RunCode(CString(c.code)), CString(c.expected)) << CString(c.code).ToUtf8();
 }
 
+TEST(VBScript, OnErrorResumeNext)
+{
+    const struct {
+        const char16_t* code;
+        const char16_t* expected;
+    } cases[] = {
+        {u"Function F()\n  On Error Resume Next\n  x = 1 / 0\n  F = Err.Number & \" \" & Err.Description & \" \" & Err.Source\n"
+         u"End Function",
+         u"11 Division by zero Microsoft VBScript runtime error"},
+        {u"Function F()\n  On Error Resume Next\n  x = CLng(\"a\")\n  If Err Then F = \"caught \" & Err\n  Err.Clear\n"
+         u"  F = F & \" \" & Err.Number & \"[\" & Err.Description & \"]\"\nEnd Function",
+         u"caught 13 0[]"},
+        // The error ends the called sub; its caller goes on with its next statement.
+        {u"Dim g\nFunction F()\n  On Error Resume Next\n  Part\n  F = g & \" \" & Err.Number\nEnd Function\n"
+         u"Sub Part()\n  g = \"in\"\n  Dim a(1)\n  a(5) = 1\n  g = \"past\"\nEnd Sub",
+         u"in 9"},
+        {u"Function F()\n  On Error Resume Next\n  Err.Raise 1000, \"Label\", \"Bad code\"\n"
+         u"  F = Err.Number & Err.Source & Err.Description\nEnd Function",
+         u"1000LabelBad code"},
+        {u"Function F()\n  Err.Raise 1000, \"Label\", \"Bad code\"\nEnd Function", u"Error: Bad code, ; in line 2"},
+        {u"Function F()\n  On Error Resume Next\n  x = 1 / 0\n  F = Err.Number\n  On Error Resume Next\n  F = F & Err.Number\nEnd Function",
+         u"110"},
+        {u"Function F()\n  On Error Resume Next\n  x = 1 / 0\n  On Error GoTo 0\n  y = 1 / 0\nEnd Function",
+         u"Error: Division by zero, ; in line 5"},
+        // A sub's own On Error does not reach its caller.
+        {u"Function F()\n  Quiet\n  F = 1 / 0\nEnd Function\nSub Quiet()\n  On Error Resume Next\n  x = 1 / 0\nEnd Sub",
+         u"Error: Division by zero, ; in line 3"},
+        {u"Function F()\n  On Error GoTo Handler\nEnd Function", u"Error: Syntax error,   On Error GoTo Handler; in line 2"},
+        {u"Function F()\n  F = Err.Line\nEnd Function",
+         u"Error: Object doesn't support this property or method,   F = Err.Line; in line 2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RunCode(CString(c.code)), CString(c.expected)) << CString(c.code).ToUtf8();
+}
+
 TEST(VBScript, DeepRecursionIsRefused)
 {
     EXPECT_EQ(RunCode(u"Function F()\n  F = F()\nEnd Function"), CString(u"Error: Out of stack space, ; in line 2"));

@@ -221,6 +221,8 @@ TEST_F(ValuesTest, ScriptsTakeValuesAsLiterals)
         // The first procedure runs, given no argument.
         {"JScript", -1, "function f(x) { return typeof x + [b]; } function g() { return 0; }", "undefined2"},
         {"VBScript", 1, "Function F()\nF = [a] + [b] + 10\nEnd Function", "13"},
+        {"VBScript", 1, "Function F()\nDim p\np = Split(\"x-\" & [a] & \"-\" & [b], \"-\")\nF = UBound(p) & p([b])\nEnd Function",
+         "22"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(U8(m_template->EvaluateScriptExpression(0, CString(), U(c.code), U(c.language), c.procedure)),
