@@ -25,14 +25,14 @@ std::unique_ptr<FOShapeGeometryState> CloneOf(const FOShapeGeometryState* p)
     return std::unique_ptr<FOShapeGeometryState>(p ? p->Clone() : nullptr);
 }
 
-// Puts a snapshot back; a link reroutes and takes its bounds again.
+// Puts a snapshot back; a link reroutes. The shape and its parents take their bounds again.
 void ApplyState(CFODrawShape* pShape, const FOShapeGeometryState* pState)
 {
     pShape->ApplyGeometryState(pState);
-    if (auto* pLink = dynamic_cast<FOLinkOps*>(pShape)) {
+    if (auto* pLink = dynamic_cast<FOLinkOps*>(pShape))
         pLink->RecalcRoute();
-        pShape->UpdateBounds();
-    }
+    pShape->UpdateBounds();
+    pShape->UpdateParentBounds();
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ public:
     ~CFOGeoAction() override;
 
     int GetActionType() const override;
-    // Applies the new geometry (a link reroutes and takes its bounds again); TRUE without one.
+    // Applies the new geometry (a link reroutes; the shape takes its bounds again); TRUE without
+    // one.
     BOOL Execute() override;
     CFOBaseAction* MakeUndoAction() override;
     CFOBaseAction* MakeRedoAction() override;

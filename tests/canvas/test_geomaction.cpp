@@ -45,6 +45,32 @@ TEST_F(GeomAction, UndoOnLinkRestoresPointsAndReroutes)
     EXPECT_EQ(after, Points(pLink));
 }
 
+// A point put into a polyline, as point editing does: undo and redo give the shape the bounds of
+// its points each time.
+TEST_F(GeomAction, UndoAndRedoOfAPointEditTakeTheBoundsOfThePoints)
+{
+    CFODrawShape* pLine = FONewShapeOfType(37);
+    ASSERT_NE(pLine, nullptr);
+    pLine->AddRef();
+    pLine->Create(CRect(0, 0, 100, 100));
+    page.AddShape(pLine);
+    pLine->Release();
+    const CRect before = pLine->GetBoundRect();
+    auto* pGeo = new CFOGeoAction(&page, pLine);
+    pLine->InsertPoint(4, CPoint(300, 300));
+    pLine->UpdateBounds();
+    pGeo->SetNewGeometry(pLine->CaptureGeometryState());
+    ASSERT_TRUE(Do(pGeo));
+    const CRect after = pLine->GetBoundRect();
+    ASSERT_GE(after.right, 300);
+    History().UndoSteps(1);
+    EXPECT_EQ(pLine->GetPointCount(), 4);
+    EXPECT_EQ(pLine->GetBoundRect(), before);
+    History().RedoSteps(1);
+    EXPECT_EQ(pLine->GetPointCount(), 5);
+    EXPECT_EQ(pLine->GetBoundRect(), after);
+}
+
 TEST_F(GeomAction, WithoutNewGeometryChangesNothing)
 {
     TaggedShape* a = Add("a", CRect(0, 0, 10, 10));
