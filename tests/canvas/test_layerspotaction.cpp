@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -233,6 +234,45 @@ TEST_F(LayerSpotPage, FailingDragRecordsNothing)
     EXPECT_EQ(History().PeekUndo(), nullptr);
     EXPECT_FALSE(page.IsModified());
     EXPECT_EQ(PointsOf(pShape), "0,0 10,0 10,10 0,10");
+}
+
+// The points of a turned shape are edited in page units: a drag moves the point by the page
+// offset, an added point lands where it was given, and each edit's undo gives back the outline.
+TEST_F(LayerSpotPage, PointEditsOfATurnedShapeAreInPageUnits)
+{
+    for (int nAngle : {900, 450, 1800}) {
+        SCOPED_TRACE(nAngle);
+        TaggedShape* pShape = Add("t", CRect(0, 0, 100, 40));
+        pShape->Rotate(nAngle);
+        pShape->UpdateBounds();
+        const std::string before = PointsOf(pShape);
+        auto near = [&](int nIndex, CPoint pt) {
+            const CPoint got = pShape->GetPoint(nIndex);
+            EXPECT_LE(std::abs(got.x - pt.x) + std::abs(got.y - pt.y), 1) << PointsOf(pShape);
+        };
+
+        const CPoint ptDragged = pShape->GetPoint(1) + CPoint(10, 5);
+        ASSERT_TRUE(Do(new CFOSizeSpotAction(&page, pShape, 1, 10, 5)));
+        near(1, ptDragged);
+        History().UndoAction();
+        EXPECT_EQ(PointsOf(pShape), before);
+
+        auto* pAdd = new CFOAddSpotAction(&page, pShape);
+        pAdd->SetIndex(1);
+        const CPoint ptAdded = pShape->GetPoint(0) + CPoint(3, 7);
+        pAdd->SetPoint(ptAdded);
+        ASSERT_TRUE(Do(pAdd));
+        near(1, ptAdded);
+        History().UndoAction();
+        EXPECT_EQ(PointsOf(pShape), before);
+
+        auto* pRemove = new CFORemoveSpotAction(&page, pShape);
+        pRemove->SetIndex(3);
+        ASSERT_TRUE(Do(pRemove));
+        ASSERT_EQ(pShape->GetPointCount(), 3);
+        History().UndoAction();
+        EXPECT_EQ(PointsOf(pShape), before);
+    }
 }
 
 // ---- Composites and the reserved classes
