@@ -59,17 +59,19 @@ int CFORemoveSpotAction::GetActionType() const
 BOOL CFORemoveSpotAction::Execute()
 {
     SetUpdateRect(GetUpdateRect());
+    m_bRemoved = FALSE;
     if (m_pShape) {
         m_point = m_pShape->GetPoint(m_nIndex);
-        m_pShape->RemovePoint(m_nIndex);
+        m_bRemoved = m_pShape->RemovePoint(m_nIndex) != 0;
     }
     return TRUE;
 }
 
 CFOBaseAction* CFORemoveSpotAction::MakeUndoAction()
 {
+    // An index at the point count would append a point that was never there.
     auto* pUndo = new CFOAddSpotAction(m_pModel, m_pShape);
-    pUndo->SetIndex(m_nIndex);
+    pUndo->SetIndex(m_bRemoved ? m_nIndex : -1);
     pUndo->SetPoint(m_point);
     return pUndo;
 }

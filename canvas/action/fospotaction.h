@@ -35,6 +35,7 @@ public:
     int GetActionType() const override;
     // Remembers the point at the index ((0, 0) outside the points), then removes it.
     BOOL Execute() override;
+    // Puts the removed point back; adds nothing when the last run removed none.
     CFOBaseAction* MakeUndoAction() override;
     CFOBaseAction* MakeRedoAction() override;
     void GetActionName(CString& strName) const override;
@@ -46,6 +47,7 @@ public:
 protected:
     int m_nIndex = -1;
     CPoint m_point{0, 0};
+    BOOL m_bRemoved = FALSE;  // the last run took a point out
 };
 
 // Moves point n by the offset through the page (where it may snap); undone by the opposite

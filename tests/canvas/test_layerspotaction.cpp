@@ -200,12 +200,18 @@ TEST_F(LayerSpotPage, RemovedLastPointComesBackAtItsIndexAndPosition)
     ASSERT_NE(History().RedoAction(), nullptr);
     EXPECT_EQ(PointsOf(pShape), "0,0 10,0 10,10");
 
-    // An index outside the points removes nothing and is still a step.
-    auto* pOutside = new CFORemoveSpotAction(&page, pShape);
-    pOutside->SetIndex(7);
-    ASSERT_TRUE(Do(pOutside));
-    EXPECT_EQ(pOutside->GetPoint(), CPoint(0, 0));
-    EXPECT_EQ(PointsOf(pShape), "0,0 10,0 10,10");
+    // An index outside the points (the count itself included) removes nothing and is still a
+    // step, whose undo adds nothing either.
+    for (int nIndex : {7, 3, -1}) {
+        SCOPED_TRACE(nIndex);
+        auto* pOutside = new CFORemoveSpotAction(&page, pShape);
+        pOutside->SetIndex(nIndex);
+        ASSERT_TRUE(Do(pOutside));
+        EXPECT_EQ(pOutside->GetPoint(), CPoint(0, 0));
+        EXPECT_EQ(PointsOf(pShape), "0,0 10,0 10,10");
+        ASSERT_NE(History().UndoAction(), nullptr);
+        EXPECT_EQ(PointsOf(pShape), "0,0 10,0 10,10");
+    }
 }
 
 TEST_F(LayerSpotPage, SnappedDragIsUndoneByTheNegatedOffset)
