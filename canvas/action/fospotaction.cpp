@@ -96,16 +96,37 @@ int CFOSizeSpotAction::GetActionType() const
     return FO_ACTION_SIZE_SPOT;
 }
 
+CFOSizeSpotAction::CFOSizeSpotAction(CFODataModel* pModel, CFODrawShape* pShape, int nIndex, int dx, int dy)
+    : CFOShapeAction(pModel, pShape), m_nIndex(nIndex), m_dx(dx), m_dy(dy)
+{
+}
+
+CFOSizeSpotAction::~CFOSizeSpotAction() = default;
+
 BOOL CFOSizeSpotAction::Execute()
 {
     SetUpdateRect(GetUpdateRect());
     m_nLastIndex = m_nIndex;
-    return FOGetActionPageOps().MoveShapeVertex(m_pModel, m_pShape, m_nIndex, m_dx, m_dy);
+    m_pBefore.reset(m_pShape ? m_pShape->CaptureGeometryState() : nullptr);
+    if (!FOGetActionPageOps().MoveShapeVertex(m_pModel, m_pShape, m_nIndex, m_dx, m_dy))
+        return FALSE;
+    if (m_pRestore && m_pShape) {
+        const std::unique_ptr<FOShapeGeometryState> pNow(m_pShape->CaptureGeometryState());
+        if (!pNow->IsEqual(*m_pRestore)) {
+            m_pShape->RestoreGeometryState(m_pRestore.get());
+            m_pShape->UpdateBounds();
+            m_pShape->UpdateParentBounds();
+        }
+    }
+    return TRUE;
 }
 
 CFOBaseAction* CFOSizeSpotAction::MakeUndoAction()
 {
-    return new CFOSizeSpotAction(m_pModel, m_pShape, m_nLastIndex, -m_dx, -m_dy);
+    auto* pUndo = new CFOSizeSpotAction(m_pModel, m_pShape, m_nLastIndex, -m_dx, -m_dy);
+    if (m_pBefore)
+        pUndo->m_pRestore.reset(m_pBefore->Clone());
+    return pUndo;
 }
 
 CFOBaseAction* CFOSizeSpotAction::MakeRedoAction()

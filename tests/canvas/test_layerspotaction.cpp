@@ -2,6 +2,7 @@
 #include "action/foaddremoveaction.h"
 #include "action/folayeraction.h"
 #include "action/fospotaction.h"
+#include "lines/fofreelineshape.h"
 #include "page_fixture.h"
 #include "shape/focompositeshape.h"
 #include "shape/folayer.h"
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // A page with layers named by letters; the history is the page's own.
 class LayerSpotPage : public ShapePage {
@@ -240,6 +242,39 @@ TEST_F(LayerSpotPage, FailingDragRecordsNothing)
     EXPECT_EQ(History().PeekUndo(), nullptr);
     EXPECT_FALSE(page.IsModified());
     EXPECT_EQ(PointsOf(pShape), "0,0 10,0 10,10 0,10");
+}
+
+// An upright line's vertex drag may move the vertex before it too, or keep a coordinate that
+// lines up with a neighbour; its undo still gives back the line as it was.
+TEST_F(LayerSpotPage, UprightLineDragIsUndoneToTheLineAsItWas)
+{
+    const struct {
+        std::vector<CPoint> points;
+        int nIndex, dx, dy;
+    } cases[] = {
+        {{{100, 100}, {120, 100}, {120, 130}}, 2, -20, 0},               // onto the first point's x
+        {{{100, 100}, {130, 100}, {130, 170}, {150, 170}}, 2, 20, 30},   // onto the last point
+        {{{100, 100}, {120, 100}, {120, 170}, {150, 170}}, 2, -20, -10},
+        {{{100, 100}, {130, 100}, {130, 170}}, 2, 30, 0},                // drags the corner along
+    };
+    for (const auto& c : cases) {
+        auto* pLine = new CFOFreeLineShape;
+        FOPPointList points;
+        for (const CPoint& pt : c.points)
+            points.Add(pt);
+        pLine->CreateFromPointList(points);
+        page.AddShape(pLine);
+        ASSERT_TRUE(pLine->GetPropUprightMode());
+        const std::string before = PointsOf(pLine);
+        SCOPED_TRACE(before);
+        ASSERT_TRUE(Do(new CFOSizeSpotAction(&page, pLine, c.nIndex, c.dx, c.dy)));
+        const std::string after = PointsOf(pLine);
+        EXPECT_NE(after, before);
+        ASSERT_NE(History().UndoAction(), nullptr);
+        EXPECT_EQ(PointsOf(pLine), before);
+        ASSERT_NE(History().RedoAction(), nullptr);
+        EXPECT_EQ(PointsOf(pLine), after);
+    }
 }
 
 // The points of a turned shape are edited in page units: a drag moves the point by the page
