@@ -59,17 +59,19 @@ int CFORemoveSpotAction::GetActionType() const
 BOOL CFORemoveSpotAction::Execute()
 {
     SetUpdateRect(GetUpdateRect());
+    m_bRemoved = FALSE;
     if (m_pShape) {
         m_point = m_pShape->GetPoint(m_nIndex);
-        m_pShape->RemovePoint(m_nIndex);
+        m_bRemoved = m_pShape->RemovePoint(m_nIndex) != 0;
     }
     return TRUE;
 }
 
 CFOBaseAction* CFORemoveSpotAction::MakeUndoAction()
 {
+    // An index at the point count would append a point that was never there.
     auto* pUndo = new CFOAddSpotAction(m_pModel, m_pShape);
-    pUndo->SetIndex(m_nIndex);
+    pUndo->SetIndex(m_bRemoved ? m_nIndex : -1);
     pUndo->SetPoint(m_point);
     return pUndo;
 }
@@ -94,16 +96,37 @@ int CFOSizeSpotAction::GetActionType() const
     return FO_ACTION_SIZE_SPOT;
 }
 
+CFOSizeSpotAction::CFOSizeSpotAction(CFODataModel* pModel, CFODrawShape* pShape, int nIndex, int dx, int dy)
+    : CFOShapeAction(pModel, pShape), m_nIndex(nIndex), m_dx(dx), m_dy(dy)
+{
+}
+
+CFOSizeSpotAction::~CFOSizeSpotAction() = default;
+
 BOOL CFOSizeSpotAction::Execute()
 {
     SetUpdateRect(GetUpdateRect());
     m_nLastIndex = m_nIndex;
-    return FOGetActionPageOps().MoveShapeVertex(m_pModel, m_pShape, m_nIndex, m_dx, m_dy);
+    m_pBefore.reset(m_pShape ? m_pShape->CaptureGeometryState() : nullptr);
+    if (!FOGetActionPageOps().MoveShapeVertex(m_pModel, m_pShape, m_nIndex, m_dx, m_dy))
+        return FALSE;
+    if (m_pRestore && m_pShape) {
+        const std::unique_ptr<FOShapeGeometryState> pNow(m_pShape->CaptureGeometryState());
+        if (!pNow->IsEqual(*m_pRestore)) {
+            m_pShape->RestoreGeometryState(m_pRestore.get());
+            m_pShape->UpdateBounds();
+            m_pShape->UpdateParentBounds();
+        }
+    }
+    return TRUE;
 }
 
 CFOBaseAction* CFOSizeSpotAction::MakeUndoAction()
 {
-    return new CFOSizeSpotAction(m_pModel, m_pShape, m_nLastIndex, -m_dx, -m_dy);
+    auto* pUndo = new CFOSizeSpotAction(m_pModel, m_pShape, m_nLastIndex, -m_dx, -m_dy);
+    if (m_pBefore)
+        pUndo->m_pRestore.reset(m_pBefore->Clone());
+    return pUndo;
 }
 
 CFOBaseAction* CFOSizeSpotAction::MakeRedoAction()

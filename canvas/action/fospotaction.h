@@ -4,6 +4,10 @@
 // the shape and the links at its ports before it changes anything.
 #include "action/foshapeaction.h"
 
+#include <memory>
+
+class FOShapeGeometryState;
+
 class CFOAddSpotAction : public CFOShapeAction {
     DECLARE_DYNAMIC(CFOAddSpotAction)
 public:
@@ -35,6 +39,7 @@ public:
     int GetActionType() const override;
     // Remembers the point at the index ((0, 0) outside the points), then removes it.
     BOOL Execute() override;
+    // Puts the removed point back; adds nothing when the last run removed none.
     CFOBaseAction* MakeUndoAction() override;
     CFOBaseAction* MakeRedoAction() override;
     void GetActionName(CString& strName) const override;
@@ -46,17 +51,18 @@ public:
 protected:
     int m_nIndex = -1;
     CPoint m_point{0, 0};
+    BOOL m_bRemoved = FALSE;  // the last run took a point out
 };
 
 // Moves point n by the offset through the page (where it may snap); undone by the opposite
-// offset.
+// offset, after which the points are put back where they were when that offset alone does not
+// bring them there (an upright line's drag also moves the point before it, or keeps a
+// coordinate that lines up with a neighbour).
 class CFOSizeSpotAction : public CFOShapeAction {
     DECLARE_DYNAMIC(CFOSizeSpotAction)
 public:
-    CFOSizeSpotAction(CFODataModel* pModel, CFODrawShape* pShape, int nIndex, int dx, int dy)
-        : CFOShapeAction(pModel, pShape), m_nIndex(nIndex), m_dx(dx), m_dy(dy)
-    {
-    }
+    CFOSizeSpotAction(CFODataModel* pModel, CFODrawShape* pShape, int nIndex, int dx, int dy);
+    ~CFOSizeSpotAction() override;
 
     int GetActionType() const override;
     // The page's answer: FALSE when the shape code failed.
@@ -73,6 +79,8 @@ protected:
     int m_nIndex;
     int m_dx;
     int m_dy;
+    std::unique_ptr<FOShapeGeometryState> m_pBefore;   // the geometry before the last run
+    std::unique_ptr<FOShapeGeometryState> m_pRestore;  // an undo's geometry to end at
 };
 
 // Action classes whose type numbers are kept (87, 94, 101); they carry their class record only

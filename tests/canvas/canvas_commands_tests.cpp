@@ -4,7 +4,9 @@
 #include "canvas_select_support.h"
 
 #include "action/foactionhistory.h"
+#include "action/foactionmacro.h"
 #include "action/foactionres.h"
+#include "action/foactiontypes.h"
 #include "cmdtarget.h"
 #include "geometry/fopsimplepolygon.h"
 #include "kit/fopolytransform.h"
@@ -266,6 +268,48 @@ TEST_F(CommandsPage, OrderCommandsOnTheTopmostShapeLeaveEverythingAlone)
     EXPECT_EQ(LastName(), CString(u"Move shapes to bottom of shape"));
 }
 
+// Each order command is one step: a direct macro named after the command, run as one order batch,
+// holding an index move for each shape whose place changes; undo and redo replay it exactly.
+TEST_F(CommandsPage, OrderCommandsRecordOneBatchOfIndexMoves)
+{
+    const struct {
+        UINT nID;
+        std::vector<int> selected;  // z-indices
+        const char* pszAfter;
+        const char16_t* pszName;
+        int nMoves;
+    } cases[] = {
+        {41024, {0, 2}, "b d e f a c", u"Moving shapes to top", 2},
+        {41024, {3, 5}, "a b c e d f", u"Moving shapes to top", 1},  // f is in place already
+        {41025, {3, 5}, "d f a b c e", u"Move shapes to bottom of shape", 2},
+        {41025, {0, 3}, "a d b c e f", u"Move shapes to bottom of shape", 1},
+        {41026, {0, 2}, "b a d c e f", u"Moving shapes to top of shape", 2},
+        {41027, {1, 3}, "b a d c e f", u"Moving shapes to bottom", 2},
+        {41224, {0, 1, 2}, "c b a d e f", u"Reverse Order of shapes", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nID);
+        ClearPage();
+        History().ClearActionHistory();
+        std::vector<TaggedShape*> shapes = AddRow(6);
+        for (int z : c.selected)
+            core.AddToSelection(shapes[z]);
+        ASSERT_TRUE(core.OnOrderCommand(c.nID));
+        EXPECT_EQ(PageOrder(page), c.pszAfter);
+        ASSERT_EQ(UndoCount(), 1);
+        auto* pMacro = dynamic_cast<CFODirectActionMacro*>(History().PeekUndo());
+        ASSERT_NE(pMacro, nullptr);
+        EXPECT_EQ(NameOf(pMacro), CString(c.pszName));
+        EXPECT_TRUE(pMacro->IsOrderBatch());
+        ASSERT_EQ(pMacro->GetChildren().GetCount(), c.nMoves);
+        for (CFOBaseAction* pChild : {pMacro->GetChildren().GetHead(), pMacro->GetChildren().GetTail()})
+            EXPECT_EQ(pChild->GetActionType(), FO_ACTION_CHANGE_ORD_NUM);
+        History().UndoAction();
+        EXPECT_EQ(PageOrder(page), "a b c d e f");
+        History().RedoAction();
+        EXPECT_EQ(PageOrder(page), c.pszAfter);
+    }
+}
 // ---------------------------------------------------------------------------------------
 // Aligning and distributing
 

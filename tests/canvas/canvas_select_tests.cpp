@@ -519,6 +519,59 @@ TEST_F(CanvasSelect, TestsOverTheWholeSelection)
     EXPECT_FALSE(core.AreAllSelectedVisible());
 }
 
+// Only select-protected shapes are left out of the count; with none selectable nothing is "all
+// selected".
+TEST_F(CanvasSelect, AllSelectedCountsTheShapesThatMayBeSelected)
+{
+    auto shapes = AddRow(3);
+    const struct {
+        const char* pszProtected;  // tags of the select-protected shapes
+        int nSelectable;
+        const char* pszAfterSelectAll;
+    } cases[] = {{"", 3, "a b c"}, {"b", 2, "a c"}, {"abc", 0, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszProtected);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        for (TaggedShape* p : shapes)
+            p->SetSelectProtect(std::string(c.pszProtected).find(p->Tag()) != std::string::npos);
+        EXPECT_EQ(core.CountSelectableShapes(), c.nSelectable);
+        EXPECT_FALSE(core.AreAllShapesSelected());
+        core.SelectAllShapes();
+        EXPECT_EQ(ListOrder(core.m_listSelected), c.pszAfterSelectAll);
+        EXPECT_EQ(core.AreAllShapesSelected(), c.nSelectable > 0);
+    }
+}
+
+// A replacement keeps the selection it replaced and leaves the canvas idle with the arrow.
+TEST_F(CanvasSelect, ReplacementKeepsTheOldSelectionAndEndsTheTool)
+{
+    auto shapes = AddRow(3);
+    core.AddToSelection(shapes[0]);
+    core.AddToSelection(shapes[1]);
+    core.m_nTrackMode = 5;
+    core.m_nDrawShapeType = 7;
+    core.m_bForceConstrain = TRUE;
+    core.cursors.clear();
+    CFOCompList list;
+    list.AddTail(shapes[2]);
+    const BOOL bInvalidate = TRUE;
+    core.ReplaceSelectionByList(&list, &bInvalidate);
+    EXPECT_EQ(ListOrder(core.m_listSelectionBackup), "a b");
+    EXPECT_EQ(ListOrder(core.m_listSelected), "c");
+    EXPECT_EQ(core.m_nTrackMode, 0);
+    EXPECT_EQ(core.m_nDrawShapeType, 0);
+    EXPECT_FALSE(core.m_bForceConstrain);
+    EXPECT_EQ(core.cursors, std::vector<int>{32512});
+
+    FOPContainer array;
+    array.Append(shapes[0]);
+    array.Append(shapes[1]);
+    array.Append(shapes[0]);
+    EXPECT_EQ(core.ReplaceSelectionByArray(&array), 2);
+    EXPECT_EQ(ListOrder(core.m_listSelectionBackup), "c");
+    EXPECT_EQ(ListOrder(core.m_listSelected), "a b");
+}
+
 TEST_F(CanvasSelect, RemovingAShapeFromThePageUnrecorded)
 {
     auto shapes = AddRow(3);

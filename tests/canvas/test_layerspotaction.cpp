@@ -2,14 +2,17 @@
 #include "action/foaddremoveaction.h"
 #include "action/folayeraction.h"
 #include "action/fospotaction.h"
+#include "lines/fofreelineshape.h"
 #include "page_fixture.h"
 #include "shape/focompositeshape.h"
 #include "shape/folayer.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // A page with layers named by letters; the history is the page's own.
 class LayerSpotPage : public ShapePage {
@@ -199,12 +202,18 @@ TEST_F(LayerSpotPage, RemovedLastPointComesBackAtItsIndexAndPosition)
     ASSERT_NE(History().RedoAction(), nullptr);
     EXPECT_EQ(PointsOf(pShape), "0,0 10,0 10,10");
 
-    // An index outside the points removes nothing and is still a step.
-    auto* pOutside = new CFORemoveSpotAction(&page, pShape);
-    pOutside->SetIndex(7);
-    ASSERT_TRUE(Do(pOutside));
-    EXPECT_EQ(pOutside->GetPoint(), CPoint(0, 0));
-    EXPECT_EQ(PointsOf(pShape), "0,0 10,0 10,10");
+    // An index outside the points (the count itself included) removes nothing and is still a
+    // step, whose undo adds nothing either.
+    for (int nIndex : {7, 3, -1}) {
+        SCOPED_TRACE(nIndex);
+        auto* pOutside = new CFORemoveSpotAction(&page, pShape);
+        pOutside->SetIndex(nIndex);
+        ASSERT_TRUE(Do(pOutside));
+        EXPECT_EQ(pOutside->GetPoint(), CPoint(0, 0));
+        EXPECT_EQ(PointsOf(pShape), "0,0 10,0 10,10");
+        ASSERT_NE(History().UndoAction(), nullptr);
+        EXPECT_EQ(PointsOf(pShape), "0,0 10,0 10,10");
+    }
 }
 
 TEST_F(LayerSpotPage, SnappedDragIsUndoneByTheNegatedOffset)
@@ -233,6 +242,78 @@ TEST_F(LayerSpotPage, FailingDragRecordsNothing)
     EXPECT_EQ(History().PeekUndo(), nullptr);
     EXPECT_FALSE(page.IsModified());
     EXPECT_EQ(PointsOf(pShape), "0,0 10,0 10,10 0,10");
+}
+
+// An upright line's vertex drag may move the vertex before it too, or keep a coordinate that
+// lines up with a neighbour; its undo still gives back the line as it was.
+TEST_F(LayerSpotPage, UprightLineDragIsUndoneToTheLineAsItWas)
+{
+    const struct {
+        std::vector<CPoint> points;
+        int nIndex, dx, dy;
+    } cases[] = {
+        {{{100, 100}, {120, 100}, {120, 130}}, 2, -20, 0},               // onto the first point's x
+        {{{100, 100}, {130, 100}, {130, 170}, {150, 170}}, 2, 20, 30},   // onto the last point
+        {{{100, 100}, {120, 100}, {120, 170}, {150, 170}}, 2, -20, -10},
+        {{{100, 100}, {130, 100}, {130, 170}}, 2, 30, 0},                // drags the corner along
+    };
+    for (const auto& c : cases) {
+        auto* pLine = new CFOFreeLineShape;
+        FOPPointList points;
+        for (const CPoint& pt : c.points)
+            points.Add(pt);
+        pLine->CreateFromPointList(points);
+        page.AddShape(pLine);
+        ASSERT_TRUE(pLine->GetPropUprightMode());
+        const std::string before = PointsOf(pLine);
+        SCOPED_TRACE(before);
+        ASSERT_TRUE(Do(new CFOSizeSpotAction(&page, pLine, c.nIndex, c.dx, c.dy)));
+        const std::string after = PointsOf(pLine);
+        EXPECT_NE(after, before);
+        ASSERT_NE(History().UndoAction(), nullptr);
+        EXPECT_EQ(PointsOf(pLine), before);
+        ASSERT_NE(History().RedoAction(), nullptr);
+        EXPECT_EQ(PointsOf(pLine), after);
+    }
+}
+
+// The points of a turned shape are edited in page units: a drag moves the point by the page
+// offset, an added point lands where it was given, and each edit's undo gives back the outline.
+TEST_F(LayerSpotPage, PointEditsOfATurnedShapeAreInPageUnits)
+{
+    for (int nAngle : {900, 450, 1800}) {
+        SCOPED_TRACE(nAngle);
+        TaggedShape* pShape = Add("t", CRect(0, 0, 100, 40));
+        pShape->Rotate(nAngle);
+        pShape->UpdateBounds();
+        const std::string before = PointsOf(pShape);
+        auto near = [&](int nIndex, CPoint pt) {
+            const CPoint got = pShape->GetPoint(nIndex);
+            EXPECT_LE(std::abs(got.x - pt.x) + std::abs(got.y - pt.y), 1) << PointsOf(pShape);
+        };
+
+        const CPoint ptDragged = pShape->GetPoint(1) + CPoint(10, 5);
+        ASSERT_TRUE(Do(new CFOSizeSpotAction(&page, pShape, 1, 10, 5)));
+        near(1, ptDragged);
+        History().UndoAction();
+        EXPECT_EQ(PointsOf(pShape), before);
+
+        auto* pAdd = new CFOAddSpotAction(&page, pShape);
+        pAdd->SetIndex(1);
+        const CPoint ptAdded = pShape->GetPoint(0) + CPoint(3, 7);
+        pAdd->SetPoint(ptAdded);
+        ASSERT_TRUE(Do(pAdd));
+        near(1, ptAdded);
+        History().UndoAction();
+        EXPECT_EQ(PointsOf(pShape), before);
+
+        auto* pRemove = new CFORemoveSpotAction(&page, pShape);
+        pRemove->SetIndex(3);
+        ASSERT_TRUE(Do(pRemove));
+        ASSERT_EQ(pShape->GetPointCount(), 3);
+        History().UndoAction();
+        EXPECT_EQ(PointsOf(pShape), before);
+    }
 }
 
 // ---- Composites and the reserved classes
