@@ -771,7 +771,7 @@ private:
         if (w == u"dim" || ((w == u"public" || w == u"private") && bTop)) {
             auto s = NewStmt(Stmt::Dim);
             Next();
-            ParseDimNames(*s, false);
+            ParseNames(*s, Bounds::Optional);
             return s;
         }
         if (w == u"redim") {
@@ -781,21 +781,13 @@ private:
                 s->bPreserve = true;
                 Next();
             }
-            ParseDimNames(*s, true);
+            ParseNames(*s, Bounds::Needed);
             return s;
         }
         if (w == u"erase") {
             auto s = NewStmt(Stmt::Erase);
             Next();
-            for (;;) {
-                u16 low;
-                const u16 name = ExpectIdentifier(&low);
-                s->names.push_back(low);
-                s->names.push_back(name);
-                if (!IsOp(u","))
-                    break;
-                Next();
-            }
+            ParseNames(*s, Bounds::None);
             return s;
         }
         if (w == u"on") {
@@ -825,16 +817,7 @@ private:
                 CompileError(u"Object doesn't support this property or method", s->line);
             s->name = u"Err." + member;
             s->low = u"err." + member;
-            if (!AtStatementEnd()) {
-                const bool bParen = IsOp(u"(");
-                for (;;) {
-                    s->args.push_back(ParseExpr());
-                    if (!IsOp(u","))
-                        break;
-                    Next();
-                }
-                s->bParenArgs = bParen && s->args.size() == 1;
-            }
+            ParseStatementArgs(*s);
             return s;
         }
         if (w == u"option") {
@@ -924,33 +907,40 @@ private:
         }
         if (IsOp(u"."))
             CompileError(u"Object required", Cur().line);
-        if (!AtStatementEnd() && !IsWord(u"else")) {
-            const bool bParen = IsOp(u"(");
-            for (;;) {
-                s->args.push_back(ParseExpr());
-                if (!IsOp(u","))
-                    break;
-                Next();
-            }
-            s->bParenArgs = bParen && s->args.size() == 1;
-        }
+        ParseStatementArgs(*s);
         return s;
     }
 
-    // The names of Dim or ReDim, each an array when bounds in parentheses follow it (ReDim
-    // needs them).
-    void ParseDimNames(Stmt& s, bool bBoundsNeeded)
+    // The arguments of a call statement, without parentheses around the list.
+    void ParseStatementArgs(Stmt& s)
+    {
+        if (AtStatementEnd() || IsWord(u"else"))
+            return;
+        const bool bParen = IsOp(u"(");
+        for (;;) {
+            s.args.push_back(ParseExpr());
+            if (!IsOp(u","))
+                break;
+            Next();
+        }
+        s.bParenArgs = bParen && s.args.size() == 1;
+    }
+
+    // The names of Dim, ReDim or Erase; with Dim and ReDim, an array's bounds in parentheses
+    // after its name.
+    enum class Bounds { None, Optional, Needed };
+    void ParseNames(Stmt& s, Bounds kind)
     {
         for (;;) {
             u16 low;
             const u16 name = ExpectIdentifier(&low);
             std::vector<ExprPtr> bounds;
-            const bool bArray = IsOp(u"(");
+            const bool bArray = kind != Bounds::None && IsOp(u"(");
             if (bArray) {
                 Next();
                 ParseArgs(bounds);
             }
-            if (bBoundsNeeded && bounds.empty())
+            if (kind == Bounds::Needed && bounds.empty())
                 CompileError(u"Expected '('", Cur().line);
             s.names.push_back(low);
             s.names.push_back(name);

@@ -184,6 +184,17 @@ CString RunCode(const CString& code)
     return RunScriptText(u"VBScript", code, true);
 }
 
+struct CodeCase {
+    const char16_t* code;
+    const char16_t* expected;  // the first procedure's result
+};
+
+void ExpectResults(std::initializer_list<CodeCase> cases)
+{
+    for (const CodeCase& c : cases)
+        EXPECT_EQ(RunCode(CString(c.code)), CString(c.expected)) << CString(c.code).ToUtf8();
+}
+
 TEST(VBScript, StatementsOfAFunction)
 {
     EXPECT_EQ(RunCode(u"Function F()\n  Dim i, s\n  For i = 1 To 10 Step 3\n    s = s & i & \",\"\n  Next\n"
@@ -235,10 +246,7 @@ TEST(VBScript, ErrorsOfStatements)
 
 TEST(VBScript, Arrays)
 {
-    const struct {
-        const char16_t* code;
-        const char16_t* expected;
-    } cases[] = {
+    ExpectResults({
         {u"Function F()\n  Dim a(2), i\n  a(0) = \"x\" : a(2) = 3\n  For i = 0 To UBound(a)\n    F = F & \"[\" & a(i) & \"]\"\n"
          u"  Next\nEnd Function",
          u"[x][][3]"},
@@ -278,17 +286,12 @@ TEST(VBScript, Arrays)
         {u"Function F()\n  ReDim m(1000, 1000, 1000)\nEnd Function", u"Error: Out of memory, ; in line 2"},
         {u"Function F()\n  Dim a(1\nEnd Function", u"Error: Expected ')',   Dim a(1; in line 2"},
         {u"Function F()\n  ReDim a\nEnd Function", u"Error: Expected '(',   ReDim a; in line 2"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(RunCode(CString(c.code)), CString(c.expected)) << CString(c.code).ToUtf8();
+    });
 }
 
 TEST(VBScript, OnErrorResumeNext)
 {
-    const struct {
-        const char16_t* code;
-        const char16_t* expected;
-    } cases[] = {
+    ExpectResults({
         {u"Function F()\n  On Error Resume Next\n  x = 1 / 0\n  F = Err.Number & \" \" & Err.Description & \" \" & Err.Source\n"
          u"End Function",
          u"11 Division by zero Microsoft VBScript runtime error"},
@@ -313,9 +316,7 @@ TEST(VBScript, OnErrorResumeNext)
         {u"Function F()\n  On Error GoTo Handler\nEnd Function", u"Error: Syntax error,   On Error GoTo Handler; in line 2"},
         {u"Function F()\n  F = Err.Line\nEnd Function",
          u"Error: Object doesn't support this property or method,   F = Err.Line; in line 2"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(RunCode(CString(c.code)), CString(c.expected)) << CString(c.code).ToUtf8();
+    });
 }
 
 TEST(VBScript, DeepRecursionIsRefused)
