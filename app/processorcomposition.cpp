@@ -202,9 +202,10 @@ public:
         dlg.m_nRecordCount = nSelected;
         if (dlg.DoModal() != IDOK)
             return FALSE;
+        // Each record goes with the paper text of its own line.
         for (INT_PTR i = 0; i < dlg.m_arChosenRecords.GetSize(); ++i) {
             arGroups.Add(dlg.m_arChosenRecords[i]);
-            arPageLists.Add(dlg.m_bPaper ? dlg.m_strPaper : CString(u"All"));
+            arPageLists.Add(i < dlg.m_arPaperTexts.GetSize() ? dlg.m_arPaperTexts[i] : CString(u"All"));
         }
         return TRUE;
     }
