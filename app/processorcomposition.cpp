@@ -121,11 +121,7 @@ public:
     }
     void ShowExchangeFields(const CStringArray& arFileFields, const CStringArray& arRequired) override
     {
-        CExchangeFieldDlg dlg(AfxGetMainWnd());
-        dlg.m_arTableFields.Copy(arFileFields);
-        for (INT_PTR i = 0; i < arRequired.GetSize(); ++i)
-            dlg.m_lstTemplateFields.AddTail(arRequired[i]);
-        dlg.DoModal();
+        ShowExchangeFieldsDialog(arFileFields, arRequired);
     }
     BOOL SelectTable(const CStringArray& arTables, CString& strTable) override
     {

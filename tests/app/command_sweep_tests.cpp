@@ -6,6 +6,7 @@
 #include "mainframe.h"
 #include "processorapp.h"
 #include "quorvantisdoc.h"
+#include "quorvantisdochooks.h"
 #include "quorvantisview.h"
 #include "workflowdesigner.h"
 #include "oledata.h"
@@ -861,6 +862,34 @@ TEST_F(ProcessorComposition, ExchangeFileWithoutTheTemplatesFieldsNamesWhatIsMis
     EXPECT_NE(std::find(required.begin(), required.end(), "Order"), required.end());
     // The template's own data is back.
     EXPECT_EQ(ReadText(m_dir / "sample.csv"), ReadText(std::string(QV_SOURCE_DIR) + "/examples/sample.csv"));
+}
+
+// Under the frame's layer, the program's own hook lines the fields up the same way.
+TEST_F(ProcessorComposition, ExchangeFieldsBelowTheFrameShowTheLinedUpFields)
+{
+    ASSERT_NE(Start([](CDialog& d) { d.EndDialog(IDCANCEL); }), nullptr);
+    CQuorvantisDocHooks* pHooks = &TheQuorvantisDocHooks();
+    while (auto* pLayer = dynamic_cast<CQuorvantisDocHookLayer*>(pHooks))
+        pHooks = pLayer->GetNext();
+    ASSERT_NE(pHooks, nullptr);
+    int nRows = -1;
+    std::string strFirst;
+    CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+    script.RunDialog([&](CDialog& d) {
+        auto* pDlg = dynamic_cast<CExchangeFieldDlg*>(&d);
+        ASSERT_NE(pDlg, nullptr) << Cs8(d.GetWindowText());
+        nRows = pDlg->GetGrid().GetRowCount();
+        strFirst = Cs8(pDlg->GetGrid().GetItemText(0, 2));
+        d.EndDialog(IDOK);
+    });
+    CStringArray arFields, arRequired;
+    arFields.Add(CString(u"Name"));
+    arFields.Add(CString(u"City"));
+    arRequired.Add(CString(u"Order"));
+    pHooks->ShowExchangeFields(arFields, arRequired);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(nRows, 3);
+    EXPECT_EQ(strFirst, "Name");
 }
 
 TEST_F(ProcessorComposition, SubmitPreviewOfAFormButtonShowsItsCommand)
