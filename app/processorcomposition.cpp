@@ -121,11 +121,7 @@ public:
     }
     void ShowExchangeFields(const CStringArray& arFileFields, const CStringArray& arRequired) override
     {
-        CExchangeFieldDlg dlg(AfxGetMainWnd());
-        dlg.m_arTableFields.Copy(arFileFields);
-        for (INT_PTR i = 0; i < arRequired.GetSize(); ++i)
-            dlg.m_lstTemplateFields.AddTail(arRequired[i]);
-        dlg.DoModal();
+        ShowExchangeFieldsDialog(arFileFields, arRequired);
     }
     BOOL SelectTable(const CStringArray& arTables, CString& strTable) override
     {
@@ -202,9 +198,10 @@ public:
         dlg.m_nRecordCount = nSelected;
         if (dlg.DoModal() != IDOK)
             return FALSE;
+        // Each record goes with the paper text of its own line.
         for (INT_PTR i = 0; i < dlg.m_arChosenRecords.GetSize(); ++i) {
             arGroups.Add(dlg.m_arChosenRecords[i]);
-            arPageLists.Add(dlg.m_bPaper ? dlg.m_strPaper : CString(u"All"));
+            arPageLists.Add(i < dlg.m_arPaperTexts.GetSize() ? dlg.m_arPaperTexts[i] : CString(u"All"));
         }
         return TRUE;
     }

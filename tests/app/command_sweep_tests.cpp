@@ -6,6 +6,7 @@
 #include "mainframe.h"
 #include "processorapp.h"
 #include "quorvantisdoc.h"
+#include "quorvantisdochooks.h"
 #include "quorvantisview.h"
 #include "workflowdesigner.h"
 #include "oledata.h"
@@ -566,6 +567,40 @@ TEST_F(ProcessorComposition, ReprintPrintsTheChosenRecords)
     EXPECT_FALSE(text.contains(QStringLiteral("Ann Berg"))) << text.toStdString();
 }
 
+// Each chosen record keeps the paper text it was listed with.
+TEST_F(ProcessorComposition, ReprintChoiceKeepsThePaperTextOfEachRecord)
+{
+    ASSERT_NE(Start([](CDialog& d) { d.EndDialog(IDCANCEL); }), nullptr);
+    ASSERT_NE(Doc(), nullptr);
+    CArray<int, int> arGroups;
+    CStringArray arPages;
+    CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+    script.RunDialog([](CDialog& d) {
+        auto* pDlg = dynamic_cast<CReprintRecordsDlg*>(&d);
+        ASSERT_NE(pDlg, nullptr) << Cs8(d.GetWindowText());
+        const std::pair<const char16_t*, const char16_t*> lines[] = {{u"2", u"2-3"}, {u"3", nullptr}, {u"1", u"1"}};
+        for (const auto& [pszPos, pszPaper] : lines) {
+            pDlg->CheckDlgButton(CReprintRecordsDlg::kPaperCheckID, pszPaper ? BST_CHECKED : BST_UNCHECKED);
+            pDlg->SetDlgItemText(CReprintRecordsDlg::kPaperID, pszPaper ? pszPaper : u"");
+            pDlg->SetDlgItemText(CReprintRecordsDlg::kPositionID, pszPos);
+            pDlg->OnAddByPosition();
+        }
+        // The box is left checked with a text of its own: it names no listed record.
+        pDlg->CheckDlgButton(CReprintRecordsDlg::kPaperCheckID, BST_CHECKED);
+        pDlg->SetDlgItemText(CReprintRecordsDlg::kPaperID, u"9");
+        pDlg->OnOK();
+    });
+    ASSERT_TRUE(TheQuorvantisViewHooks().ChooseReprintRecords(Doc()->GetTemplate(), 3, arGroups, arPages));
+    EXPECT_EQ(script.Pending(), 0u) << "the Reprint Records dialog did not show";
+    ASSERT_EQ(arGroups.GetSize(), 3);
+    ASSERT_EQ(arPages.GetSize(), 3);
+    const std::pair<int, const char*> expected[] = {{1, "2-3"}, {2, "All"}, {0, "1"}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(arGroups[i], expected[i].first) << i;
+        EXPECT_EQ(Cs8(arPages[i]), expected[i].second) << i;
+    }
+}
+
 TEST_F(ProcessorComposition, FirstStartAsksTheUserInformationAndTheNextStartLoadsIt)
 {
     // The first start: the dialog shows, its edits go to the user's file.
@@ -827,6 +862,34 @@ TEST_F(ProcessorComposition, ExchangeFileWithoutTheTemplatesFieldsNamesWhatIsMis
     EXPECT_NE(std::find(required.begin(), required.end(), "Order"), required.end());
     // The template's own data is back.
     EXPECT_EQ(ReadText(m_dir / "sample.csv"), ReadText(std::string(QV_SOURCE_DIR) + "/examples/sample.csv"));
+}
+
+// Under the frame's layer, the program's own hook lines the fields up the same way.
+TEST_F(ProcessorComposition, ExchangeFieldsBelowTheFrameShowTheLinedUpFields)
+{
+    ASSERT_NE(Start([](CDialog& d) { d.EndDialog(IDCANCEL); }), nullptr);
+    CQuorvantisDocHooks* pHooks = &TheQuorvantisDocHooks();
+    while (auto* pLayer = dynamic_cast<CQuorvantisDocHookLayer*>(pHooks))
+        pHooks = pLayer->GetNext();
+    ASSERT_NE(pHooks, nullptr);
+    int nRows = -1;
+    std::string strFirst;
+    CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+    script.RunDialog([&](CDialog& d) {
+        auto* pDlg = dynamic_cast<CExchangeFieldDlg*>(&d);
+        ASSERT_NE(pDlg, nullptr) << Cs8(d.GetWindowText());
+        nRows = pDlg->GetGrid().GetRowCount();
+        strFirst = Cs8(pDlg->GetGrid().GetItemText(0, 2));
+        d.EndDialog(IDOK);
+    });
+    CStringArray arFields, arRequired;
+    arFields.Add(CString(u"Name"));
+    arFields.Add(CString(u"City"));
+    arRequired.Add(CString(u"Order"));
+    pHooks->ShowExchangeFields(arFields, arRequired);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(nRows, 3);
+    EXPECT_EQ(strFirst, "Name");
 }
 
 TEST_F(ProcessorComposition, SubmitPreviewOfAFormButtonShowsItsCommand)

@@ -5,6 +5,7 @@
 #include "../support/xdisplay_tools.h"
 #include "datagrids.h"
 #include "exchangefielddlg.h"
+#include "express/pxexpressbase.h"
 #include "insertvardatadlg.h"
 #include "manager/extabmodelmanager.h"
 #include "public/vdpsource.h"
@@ -127,6 +128,59 @@ TEST_F(VdpDialogs, InsertGlobalVariablesListsTheOfferedEntriesWithDescriptions)
     CInsertVarDataDlg chosen(CInsertVarDataDlg::kindGlobalVariable, &m_template);
     EXPECT_EQ(chosen.DoModal(), IDOK);
     EXPECT_EQ(VdU8(chosen.m_strName), "SYS.GlobalPageCount");
+    EXPECT_TRUE(m_unexpected.empty());
+}
+
+TEST_F(VdpDialogs, InsertKindsNameTheirListAndShowAPreviewOrADescription)
+{
+    OpenCount("kinds", 2);
+    auto* pGreeting = new CPXExpressBase;
+    pGreeting->SetName(u"Greeting");
+    pGreeting->GetValueFormat().m_strPrefix = u"Hi ";
+    m_template.GetExpressManager().SetExpression(u"Greeting", pGreeting);
+    std::string strGreetings;
+    for (int r = 0; r < 25; ++r)
+        strGreetings += VdU8(m_template.GetVariableValue(r, CString(u"Greeting"))) + "\r\n";
+    struct Case {
+        int nKind;
+        const char* pszTitle;
+        bool bPreview;
+        int nItems;
+        const char* pszFirst;
+        std::string strShown;  // the first item's preview or description
+    };
+    const Case cases[] = {
+        {CInsertVarDataDlg::kindDataField, "Data Fields", true, 2, "Name",
+         "R0\r\nR1\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"},
+        {CInsertVarDataDlg::kindUserVariable, "User Variable", true, 1, "Greeting", strGreetings},
+        {CInsertVarDataDlg::kindShareName, "Share Name", false, 0, nullptr, ""},
+        {CInsertVarDataDlg::kindGlobalFunction, "Global Function", false, 8, "FILE_EXISTS([Image])",
+         "FILE_EXISTS([Image])\r\r\t-- Returns True if the file <Filename> exists on disk."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszTitle);
+        m_script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CInsertVarDataDlg&>(d);
+            EXPECT_EQ(VdU8(dlg.GetWindowText()), std::string("Insert ") + c.pszTitle);
+            EXPECT_EQ(VdU8(dlg.GetDlgItemText(CInsertVarDataDlg::kCaptionID)),
+                      std::string("Please select a ") + c.pszTitle + " from below:");
+            EXPECT_EQ(dlg.GetDlgItem(CInsertVarDataDlg::kPreviewID)->IsWindowVisible() != 0, c.bPreview);
+            EXPECT_EQ(dlg.GetDlgItem(CInsertVarDataDlg::kPreviewCaptionID)->IsWindowVisible() != 0, c.bPreview);
+            EXPECT_EQ(dlg.GetDlgItem(CInsertVarDataDlg::kDescriptionID)->IsWindowVisible() != 0, !c.bPreview);
+            CIconListBox& list = dlg.GetList();
+            EXPECT_EQ(list.GetCount(), c.nItems);
+            if (c.pszFirst && list.GetCount() > 0)
+                EXPECT_EQ(VdU8(list.GetItemText(0)), c.pszFirst);
+            // The edit shows a lone CR as a line break of its own: compare the text it was given.
+            EXPECT_EQ(VdU8(c.bPreview ? dlg.GetDlgItemText(CInsertVarDataDlg::kPreviewID) : dlg.MakePreviewText(0)),
+                      c.strShown);
+            if (c.nKind == CInsertVarDataDlg::kindGlobalFunction && list.GetCount() == 8)
+                EXPECT_EQ(list.GetItemValue(7), 7u);
+            d.EndDialog(IDCANCEL);
+        });
+        CInsertVarDataDlg dlg(c.nKind, &m_template);
+        dlg.DoModal();
+    }
     EXPECT_TRUE(m_unexpected.empty());
 }
 
