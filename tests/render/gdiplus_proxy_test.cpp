@@ -53,6 +53,40 @@ TEST(GdiPlusProxy, FillsTakeTheAlphaOnceAndResetIt)
     EXPECT_EQ(proxy.GetDrawAlpha(), 128);
 }
 
+// Lines take the alpha of the next call only, as the fills do.
+TEST(GdiPlusProxy, LinesSetTheAlphaBack)
+{
+    static const POINT curve[4] = {{10, 50}, {10, 0}, {90, 0}, {90, 50}};
+    static const BYTE flags[4] = {0, 2, 2, 0};
+    using Draw = void (*)(CFOPGDIPlusProxy&, CDC*);
+    const struct {
+        const char* name;
+        Draw draw;
+    } rows[] = {
+        {"line", [](CFOPGDIPlusProxy& p, CDC* dc) { p.DrawLine(dc, POINT{0, 0}, POINT{50, 50}); }},
+        {"end line", [](CFOPGDIPlusProxy& p, CDC* dc) { p.DrawEndLine(dc, POINT{0, 0}, POINT{50, 50}); }},
+        {"polyline", [](CFOPGDIPlusProxy& p, CDC* dc) { p.DrawPolyline(dc, kSquare, 4); }},
+        {"bezier", [](CFOPGDIPlusProxy& p, CDC* dc) { p.DrawPolyBezier(dc, curve, 4); }},
+        {"arc", [](CFOPGDIPlusProxy& p, CDC* dc) { p.DrawArc(dc, RECT{10, 10, 90, 90}, POINT{90, 50}, POINT{50, 10}); }},
+        {"flagged points", [](CFOPGDIPlusProxy& p, CDC* dc) { p.DrawPolyDraw(dc, 4, curve, flags); }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        CFOPGDIPlusProxy proxy;
+        CImageDC dc(100, 100);
+        CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+        CPen* pOld = dc.SelectObject(&pen);
+        const BYTE half = 128;
+        proxy.SetDrawAlpha(&half);
+        r.draw(proxy, &dc);
+        EXPECT_EQ(proxy.GetDrawAlpha(), 255);
+        // The next fill is opaque.
+        proxy.FillPolygon(&dc, kSquare, 4, RGB(255, 0, 0), RGB(255, 0, 0), 1, nullptr);
+        EXPECT_EQ(dc.GetPixel(30, 70), RGB(255, 0, 0));
+        dc.SelectObject(pOld);
+    }
+}
+
 // The shadow fills draw the outline moved by the offset, on either proxy, and leave the
 // caller's points where they were.
 TEST(GdiPlusProxy, OffsetFillsDrawTheOutlineMovedAndLeaveThePoints)
