@@ -8,6 +8,7 @@
 #include "dc/fodc.h"
 #include "geom/folinerect.h"
 #include "geometry/fopsimplepolygon.h"
+#include "picture/fomenuicons.h"
 #include "proxy/gdipluscache.h"
 
 #include <QImage>
@@ -639,6 +640,7 @@ BOOL FODrawProgramCommandIcon(CDC* pDC, const POINT& pt, UINT nCommand)
         return FALSE;
     if (!pDC)
         return TRUE;
+    FORegisterMenuIcons();
     std::unique_ptr<FOIconSet> set = FOReadIconResource(nIcon);
     if (!set || set->images.empty())
         return TRUE;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -333,6 +334,35 @@ TEST(GdiPlusProxy, CommandTexts)
     }
     EXPECT_EQ(FOGetProgramCommandIcon(31035), 3473u);
     EXPECT_EQ(FOGetProgramCommandIcon(31016), 0u);
+}
+
+// Each command with an icon of its own shows a picture in the 16 x 16 square at the point, and
+// no two of them the same one.
+TEST(GdiPlusProxy, CommandIconsAreDrawn)
+{
+    constexpr COLORREF kFace = RGB(212, 208, 200);
+    CFOPGDIPlusProxy proxy;
+    std::vector<std::vector<COLORREF>> pictures;
+    for (UINT command = 31030; command <= 31044; ++command) {
+        SCOPED_TRACE(command);
+        CImageDC dc(20, 20, 96, kFace);
+        proxy.DrawMenuItemImage(&dc, POINT{2, 2}, &command);
+        std::vector<COLORREF> inside;
+        int changed = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const COLORREF c = dc.GetPixel(x, y);
+                if (x >= 2 && y >= 2 && x < 18 && y < 18) {
+                    inside.push_back(c);
+                    changed += c != kFace;
+                } else {
+                    ASSERT_EQ(c, kFace) << x << "," << y;
+                }
+            }
+        EXPECT_GT(changed, 16);
+        EXPECT_EQ(std::count(pictures.begin(), pictures.end(), inside), 0);
+        pictures.push_back(inside);
+    }
 }
 
 }  // namespace
