@@ -1,6 +1,7 @@
 #pragma once
-// The program's own menu command icons (ids 29200-29279) in the resource registry, and the
-// drawing of an icon resource the way a menu shows it.
+// The program's own menu command icons (ids 29200-29279, and 3455-3699 of the commands its
+// shapes add to their context menus) in the resource registry, and the drawing of an icon
+// resource the way a menu shows it.
 #include "afxtypes.h"
 #include "geometry.h"
 

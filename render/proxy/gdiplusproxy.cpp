@@ -8,6 +8,7 @@
 #include "dc/fodc.h"
 #include "geom/folinerect.h"
 #include "geometry/fopsimplepolygon.h"
+#include "picture/fomenuicons.h"
 #include "proxy/gdipluscache.h"
 
 #include <QImage>
@@ -232,6 +233,7 @@ void CFOPGDIPlusProxy::FillClosedBezierOffset(CDC* pDC, POINT* pPoints, int nCou
 
 void CFOPGDIPlusProxy::DrawLine(CDC* pDC, const POINT& ptFrom, const POINT& ptTo)
 {
+    m_nAlpha = 255;
     if (!pDC)
         return;
     Gdiplus::Pen* pPen = CurrentPen(pDC);
@@ -263,6 +265,7 @@ void CFOPGDIPlusProxy::DrawLineSegment(CDC* pDC, const POINT& ptFrom, const POIN
 
 void CFOPGDIPlusProxy::DrawPolyBezier(CDC* pDC, const POINT* pPoints, int nCount)
 {
+    m_nAlpha = 255;
     if (!pDC || !pPoints || nCount <= 0)
         return;
     Gdiplus::Pen* pPen = CurrentPen(pDC);
@@ -274,6 +277,7 @@ void CFOPGDIPlusProxy::DrawPolyBezier(CDC* pDC, const POINT* pPoints, int nCount
 
 void CFOPGDIPlusProxy::DrawPolyline(CDC* pDC, const POINT* pPoints, int nCount)
 {
+    m_nAlpha = 255;
     if (!pDC || !pPoints || nCount <= 0)
         return;
     Gdiplus::Pen* pPen = CurrentPen(pDC);
@@ -285,6 +289,7 @@ void CFOPGDIPlusProxy::DrawPolyline(CDC* pDC, const POINT* pPoints, int nCount)
 
 void CFOPGDIPlusProxy::DrawArc(CDC* pDC, const RECT& rect, const POINT& ptStart, const POINT& ptEnd)
 {
+    m_nAlpha = 255;
     if (!pDC)
         return;
     Gdiplus::Pen* pPen = CurrentPen(pDC);
@@ -427,6 +432,7 @@ void CFOPGDIPlusProxy::FOGdipFillTypedPath(CDC* pDC, BYTE& alpha, const POINT* p
 BOOL CFOPGDIPlusProxy::DrawPolyDraw(CDC* pDC, int nCount, const POINT* pPoints, const BYTE* pFlags)
 {
     FOGdipDrawFlaggedPoints(pDC, nCount, pPoints, pFlags);
+    m_nAlpha = 255;
     return TRUE;
 }
 
@@ -634,6 +640,7 @@ BOOL FODrawProgramCommandIcon(CDC* pDC, const POINT& pt, UINT nCommand)
         return FALSE;
     if (!pDC)
         return TRUE;
+    FORegisterMenuIcons();
     std::unique_ptr<FOIconSet> set = FOReadIconResource(nIcon);
     if (!set || set->images.empty())
         return TRUE;

@@ -12,7 +12,8 @@ public:
     CFOPGDIPlusProxy();
     ~CFOPGDIPlusProxy() override;
 
-    // The opacity (0-255) of the next fills and pictures; null leaves it.
+    // The opacity (0-255) of the next fills and pictures; null leaves it. Every line and fill
+    // sets it back to 255 except the fills of flagged points and pictures, which keep it.
     void SetDrawAlpha(const BYTE* pAlpha) override;
     BOOL IsGdiPlus() override;
     BYTE GetDrawAlpha() const { return m_nAlpha; }

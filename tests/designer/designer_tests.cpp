@@ -3083,6 +3083,34 @@ TEST_F(DesignerTest, EachSelectionIconShowsItsOwnTooltipAndOpensItsDialog)
         << "an icon of the row has no case";
 }
 
+// Each icon beside a selected barcode shows a picture on its button face.
+TEST_F(DesignerTest, EachSelectionIconOfABarcodeShowsAPicture)
+{
+    Start();
+    DrawBarcode(CPoint(60, 420), CPoint(260, 500));
+    ASSERT_EQ(View()->GetSelectionCount(), 1);
+    QWidget* w = View()->GetWidget();
+    ASSERT_NE(w, nullptr);
+    w->repaint();
+    QApplication::processEvents();
+    const QImage image = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const COLORREF crFace = FOGetGlobalResources().m_crBtnFace;
+    const QRgb face = qRgb(GetRValue(crFace), GetGValue(crFace), GetBValue(crFace));
+    ASSERT_GT(View()->m_portMarkers.GetCount(), 0);
+    for (int i = 0; i < static_cast<int>(View()->m_portMarkers.GetCount()); ++i) {
+        const auto* pIcon = dynamic_cast<CFOIconHandle*>(View()->m_portMarkers.GetHandle(i));
+        ASSERT_NE(pIcon, nullptr);
+        SCOPED_TRACE(pIcon->GetIconId());
+        const CRect rc = pIcon->GetRect();
+        ASSERT_TRUE(QRect(0, 0, image.width(), image.height()).contains(QRect(rc.left, rc.top, rc.Width(), rc.Height())));
+        int nPicture = 0;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+                nPicture += image.pixel(x, y) != face;
+        EXPECT_GT(nPicture, 8);
+    }
+}
+
 // View > Page Size shows the whole page centred in the view beside the rulers, in a tall and in
 // a wide window; a resize after it fits and centres the page again.
 TEST_F(DesignerTest, PageSizeCentresTheWholePageInTheView)

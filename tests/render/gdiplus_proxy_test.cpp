@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -51,6 +52,40 @@ TEST(GdiPlusProxy, FillsTakeTheAlphaOnceAndResetIt)
     proxy.SetDrawAlpha(&half);
     proxy.FillPolyDraw(&dc, RECT{10, 10, 90, 90}, 4, kSquare, flags, RGB(0, 0, 255), RGB(0, 0, 255), 1, nullptr);
     EXPECT_EQ(proxy.GetDrawAlpha(), 128);
+}
+
+// Lines take the alpha of the next call only, as the fills do.
+TEST(GdiPlusProxy, LinesSetTheAlphaBack)
+{
+    static const POINT curve[4] = {{10, 50}, {10, 0}, {90, 0}, {90, 50}};
+    static const BYTE flags[4] = {0, 2, 2, 0};
+    using Draw = void (*)(CFOPGDIPlusProxy&, CDC*);
+    const struct {
+        const char* name;
+        Draw draw;
+    } rows[] = {
+        {"line", [](CFOPGDIPlusProxy& p, CDC* dc) { p.DrawLine(dc, POINT{0, 0}, POINT{50, 50}); }},
+        {"end line", [](CFOPGDIPlusProxy& p, CDC* dc) { p.DrawEndLine(dc, POINT{0, 0}, POINT{50, 50}); }},
+        {"polyline", [](CFOPGDIPlusProxy& p, CDC* dc) { p.DrawPolyline(dc, kSquare, 4); }},
+        {"bezier", [](CFOPGDIPlusProxy& p, CDC* dc) { p.DrawPolyBezier(dc, curve, 4); }},
+        {"arc", [](CFOPGDIPlusProxy& p, CDC* dc) { p.DrawArc(dc, RECT{10, 10, 90, 90}, POINT{90, 50}, POINT{50, 10}); }},
+        {"flagged points", [](CFOPGDIPlusProxy& p, CDC* dc) { p.DrawPolyDraw(dc, 4, curve, flags); }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        CFOPGDIPlusProxy proxy;
+        CImageDC dc(100, 100);
+        CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+        CPen* pOld = dc.SelectObject(&pen);
+        const BYTE half = 128;
+        proxy.SetDrawAlpha(&half);
+        r.draw(proxy, &dc);
+        EXPECT_EQ(proxy.GetDrawAlpha(), 255);
+        // The next fill is opaque.
+        proxy.FillPolygon(&dc, kSquare, 4, RGB(255, 0, 0), RGB(255, 0, 0), 1, nullptr);
+        EXPECT_EQ(dc.GetPixel(30, 70), RGB(255, 0, 0));
+        dc.SelectObject(pOld);
+    }
 }
 
 // The shadow fills draw the outline moved by the offset, on either proxy, and leave the
@@ -299,6 +334,35 @@ TEST(GdiPlusProxy, CommandTexts)
     }
     EXPECT_EQ(FOGetProgramCommandIcon(31035), 3473u);
     EXPECT_EQ(FOGetProgramCommandIcon(31016), 0u);
+}
+
+// Each command with an icon of its own shows a picture in the 16 x 16 square at the point, and
+// no two of them the same one.
+TEST(GdiPlusProxy, CommandIconsAreDrawn)
+{
+    constexpr COLORREF kFace = RGB(212, 208, 200);
+    CFOPGDIPlusProxy proxy;
+    std::vector<std::vector<COLORREF>> pictures;
+    for (UINT command = 31030; command <= 31044; ++command) {
+        SCOPED_TRACE(command);
+        CImageDC dc(20, 20, 96, kFace);
+        proxy.DrawMenuItemImage(&dc, POINT{2, 2}, &command);
+        std::vector<COLORREF> inside;
+        int changed = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const COLORREF c = dc.GetPixel(x, y);
+                if (x >= 2 && y >= 2 && x < 18 && y < 18) {
+                    inside.push_back(c);
+                    changed += c != kFace;
+                } else {
+                    ASSERT_EQ(c, kFace) << x << "," << y;
+                }
+            }
+        EXPECT_GT(changed, 16);
+        EXPECT_EQ(std::count(pictures.begin(), pictures.end(), inside), 0);
+        pictures.push_back(inside);
+    }
 }
 
 }  // namespace
