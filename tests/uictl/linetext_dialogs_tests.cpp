@@ -607,6 +607,30 @@ TEST_F(LineDlg, TheExtensionLineSampleFollowsTheSpinsAndOkChecksTheRanges)
     EXPECT_EQ(run.values.GetInt(ID_FOP_DISTANCE), 19);
 }
 
+// The sample opens with a band of the line's width, not the sample shape's own.
+TEST_F(LineDlg, TheExtensionLineSampleOpensWithTheLineWidth)
+{
+    for (int nWidth : {1, 8, 20}) {
+        int nBand = 0;
+        script.RunDialog([&](CDialog& d) {
+            const QImage img = static_cast<CFOExtensionLineDlg&>(d).GetSample().GetWidget()->grab().toImage();
+            // The thickest column around the middle: some columns fall in the pattern's gaps.
+            for (int x = img.width() / 2 - 30; x < img.width() / 2 + 30; ++x) {
+                int n = 0;
+                for (int y = 0; y < img.height(); ++y)
+                    n += qGray(img.pixel(x, y)) < 200 ? 1 : 0;
+                nBand = std::max(nBand, n);
+            }
+            LtCommand(d, IDCANCEL, BN_CLICKED);
+        });
+        FOPropDialogRun run;
+        run.values.SetInt(P_ID_LINE_WIDTH, nWidth);
+        EXPECT_EQ(CFOExtensionLineDlg::RunFromValues(run), IDCANCEL);
+        EXPECT_GE(nBand, nWidth);
+        EXPECT_LE(nBand, nWidth + 1);
+    }
+}
+
 TEST_F(LineDlg, BorderSidesDrawTheirWidthAndAnUnchangedPickDoesNotRepaint)
 {
     const struct {
