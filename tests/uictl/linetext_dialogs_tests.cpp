@@ -16,6 +16,9 @@
 #include "property/fopropids.h"
 #include "support/foglobals.h"
 #include "uiscript.h"
+#include "dc.h"
+#include "controls/fofontcombobox.h"
+#include "../support/scoped_restore.h"
 #include "wnd_p.h"
 #include "../support/xdisplay_tools.h"
 
@@ -26,6 +29,7 @@
 #include <QLineEdit>
 #include <QDir>
 #include <QImage>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QWindow>
 #include <QWidget>
@@ -476,6 +480,75 @@ TEST_F(TextDlg, TheTextsFaceIsShownAndOkWithANewSizeKeepsIt)
     }
 }
 
+// The face list follows the collation of the locale, and the face of the text put in by its
+// stand-in (an item without a font record) still draws its name.
+TEST_F(TextDlg, TheFacesAreInCollationOrderAndAStandInFaceDrawsItsName)
+{
+    const ScopedRestore<QLocale> locale([] { return QLocale(); }, [](const QLocale& l) { QLocale::setDefault(l); },
+                                        QLocale(QLocale::English, QLocale::UnitedStates));
+    // A family with a lower-case name: after every capital by code, among the a's by collation.
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, u"host", WS_POPUP, CRect(0, 0, 200, 200), nullptr, 0));
+    CFOFontComboBox first;
+    ASSERT_TRUE(first.Create(WS_CHILD | CBS_DROPDOWNLIST | CBS_SORT, CRect(0, 0, 200, 200), &host, 1));
+    CObList* pList = FOGetGlobalResources().GetFontRecordList();
+    struct Drop {
+        CObList* pList;
+        ~Drop()
+        {
+            for (POSITION pos = pList->GetHeadPosition(); pos;) {
+                const POSITION at = pos;
+                auto* p = dynamic_cast<CFOFontRecord*>(pList->GetNext(pos));
+                if (p && p->m_strFaceName == u"aardvark") {
+                    pList->RemoveAt(at);
+                    delete p;
+                }
+            }
+        }
+    } drop{pList};
+    LOGFONT lf{};
+    std::u16string(u"aardvark").copy(lf.lfFaceName, 8);
+    lf.lfCharSet = ANSI_CHARSET;
+    ASSERT_EQ(first.AddFont(&lf, TRUETYPE_FONTTYPE, u""), 1);
+
+    std::vector<QString> faces;
+    int nInk = 0;
+    script.RunDialog([&](CDialog& d) {
+        CFOFontComboBox& box = static_cast<CFOTextPropDlg&>(d).GetFaceCombo();
+        for (int i = 0; i < box.GetCount(); ++i) {
+            CString s;
+            box.GetLBText(i, s);
+            faces.push_back(QString::fromUtf16(s.GetString(), s.GetLength()));
+        }
+        CImageDC dc(200, 24);
+        DRAWITEMSTRUCT dis{};
+        dis.itemID = static_cast<UINT>(box.GetCurSel());
+        dis.hDC = &dc;
+        dis.rcItem = CRect(0, 0, 200, 24);
+        dis.itemData = box.GetItemData(box.GetCurSel());
+        box.DrawItem(&dis);
+        dc.Flush();
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 200; ++x)
+                nInk += qGray(dc.GetImage()->pixel(x, y)) < 128 ? 1 : 0;
+        LtCommand(d, IDCANCEL, BN_CLICKED);
+    });
+    CFOTextPropDlg dlg;
+    Prepare(dlg);
+    FOTextFontRecord rec;
+    dlg.SaveFontRecord(rec);
+    rec.m_strFaceName = u"Arial";
+    dlg.LoadFontRecord(rec);
+    dlg.DoModal();
+    // The stand-in's face is put first; the families follow in the collation's order.
+    ASSERT_GE(faces.size(), 3u);
+    EXPECT_EQ(faces[0], QStringLiteral("Arial"));
+    for (size_t i = 2; i < faces.size(); ++i)
+        EXPECT_LE(QString::localeAwareCompare(faces[i - 1], faces[i]), 0) << faces[i - 1].toStdString() << " before "
+                                                                           << faces[i].toStdString();
+    EXPECT_GT(nInk, 0) << "the selected face Arial shows no name";
+}
+
 // ---- Extension Line and Table Cell Border
 
 TEST_F(LineDlg, TheExtensionLineSampleFollowsTheSpinsAndOkChecksTheRanges)
@@ -532,6 +605,30 @@ TEST_F(LineDlg, TheExtensionLineSampleFollowsTheSpinsAndOkChecksTheRanges)
     EXPECT_EQ(run.values.GetInt(ID_FOP_DOTS), 20);
     EXPECT_EQ(run.values.GetInt(ID_FOP_DASHLENGTH), 104);
     EXPECT_EQ(run.values.GetInt(ID_FOP_DISTANCE), 19);
+}
+
+// The sample opens with a band of the line's width, not the sample shape's own.
+TEST_F(LineDlg, TheExtensionLineSampleOpensWithTheLineWidth)
+{
+    for (int nWidth : {1, 8, 20}) {
+        int nBand = 0;
+        script.RunDialog([&](CDialog& d) {
+            const QImage img = static_cast<CFOExtensionLineDlg&>(d).GetSample().GetWidget()->grab().toImage();
+            // The thickest column around the middle: some columns fall in the pattern's gaps.
+            for (int x = img.width() / 2 - 30; x < img.width() / 2 + 30; ++x) {
+                int n = 0;
+                for (int y = 0; y < img.height(); ++y)
+                    n += qGray(img.pixel(x, y)) < 200 ? 1 : 0;
+                nBand = std::max(nBand, n);
+            }
+            LtCommand(d, IDCANCEL, BN_CLICKED);
+        });
+        FOPropDialogRun run;
+        run.values.SetInt(P_ID_LINE_WIDTH, nWidth);
+        EXPECT_EQ(CFOExtensionLineDlg::RunFromValues(run), IDCANCEL);
+        EXPECT_GE(nBand, nWidth);
+        EXPECT_LE(nBand, nWidth + 1);
+    }
 }
 
 TEST_F(LineDlg, BorderSidesDrawTheirWidthAndAnUnchangedPickDoesNotRepaint)

@@ -940,6 +940,57 @@ TEST_F(PdLayers, ComponentsListFillButtonRunsTheDialogAndRecordsTheChange)
     FOGridOptionsRunnerHook() = nullptr;
 }
 
+// The canvas's bullet command through the real dialog: the shape's type is shown, a new pick is
+// one undoable change, Cancel and an unchanged OK record nothing.
+TEST_F(PdLayers, TheBulletCommandShowsTheTypeAndRecordsOnlyAChange)
+{
+    Init({});
+    struct Uninstall {
+        ~Uninstall()
+        {
+            for (int nKind : {FO_PROPDLG_FILL, FO_PROPDLG_SHADOW, FO_PROPDLG_BULLETS, FO_PROPDLG_PROTECTION,
+                              FO_PROPDLG_POSITION, FO_PROPDLG_COMPLIST})
+                FOSetPropDialogRunner(nKind, nullptr);
+            FOTabDialogRunnerHook() = nullptr;
+            FOGridOptionsRunnerHook() = nullptr;
+        }
+    } uninstall;
+    FOInstallShapePropertyDialogs();
+    auto* pShape = new CFORectShape;
+    pShape->Create(CRect(10, 10, 100, 60));
+    page.AddShape(pShape);
+    pShape->SetPropInt(P_ID_BULLET_TYPE, 3);
+    pShape->SetPropColor(P_ID_BULLET_COLOR, RGB(0, 0, 200));
+    struct Case {
+        int nPick;  // -1: none
+        UINT nEnd;
+        int nType;
+        int nUndoSteps;
+    };
+    const Case cases[] = {{6, IDOK, 6, 1}, {1, IDCANCEL, 6, 1}, {-1, IDOK, 6, 1}, {2, IDOK, 2, 2}};
+    const int nUndo = page.GetHistory().GetUndoRing().GetCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nPick);
+        const int nShown = pShape->GetPropBulletType();
+        int nSelected = -1;
+        COLORREF crShown = 0;
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CFOBulletListDlg&>(d);
+            nSelected = dlg.GetTypeWnd().GetPaletteControl()->m_nSelected;
+            crShown = dlg.GetColorButton().GetColor();
+            if (c.nPick >= 0)
+                PdClickCell(dlg.GetTypeWnd(), c.nPick);
+            d.SendMessage(WM_COMMAND, c.nEnd, 0);
+        });
+        EXPECT_EQ(core.EditShapeBullets(pShape), c.nEnd == IDOK && c.nPick >= 0);
+        EXPECT_EQ(nSelected, nShown);
+        EXPECT_EQ(crShown, RGB(0, 0, 200));
+        EXPECT_EQ(pShape->GetPropBulletType(), c.nType);
+        EXPECT_EQ(page.GetHistory().GetUndoRing().GetCount(), nUndo + c.nUndoSteps);
+    }
+    EXPECT_TRUE(reported.empty());
+}
+
 // A Ctrl or Shift click on a second row moves the one selection there, so Delete still works.
 TEST_F(PdLayers, ComponentsListKeepsOneRowSelected)
 {

@@ -324,10 +324,14 @@ void CFOFontComboBox::DrawItem(LPDRAWITEMSTRUCT lpDis)
             if (face.CreateFontIndirect(&lf))
                 pDC->SelectObject(&face);
         }
+    }
+    // An item added without a record still shows its text, from the left edge.
+    if (nIndex >= 0) {
         CString strText;
         GetLBText(nIndex, strText);
         CRect rcText = rc;
-        rcText.left += kFcTextIndent;
+        if (pRecord)
+            rcText.left += kFcTextIndent;
         pDC->DrawText(strText, &rcText, DT_VCENTER | DT_SINGLELINE);
     }
     pDC->RestoreDC(nSaved);

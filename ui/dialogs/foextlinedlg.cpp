@@ -159,6 +159,9 @@ BOOL CFOExtensionLineDlg::OnInitDialog()
     shape.SetPropDashLength(m_nDashLength);
     shape.SetPropDashDistance(m_nSpacing);
     shape.SetPropNewLineWidth(FOPreviewLineWidth(m_pView, m_nLineWidth));
+    // The band is drawn with the line width: the sample opens with the field's, as a change sets it.
+    shape.SetLineWidth(FOPreviewLineWidth(m_pView, m_nLineWidth));
+    shape.UpdateCursor();
     m_bReady = TRUE;
     return TRUE;
 }

@@ -34,7 +34,7 @@ void TpRegisterTemplate()
         t.items = {
             {u"BUTTON", 0xFFFF, u"Font", 0, TpUnits(7, 7, 286, 128), BS_GROUPBOX},
             {u"STATIC", 0xFFFF, u"Name:", 0, TpUnits(14, 21, 30, 8), SS_LEFT},
-            {u"COMBOBOX", D::kFaceID, u"", 0, TpUnits(46, 19, 130, 120), tab | CBS_DROPDOWNLIST | WS_VSCROLL},
+            {u"COMBOBOX", D::kFaceID, u"", 0, TpUnits(46, 19, 130, 120), tab | CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL},
             {u"STATIC", 0xFFFF, u"Size:", 0, TpUnits(184, 21, 24, 8), SS_LEFT},
             {u"COMBOBOX", D::kSizeID, u"", 0, TpUnits(210, 19, 76, 120), tab | CBS_DROPDOWN | WS_VSCROLL},
             {u"BUTTON", D::kVerticalID, u"Text vertical direction", 0, TpUnits(14, 38, 120, 10), check},
