@@ -135,12 +135,26 @@ TEST(FormSlider, DragsOnlyFromTheThumbAndGrowsToItsMinimum)
     slider->OnLButtonUp(0, CPoint(10, 15));
     EXPECT_TRUE(canvas.values.empty());
 
-    auto small = Make<CFOSliderShape>(CRect(10, 10, 40, 30));
-    CImageDC dc(100, 60);
-    small->OnDraw(&dc);
-    CRect rc = small->GetNormalBoundRect();
-    rc.NormalizeRect();
-    EXPECT_EQ(rc, CRect(10, 10, 70, 34));
+    // Drawn, a slider lower than 24 or narrower than 60 grows to that size, its corners with it.
+    struct Size {
+        CRect rc, grown;
+    };
+    for (const Size c : {Size{CRect(10, 10, 40, 30), CRect(10, 10, 70, 34)},
+                         Size{CRect(10, 10, 110, 33), CRect(10, 10, 110, 34)},
+                         Size{CRect(10, 10, 110, 34), CRect(10, 10, 110, 34)},
+                         Size{CRect(10, 10, 69, 40), CRect(10, 10, 70, 40)},
+                         Size{CRect(10, 10, 70, 40), CRect(10, 10, 70, 40)}}) {
+        auto small = Make<CFOSliderShape>(c.rc);
+        CImageDC dc(130, 60);
+        small->OnDraw(&dc);
+        CRect rc = small->GetNormalBoundRect();
+        rc.NormalizeRect();
+        EXPECT_EQ(rc, c.grown) << c.rc.Width() << "x" << c.rc.Height();
+        const POINT* pt = small->GetPointArray();
+        EXPECT_EQ(CPoint(pt[1]), CPoint(c.grown.right, c.grown.top));
+        EXPECT_EQ(CPoint(pt[2]), c.grown.BottomRight());
+        EXPECT_EQ(CPoint(pt[3]), CPoint(c.grown.left, c.grown.bottom));
+    }
 }
 
 TEST(FormSlider, APressMovesAValueTextFromARecordEvenWhereTheOldNumberStood)
