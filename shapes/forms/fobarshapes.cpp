@@ -49,11 +49,13 @@ void DrawScrollBar(CFODrawShape* pShape, CDC* pDC, const CRect& b1, const CRect&
     pDC->SetBkMode(nOldMode);
 }
 
-void PointsOutline(CFODrawShape* pShape, CFOArea* pArea)
+// The point list as the area; FALSE without points or area.
+BOOL PointsOutline(CFODrawShape* pShape, CFOArea* pArea)
 {
     if (!pArea || pShape->GetPointCount() <= 0)
-        return;
+        return FALSE;
     pArea->SetPolygon(pShape->GetPointArray(), pShape->GetPointCount());
+    return TRUE;
 }
 
 // The value text of the slider and the progress bar read as a number, truncated.
@@ -227,7 +229,14 @@ void CFOVertScrollBarShape::OnDrawFlat(CDC* pDC)
                   up, down);
 }
 
-void CFOVertScrollBarShape::BuildOutlineArea(CFOArea* pArea) { PointsOutline(this, pArea); }
+void CFOVertScrollBarShape::BuildOutlineArea(CFOArea* pArea)
+{
+    // The position follows the points: moves, sizes and the page's drawing of a region use it.
+    if (PointsOutline(this, pArea)) {
+        m_rcPosition = pArea->GetBoundRect();
+        SetRectDirty();
+    }
+}
 
 CFOHorzScrollBarShape::CFOHorzScrollBarShape()
 {
@@ -255,7 +264,13 @@ void CFOHorzScrollBarShape::OnDrawFlat(CDC* pDC)
                   left, right);
 }
 
-void CFOHorzScrollBarShape::BuildOutlineArea(CFOArea* pArea) { PointsOutline(this, pArea); }
+void CFOHorzScrollBarShape::BuildOutlineArea(CFOArea* pArea)
+{
+    if (PointsOutline(this, pArea)) {
+        m_rcPosition = pArea->GetBoundRect();
+        SetRectDirty();
+    }
+}
 
 // ---- Slider
 
@@ -523,7 +538,13 @@ void CFOSeparatorShape::OnDrawFlat(CDC* pDC)
     pDC->SetBkMode(nOldMode);
 }
 
-void CFOSeparatorShape::BuildOutlineArea(CFOArea* pArea) { PointsOutline(this, pArea); }
+void CFOSeparatorShape::BuildOutlineArea(CFOArea* pArea)
+{
+    if (PointsOutline(this, pArea)) {
+        m_rcPosition = pArea->GetBoundRect();
+        SetRectDirty();
+    }
+}
 
 void CFOSeparatorShape::GetOutlinePolygon(FOPSimpleCompositePolygon& polygons)
 {
