@@ -71,6 +71,14 @@ void SetValueCaption(CFOPEFormBaseShape* pShape, const CString& strCaption)
     pShape->SetValue(&dValue);
 }
 
+void PlaceCaptionEditor(CFODrawShape* pShape, CDC* pDC)
+{
+    if (pShape->GetInplaceEditor() && pShape->CanEditLabel()) {
+        const BOOL bOutline = TRUE;
+        pShape->CalcEditRect(pDC, BoundRectOf(pShape), pShape->GetDrawText(), &bOutline);
+    }
+}
+
 void FormatValueCaption(CFOPEFormBaseShape* pShape, CString& strCaption)
 {
     strCaption.Format(u"%u", static_cast<UINT>(pShape->GetValueInt()));
@@ -450,6 +458,8 @@ void CFOProgressCtrlShape::OnDraw(CDC* pDC)
     if (IsBoundsStale())
         UpdateBounds();
     DrawShadowAndBody(pDC);
+    // No label pass: an open caption editor is placed here, as the label pass does.
+    PlaceCaptionEditor(this, pDC);
     RestoreDrawDCAlias(pDC);
     OnDrawExtra(pDC);
 }
@@ -513,6 +523,7 @@ void CFOSeparatorShape::OnDraw(CDC* pDC)
     if (IsBoundsStale())
         UpdateBounds();
     DrawShadowAndBody(pDC);
+    PlaceCaptionEditor(this, pDC);
     RestoreDrawDCAlias(pDC);
     OnDrawExtra(pDC);
 }
