@@ -49,11 +49,13 @@ void DrawScrollBar(CFODrawShape* pShape, CDC* pDC, const CRect& b1, const CRect&
     pDC->SetBkMode(nOldMode);
 }
 
-void PointsOutline(CFODrawShape* pShape, CFOArea* pArea)
+// The point list as the area; FALSE without points or area.
+BOOL PointsOutline(CFODrawShape* pShape, CFOArea* pArea)
 {
     if (!pArea || pShape->GetPointCount() <= 0)
-        return;
+        return FALSE;
     pArea->SetPolygon(pShape->GetPointArray(), pShape->GetPointCount());
+    return TRUE;
 }
 
 // The value text of the slider and the progress bar read as a number, truncated.
@@ -67,6 +69,14 @@ void SetValueCaption(CFOPEFormBaseShape* pShape, const CString& strCaption)
     pShape->SetValueInt(&nValue);
     double dValue = static_cast<double>(static_cast<long long>(d));
     pShape->SetValue(&dValue);
+}
+
+void PlaceCaptionEditor(CFODrawShape* pShape, CDC* pDC)
+{
+    if (pShape->GetInplaceEditor() && pShape->CanEditLabel()) {
+        const BOOL bOutline = TRUE;
+        pShape->CalcEditRect(pDC, BoundRectOf(pShape), pShape->GetDrawText(), &bOutline);
+    }
 }
 
 void FormatValueCaption(CFOPEFormBaseShape* pShape, CString& strCaption)
@@ -227,7 +237,14 @@ void CFOVertScrollBarShape::OnDrawFlat(CDC* pDC)
                   up, down);
 }
 
-void CFOVertScrollBarShape::BuildOutlineArea(CFOArea* pArea) { PointsOutline(this, pArea); }
+void CFOVertScrollBarShape::BuildOutlineArea(CFOArea* pArea)
+{
+    // The position follows the points: moves, sizes and the page's drawing of a region use it.
+    if (PointsOutline(this, pArea)) {
+        m_rcPosition = pArea->GetBoundRect();
+        SetRectDirty();
+    }
+}
 
 CFOHorzScrollBarShape::CFOHorzScrollBarShape()
 {
@@ -255,7 +272,13 @@ void CFOHorzScrollBarShape::OnDrawFlat(CDC* pDC)
                   left, right);
 }
 
-void CFOHorzScrollBarShape::BuildOutlineArea(CFOArea* pArea) { PointsOutline(this, pArea); }
+void CFOHorzScrollBarShape::BuildOutlineArea(CFOArea* pArea)
+{
+    if (PointsOutline(this, pArea)) {
+        m_rcPosition = pArea->GetBoundRect();
+        SetRectDirty();
+    }
+}
 
 // ---- Slider
 
@@ -435,6 +458,8 @@ void CFOProgressCtrlShape::OnDraw(CDC* pDC)
     if (IsBoundsStale())
         UpdateBounds();
     DrawShadowAndBody(pDC);
+    // No label pass: an open caption editor is placed here, as the label pass does.
+    PlaceCaptionEditor(this, pDC);
     RestoreDrawDCAlias(pDC);
     OnDrawExtra(pDC);
 }
@@ -498,6 +523,7 @@ void CFOSeparatorShape::OnDraw(CDC* pDC)
     if (IsBoundsStale())
         UpdateBounds();
     DrawShadowAndBody(pDC);
+    PlaceCaptionEditor(this, pDC);
     RestoreDrawDCAlias(pDC);
     OnDrawExtra(pDC);
 }
@@ -523,7 +549,13 @@ void CFOSeparatorShape::OnDrawFlat(CDC* pDC)
     pDC->SetBkMode(nOldMode);
 }
 
-void CFOSeparatorShape::BuildOutlineArea(CFOArea* pArea) { PointsOutline(this, pArea); }
+void CFOSeparatorShape::BuildOutlineArea(CFOArea* pArea)
+{
+    if (PointsOutline(this, pArea)) {
+        m_rcPosition = pArea->GetBoundRect();
+        SetRectDirty();
+    }
+}
 
 void CFOSeparatorShape::GetOutlinePolygon(FOPSimpleCompositePolygon& polygons)
 {

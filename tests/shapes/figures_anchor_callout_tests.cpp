@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -210,6 +211,7 @@ TEST(FigureAnchorBase, StorageKeepsSinglePrecisionAndCopiesStartWithNoSides)
     AcPtr<CFOPAdvAnchorShape> p = AcNew<CFOPAdvAnchorShape>(CRect(0, 0, 100, 50));
     p->SetAnchorValue(2, 0.1);
     p->SetInsideFlag(1);
+    p->SetShowCaption(2);
     p->MoveAnchor(18, -36);
     p->MoveAnchor(-1, 0);  // begins on the positive side
     EXPECT_EQ(p->GetAnchorSide(0), 1);
@@ -220,7 +222,23 @@ TEST(FigureAnchorBase, StorageKeepsSinglePrecisionAndCopiesStartWithNoSides)
     EXPECT_EQ(back.GetAnchorTrackValue(2), 0.10000000149011612);
     EXPECT_EQ(back.GetAnchorPoint(), p->GetAnchorPoint());
     EXPECT_EQ(back.GetInsideFlag(), 1);
+    EXPECT_EQ(back.GetShowCaption(), 2);
     EXPECT_EQ(AcStore(back), bytes);
+    // The record ends with each anchor's stored point and value, then the inside flag and the
+    // caption flag, in that order.
+    ASSERT_GE(bytes.size(), 68u);
+    const BYTE* pTail = bytes.data() + bytes.size() - 68;
+    std::int32_t nInt[2] = {};
+    float fValue = 0;
+    std::memcpy(nInt, pTail + 12, 8);
+    std::memcpy(&fValue, pTail + 20, 4);
+    EXPECT_EQ(CPoint(nInt[0], nInt[1]), p->GetAnchor(CFODrawShape::kAnchorExt, 1));
+    EXPECT_EQ(fValue, 20.0f);
+    std::memcpy(&fValue, pTail + 32, 4);
+    EXPECT_EQ(fValue, 0.1f);
+    std::memcpy(nInt, pTail + 60, 8);
+    EXPECT_EQ(nInt[0], 1);
+    EXPECT_EQ(nInt[1], 2);
 
     AcPtr<CFODrawShape> pCopy(p->Copy());
     pCopy->AddRef();
@@ -231,6 +249,7 @@ TEST(FigureAnchorBase, StorageKeepsSinglePrecisionAndCopiesStartWithNoSides)
         EXPECT_EQ(pAnchor->GetAnchorSide(k), 0);
     }
     EXPECT_EQ(pAnchor->GetInsideFlag(), 1);
+    EXPECT_EQ(pAnchor->GetShowCaption(), 2);
 }
 
 // ---- Arrows and the flash

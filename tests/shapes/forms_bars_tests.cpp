@@ -4,6 +4,7 @@
 #include "file.h"
 #include "forms/fobarshapes.h"
 #include "forms_support.h"
+#include "page/fodatamodel.h"
 #include "property/foregistry.h"
 #include "support/foglobals.h"
 
@@ -135,12 +136,26 @@ TEST(FormSlider, DragsOnlyFromTheThumbAndGrowsToItsMinimum)
     slider->OnLButtonUp(0, CPoint(10, 15));
     EXPECT_TRUE(canvas.values.empty());
 
-    auto small = Make<CFOSliderShape>(CRect(10, 10, 40, 30));
-    CImageDC dc(100, 60);
-    small->OnDraw(&dc);
-    CRect rc = small->GetNormalBoundRect();
-    rc.NormalizeRect();
-    EXPECT_EQ(rc, CRect(10, 10, 70, 34));
+    // Drawn, a slider lower than 24 or narrower than 60 grows to that size, its corners with it.
+    struct Size {
+        CRect rc, grown;
+    };
+    for (const Size c : {Size{CRect(10, 10, 40, 30), CRect(10, 10, 70, 34)},
+                         Size{CRect(10, 10, 110, 33), CRect(10, 10, 110, 34)},
+                         Size{CRect(10, 10, 110, 34), CRect(10, 10, 110, 34)},
+                         Size{CRect(10, 10, 69, 40), CRect(10, 10, 70, 40)},
+                         Size{CRect(10, 10, 70, 40), CRect(10, 10, 70, 40)}}) {
+        auto small = Make<CFOSliderShape>(c.rc);
+        CImageDC dc(130, 60);
+        small->OnDraw(&dc);
+        CRect rc = small->GetNormalBoundRect();
+        rc.NormalizeRect();
+        EXPECT_EQ(rc, c.grown) << c.rc.Width() << "x" << c.rc.Height();
+        const POINT* pt = small->GetPointArray();
+        EXPECT_EQ(CPoint(pt[1]), CPoint(c.grown.right, c.grown.top));
+        EXPECT_EQ(CPoint(pt[2]), c.grown.BottomRight());
+        EXPECT_EQ(CPoint(pt[3]), CPoint(c.grown.left, c.grown.bottom));
+    }
 }
 
 TEST(FormSlider, APressMovesAValueTextFromARecordEvenWhereTheOldNumberStood)
@@ -258,6 +273,38 @@ TEST(FormScrollBar, ButtonsAtBothEndsAndNoRecordOfTheirOwn)
     EXPECT_EQ(PixelAt(dc2, 3, 3), crFace);
     EXPECT_EQ(PixelAt(dc2, 97, 3), crFace);
     EXPECT_EQ(PixelAt(dc2, 50, 10), COLORREF(0xDEDEDE));
+}
+
+TEST(FormBarOutline, PositionFollowsThePointsAndThePageDrawsTheMovedShape)
+{
+    struct Case {
+        CFODrawShape* (*make)();
+        CRect rc;
+        CPoint inside;  // a point the shape paints after the move
+    };
+    const Case cases[] = {
+        {[]() -> CFODrawShape* { return new CFOVertScrollBarShape; }, CRect(0, 0, 20, 100), CPoint(210, 200)},
+        {[]() -> CFODrawShape* { return new CFOHorzScrollBarShape; }, CRect(0, 0, 100, 20), CPoint(250, 160)},
+        {[]() -> CFODrawShape* { return new CFOSeparatorShape; }, CRect(0, 0, 100, 10), CPoint(250, 155)},
+    };
+    for (const Case& c : cases) {
+        CFODataModel page;
+        CFODrawShape* p = c.make();
+        p->Create(c.rc);
+        ASSERT_TRUE(page.AddShape(p));
+        SCOPED_TRACE(p->GetRuntimeClass()->m_lpszClassName);
+        p->OffsetPosition(200, 150);
+        p->UpdateBounds();
+        p->UpdateBounds();
+        const CRect rc = p->GetNormalRect();
+        EXPECT_EQ(rc.TopLeft(), CPoint(200, 150));
+        EXPECT_EQ(rc.Size(), CSize(c.rc.Width() + 1, c.rc.Height() + 1));
+        // A region of the page away from where the shape was made.
+        CImageDC dc(400, 300);
+        dc.FillSolidRect(CRect(0, 0, 400, 300), RGB(0, 255, 0));
+        page.DrawShapesInRectPrint(&dc, CRect(150, 100, 400, 300));
+        EXPECT_NE(PixelAt(dc, c.inside.x, c.inside.y), COLORREF(RGB(0, 255, 0)));
+    }
 }
 
 TEST(FormBarLooks, FlatAndThreeDLooksMatchTheirReferences)

@@ -964,6 +964,57 @@ TEST(CenteredDialog, OpensOnTheActiveViewsCentreAndSendsF1ToTheProxy)
 
 namespace {
 
+class CtDoc : public CDocument {
+    DECLARE_DYNCREATE(CtDoc)
+};
+IMPLEMENT_DYNCREATE(CtDoc, CDocument)
+
+class CtChildView : public CView {
+    DECLARE_DYNCREATE(CtChildView)
+public:
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(CtChildView, CView)
+
+}  // namespace
+
+TEST(CenteredDialog, CentresOnTheViewActiveWhenItWasMadeInATemplateWindow)
+{
+    CWinApp app;
+    auto* pTemplate =
+        new CMultiDocTemplate(2, RUNTIME_CLASS(CtDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CtChildView));
+    app.AddDocTemplate(pTemplate);
+    auto* pMain = new CMDIFrameWnd;
+    ASSERT_TRUE(pMain->LoadFrame(1));
+    app.m_pMainWnd = pMain;
+    pMain->MoveWindow(CRect(0, 0, 1000, 800));
+    pMain->ShowWindow(SW_SHOW);
+    pTemplate->OpenDocumentFile(nullptr);
+    pTemplate->OpenDocumentFile(nullptr);
+    ASSERT_EQ(pMain->GetChildFrames().size(), 2u);
+    CMDIChildWnd* pFirst = pMain->GetChildFrames()[0];
+    CMDIChildWnd* pSecond = pMain->GetChildFrames()[1];
+    pFirst->MoveWindow(CRect(0, 0, 300, 200));
+    pSecond->MoveWindow(CRect(400, 300, 900, 700));
+    pFirst->ActivateFrame();
+    ASSERT_EQ(pMain->MDIGetActive(), pFirst);
+    CtCentered dlg;
+    EXPECT_EQ(dlg.GetCenterWnd(), pFirst->GetActiveView());
+    // Another template window comes forward before the dialog opens: it still opens on the first.
+    pSecond->ActivateFrame();
+    ASSERT_EQ(pMain->MDIGetActive(), pSecond);
+    ASSERT_TRUE(dlg.Create(IDD_CT_CENTERED, nullptr));
+    CRect rcView, rcDlg;
+    pFirst->GetActiveView()->GetWindowRect(&rcView);
+    dlg.GetWindowRect(&rcDlg);
+    EXPECT_NEAR(rcDlg.CenterPoint().x, rcView.CenterPoint().x, 1);
+    EXPECT_NEAR(rcDlg.CenterPoint().y, rcView.CenterPoint().y, 1);
+    dlg.DestroyWindow();
+    pMain->SendMessage(WM_CLOSE);
+}
+
+namespace {
+
 CString InsertTableEditText(CDialog& d, UINT nID) { return d.GetDlgItem(static_cast<int>(nID))->GetWindowText(); }
 
 void InsertTableRetype(CDialog& d, UINT nID, const QString& text)

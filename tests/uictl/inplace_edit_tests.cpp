@@ -4,6 +4,7 @@
 #include "inplace/foinplaceedit.h"
 #include "controls/fowindowservices.h"
 #include "core/foviewcore.h"
+#include "forms/fobarshapes.h"
 #include "forms/foeditboxshape.h"
 #include "oledata.h"
 #include "page/fodatamodel.h"
@@ -290,6 +291,40 @@ TEST_F(InplaceEdit, AnEmptyEditorShowsItsPromptAndAnswersNoText)
     CFOInplaceEdit plain(pShape);
     EXPECT_EQ(plain.GetPromptColor(), RGB(119, 121, 118));
     EXPECT_TRUE(plain.GetPromptText().IsEmpty());
+}
+
+TEST_F(InplaceEdit, ShapesThatDrawTheirOwnCaptionPlaceTheEditorWhenDrawn)
+{
+    struct Case {
+        CFODrawShape* (*make)();
+        CRect rc;
+    };
+    const Case cases[] = {
+        {[]() -> CFODrawShape* { return new CFOSeparatorShape; }, CRect(40, 150, 240, 170)},
+        {[]() -> CFODrawShape* { return new CFOProgressCtrlShape; }, CRect(40, 200, 240, 230)},
+    };
+    for (const Case& c : cases) {
+        CFODrawShape* pOwn = c.make();
+        pOwn->Create(c.rc, u"Group");
+        page.AddShape(pOwn);
+        SCOPED_TRACE(pOwn->GetRuntimeClass()->m_lpszClassName);
+        ASSERT_TRUE(pOwn->StartTextEdit(&core, 0, 0));
+        auto* pEditor = dynamic_cast<CFOInplaceEdit*>(pOwn->GetInplaceEditor());
+        ASSERT_NE(pEditor, nullptr);
+        {
+            FOCanvasClientDC dc(&core, TRUE);
+            pOwn->OnDraw(dc.Get());
+        }
+        // Opened with no size, the editor gets its place over the shape from the drawing.
+        const CRect rcEdit = pEditor->GetWindowRect();
+        EXPECT_FALSE(rcEdit.IsRectEmpty());
+        CRect rcShape = pOwn->GetNormalRect();
+        core.LogicalToDeviceRect(&rcShape);
+        host.ClientToScreen(&rcShape);
+        CRect rcMeet;
+        EXPECT_TRUE(rcMeet.IntersectRect(&rcEdit, &rcShape));
+        pOwn->EndTextEdit();
+    }
 }
 
 // The editor in a real window on an X server (xvfb-run with QT_QPA_PLATFORM=xcb): laid over
