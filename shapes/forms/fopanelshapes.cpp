@@ -27,10 +27,13 @@ namespace fo_panels {
 // The lines a new multi-text shows.
 constexpr const TCHAR* kDefaultLines = u"List item0\r\nList item1\r\nBRD_NEW\r\nList item2\r\nList item3";
 
-void PanelPolygonArea(CFODrawShape* pShape, CFOArea* pArea)
+// The point list as the area; FALSE without points or area.
+BOOL PanelPolygonArea(CFODrawShape* pShape, CFOArea* pArea)
 {
-    if (pArea && pShape->GetPointCount() > 0)
-        pArea->SetPolygon(pShape->GetPointArray(), pShape->GetPointCount());
+    if (!pArea || pShape->GetPointCount() <= 0)
+        return FALSE;
+    pArea->SetPolygon(pShape->GetPointArray(), pShape->GetPointCount());
+    return TRUE;
 }
 
 COLORREF ColorOr(CFODrawShape* pShape, int nId, COLORREF crDefault)
@@ -83,7 +86,14 @@ void CFOStaticRectShape::OnDrawShadow(CDC* pDC)
         DrawShadowPolygon(pDC, GetPointArray(), GetPointCount());
 }
 
-void CFOStaticRectShape::BuildOutlineArea(CFOArea* pArea) { PanelPolygonArea(this, pArea); }
+void CFOStaticRectShape::BuildOutlineArea(CFOArea* pArea)
+{
+    // The position follows the points: moves, sizes and the page's drawing of a region use it.
+    if (PanelPolygonArea(this, pArea)) {
+        m_rcPosition = pArea->GetBoundRect();
+        SetRectDirty();
+    }
+}
 
 // ---- Frame
 
@@ -128,7 +138,13 @@ void CFOFrameShape::OnDrawShadow(CDC* pDC)
         DrawShadowPolygon(pDC, GetPointArray(), GetPointCount());
 }
 
-void CFOFrameShape::BuildOutlineArea(CFOArea* pArea) { PanelPolygonArea(this, pArea); }
+void CFOFrameShape::BuildOutlineArea(CFOArea* pArea)
+{
+    if (PanelPolygonArea(this, pArea)) {
+        m_rcPosition = pArea->GetBoundRect();
+        SetRectDirty();
+    }
+}
 
 // ---- Multi-text
 

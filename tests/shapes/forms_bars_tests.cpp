@@ -3,6 +3,7 @@
 #include "archive.h"
 #include "file.h"
 #include "forms/fobarshapes.h"
+#include "forms/fopanelshapes.h"
 #include "forms_support.h"
 #include "page/fodatamodel.h"
 #include "property/foregistry.h"
@@ -275,6 +276,7 @@ TEST(FormScrollBar, ButtonsAtBothEndsAndNoRecordOfTheirOwn)
     EXPECT_EQ(PixelAt(dc2, 50, 10), COLORREF(0xDEDEDE));
 }
 
+// Scroll bars, separator and the static panels.
 TEST(FormBarOutline, PositionFollowsThePointsAndThePageDrawsTheMovedShape)
 {
     struct Case {
@@ -286,6 +288,8 @@ TEST(FormBarOutline, PositionFollowsThePointsAndThePageDrawsTheMovedShape)
         {[]() -> CFODrawShape* { return new CFOVertScrollBarShape; }, CRect(0, 0, 20, 100), CPoint(210, 200)},
         {[]() -> CFODrawShape* { return new CFOHorzScrollBarShape; }, CRect(0, 0, 100, 20), CPoint(250, 160)},
         {[]() -> CFODrawShape* { return new CFOSeparatorShape; }, CRect(0, 0, 100, 10), CPoint(250, 155)},
+        {[]() -> CFODrawShape* { return new CFOStaticRectShape; }, CRect(0, 0, 100, 40), CPoint(250, 170)},
+        {[]() -> CFODrawShape* { return new CFOFrameShape; }, CRect(0, 0, 100, 40), CPoint(201, 175)},
     };
     for (const Case& c : cases) {
         CFODataModel page;
