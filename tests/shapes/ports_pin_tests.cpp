@@ -131,7 +131,6 @@ TEST(PortsPin, LabelBoxAtTheAnchorAndCaptionBoxAroundTheExtendedAnchor)
         CFOPinShape pin;
         pin.SetPropBool(P_ID_PIN_HORZ, bHorz);
         pin.Create(CRect(0, 0, 40, 10), CString(u"AB"));
-        pin.SetCaption(CString(u"AB"));
         CFOArea area;
         pin.BuildExtraArea(&area);
         const CPoint ptAnchor = pin.GetAnchor(CFODrawShape::kAnchorFirst, 0);
