@@ -12,6 +12,7 @@
 #include "proxy/visualproxy.h"
 #include "support/foanchordistance.h"
 #include "geometry/foclamped.h"
+#include "shape/folineshadow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -857,3 +858,5 @@ CString CFOPCommShape::GetDrawText()
                                                  m_basePoints[1].y)));
     return strText;
 }
+
+void CFOPAdvAnchorShape::PrepareShadowDC(CDC* pDC) { FOPrepareLineShadowDC(this, pDC); }

@@ -47,6 +47,7 @@ public:
     void GetMirroredPoints(const CPoint& ptA, const CPoint& ptB) override;
     // Shadow and body only: the body draws the caption itself.
     void OnDraw(CDC* pDC) override;
+    void PrepareShadowDC(CDC* pDC) override;
     void OnDrawShadow(CDC*) override {}
     void OnDrawFlat(CDC*) override {}
     void OnDraw3d(CDC*) override {}

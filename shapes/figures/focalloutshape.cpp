@@ -14,6 +14,7 @@
 #include "support/foglobals.h"
 #include "geometry/foclamped.h"
 #include "shape/fostoredrange.h"
+#include "shape/folineshadow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -922,3 +923,5 @@ CFODrawShape* CFOPCloudShape::ConvertToPathShape(const void*, const BOOL* pbOpti
         pPath->ConvertAllSegments(pbOption && *pbOption ? 2 : 1);
     return pPath;
 }
+
+void CFOPCalloutShape::PrepareShadowDC(CDC* pDC) { FOPrepareLineShadowDC(this, pDC); }

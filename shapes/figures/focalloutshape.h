@@ -43,6 +43,7 @@ public:
     void DrawTrackPolygon(CDC* pDC) override;
     // Shadow and body; the body draws the caption.
     void OnDraw(CDC* pDC) override;
+    void PrepareShadowDC(CDC* pDC) override;
     void DrawTrackOutline(CDC* pDC) override;
     void AddResizeHandles(CFOShapeHandleList* pList) override;
     void AddFrameHandles(CFOShapeHandleList*) override {}

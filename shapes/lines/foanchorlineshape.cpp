@@ -17,6 +17,7 @@
 #include "property/fopropvalue.h"
 #include "shape/foshapehandle.h"
 #include "geometry/foclamped.h"
+#include "shape/folineshadow.h"
 
 #include <cmath>
 #include <vector>
@@ -372,3 +373,5 @@ void CFOPNewAnchorLineShape::UpdatePortPositions()
             pPort->MovePortTo(pt);
     }
 }
+
+void CFOPNewAnchorLineShape::PrepareShadowDC(CDC* pDC) { FOPrepareLineShadowDC(this, pDC); }

@@ -46,6 +46,7 @@ public:
     void InitCustomValues() override;
     void UpdateCursor() override;
     void OnDraw(CDC* pDC) override;
+    void PrepareShadowDC(CDC* pDC) override;
     void OnDrawFlat(CDC* pDC) override;
     void OnDraw3d(CDC* pDC) override { OnDrawFlat(pDC); }
     void OnDrawShadow(CDC* pDC) override;

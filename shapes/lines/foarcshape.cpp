@@ -18,6 +18,7 @@
 #include "shape/foshapehandle.h"
 #include "support/foglobals.h"
 #include "geometry/foclamped.h"
+#include "shape/folineshadow.h"
 
 #include <cmath>
 #include <numbers>
@@ -634,3 +635,5 @@ struct BulgeArcRegistrar {
 };
 const BulgeArcRegistrar kRegisterBulgeArc;
 }  // namespace
+
+void CFOPArcShape::PrepareShadowDC(CDC* pDC) { FOPrepareLineShadowDC(this, pDC); }

@@ -81,6 +81,7 @@ public:
     // The ends go to the arc call swapped while the bulge is negative.
     void OnDraw3d(CDC* pDC) override;
     void OnDrawShadow(CDC* pDC) override;
+    void PrepareShadowDC(CDC* pDC) override;
     void DrawTrackPolygon(CDC* pDC) override;
     // In device units: the double tracking pens one after the other, else the single pen.
     void DrawTrackOutline(CDC* pDC) override;

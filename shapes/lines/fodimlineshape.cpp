@@ -18,6 +18,7 @@
 #include "support/foglobals.h"
 #include "geometry/foclamped.h"
 #include "shape/fostoredrange.h"
+#include "shape/folineshadow.h"
 
 #include <cmath>
 #include <vector>
@@ -646,3 +647,5 @@ struct DimLineRegistrar {
 };
 const DimLineRegistrar kRegisterDimLine;
 }  // namespace
+
+void CFODimLineShape::PrepareShadowDC(CDC* pDC) { FOPrepareLineShadowDC(this, pDC); }

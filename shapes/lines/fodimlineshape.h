@@ -73,6 +73,7 @@ public:
 
     // ---- Drawing, area, handles
     void OnDraw(CDC* pDC) override;
+    void PrepareShadowDC(CDC* pDC) override;
     void OnDrawFlat(CDC* pDC) override;
     void OnDraw3d(CDC* pDC) override { OnDrawFlat(pDC); }
     void OnDrawShadow(CDC* pDC) override;

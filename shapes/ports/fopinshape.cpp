@@ -12,6 +12,7 @@
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
 #include "shape/foshapehandle.h"
+#include "shape/fostoredrange.h"
 #include "support/foglobals.h"
 #include "geometry/foclamped.h"
 
@@ -183,6 +184,22 @@ void CFOPinShape::GetOutlinePolygon(FOPSimpleCompositePolygon& polygons)
 {
     polygons.Clear();
     polygons.Insert(FOPSimplePolygon(GetPointArray(), nullptr, GetPointCount(), TRUE), 0xFFFF);
+}
+
+void CFOPinShape::GetTextBoxRect(CRect& rect, CDC* pDC, int& nFlag)
+{
+    // Wide enough that the caption never wraps.
+    CRect rcLayout = GetBoundRect();
+    const int nGrow = 20000 * GetHandleSize();
+    rcLayout.InflateRect(nGrow, nGrow);
+    CSize size(0, 0);
+    int nLineHeight = 0;
+    MeasureText(size, pDC, GetCaptionText(), rcLayout, nLineHeight);
+    const int w = size.cx + 4, h = size.cy + 4;
+    const CPoint c(FOLayoutCoordinate(m_anchors[kAnchorExt][0].x), FOLayoutCoordinate(m_anchors[kAnchorExt][0].y));
+    rect = CRect(c.x - w / 2, c.y - h / 2, c.x - w / 2 + w, c.y - h / 2 + h);
+    rect.NormalizeRect();
+    nFlag = 0;
 }
 
 void CFOPinShape::AddExtraHandles(CFOShapeHandleList* pList)

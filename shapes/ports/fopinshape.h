@@ -35,6 +35,8 @@ public:
     // The label box at the anchor: 42 x 20, or 20 x 42 for a vertical pin.
     void BuildExtraArea(CFOArea* pArea) override;
     void GetOutlinePolygon(FOPSimpleCompositePolygon& polygons) override;
+    // The caption's box centred on the extended anchor.
+    void GetTextBoxRect(CRect& rect, CDC* pDC, int& nFlag) override;
     // Anchor (kind 14) and extended anchor (kind 15).
     void AddExtraHandles(CFOShapeHandleList* pList) override;
 

@@ -247,3 +247,48 @@ TEST(LinesLine, PageCreatesLinesAndWritesThemAsSvgThatToolsRead)
     EXPECT_LT(qGray(image.pixel(100, 40)), 128);
     EXPECT_GT(qGray(image.pixel(100, 70)), 200);
 }
+
+// Lines, links, open curves, callouts, dimension lines and the anchor arrows select their own
+// shadow pen (which draws nothing) and a transparent background for the shadow pass; the closed
+// curves, pies and chords keep the plain preparation with the stock null pen.
+TEST(LinesLine, LineLikeShapesPrepareTheShadowWithTheirShadowPen)
+{
+    const struct {
+        const char* pszClass;
+        bool bOwnPen;
+    } cases[] = {{"CFOLineShape", true},           {"CFOPipeShape", true},
+                 {"CFOPMovePathShape", true},      {"CFOPNewPipeShape", true},
+                 {"CFOPExtLineShape", true},       {"CFOPLiquidLineShape", true},
+                 {"CFOFreeLineShape", true},       {"CFODimLineShape", true},
+                 {"CFOPVertDimLineShape", true},   {"CFOPHorzDimLineShape", true},
+                 {"CFOPRadiusDimLineShape", true}, {"CFOPNewAnchorLineShape", true},
+                 {"CFOPArcShape", true},           {"CFOPCloudCalloutShape", true},
+                 {"CFOPRectCalloutShape", true},   {"CFOPRoundCalloutShape", true},
+                 {"CFOCaptionShape", true},        {"CFOPAdvAnchorShape", true},
+                 {"CFOPNewSingleArrowShape", true}, {"CFOPNewReverseSingleArrowShape", true},
+                 {"CFOPNewDoubleArrowShape", true}, {"CFOPCommShape", true},
+                 {"CPXBezierCurved", true},        {"CFOBezierLineShape", true},
+                 {"CFOPExtBezierLineShape", true}, {"CFOLinkShape", true},
+                 {"CFOCloseBezierShape", false},   {"CFOPExtCloseBezierShape", false},
+                 {"CFOPPieShape", false},          {"CFOPChordShape", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszClass);
+        auto* pShape = dynamic_cast<CFODrawShape*>(CRuntimeClass::CreateObject(c.pszClass));
+        ASSERT_NE(pShape, nullptr);
+        pShape->AddRef();
+        EXPECT_EQ(pShape->GetWithShadow(), 1);
+        CImageDC dc(10, 10);
+        dc.SetBkMode(OPAQUE);
+        CPen* pOld = dc.GetCurrentPen();
+        pShape->PrepareShadowDC(&dc);
+        EXPECT_EQ(dc.GetBkMode() == TRANSPARENT, c.bOwnPen);
+        EXPECT_EQ(dc.GetCurrentPen() == pShape->GetShadowPen(&dc), c.bOwnPen);
+        LOGPEN lp{};
+        dc.GetCurrentPen()->GetLogPen(&lp);
+        EXPECT_EQ(lp.lopnStyle, static_cast<UINT>(PS_NULL));
+        pShape->RestoreDrawDC(&dc);
+        EXPECT_EQ(dc.GetCurrentPen(), pOld);
+        EXPECT_EQ(dc.GetBkMode(), OPAQUE);
+        pShape->Release();
+    }
+}

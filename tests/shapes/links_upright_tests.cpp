@@ -601,6 +601,11 @@ TEST(TurnCornerLink, TidyingDropsDoublesAndSquaresDiagonals)
         {"a diagonal first segment is kept", {CPoint(0, 0), CPoint(30, 40), CPoint(30, 90)}, "(0,0)(30,40)(30,90)"},
         {"two points are never tidied", {CPoint(0, 0), CPoint(0, 0)}, "(0,0)(0,0)"},
         {"three points get no end cleanup", {CPoint(0, 0), CPoint(0, 50), CPoint(0, 50)}, "(0,0)(0,50)(0,50)"},
+        {"a doubled last point past the scan", {CPoint(0, 0), CPoint(0, 50), CPoint(80, 50), CPoint(80, 50)},
+         "(0,0)(0,50)(80,50)"},
+        {"a diagonal step whose next segment is horizontal",
+         {CPoint(0, 0), CPoint(0, 40), CPoint(30, 40), CPoint(60, 70), CPoint(90, 70), CPoint(90, 100)},
+         "(0,0)(0,40)(30,40)(30,70)(90,70)(90,100)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -688,6 +693,64 @@ TEST(TurnCornerLink, SegmentHandlesAndSnapping)
     // More than half a handle from both neighbours.
     link->DragSegment(result, CPoint(90, 40), 2);
     EXPECT_EQ(result, CPoint(0, 0));
+}
+
+// Snapping looks at the start of the parallel segment two back (both axes at the first point)
+// and at the start of the one two ahead (both axes at the last point), each only across the
+// segment's direction otherwise.
+TEST(TurnCornerLink, SnappingTestsTheBendsTwoSegmentsBackAndAhead)
+{
+    UrRef<CFOTurnCornerLinkShape> link(UrNew<CFOTurnCornerLinkShape>(
+        {CPoint(0, 0), CPoint(40, 0), CPoint(40, 60), CPoint(100, 60), CPoint(100, 120), CPoint(160, 120)}));
+    const int t = link->GetHandleSize() / 2;
+    ASSERT_GT(t, 1);
+    struct Case {
+        const char* name;
+        CPoint point;
+        int nHandle;
+        CPoint result;
+    } cases[] = {
+        {"no bend two back: the first point's y", CPoint(40, t), 2, CPoint(0, t)},
+        {"the vertical run ahead: its x", CPoint(100 - t, 30), 2, CPoint(-t, 0)},
+        {"the first point two back: its y", CPoint(70, t), 3, CPoint(0, t)},
+        {"the horizontal run ahead: its y", CPoint(70, 120 - t), 3, CPoint(0, -t)},
+        {"the horizontal run ahead: not its x", CPoint(100 - t, 90), 3, CPoint(0, 0)},
+        {"the vertical run back: its x", CPoint(40 + t, 90), 4, CPoint(t, 0)},
+        {"the vertical run back: not its y", CPoint(70, t), 4, CPoint(0, 0)},
+        {"the last point ahead: its x", CPoint(160 - t, 90), 4, CPoint(-t, 0)},
+        {"the last point ahead: its y", CPoint(70, 120 + t), 4, CPoint(0, t)},
+        {"the horizontal run back: its y", CPoint(130, 60 + t), 5, CPoint(0, t)},
+        {"the horizontal run back: not its x", CPoint(40 + t, 90), 5, CPoint(0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPoint result(99, 99);
+        link->DragSegment(result, c.point, c.nHandle);
+        EXPECT_EQ(result, c.result);
+    }
+}
+
+// Tracking an inner segment directly leaves auto route off; the last two segments keep it.
+TEST(TurnCornerLink, TrackingAnInnerSegmentClearsAutoRoute)
+{
+    const struct {
+        int nIndex;
+        BOOL bMoved;
+        int nAutoRoute;
+    } cases[] = {{1, TRUE, 0}, {2, TRUE, 1}, {3, TRUE, 1}, {0, FALSE, 1}, {4, FALSE, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nIndex);
+        UrRef<CFOTurnCornerLinkShape> link(UrNew<CFOTurnCornerLinkShape>(kBent));
+        link->ResetTrackPoints();
+        link->SetAutoLayoutState(1);
+        EXPECT_EQ(link->TrackSegmentPoints(c.nIndex, 7, 9), c.bMoved);
+        EXPECT_EQ(link->GetAutoLayoutState(), c.nAutoRoute);
+    }
+    // An index past the points is brought onto the last segment.
+    UrRef<CFOTurnCornerLinkShape> link(UrNew<CFOTurnCornerLinkShape>(kBent));
+    link->ResetTrackPoints();
+    EXPECT_TRUE(link->TrackSegment(10, 0, 9));
+    EXPECT_EQ(UrText(UrTrackOf(link.get())), "(0,0)(50,0)(50,89)(120,89)");
 }
 
 TEST(TurnCornerLink, TheCanvasReachesItThroughTheCornerLinkHook)

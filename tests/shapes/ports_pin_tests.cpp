@@ -1,6 +1,8 @@
 // Pins: creation with anchors and the one port by direction and end, the logic marks, the
 // record and the port that stays.
 #include "archive_bytes.h"
+#include "dc.h"
+#include "geometry/foarea.h"
 #include "page/fofactory.h"
 #include "ports/fopinshape.h"
 #include "ports/foportshape.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -48,7 +51,10 @@ TEST(PortsPin, CreationPlacesTheAnchorsAndThePortByDirectionAndEnd)
                           Case{TRUE, TRUE, FALSE, {20, -3}, {66, 5}, 1.0, 0.5, 0},
                           Case{TRUE, FALSE, TRUE, {20, -3}, {-26, 5}, 1.0, 0.5, 0},
                           Case{FALSE, TRUE, TRUE, {12, 5}, {20, -26}, 0.5, 1.0, 900},
-                          Case{FALSE, FALSE, TRUE, {12, 5}, {20, 36}, 0.5, 0.0, -900}}) {
+                          Case{FALSE, FALSE, TRUE, {12, 5}, {20, 36}, 0.5, 0.0, -900},
+                          Case{TRUE, FALSE, FALSE, {20, -3}, {-26, 5}, 0.0, 0.5, 0},
+                          Case{FALSE, TRUE, FALSE, {12, 5}, {20, -26}, 0.5, 0.0, 900},
+                          Case{FALSE, FALSE, FALSE, {12, 5}, {20, 36}, 0.5, 1.0, -900}}) {
         SCOPED_TRACE(testing::Message() << c.bHorz << c.bInvert << c.bLine);
         CFOPinShape pin;
         pin.SetPropBool(P_ID_PIN_HORZ, c.bHorz);
@@ -115,6 +121,30 @@ TEST(PortsPin, LogicMarksOnTheBody)
     CString str;
     pin.GetPropString(str, P_ID_STATE_VALUE);
     EXPECT_EQ(str, CString(u"Clock"));
+}
+
+// The label box lies at the anchor, the caption box is centred on the extended anchor.
+TEST(PortsPin, LabelBoxAtTheAnchorAndCaptionBoxAroundTheExtendedAnchor)
+{
+    for (BOOL bHorz : {TRUE, FALSE}) {
+        SCOPED_TRACE(bHorz);
+        CFOPinShape pin;
+        pin.SetPropBool(P_ID_PIN_HORZ, bHorz);
+        pin.Create(CRect(0, 0, 40, 10), CString(u"AB"));
+        CFOArea area;
+        pin.BuildExtraArea(&area);
+        const CPoint ptAnchor = pin.GetAnchor(CFODrawShape::kAnchorFirst, 0);
+        EXPECT_EQ(area.GetBoundRect(), CRect(ptAnchor, bHorz ? CSize(42, 20) : CSize(20, 42)));
+        CImageDC dc(100, 100);
+        CRect rc;
+        int nFlag = 1;
+        pin.GetTextBoxRect(rc, &dc, nFlag);
+        const CPoint ptExt = pin.GetAnchor(CFODrawShape::kAnchorExt, 0);
+        EXPECT_GT(rc.Width(), 4);
+        EXPECT_LT(rc.Width(), 40);
+        EXPECT_LE(std::abs(rc.CenterPoint().x - ptExt.x), 1);
+        EXPECT_LE(std::abs(rc.CenterPoint().y - ptExt.y), 1);
+    }
 }
 
 TEST(PortsPin, TheRecordKeepsBothAnchors)
