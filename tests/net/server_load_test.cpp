@@ -1,6 +1,7 @@
 // The processor's print server with many clients at once, idle ones and ones that never read,
 // on real loopback sockets: every client is answered or told it is refused.
 #include "netmessage.h"
+#include "netpacket.h"
 #include "nettest_support.h"
 #include "printrequestworker.h"
 #include "printserverlink.h"
@@ -663,6 +664,43 @@ TEST_F(PrintServerLoad, UnfinishedLargeFramesStayWithinTheInputBudget)
         ::close(fd);
     m_fds.clear();
     EXPECT_TRUE(WaitFor([&] { return pServer->GetBufferedInput() == 0; }, 10000)) << pServer->GetBufferedInput();
+}
+
+// The budget is a bound the receivers may reach: a block that brings their memory to it exactly
+// is kept, one a byte longer closes its connection. Unfinished frames, each past the small size,
+// go in as the pool's threads hand them over.
+TEST(ServerInputBudget, ABlockReachingTheBudgetIsKeptOneByteMoreIsNot)
+{
+    constexpr std::size_t kFrame = 16u * 1024u * 1024u;  // the longest frame a receiver takes
+    std::vector<BYTE> bytes(kFrame - 1, 1);
+    for (int i = 0; i < 4; ++i)
+        bytes[static_cast<std::size_t>(i)] = static_cast<BYTE>((kFrame >> (8 * i)) & 0xFF);
+    for (const std::size_t nOver : {std::size_t(0), std::size_t(1)}) {
+        SCOPED_TRACE(nOver);
+        CZelServerThread server;
+        std::vector<std::size_t> blocks(15, kFrame - 1);
+        blocks.push_back(kFrame / 2);
+        std::size_t nBefore = 0;
+        for (std::size_t n : blocks)
+            nBefore += n;
+        blocks.push_back(CZelServerThread::kMaxBufferedInput + nOver - nBefore);
+        SOCKET hSocket = 1000;
+        std::size_t nKept = 0;
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            ASSERT_LT(blocks[i], bytes.size() + 1);
+            ASSERT_GT(blocks[i], CZelServerThread::kSmallInput);
+            server.OnAccept(++hSocket);
+            CNetPacket packet;
+            packet.Borrow(bytes.data(), blocks[i]);
+            server.OnReceiveMsg(hSocket, &packet);
+            packet.GiveBack();
+            const bool bLast = i + 1 == blocks.size();
+            if (!bLast || nOver == 0)
+                nKept += blocks[i];
+            EXPECT_EQ(server.GetBufferedInput(), nKept) << "block " << i;
+        }
+        EXPECT_EQ(server.GetClientIds().size(), blocks.size() - nOver);
+    }
 }
 
 // A client that keeps sending, each frame in two halves some time apart, is served for far longer

@@ -5,9 +5,11 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QImage>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -157,15 +159,25 @@ TEST(Ribbon, AFoldedGroupOffersItsSplitButtonsItemsInSubMenus)
 
 int g_pagesMade = 0;
 
+// What the screen shows of a widget: its window's last painted pixels.
+QImage ShownOnScreen(QWidget* w)
+{
+    QWidget* top = w->window();
+    const QPoint at = w->mapTo(top, QPoint(0, 0));
+    return top->screen()->grabWindow(top->winId(), at.x(), at.y(), w->width(), w->height()).toImage();
+}
+
 // A drop-down whose menu closed with the pointer away from its button leaves the button
-// unhighlighted; with the pointer on it, the highlight stays.
+// unhighlighted, on the screen too; with the pointer on it, the highlight stays.
 TEST(Ribbon, ADropDownButtonIsNotLeftHighlightedAfterItsMenuCloses)
 {
     RibbonFixture f;
     CRibbonPanel* font = f.ribbon.AddCategory(u"Home")->AddPanel(u"Font");
     QToolButton* align = font->AddSplitButton(ID_R_ALIGN, u"Align", {{ID_R_ALIGN_LEFT, u"Left"}});
+    ASSERT_TRUE(f.ribbon.SetTheme(u"Blue"));  // a highlighted button has a background of its own
     f.frame->ShowWindow(SW_SHOW);
     PumpEvents(20);
+    const QImage plain = ShownOnScreen(align);
     for (const bool bPointerOn : {false, true}) {
         SCOPED_TRACE(bPointerOn);
         const QPoint on = align->mapToGlobal(align->rect().center());
@@ -173,9 +185,14 @@ TEST(Ribbon, ADropDownButtonIsNotLeftHighlightedAfterItsMenuCloses)
         if (!bPointerOn && align->rect().contains(align->mapFromGlobal(QCursor::pos())))
             GTEST_SKIP() << "the platform keeps no pointer position";
         align->setAttribute(Qt::WA_UnderMouse, true);
+        align->update();
+        PumpEvents(20);
+        const QImage lit = ShownOnScreen(align);
+        ASSERT_NE(lit, plain);
         emit align->menu()->aboutToHide();
         PumpEvents(20);
         EXPECT_EQ(align->testAttribute(Qt::WA_UnderMouse), bPointerOn);
+        EXPECT_TRUE(ShownOnScreen(align) == (bPointerOn ? lit : plain));
     }
 }
 
