@@ -667,8 +667,15 @@ TEST(BarcodeErrors, PrinterDrawsNoSampleForAnUnfilledField)
         ASSERT_EQ(U8(pShape->GetDrawText()), "");
         EXPECT_NE(Decode(DrawShape(*pShape, 600, 800)).text, "") << nType;
         tmpl.m_pCurrentPrintPage = pPage;
-        EXPECT_EQ(Decode(DrawShape(*pShape, 600, 800)).text, "") << nType;
+        const QImage output = DrawShape(*pShape, 600, 800);
         tmpl.m_pCurrentPrintPage = nullptr;
+        EXPECT_EQ(Decode(output).text, "") << nType;
+        // The reason's text is written within the shape's frame.
+        int nInk = 0;
+        for (int y = 510; y < 630; ++y)
+            for (int x = 110; x < 490; ++x)
+                nInk += qGray(output.pixel(x, y)) < 128 ? 1 : 0;
+        EXPECT_GT(nInk, 0) << nType;
     }
     EXPECT_EQ(GetBarcodePrintErrorCount(), 0u);
 }
