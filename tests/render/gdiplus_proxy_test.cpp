@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QString>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -338,12 +341,15 @@ TEST(GdiPlusProxy, CommandTexts)
 
 // Each command with an icon of its own shows a picture in the 16 x 16 square at the point, and
 // no two of them the same one.
+// Each picture inside its square, none alike, and each as its reference image, reviewed once (set
+// QV_UPDATE_REFERENCES=1 to write it anew): 15 cells of 16 pixels in a row.
 TEST(GdiPlusProxy, CommandIconsAreDrawn)
 {
     constexpr COLORREF kFace = RGB(212, 208, 200);
+    constexpr UINT kFirst = 31030, kLast = 31044;
     CFOPGDIPlusProxy proxy;
     std::vector<std::vector<COLORREF>> pictures;
-    for (UINT command = 31030; command <= 31044; ++command) {
+    for (UINT command = kFirst; command <= kLast; ++command) {
         SCOPED_TRACE(command);
         CImageDC dc(20, 20, 96, kFace);
         proxy.DrawMenuItemImage(&dc, POINT{2, 2}, &command);
@@ -362,6 +368,32 @@ TEST(GdiPlusProxy, CommandIconsAreDrawn)
         EXPECT_GT(changed, 16);
         EXPECT_EQ(std::count(pictures.begin(), pictures.end(), inside), 0);
         pictures.push_back(inside);
+    }
+    constexpr int n = 16;
+    QImage sheet(n * int(pictures.size()), n, QImage::Format_RGB32);
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        for (int k = 0; k < n * n; ++k) {
+            const COLORREF c = pictures[i][static_cast<std::size_t>(k)];
+            sheet.setPixel(int(i) * n + k % n, k / n, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+        }
+    const QString path = QString(QV_TEST_DATA_DIR) + "/render/command_icons.png";
+    if (std::getenv("QV_UPDATE_REFERENCES")) {
+        ASSERT_TRUE(sheet.save(path, "PNG"));
+        return;
+    }
+    QImage expected(path);
+    ASSERT_FALSE(expected.isNull()) << "missing reference command_icons.png";
+    expected = expected.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(expected.size(), sheet.size());
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        int nDiffer = 0;
+        for (int y = 0; y < n; ++y)
+            for (int x = int(i) * n; x < int(i + 1) * n; ++x) {
+                const QRgb a = sheet.pixel(x, y), b = expected.pixel(x, y);
+                nDiffer += std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2 ||
+                           std::abs(qBlue(a) - qBlue(b)) > 2;
+            }
+        EXPECT_LE(nDiffer, 1) << "command " << kFirst + i;
     }
 }
 
