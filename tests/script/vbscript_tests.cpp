@@ -319,6 +319,8 @@ TEST(VBScript, OnErrorResumeNext)
         {u"Function F()\n  On Error GoTo Handler\nEnd Function", u"Error: Syntax error,   On Error GoTo Handler; in line 2"},
         {u"Function F()\n  F = Err.Line\nEnd Function",
          u"Error: Object doesn't support this property or method,   F = Err.Line; in line 2"},
+        {u"Function F()\n  Err.Reset\nEnd Function",
+         u"Error: Object doesn't support this property or method,   Err.Reset; in line 2"},
     });
 }
 
