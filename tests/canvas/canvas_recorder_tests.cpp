@@ -7,6 +7,7 @@
 #include "action/foactionres.h"
 #include "links/folinkshape.h"
 #include "page/foformprops.h"
+#include "ports/fosubgraphshape.h"
 #include "property/fopropids.h"
 #include "shape/focompositeshape.h"
 
@@ -319,6 +320,34 @@ TEST_F(CanvasRecorder, GroupingIsOneStepNamedByTypeAndFirstFreeNumber)
     EXPECT_EQ(a->GetParentShape(), page.GetShapeAt(2));
 }
 
+TEST_F(CanvasRecorder, GroupingTakesAChildOutOfItsCompositeOntoThePage)
+{
+    TaggedShape* a = Add("a", CRect(0, 0, 10, 10));
+    TaggedShape* b = Add("b", CRect(20, 0, 30, 10));
+    auto ab = ListOf({a, b});
+    core.GroupShapes(ab.get());
+    auto* pGroup = dynamic_cast<CFOCompositeShape*>(page.GetShapeAt(0));
+    ASSERT_NE(pGroup, nullptr);
+    TaggedShape* c = Add("c", CRect(40, 0, 50, 10));
+    History().ClearActionHistory();
+
+    // One shape of the page and one of a group: the new group goes on the page with both.
+    auto ca = ListOf({c, a});
+    core.GroupShapes(ca.get());
+    ASSERT_EQ(PageOrder(page), "? ?");
+    auto* pNew = dynamic_cast<CFOCompositeShape*>(page.GetShapeAt(1));
+    ASSERT_NE(pNew, nullptr);
+    EXPECT_EQ(ListOrder(*pNew->GetChildren()), "c a");
+    EXPECT_EQ(ListOrder(*pGroup->GetChildren()), "b");
+    EXPECT_EQ(a->GetParentShape(), pNew);
+    EXPECT_EQ(BoundsOf(pNew), Bounds(0, 0, 50, 10));
+
+    EXPECT_EQ(UndoAll(), std::vector<std::string>{"Group Shapes"});
+    EXPECT_EQ(PageOrder(page), "? c");
+    EXPECT_EQ(ListOrder(*pGroup->GetChildren()), "a b");
+    EXPECT_EQ(a->GetParentShape(), pGroup);
+}
+
 TEST_F(CanvasRecorder, UngroupTakesGroupsAndSubGraphsApart)
 {
     TaggedShape* a = Add("a", CRect(0, 0, 10, 10));
@@ -341,6 +370,30 @@ TEST_F(CanvasRecorder, UngroupTakesGroupsAndSubGraphsApart)
     ASSERT_NE(History().UndoAction(), nullptr);
     EXPECT_EQ(PageOrder(page), "?");
     EXPECT_EQ(core.UngroupShape(a), nullptr);  // not a composite
+
+    // A group inside a group gives its children to the outer one.
+    auto inner = ListOf({a, b});
+    core.GroupShapes(inner.get());
+    auto* pOuter = dynamic_cast<CFOCompositeShape*>(page.GetShapeAt(0));
+    ASSERT_NE(pOuter, nullptr);
+    ASSERT_EQ(pOuter->GetChildCount(), 1);
+    EXPECT_NE(core.UngroupShape(pOuter->GetChildAt(0)), nullptr);
+    EXPECT_EQ(ListOrder(*pOuter->GetChildren()), "a b");
+    EXPECT_EQ(a->GetParentShape(), pOuter);
+    EXPECT_EQ(PageOrder(page), "?");
+
+    // A sub-graph: no group for the groups' ungroup, which records its empty step all the same.
+    auto* pSubGraph = new CFOPSubGraphShape;
+    pSubGraph->Create(CRect(100, 100, 200, 200), CString());
+    pSubGraph->AddChild(new TaggedShape("x", CRect(110, 110, 120, 120), &live));
+    page.AddShape(pSubGraph);
+    History().ClearActionHistory();
+    auto subGraphs = ListOf({pSubGraph});
+    EXPECT_NE(core.UngroupGroups(subGraphs.get()), nullptr);
+    EXPECT_EQ(PageOrder(page), "? ?");
+    EXPECT_TRUE(History().CanUndo());
+    EXPECT_TRUE(core.UngroupSubGraph(pSubGraph));
+    EXPECT_EQ(PageOrder(page), "? x");
 }
 
 }  // namespace

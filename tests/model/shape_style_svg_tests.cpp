@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -339,6 +340,30 @@ TEST_F(ShapeSvg, HatchPatternDefinitions)
                         "  <line x1=\"8\" x2=\"8\" y2=\"8\" stroke-width=\"2\" stroke=\"rgb(18,171,0)\" stroke-opacity=\"1\"/>\n"
                         "</pattern>\n");
 
+    // The other hatches on the default colours: the rectangle black, the lines white.
+    struct Hatch {
+        int hatch;
+        const char* lines;
+    } hatches[] = {
+        {0, "  <line x2=\"8\" stroke-width=\"2\" stroke=\"rgb(255,255,255)\" stroke-opacity=\"1\"/>\n"},
+        {1, "  <line y2=\"8\" stroke-width=\"2\" stroke=\"rgb(255,255,255)\" stroke-opacity=\"1\"/>\n"},
+        {2, "  <line x2=\"8\" y2=\"8\" stroke-width=\"0.5\" stroke=\"rgb(255,255,255)\" stroke-opacity=\"1\"/>\n"},
+        {5, "  <line x2=\"8\" y2=\"8\" stroke-width=\"0.5\" stroke=\"rgb(255,255,255)\" stroke-opacity=\"1\"/>\n"
+            "  <line y1=\"8\" x2=\"8\" stroke-width=\"0.5\" stroke=\"rgb(255,255,255)\" stroke-opacity=\"1\"/>\n"},
+    };
+    for (const Hatch& h : hatches) {
+        SCOPED_TRACE(h.hatch);
+        CFODrawShape* pPlain = Make(CRect(0, 0, 5, 5));
+        ASSERT_TRUE(pPlain->SetPropInt(P_ID_BRUSHHATCH, h.hatch));
+        const std::string id = "_HatchFFFFFFFF000000FF" + std::to_string(h.hatch) + "_";
+        defs.Empty();
+        EXPECT_EQ(SvgU8(pPlain->GetSvgPattern(defs)), "url(#" + id + ")");
+        EXPECT_EQ(SvgU8(defs), "<pattern id=\"" + id +
+                                   "\" patternUnits=\"userSpaceOnUse\" width=\"8\" height=\"8\" viewBox=\"0 0 8 8\">\n"
+                                   "  <rect width=\"8\" height=\"8\" fill=\"rgb(0,0,0)\" fill-opacity=\"1\"/>\n" +
+                                   h.lines + "</pattern>\n");
+    }
+
     ASSERT_TRUE(p->SetPropInt(P_ID_BRUSHHATCH, 6));
     defs = u"<d>";
     EXPECT_EQ(SvgU8(p->GetSvgPattern(defs)), "url(#_Hatch12AB00FF010203FF6_)");
@@ -376,6 +401,26 @@ TEST_F(ShapeSvg, ArrowHeadMarkers)
          "<marker id=\"_Start-LowStealth2_\" viewBox=\"0 0 3 2\" refX=\"0\" refY=\"1\"\n"
          "   markerUnits=\"strokeWidth\" markerWidth=\"6\" markerHeight=\"4\" orient=\"auto\">\n"
          "   <path d=\"M 2 0.75 L 2 1.25 L 3 2 L 0 1 z\" />\n</marker>\n"},
+        {1, 19, 2, "url(#_End-Dimond2_)",
+         "<marker id=\"_End-Dimond2_\" viewBox=\"0 0 3 2\" refX=\"3\" refY=\"1\"\n"
+         "   markerUnits=\"strokeWidth\" markerWidth=\"6\" markerHeight=\"4\" orient=\"auto\">\n"
+         "   <path d=\"M 0 1.25 L 1 2 L 3 1 L 1 0 L 0 0.75 z\" />\n</marker>\n"},
+        {0, 242, 2, "url(#_Start-Stealth2_)",
+         "<marker id=\"_Start-Stealth2_\" viewBox=\"0 0 3 2\" refX=\"0\" refY=\"1\"\n"
+         "   markerUnits=\"strokeWidth\" markerWidth=\"6\" markerHeight=\"4\" orient=\"auto\">\n"
+         "   <path d=\"M 2 1.25 L 3 2 L 0 1 L 3 0 L 2 0.75 z\" />\n</marker>\n"},
+        {1, 242, 2, "url(#_End-Stealth2_)",
+         "<marker id=\"_End-Stealth2_\" viewBox=\"0 0 3 2\" refX=\"3\" refY=\"1\"\n"
+         "   markerUnits=\"strokeWidth\" markerWidth=\"6\" markerHeight=\"4\" orient=\"auto\">\n"
+         "   <path d=\"M 1 1.25 L 0 2 L 3 1 L 0 0 L 1 0.75 z\" />\n</marker>\n"},
+        {0, 243, 2, "url(#_Start-UpStealth2_)",
+         "<marker id=\"_Start-UpStealth2_\" viewBox=\"0 0 3 2\" refX=\"0\" refY=\"1\"\n"
+         "   markerUnits=\"strokeWidth\" markerWidth=\"6\" markerHeight=\"4\" orient=\"auto\">\n"
+         "   <path d=\"M 2 1.25 L 2 0.75 L 3 0 L 0 1 z\" />\n</marker>\n"},
+        {1, 244, 2, "url(#_End-LowStealth2_)",
+         "<marker id=\"_End-LowStealth2_\" viewBox=\"0 0 3 2\" refX=\"3\" refY=\"1\"\n"
+         "   markerUnits=\"strokeWidth\" markerWidth=\"6\" markerHeight=\"4\" orient=\"auto\">\n"
+         "   <path d=\"M 1 1.25 L 1 0.75 L 0 0 L 3 1 z\" />\n</marker>\n"},
         {0, 241, 2, "url(#_Start-Open2_)",
          "<marker id=\"_Start-Open2_\" viewBox=\"0 0 2 2.31\" refX=\"0\" refY=\"1.15\"\n"
          "   markerUnits=\"strokeWidth\" markerWidth=\"4\" markerHeight=\"4.62\" orient=\"auto\">\n"
@@ -536,6 +581,34 @@ TEST_F(PageSvg, DocumentPassesXmllintAndRendersItsFills)
     const std::string defsPath = m_dir / "defs.svg";
     WriteText(defsPath, "<svg xmlns=\"http://www.w3.org/2000/svg\"><defs>" + SvgU8(defs) + "</defs></svg>");
     EXPECT_EQ(Run("xmllint --noout '" + defsPath + "'"), 0);
+}
+
+// A shape whose text carries a character of the common CJK block.
+class SvgCaptionShape : public CFODrawShape {
+public:
+    void GetSvgElement(CString& strSvg) override { strSvg += u"\n<text>\u4e2d</text>\n"; }
+};
+
+TEST_F(PageSvg, ShapesFollowInOrderAndARelativeFileIsNamedInFull)
+{
+    CFODrawShape* pFirst = Add(CRect(10, 10, 20, 20));
+    m_page.GetShapeList()->Append(nullptr);
+    Add<SvgCaptionShape>(CRect(30, 10, 40, 20));
+    CString strFirst;
+    pFirst->GetSvgElement(strFirst);
+    std::string expected = kSvgEmptyPage;
+    expected.insert(expected.size() - std::string("\n</svg>").size(),
+                    SvgU8(strFirst) + "\n<text>\xe4\xb8\xad</text>\n");
+
+    // A bare file name lands in the current folder; the preview names it in full.
+    struct Cwd {
+        std::string old = std::filesystem::current_path().string();
+        ~Cwd() { std::filesystem::current_path(old); }
+    } cwd;
+    std::filesystem::current_path(m_dir.path());
+    ASSERT_TRUE(m_page.WriteSvgDocument(CString(u"page.svg")));
+    EXPECT_EQ(ReadText(m_dir / "page.svg"), expected);
+    EXPECT_EQ(ReadText(Preview()), "<EMBED SRC=\"file://" + m_dir.path() + "/page.svg\" WIDTH=\"200\" HEIGHT=\"100\">");
 }
 
 TEST_F(PageSvg, AFailedWriteIsReportedAndOpensNoPreview)
