@@ -746,7 +746,8 @@ TEST_F(XDisplayFormControls, RealComboEditorTakesDownReturnAndItsListLooksAsItsG
 }
 
 // The combo's list closed by Escape gives the keys back to the editor with the item the arrow
-// took; a click into another window of the program closes it and that window keeps the focus.
+// took; a click into another window of the program closes it and that window keeps the focus; a
+// deactivation closes it as well.
 TEST_F(XDisplayFormControls, ComboListEscapeGivesTheFocusBackAndAnotherWindowKeepsIt)
 {
     FOInstallInplaceControls();
@@ -778,6 +779,13 @@ TEST_F(XDisplayFormControls, ComboListEscapeGivesTheFocusBackAndAnotherWindowKee
     EXPECT_TRUE(WaitFor([&] { return !pCombo->IsDroppedDown(); }));
     PumpEvents(300);
     EXPECT_EQ(CWnd::GetFocus(), &other);
+    // Ending the edit closes an open list too.
+    pCombo->ShowDropDown(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return pCombo->IsDroppedDown() && pCombo->GetDropList()->GetWidget()->isVisible(); }));
+    PumpEvents(300);
+    ASSERT_TRUE(pCombo->IsDroppedDown());
+    pCombo->SetActive(FALSE);
+    EXPECT_TRUE(WaitFor([&] { return !pCombo->IsDroppedDown(); }));
     canvas->EndEdit();
     other.DestroyWindow();
     FOGetShapeUIHooks().pfnCreateInplaceControl = nullptr;
