@@ -227,6 +227,24 @@ TEST(ChartData, RoundTripKeepsTheStoredFieldsAndResetsTheRest)
     EXPECT_EQ(read->GetValue(1, 1), data->ValueAt(0, 0));
 }
 
+// The stored fields in their order, written here one by one.
+TEST(ChartData, StoredFormKeepsItsFieldOrder)
+{
+    auto data = MakeData({{1.5, 2.5}});
+    data->TitleTexts[0] = u"M";
+    data->TitleTexts[3] = u"Y";
+    data->ReservedWord = 0x0102;
+    data->SortState = CFOPChartData::kSortByCategoryOrder;
+    data->CategoryOrder = {1, 0};
+    const std::vector<BYTE> expected = StoreBytes([](CArchive& ar) {
+        ar << short(1) << short(2) << 1.5 << 2.5;
+        ar << CString(u"M") << CString() << CString() << CString(u"Y") << CString();
+        ar << CString(u"S0") << CString(u"C0") << CString(u"C1");
+        ar << short(0x0102) << LONG(0) << LONG(1) << LONG(0) << LONG(2);
+    });
+    EXPECT_EQ(StoreData(*data), expected);
+}
+
 TEST(ChartData, NegativeStoredCountsReadAsEmpty)
 {
     ByteWriter w;

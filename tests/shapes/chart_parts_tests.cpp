@@ -313,6 +313,7 @@ TEST(ChartBarLayout, SlotsBarsAndGaps)
     struct Case {
         int nKind, nWidth, nCategories, nSeries, nOverlap;
         int nSlot, nBar, nGap, nStep, nFirst;
+        int nGapWidth = 100;
     };
     const Case cases[] = {
         {3, 400, 4, 3, 0, 100, 25, 25, 25, 12},
@@ -320,11 +321,20 @@ TEST(ChartBarLayout, SlotsBarsAndGaps)
         {4, 400, 4, 3, 0, 100, 50, 50, 50, 25},
         {3, 400, 4, 2, 50, 100, 40, 40, 20, 20},
         {3, 40, 4, 3, 0, 10, 3, 0, 2, 0},
+        // A negative gap width counts as none.
+        {3, 400, 4, 3, 0, 100, 33, 0, 33, 0, -50},
+        // A gap between the bars that leaves them too thin shrinks until they fit...
+        {3, 400, 4, 3, -1000, 100, 5, 5, 45, 2},
+        // ...or, when none fits, the bars stand side by side; then no group gap is left.
+        {3, 40, 4, 3, -50, 10, 3, 0, 0, 0},
+        // A gap width that leaves the bars too thin comes down to a fifth of the slot less the bars.
+        {3, 400, 4, 3, 0, 100, 5, 85, 5, 42, 2000},
     };
     for (const Case& c : cases) {
         PartChartPtr chart = MakePartChart(nullptr, c.nKind);
         FOPChartBarLayout& layout = *chart->GetBarLayout(0);
         layout.SetOverlap(c.nOverlap);
+        layout.SetGapWidth(c.nGapWidth);
         layout.Layout(CRect(10, 0, 10 + c.nWidth - 1, 99), c.nCategories, c.nSeries);
         EXPECT_EQ(layout.m_slotWidth, c.nSlot) << c.nWidth << " " << c.nKind;
         EXPECT_EQ(layout.m_barWidth, c.nBar) << c.nWidth << " " << c.nKind;

@@ -740,7 +740,54 @@ TEST_F(XDisplayFormControls, RealComboEditorTakesDownReturnAndItsListLooksAsItsG
     CString strText;
     pCombo->GetEditText(strText);
     EXPECT_EQ(strText, CString(u"List item1"));
+    EXPECT_EQ(CWnd::GetFocus(), pCombo->GetWindow());
     canvas->EndEdit();
+    FOGetShapeUIHooks().pfnCreateInplaceControl = nullptr;
+}
+
+// The combo's list closed by Escape gives the keys back to the editor with the item the arrow
+// took; a click into another window of the program closes it and that window keeps the focus; a
+// deactivation closes it as well.
+TEST_F(XDisplayFormControls, ComboListEscapeGivesTheFocusBackAndAnotherWindowKeepsIt)
+{
+    FOInstallInplaceControls();
+    canvas->EndEdit();
+    ClickAt(40, 100);
+    auto* pCombo = dynamic_cast<CFOComboInplaceEdit*>(canvas->combo->GetInplaceControl());
+    ASSERT_NE(pCombo, nullptr);
+    pCombo->ShowDropDown(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return pCombo->IsDroppedDown() && pCombo->GetDropList()->GetWidget()->isVisible(); }));
+    PumpEvents(300);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Down")});
+    PumpEvents(300);
+    EXPECT_TRUE(pCombo->IsDroppedDown());
+    CString strText;
+    pCombo->GetEditText(strText);
+    EXPECT_EQ(strText, CString(u"List item1"));
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_TRUE(WaitFor([&] { return !pCombo->IsDroppedDown(); }));
+    PumpEvents(200);
+    EXPECT_TRUE(pCombo->IsActive());
+    EXPECT_EQ(CWnd::GetFocus(), pCombo->GetWindow());
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, nullptr, u"other", WS_POPUP | WS_VISIBLE, CRect(700, 150, 900, 290), nullptr, 0));
+    ASSERT_TRUE(RaiseAndExpose(&other));
+    pCombo->ShowDropDown(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return pCombo->IsDroppedDown() && pCombo->GetDropList()->GetWidget()->isVisible(); }));
+    PumpEvents(300);
+    ClickClient(&other, 50, 50);
+    EXPECT_TRUE(WaitFor([&] { return !pCombo->IsDroppedDown(); }));
+    PumpEvents(300);
+    EXPECT_EQ(CWnd::GetFocus(), &other);
+    // Ending the edit closes an open list too.
+    pCombo->ShowDropDown(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return pCombo->IsDroppedDown() && pCombo->GetDropList()->GetWidget()->isVisible(); }));
+    PumpEvents(300);
+    ASSERT_TRUE(pCombo->IsDroppedDown());
+    pCombo->SetActive(FALSE);
+    EXPECT_TRUE(WaitFor([&] { return !pCombo->IsDroppedDown(); }));
+    canvas->EndEdit();
+    other.DestroyWindow();
     FOGetShapeUIHooks().pfnCreateInplaceControl = nullptr;
 }
 

@@ -1235,7 +1235,8 @@ TEST_F(InplaceControls, ComboTakesTheChosenItemByItsValueMode)
     const Case cases[] = {
         {0, u"A\r\nB\r\nC", u"", 3, 0, 1, u"B"},     {0x08, u"A\nB\nC", u"", 3, 0, 1, u"2"},
         {0x04, u"A\rB\rC", u"2", 3, 2, 0, u"0"},     {0x01, u"Apple\nBanana", u"ban", 2, 1, 0, u"Apple"},
-        {0, u"", u"", 1, 0, 0, u" "},
+        {0, u"", u"", 1, 0, 0, u" "},        {0x08, u"A\nB\nC", u"2", 3, 1, 2, u"3"},
+        {0x10, u"Banana\nBan", u"ban", 2, 1, 0, u"Banana"},
     };
     for (const Case& c : cases) {
         CFOComboInplaceEdit edit(pShape, 2236, c.mode);
@@ -1323,6 +1324,58 @@ TEST_F(InplaceControls, ComboListKeysTakeTheItemAndTabMovesOn)
     edit.CloseDropDown();
 }
 
+// The list closes without taking an item on a cancel or a canvas scroll; the drop
+// button toggles it and tells the shape; a click on an item takes it; Alt+Down closes it again.
+TEST_F(InplaceControls, ComboListClosesOnCancelOrScrollAndItsButtonToggles)
+{
+    CFOComboInplaceEdit edit(pShape, 2236, 0);
+    ASSERT_TRUE(edit.Create(&host, WS_CHILD | WS_VISIBLE, CRect(20, 20, 220, 60), 2235));
+    edit.SetItems(u"A\nB\nC");
+    edit.SetEditText(u"A");
+    int nResult = 0;
+    EXPECT_FALSE(edit.CancelDropDown(nResult));
+    EXPECT_EQ(nResult, 0);
+    edit.ShowDropDown(TRUE);
+    EXPECT_TRUE(edit.CancelDropDown(nResult));
+    EXPECT_EQ(nResult, 2);
+    EXPECT_FALSE(edit.IsDroppedDown());
+    edit.ShowDropDown(TRUE);
+    edit.OnCanvasMessage(WM_VSCROLL);
+    EXPECT_FALSE(edit.IsDroppedDown());
+    CString strText;
+    edit.GetEditText(strText);
+    EXPECT_EQ(strText, CString(u"A"));
+
+    const int nDropDowns = pShape->nDropDowns;
+    edit.OnButtonClicked(edit.GetDropButton());
+    EXPECT_TRUE(edit.IsDroppedDown());
+    EXPECT_TRUE(edit.IsActive());
+    edit.OnButtonClicked(edit.GetDropButton());
+    EXPECT_FALSE(edit.IsDroppedDown());
+    EXPECT_EQ(pShape->nDropDowns, nDropDowns + 2);
+
+    edit.ShowDropDown(TRUE);
+    auto* l = qobject_cast<QListWidget*>(edit.GetDropList()->GetWidget());
+    ASSERT_NE(l, nullptr);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(2)).center());
+    FOPumpMessages();
+    EXPECT_FALSE(edit.IsDroppedDown());
+    edit.GetEditText(strText);
+    EXPECT_EQ(strText, CString(u"C"));
+    EXPECT_DOUBLE_EQ(pShape->GetValue(), 2);
+
+    edit.ShowDropDown(TRUE);
+    // Alt+Down itself; the Alt key's own release would reach a list that is gone.
+    QWidget* w = edit.GetDropList()->GetWidget();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::AltModifier);
+    QCoreApplication::sendEvent(w, &release);
+    EXPECT_FALSE(edit.IsDroppedDown());
+    edit.GetEditText(strText);
+    EXPECT_EQ(strText, CString(u"C"));
+}
+
 TEST_F(InplaceControls, ListBoxControlSelectsByTextAndByClick)
 {
     CFOListBoxInplaceControl list(pShape);
@@ -1347,10 +1400,21 @@ TEST_F(InplaceControls, ListBoxControlSelectsByTextAndByClick)
     EXPECT_TRUE(list.OnLButtonUp(0, CPoint(rcShape.left + r.center().x(), rcShape.top + r.center().y())));
     EXPECT_EQ(list.GetCurSel(), 2);
     EXPECT_DOUBLE_EQ(pShape->GetValue(), 2);
-    // Tab goes to the canvas, not to the list.
-    core.keys.clear();
-    QTest::keyClick(l, Qt::Key_Tab);
-    EXPECT_EQ(core.keys, std::vector<UINT>{VK_TAB});
+    // Tab, Enter, Escape, Left, Right, Delete, the function keys and every key with Ctrl go to the
+    // canvas, not to the list; the other keys are the list's.
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool toCanvas;
+    };
+    const Key keys[] = {{Qt::Key_Tab, {}, true},    {Qt::Key_Escape, {}, true}, {Qt::Key_Delete, {}, true},
+                        {Qt::Key_Left, {}, true},   {Qt::Key_F24, {}, true},    {Qt::Key_Up, Qt::ControlModifier, true},
+                        {Qt::Key_Up, {}, false},    {Qt::Key_Home, {}, false}};
+    for (const Key& k : keys) {
+        core.keys.clear();
+        QTest::keyClick(l, k.key, k.mods);
+        EXPECT_EQ(!core.keys.empty(), k.toCanvas) << k.key;
+    }
 }
 
 // A list box of a page in form mode: a click lays the list over it with the shape's lines and its

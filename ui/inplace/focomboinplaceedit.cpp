@@ -500,8 +500,7 @@ void CFOComboInplaceEdit::OnCloseMessage(BOOL bFocusBack)
     m_pDropWnd = nullptr;
     DestroyDropWindow(pDrop);
     if (bFocusBack || bFocusOnList) {
-        if (CWnd* pEdit = GetWindow())
-            pEdit->SetFocus();
+        FocusEditor();
     } else {
         SetActive(FALSE);
         SetModified(FALSE);
@@ -520,8 +519,20 @@ void CFOComboInplaceEdit::OnTakeMessage()
     m_pDropWnd = nullptr;
     DestroyDropWindow(pDrop);
     if (bFocusHere || (m_pShape && pFocus == CanvasWnd()))
-        if (CWnd* pEdit = GetWindow())
-            pEdit->SetFocus();
+        FocusEditor();
+}
+
+void CFOComboInplaceEdit::FocusEditor()
+{
+    CWnd* pEdit = GetWindow();
+    if (!pEdit)
+        return;
+    // The list's window was the active one: the editor's window becomes active again, or the
+    // focus set here would wait for it.
+    if (QWidget* w = pEdit->GetWidget())
+        if (QWidget* top = w->window(); top && top->isVisible() && !top->isActiveWindow())
+            top->activateWindow();
+    pEdit->SetFocus();
 }
 
 void CFOComboInplaceEdit::OnLostFocusMessage()

@@ -129,6 +129,8 @@ protected:
     void OnCloseMessage(BOOL bFocusBack);
     void OnTakeMessage();
     void OnLostFocusMessage();
+    // The focus back to the editor from the closed list.
+    void FocusEditor();
     CWnd* CanvasWnd();
 
     int m_bItemsFromCanvas = 1;
