@@ -580,6 +580,8 @@ protected:
             canvas->DestroyWindow();
             canvas.reset();
         }
+        // A test that installed the in-place controls and stopped early leaves none behind.
+        FOGetShapeUIHooks().pfnCreateInplaceControl = nullptr;
     }
     void ClickAt(int x, int y) { ClickClient(canvas.get(), x, y); }
     // The window's pixels against what the shapes draw off-screen: the differing pixel count.
@@ -740,7 +742,8 @@ TEST_F(XDisplayFormControls, RealComboEditorTakesDownReturnAndItsListLooksAsItsG
     CString strText;
     pCombo->GetEditText(strText);
     EXPECT_EQ(strText, CString(u"List item1"));
-    EXPECT_EQ(CWnd::GetFocus(), pCombo->GetWindow());
+    // The window's activation reaches the X server first.
+    EXPECT_TRUE(WaitFor([&] { return CWnd::GetFocus() == pCombo->GetWindow(); }));
     canvas->EndEdit();
     FOGetShapeUIHooks().pfnCreateInplaceControl = nullptr;
 }
@@ -768,7 +771,7 @@ TEST_F(XDisplayFormControls, ComboListEscapeGivesTheFocusBackAndAnotherWindowKee
     EXPECT_TRUE(WaitFor([&] { return !pCombo->IsDroppedDown(); }));
     PumpEvents(200);
     EXPECT_TRUE(pCombo->IsActive());
-    EXPECT_EQ(CWnd::GetFocus(), pCombo->GetWindow());
+    EXPECT_TRUE(WaitFor([&] { return CWnd::GetFocus() == pCombo->GetWindow(); }));
     CWnd other;
     ASSERT_TRUE(other.CreateEx(0, nullptr, u"other", WS_POPUP | WS_VISIBLE, CRect(700, 150, 900, 290), nullptr, 0));
     ASSERT_TRUE(RaiseAndExpose(&other));
@@ -777,6 +780,7 @@ TEST_F(XDisplayFormControls, ComboListEscapeGivesTheFocusBackAndAnotherWindowKee
     PumpEvents(300);
     ClickClient(&other, 50, 50);
     EXPECT_TRUE(WaitFor([&] { return !pCombo->IsDroppedDown(); }));
+    EXPECT_TRUE(WaitFor([&] { return CWnd::GetFocus() == &other; }));
     PumpEvents(300);
     EXPECT_EQ(CWnd::GetFocus(), &other);
     // Ending the edit closes an open list too.
