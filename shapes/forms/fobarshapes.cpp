@@ -49,15 +49,6 @@ void DrawScrollBar(CFODrawShape* pShape, CDC* pDC, const CRect& b1, const CRect&
     pDC->SetBkMode(nOldMode);
 }
 
-// The point list as the area; FALSE without points or area.
-BOOL PointsOutline(CFODrawShape* pShape, CFOArea* pArea)
-{
-    if (!pArea || pShape->GetPointCount() <= 0)
-        return FALSE;
-    pArea->SetPolygon(pShape->GetPointArray(), pShape->GetPointCount());
-    return TRUE;
-}
-
 // The value text of the slider and the progress bar read as a number, truncated.
 void SetValueCaption(CFOPEFormBaseShape* pShape, const CString& strCaption)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/foarea.h"
 #include "property/fopropids.h"
 #include "shape/fodrawshape.h"
 #include "support/foglobals.h"
@@ -36,6 +37,15 @@ inline void SetNormalCorners(CFODrawShape* pShape, const CRect& rect)
     const POINT corners[4] = {{rc.left, rc.top}, {rc.right, rc.top}, {rc.right, rc.bottom}, {rc.left, rc.bottom}};
     const int nCount = 4;
     pShape->SetPoints(corners, &nCount);
+}
+
+// The point list as the area; FALSE without points or area.
+inline BOOL PointsOutline(CFODrawShape* pShape, CFOArea* pArea)
+{
+    if (!pArea || pShape->GetPointCount() <= 0)
+        return FALSE;
+    pArea->SetPolygon(pShape->GetPointArray(), pShape->GetPointCount());
+    return TRUE;
 }
 
 // Captures the mouse for the canvas's window, or releases it.

@@ -27,15 +27,6 @@ namespace fo_panels {
 // The lines a new multi-text shows.
 constexpr const TCHAR* kDefaultLines = u"List item0\r\nList item1\r\nBRD_NEW\r\nList item2\r\nList item3";
 
-// The point list as the area; FALSE without points or area.
-BOOL PanelPolygonArea(CFODrawShape* pShape, CFOArea* pArea)
-{
-    if (!pArea || pShape->GetPointCount() <= 0)
-        return FALSE;
-    pArea->SetPolygon(pShape->GetPointArray(), pShape->GetPointCount());
-    return TRUE;
-}
-
 COLORREF ColorOr(CFODrawShape* pShape, int nId, COLORREF crDefault)
 {
     COLORREF cr = crDefault;
@@ -89,7 +80,7 @@ void CFOStaticRectShape::OnDrawShadow(CDC* pDC)
 void CFOStaticRectShape::BuildOutlineArea(CFOArea* pArea)
 {
     // The position follows the points: moves, sizes and the page's drawing of a region use it.
-    if (PanelPolygonArea(this, pArea)) {
+    if (PointsOutline(this, pArea)) {
         m_rcPosition = pArea->GetBoundRect();
         SetRectDirty();
     }
@@ -140,7 +131,7 @@ void CFOFrameShape::OnDrawShadow(CDC* pDC)
 
 void CFOFrameShape::BuildOutlineArea(CFOArea* pArea)
 {
-    if (PanelPolygonArea(this, pArea)) {
+    if (PointsOutline(this, pArea)) {
         m_rcPosition = pArea->GetBoundRect();
         SetRectDirty();
     }

@@ -584,6 +584,19 @@ protected:
         FOGetShapeUIHooks().pfnCreateInplaceControl = nullptr;
     }
     void ClickAt(int x, int y) { ClickClient(canvas.get(), x, y); }
+    // A click on the combo opens its real editor, and the editor's list is shown: the editor, or
+    // null when either did not happen.
+    CFOComboInplaceEdit* OpenComboList()
+    {
+        ClickAt(40, 100);
+        auto* pCombo = dynamic_cast<CFOComboInplaceEdit*>(canvas->combo->GetInplaceControl());
+        if (!pCombo)
+            return nullptr;
+        pCombo->ShowDropDown(TRUE);
+        const bool bShown =
+            WaitFor([&] { return pCombo->IsDroppedDown() && pCombo->GetDropList()->GetWidget()->isVisible(); });
+        return bShown ? pCombo : nullptr;
+    }
     // The window's pixels against what the shapes draw off-screen: the differing pixel count.
     QString CompareWithDrawing(const char* name)
     {
@@ -656,11 +669,8 @@ TEST_F(XDisplayFormControls, MenuButtonOpensARealMenuAndGoReachesTheCanvas)
 TEST_F(XDisplayFormControls, ComboListShowsItsFourDefaultItems)
 {
     FOInstallInplaceControls();
-    ClickAt(40, 100);
-    auto* pCombo = dynamic_cast<CFOComboInplaceEdit*>(canvas->combo->GetInplaceControl());
+    CFOComboInplaceEdit* pCombo = OpenComboList();
     ASSERT_NE(pCombo, nullptr);
-    pCombo->ShowDropDown(TRUE);
-    ASSERT_TRUE(WaitFor([&] { return pCombo->IsDroppedDown() && pCombo->GetDropList()->GetWidget()->isVisible(); }));
     CFOComboListBox* pList = pCombo->GetDropList();
     ASSERT_EQ(pList->GetCount(), 4);
     for (int i = 0; i < 4; ++i) {
@@ -715,11 +725,8 @@ TEST_F(XDisplayFormControls, RealComboEditorTakesDownReturnAndItsListLooksAsItsG
 {
     FOInstallInplaceControls();
     canvas->EndEdit();
-    ClickAt(40, 100);
-    auto* pCombo = dynamic_cast<CFOComboInplaceEdit*>(canvas->combo->GetInplaceControl());
+    CFOComboInplaceEdit* pCombo = OpenComboList();
     ASSERT_NE(pCombo, nullptr);
-    pCombo->ShowDropDown(TRUE);
-    ASSERT_TRUE(WaitFor([&] { return pCombo->IsDroppedDown() && pCombo->GetDropList()->GetWidget()->isVisible(); }));
     CFOComboListBox* pList = pCombo->GetDropList();
     QWidget* w = pList->GetWidget();
     ASSERT_TRUE(WaitFor([&] { return w->window()->windowHandle() && w->window()->windowHandle()->isExposed(); }));
@@ -755,11 +762,8 @@ TEST_F(XDisplayFormControls, ComboListEscapeGivesTheFocusBackAndAnotherWindowKee
 {
     FOInstallInplaceControls();
     canvas->EndEdit();
-    ClickAt(40, 100);
-    auto* pCombo = dynamic_cast<CFOComboInplaceEdit*>(canvas->combo->GetInplaceControl());
+    CFOComboInplaceEdit* pCombo = OpenComboList();
     ASSERT_NE(pCombo, nullptr);
-    pCombo->ShowDropDown(TRUE);
-    ASSERT_TRUE(WaitFor([&] { return pCombo->IsDroppedDown() && pCombo->GetDropList()->GetWidget()->isVisible(); }));
     PumpEvents(300);
     Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Down")});
     PumpEvents(300);
