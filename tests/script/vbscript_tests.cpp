@@ -100,6 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"DatePart(\"ww\", \"2026-01-04\") & \" \" & DatePart(\"ww\", \"2027-01-01\", vbMonday, vbFirstFourDays)",
                               "2 53"},
                       VbsCase{"DatePart(\"w\", \"2026-01-05\", vbMonday)", "1"},
+                      VbsCase{"DatePart(\"yyyy\", \"2026-03-04 05:06:07\") & \"-\" & DatePart(\"m\", \"2026-03-04 05:06:07\") & \"-\" & "
+                              "DatePart(\"d\", \"2026-03-04 05:06:07\") & \" \" & DatePart(\"h\", \"2026-03-04 05:06:07\") & \":\" & "
+                              "DatePart(\"n\", \"2026-03-04 05:06:07\") & \":\" & DatePart(\"s\", \"2026-03-04 05:06:07\")",
+                              "2026-3-4 5:6:7"},
+                      VbsCase{"DateDiff(\"n\", \"2026-01-01 10:59:59\", \"2026-01-01 11:00:00\") & DateDiff(\"n\", \"2026-01-01 11:00:00\", "
+                              "\"2026-01-01 10:00:00\")",
+                              "1-60"},
                       VbsCase{"Weekday(\"2026-01-04\") & Weekday(\"2026-01-04\", vbMonday) & Weekday(\"2026-01-04\", 0)", "171"},
                       VbsCase{"Hour(\"2026-01-01 14:05:09\") & Minute(\"14:05:09\") & Second(\"14:05:09\")", "1459"},
                       VbsCase{"DateSerial(2024, 2, 30) & \" \" & DateSerial(2026, 13, 1)", "3/1/2024 1/1/2027"},
@@ -140,7 +147,32 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"StrComp(\"a\", \"b\", 2)", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"InStrRev(\"abc\", \"b\", 0)", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"TimeSerial(40000, 0, 0)", "Error: Overflow, ; in line 1"},
-                      VbsCase{"Time(1)", "Error: Wrong number of arguments or invalid property assignment: 'Time', ; in line 1"}));
+                      VbsCase{"Time(1)", "Error: Wrong number of arguments or invalid property assignment: 'Time', ; in line 1"},
+                      VbsCase{"DateDiff(\"s\", DateSerial(100, 1, 1), DateSerial(9999, 12, 31))", "Error: Overflow, ; in line 1"},
+                      VbsCase{"DateAdd(\"d\", 1, \"9999-12-31\")", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"StrReverse(Null)", "Error: Invalid use of Null, ; in line 1"},
+                      VbsCase{"Chr(Null)", "Error: Invalid use of Null, ; in line 1"},
+                      VbsCase{"Asc(Null)", "Error: Invalid use of Null, ; in line 1"},
+                      VbsCase{"DateSerial(2026, Null, 1)", "Error: Invalid use of Null, ; in line 1"},
+                      VbsCase{"TimeSerial(1, 2, Null)", "Error: Invalid use of Null, ; in line 1"},
+                      VbsCase{"CDate(Null)", "Error: Invalid use of Null, ; in line 1"},
+                      VbsCase{"FormatDateTime(Null)", "Error: Invalid use of Null, ; in line 1"},
+                      VbsCase{"Chr(256)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"ChrW(-32769)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"Asc(\"\")", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"Space(-1)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"String(2, \"\")", "Error: Invalid procedure call or argument, ; in line 1"}));
+
+// Null in, Null out: the functions that pass Null on rather than refuse it.
+INSTANTIATE_TEST_SUITE_P(
+    NullPassesThrough, VbsExpression,
+    ::testing::Values(VbsCase{"IsNull(Space(Null)) & IsNull(String(Null, \"a\")) & IsNull(String(2, Null))", "TrueTrueTrue"},
+                      VbsCase{"IsNull(Hex(Null)) & IsNull(Oct(Null)) & IsNull(InStrRev(Null, \"a\")) & IsNull(InStrRev(\"a\", Null))",
+                              "TrueTrueTrueTrue"},
+                      VbsCase{"IsNull(Hour(Null)) & IsNull(Minute(Null)) & IsNull(DatePart(\"d\", Null)) & "
+                              "IsNull(DateDiff(\"d\", Date, Null))",
+                              "TrueTrueTrueTrue"},
+                      VbsCase{"String(3, 65) & String(2, \"xy\") & \"|\" & Space(2) & \"|\"", "AAAxx|  |"}));
 
 INSTANTIATE_TEST_SUITE_P(
     ArrayBuiltins, VbsExpression,
