@@ -6,7 +6,10 @@
 
 #include "controls.h"
 #include "frame.h"
+#include "page/foformprops.h"
 #include "page/fohelpline.h"
+#include "page/foprintsetup.h"
+#include "property/fopropids.h"
 #include "view/foextview.h"
 #include "print.h"
 #include "winapp.h"
@@ -74,6 +77,7 @@ TEST(CanvasPagePart, OneCopyOrACentredGridAndThePageStaysPut)
         {"smaller than the page", CRect(0, 0, 100, 100), CRect(0, 0, 60, 150), {10}},
         {"a page away from the origin", CRect(40, 30, 140, 130), CRect(40, 30, 290, 130), {50 + 21, 50 + 125}},
         {"a column of copies", CRect(0, 0, 100, 100), CRect(0, 0, 100, 320), {10, 10, 10}},
+        {"half a unit of room rounds away from zero", CRect(0, 0, 100, 100), CRect(0, 0, 209, 100), {10 + 1, 10 + 105}},
     };
     for (const PagePartCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,6 +115,60 @@ TEST(CanvasPagePart, GridRowsStepByThePageHeightAndTheGap)
     for (const Bounds& b : drawn)
         at.emplace_back(b.left, b.top);
     EXPECT_EQ(at, (std::vector<std::pair<int, int>>{{21, 21}, {21, 125}, {125, 21}, {125, 125}}));
+}
+
+// The recorded calls of a DC, one a line.
+std::string CallText(const CRecordingDC& dc)
+{
+    std::string s;
+    for (const CString& call : dc.GetCalls())
+        s += call.ToUtf8() + "\n";
+    return s;
+}
+
+// A screen fills the page part with the page's back colour and shows the tab-order numbers while
+// they are edited; a printer gets white and no numbers.
+TEST(CanvasPagePart, PrinterAndScreenDifferInBackgroundAndTabOrderNumbers)
+{
+    auto pPage = MakePrintPage(CRect(0, 0, 100, 100), 400, 300);
+    pPage->GetFormProperties()->m_crPageBackColor = RGB(10, 200, 30);
+    for (const CRect& rc : {CRect(10, 10, 40, 40), CRect(50, 50, 80, 80)}) {
+        auto* pShape = new TaggedShape("t", rc);
+        ASSERT_TRUE(pShape->SetPropBool(P_ID_TABORDERPROTECT, FALSE));
+        pPage->AddShape(pShape);
+    }
+    BareCore core;
+    LayOut(core, pPage.get(), 400, 300);
+
+    CImageDC screen(50, 50);
+    const RECT rcFill{0, 0, 20, 20};
+    core.FillPageBackground(&screen, &rcFill);
+    EXPECT_EQ(screen.GetPixel(5, 5), RGB(10, 200, 30));
+    CImageDC printer(50, 50);
+    printer.m_bPrinting = TRUE;
+    core.FillPageBackground(&printer, &rcFill);
+    EXPECT_EQ(printer.GetPixel(5, 5), RGB(255, 255, 255));
+
+    const struct {
+        const char* name;
+        BOOL bPrinting;
+        int nTabOrderEditing;
+        bool bNumbers;
+    } cases[] = {
+        {"picture while the tab order is edited", FALSE, 1, true},
+        {"printer while the tab order is edited", TRUE, 1, false},
+        {"picture otherwise", FALSE, 0, false},
+    };
+    const RECT rcPage{0, 0, 100, 100};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.m_nTabOrderEditing = c.nTabOrderEditing;
+        CRecordingDC dc(200, 200);
+        dc.m_bPrinting = c.bPrinting;
+        core.DrawPagePart(&dc, &rcPage);
+        const std::string calls = CallText(dc);
+        EXPECT_EQ(calls.find("Text") != std::string::npos, c.bNumbers) << calls;
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -277,6 +335,79 @@ TEST(CanvasPrintPages, BlankPagesAndTrailingBlanksLeftOut)
     core.OnPreparePrinting(&info);
     EXPECT_EQ(info.GetMaxPage(), 5u);
     EXPECT_EQ(pPage->GetOptionC(), 5);
+}
+
+// The print rectangle's top-left in canvas units: the page setup's unit follows its flags, and
+// the print scale factors act on left and top only (truncated).
+TEST(CanvasPrintPages, PrintRectangleOffsetInCanvasUnits)
+{
+    struct Case {
+        const char* name;
+        int nCanvasMode;
+        DWORD dwUnit;
+        RECT rcMargin;
+        float fScaleX, fScaleY;
+        Bounds expected;
+    };
+    const Case cases[] = {
+        {"hundredths of a millimetre", MM_ANISOTROPIC, FO_PSD_INHUNDREDTHSOFMILLIMETERS, {2540, 1270, 5080, 2540}, 1, 1,
+         {96, 48, 192, 96}},
+        {"thousandths of an inch", MM_ANISOTROPIC, FO_PSD_INTHOUSANDTHSOFINCHES, {1000, 500, 2000, 1000}, 1, 1,
+         {96, 48, 192, 96}},
+        {"scaled left and top", MM_ANISOTROPIC, FO_PSD_INHUNDREDTHSOFMILLIMETERS, {2540, 1270, 5080, 2540}, 0.5f, 0.3f,
+         {48, 14, 192, 96}},
+        {"canvas in the rectangle's own unit", MM_HIMETRIC, FO_PSD_INHUNDREDTHSOFMILLIMETERS, {2540, 1270, 5080, 2540},
+         0.5f, 1, {1270, 1270, 5080, 2540}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pPage = MakePrintPage(CRect(0, 0, 1000, 900), 400, 300);
+        FOPageSetupRecord record;
+        pPage->GetPrintSettings(record);
+        record.Flags = (record.Flags & ~(FO_PSD_INHUNDREDTHSOFMILLIMETERS | FO_PSD_INTHOUSANDTHSOFINCHES)) | c.dwUnit;
+        record.rtMargin = c.rcMargin;
+        pPage->SetPrintSettings(record);
+        pPage->GetFormProperties()->m_fPrintXScale = c.fScaleX;
+        pPage->GetFormProperties()->m_fPrintYScale = c.fScaleY;
+        BareCore core;
+        LayOut(core, pPage.get(), 400, 300);
+        core.SetMapModeValue(c.nCanvasMode);
+        RECT rc{};
+        core.GetPrintPageRect(&rc);
+        EXPECT_EQ(Bounds(rc), c.expected);
+    }
+}
+
+// A tile, a rectangle and a print page each note the rectangle the page is drawn for; a print
+// page draws the cell of its number.
+TEST(CanvasPrintPages, TilesRectanglesAndPrintPagesNoteWhatTheyDraw)
+{
+    auto pPage = MakePrintPage(CRect(0, 0, 1000, 900), 400, 300);
+    std::vector<Bounds> drawn;
+    pPage->AddShape(new ProbeShape(CRect(10, 10, 40, 40), &drawn));
+    pPage->AddShape(new ProbeShape(CRect(450, 10, 480, 40), &drawn));
+    BareCore core;
+    LayOut(core, pPage.get(), 400, 300);
+
+    core.m_nTileIndex = 2;
+    CRecordingDC dc(400, 400);
+    core.DrawTile(&dc);
+    EXPECT_EQ(Bounds(core.m_rcPrint), Bounds(500, 0, 1000, 500));
+    const RECT rcPart{3, 4, 50, 60};
+    core.DrawRectPart(&dc, &rcPart);
+    EXPECT_EQ(Bounds(core.m_rcPrint), Bounds(3, 4, 50, 60));
+
+    drawn.clear();
+    CPrintInfo info;
+    info.m_bPreview = TRUE;
+    info.m_nCurPage = 2;
+    info.m_rectDraw = CRect(1, 2, 300, 400);
+    CRecordingDC printer(400, 400);
+    printer.m_bPrinting = TRUE;
+    core.PrintPage(&printer, &info);
+    EXPECT_EQ(Bounds(core.m_rcPrint), Bounds(1, 2, 300, 400));
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].left, 450);
 }
 
 // A page laid out as a form counts to the last print page holding a corner of a shape (one

@@ -111,6 +111,17 @@ TEST(FOPPolygon, MoveRotateMidPoint)
     p.Move(3, 4);
     EXPECT_EQ(p.GetPoint(1), (POINT{3, 4}));
 
+    // Both offsets of a point take part, each product rounded on its own.
+    const struct { LONG angle; POINT expected; } turns[] = {
+        {450, {13, 4}}, {-900, {9, 8}}, {2700, {9, 8}}, {-3600, {13, 6}}, {3700, {13, 5}},
+    };
+    for (const auto& t : turns) {
+        const POINT pt{13, 6};
+        FOPPolygon q(1, &pt);
+        q.Rotate(POINT{10, 5}, t.angle);
+        EXPECT_EQ(q.GetPoint(0), t.expected) << t.angle;
+    }
+
     const POINT line[] = {{0, 0}, {10, 0}, {10, 30}};
     EXPECT_EQ(FOPPolygon(3, line).GetMidPoint(), (POINT{10, 10}));
     const POINT up[] = {{0, 0}, {0, -40}};
