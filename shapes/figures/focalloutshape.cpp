@@ -413,11 +413,35 @@ CPoint CFOPCalloutShape::MovedCalloutAnchor(AnchorFamily nFamily, int dx, int dy
     matrix.TransformPoint(pt);
     pt.x = FOAddClamped(pt.x, dx);
     pt.y = FOAddClamped(pt.y, dy);
-    matrix.InverseTransformPoint(pt);
     const POINT c = m_basePoints.size() > 1 ? m_basePoints[1] : POINT{0, 0};
-    if (nFamily == kAnchorFirst)
-        return CPoint(std::max<LONG>(pt.x, c.x + kMinHalfSize), c.y);
-    return CPoint(c.x, std::max<LONG>(pt.y, c.y + kMinHalfSize));
+    // The body stands upright around the current centre. While the matrix keeps the base axes'
+    // directions the clamp is taken in base units; a flipped or turned callout is clamped on
+    // the screen's centre lines instead, by the minimum as the matrix maps it.
+    double cx = c.x, cy = c.y, ux = c.x + 1.0, uy = c.y, vx = c.x, vy = c.y + 1.0;
+    matrix.TransformXY(cx, cy);
+    matrix.TransformXY(ux, uy);
+    matrix.TransformXY(vx, vy);
+    ux -= cx;
+    uy -= cy;
+    vx -= cx;
+    vy -= cy;
+    if (ux > 0 && uy == 0 && vx == 0 && vy > 0) {
+        matrix.InverseTransformPoint(pt);
+        if (nFamily == kAnchorFirst)
+            return CPoint(std::max<LONG>(pt.x, c.x + kMinHalfSize), c.y);
+        return CPoint(c.x, std::max<LONG>(pt.y, c.y + kMinHalfSize));
+    }
+    const double dUnit = nFamily == kAnchorFirst ? std::hypot(ux, uy) : std::hypot(vx, vy);
+    POINT ptCurrent = pt;
+    if (nFamily == kAnchorFirst) {
+        ptCurrent.x = FORound(std::max<double>(pt.x, cx + kMinHalfSize * dUnit));
+        ptCurrent.y = FORound(cy);
+    } else {
+        ptCurrent.x = FORound(cx);
+        ptCurrent.y = FORound(std::max<double>(pt.y, cy + kMinHalfSize * dUnit));
+    }
+    matrix.InverseTransformPoint(ptCurrent);
+    return CPoint(ptCurrent);
 }
 
 int CFOPCalloutShape::MoveAnchor(int dx, int dy)

@@ -97,7 +97,7 @@ protected:
     void BuildTrackBody(double dHalfWidth, double dHalfHeight);
     // The anchors put back on the new body after a scale.
     void PlaceAnchorsOnBody();
-    // The base anchor moved through the matrix and clamped against the base centre.
+    // The base anchor moved through the matrix and clamped on the centre line of the body.
     CPoint MovedCalloutAnchor(AnchorFamily nFamily, int dx, int dy, const CFOMatrix& matrix);
     // The body flattened (with the DC when given).
     void FlattenBody(const FOPSimplePolygon& body, FOPPolygon& out, CDC* pDC);
