@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
 
 FO_IMPLEMENT_FIGURE(CFOPRoundCalloutShape, CFODrawShape, 1 | VERSIONABLE_SCHEMA)
 FO_IMPLEMENT_FIGURE(CFOPRectCalloutShape, CFODrawShape, 1 | VERSIONABLE_SCHEMA)
@@ -266,6 +267,52 @@ void CFOPCalloutShape::BuildExtraArea(CFOArea* pArea)
         m_rcPosition = rc;
     }
     ExpandForLabel(m_rcPosition);
+}
+
+void FOCalloutSizeState::CopyFrom(const FOShapeGeometryState& other)
+{
+    FOShapeGeometryState::CopyFrom(other);
+    if (const auto* p = dynamic_cast<const FOCalloutSizeState*>(&other)) {
+        m_dHalfWidth = p->m_dHalfWidth;
+        m_dHalfHeight = p->m_dHalfHeight;
+    }
+}
+
+BOOL FOCalloutSizeState::IsEqual(const FOShapeGeometryState& other) const
+{
+    const auto* p = dynamic_cast<const FOCalloutSizeState*>(&other);
+    return p && FOShapeGeometryState::IsEqual(other) && m_dHalfWidth == p->m_dHalfWidth &&
+           m_dHalfHeight == p->m_dHalfHeight;
+}
+
+FOShapeGeometryState* FOCalloutSizeState::Clone() const
+{
+    auto* p = new (std::nothrow) FOCalloutSizeState;
+    if (p)
+        p->CopyFrom(*this);
+    return p;
+}
+
+FOShapeGeometryState* CFOPCalloutShape::NewGeometryState() { return new (std::nothrow) FOCalloutSizeState; }
+
+int CFOPCalloutShape::SaveGeometryState(FOShapeGeometryState* pState)
+{
+    const int n = CFODrawShape::SaveGeometryState(pState);
+    if (auto* p = dynamic_cast<FOCalloutSizeState*>(pState)) {
+        p->m_dHalfWidth = m_dHalfWidth;
+        p->m_dHalfHeight = m_dHalfHeight;
+    }
+    return n;
+}
+
+void CFOPCalloutShape::RestoreGeometryState(const FOShapeGeometryState* pState)
+{
+    CFODrawShape::RestoreGeometryState(pState);
+    if (const auto* p = dynamic_cast<const FOCalloutSizeState*>(pState)) {
+        m_dHalfWidth = m_dTrackHalfWidth = p->m_dHalfWidth;
+        m_dHalfHeight = m_dTrackHalfHeight = p->m_dHalfHeight;
+    }
+    RebuildBody(TRUE);
 }
 
 void CFOPCalloutShape::PlaceAnchorsOnBody()
