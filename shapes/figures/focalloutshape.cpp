@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
 
 FO_IMPLEMENT_FIGURE(CFOPRoundCalloutShape, CFODrawShape, 1 | VERSIONABLE_SCHEMA)
 FO_IMPLEMENT_FIGURE(CFOPRectCalloutShape, CFODrawShape, 1 | VERSIONABLE_SCHEMA)
@@ -268,6 +269,52 @@ void CFOPCalloutShape::BuildExtraArea(CFOArea* pArea)
     ExpandForLabel(m_rcPosition);
 }
 
+void FOCalloutSizeState::CopyFrom(const FOShapeGeometryState& other)
+{
+    FOShapeGeometryState::CopyFrom(other);
+    if (const auto* p = dynamic_cast<const FOCalloutSizeState*>(&other)) {
+        m_dHalfWidth = p->m_dHalfWidth;
+        m_dHalfHeight = p->m_dHalfHeight;
+    }
+}
+
+BOOL FOCalloutSizeState::IsEqual(const FOShapeGeometryState& other) const
+{
+    const auto* p = dynamic_cast<const FOCalloutSizeState*>(&other);
+    return p && FOShapeGeometryState::IsEqual(other) && m_dHalfWidth == p->m_dHalfWidth &&
+           m_dHalfHeight == p->m_dHalfHeight;
+}
+
+FOShapeGeometryState* FOCalloutSizeState::Clone() const
+{
+    auto* p = new (std::nothrow) FOCalloutSizeState;
+    if (p)
+        p->CopyFrom(*this);
+    return p;
+}
+
+FOShapeGeometryState* CFOPCalloutShape::NewGeometryState() { return new (std::nothrow) FOCalloutSizeState; }
+
+int CFOPCalloutShape::SaveGeometryState(FOShapeGeometryState* pState)
+{
+    const int n = CFODrawShape::SaveGeometryState(pState);
+    if (auto* p = dynamic_cast<FOCalloutSizeState*>(pState)) {
+        p->m_dHalfWidth = m_dHalfWidth;
+        p->m_dHalfHeight = m_dHalfHeight;
+    }
+    return n;
+}
+
+void CFOPCalloutShape::RestoreGeometryState(const FOShapeGeometryState* pState)
+{
+    CFODrawShape::RestoreGeometryState(pState);
+    if (const auto* p = dynamic_cast<const FOCalloutSizeState*>(pState)) {
+        m_dHalfWidth = m_dTrackHalfWidth = p->m_dHalfWidth;
+        m_dHalfHeight = m_dTrackHalfHeight = p->m_dHalfHeight;
+    }
+    RebuildBody(TRUE);
+}
+
 void CFOPCalloutShape::PlaceAnchorsOnBody()
 {
     if (GetPointCount() < 2)
@@ -413,11 +460,35 @@ CPoint CFOPCalloutShape::MovedCalloutAnchor(AnchorFamily nFamily, int dx, int dy
     matrix.TransformPoint(pt);
     pt.x = FOAddClamped(pt.x, dx);
     pt.y = FOAddClamped(pt.y, dy);
-    matrix.InverseTransformPoint(pt);
     const POINT c = m_basePoints.size() > 1 ? m_basePoints[1] : POINT{0, 0};
-    if (nFamily == kAnchorFirst)
-        return CPoint(std::max<LONG>(pt.x, c.x + kMinHalfSize), c.y);
-    return CPoint(c.x, std::max<LONG>(pt.y, c.y + kMinHalfSize));
+    // The body stands upright around the current centre. While the matrix keeps the base axes'
+    // directions the clamp is taken in base units; a flipped or turned callout is clamped on
+    // the screen's centre lines instead, by the minimum as the matrix maps it.
+    double cx = c.x, cy = c.y, ux = c.x + 1.0, uy = c.y, vx = c.x, vy = c.y + 1.0;
+    matrix.TransformXY(cx, cy);
+    matrix.TransformXY(ux, uy);
+    matrix.TransformXY(vx, vy);
+    ux -= cx;
+    uy -= cy;
+    vx -= cx;
+    vy -= cy;
+    if (ux > 0 && uy == 0 && vx == 0 && vy > 0) {
+        matrix.InverseTransformPoint(pt);
+        if (nFamily == kAnchorFirst)
+            return CPoint(std::max<LONG>(pt.x, c.x + kMinHalfSize), c.y);
+        return CPoint(c.x, std::max<LONG>(pt.y, c.y + kMinHalfSize));
+    }
+    const double dUnit = nFamily == kAnchorFirst ? std::hypot(ux, uy) : std::hypot(vx, vy);
+    POINT ptCurrent = pt;
+    if (nFamily == kAnchorFirst) {
+        ptCurrent.x = FORound(std::max<double>(pt.x, cx + kMinHalfSize * dUnit));
+        ptCurrent.y = FORound(cy);
+    } else {
+        ptCurrent.x = FORound(cx);
+        ptCurrent.y = FORound(std::max<double>(pt.y, cy + kMinHalfSize * dUnit));
+    }
+    matrix.InverseTransformPoint(ptCurrent);
+    return CPoint(ptCurrent);
 }
 
 int CFOPCalloutShape::MoveAnchor(int dx, int dy)

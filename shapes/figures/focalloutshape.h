@@ -7,6 +7,18 @@
 
 class FOPPolygon;
 
+// The geometry snapshot of a callout: the base part and the half sizes, so that an undone
+// handle drag gives the body back with the handles.
+class FOCalloutSizeState : public FOShapeGeometryState {
+public:
+    void CopyFrom(const FOShapeGeometryState& other) override;
+    BOOL IsEqual(const FOShapeGeometryState& other) const override;
+    FOShapeGeometryState* Clone() const override;
+
+    double m_dHalfWidth = 0;
+    double m_dHalfHeight = 0;
+};
+
 // What the three callouts share. Point 0 is the tail, point 1 the body centre; the first anchor
 // sits on the middle of the body's right side and sets the half width, the second on the middle
 // of its bottom and sets the half height.
@@ -28,6 +40,9 @@ public:
 
     void BuildOutlineArea(CFOArea* pArea) override;
     void BuildExtraArea(CFOArea* pArea) override;
+    FOShapeGeometryState* NewGeometryState() override;
+    int SaveGeometryState(FOShapeGeometryState* pState) override;
+    void RestoreGeometryState(const FOShapeGeometryState* pState) override;
     void ResizeByHandle(const CSize& size, int nFixedIndex) override;
     void Scale(double sx, double sy, double ox, double oy) override;
     void GetScaledPoints(double sx, double sy, double ox, double oy) override;
@@ -97,7 +112,7 @@ protected:
     void BuildTrackBody(double dHalfWidth, double dHalfHeight);
     // The anchors put back on the new body after a scale.
     void PlaceAnchorsOnBody();
-    // The base anchor moved through the matrix and clamped against the base centre.
+    // The base anchor moved through the matrix and clamped on the centre line of the body.
     CPoint MovedCalloutAnchor(AnchorFamily nFamily, int dx, int dy, const CFOMatrix& matrix);
     // The body flattened (with the DC when given).
     void FlattenBody(const FOPSimplePolygon& body, FOPPolygon& out, CDC* pDC);

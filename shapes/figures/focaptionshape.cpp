@@ -394,6 +394,14 @@ void CFOCaptionShape::ResetTrackPoints()
     std::copy(m_leader, m_leader + 3, m_trackLeader);
 }
 
+void CFOCaptionShape::RestoreGeometryState(const FOShapeGeometryState* pState)
+{
+    CFOPCalloutShape::RestoreGeometryState(pState);
+    if (GetPointCount() > 0)
+        m_leader[0] = CPoint(m_points[0]);
+    std::copy(m_leader, m_leader + 3, m_trackLeader);
+}
+
 void CFOCaptionShape::GetOutlinePolygon(FOPSimpleCompositePolygon& polygons)
 {
     polygons.Clear();

@@ -73,6 +73,7 @@ public:
     void OffsetPosition(int dx, int dy) override;
     int MoveVertex(int nIndex, int dx, int dy) override;
     void ResetTrackPoints() override;
+    void RestoreGeometryState(const FOShapeGeometryState* pState) override;
     void GetOutlinePolygon(FOPSimpleCompositePolygon& polygons) override;
     void GetTextBoxRect(CRect& rect, CDC* pDC, int& nFlag) override;
 

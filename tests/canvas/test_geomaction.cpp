@@ -3,6 +3,7 @@
 #include "action/fogeomaction.h"
 #include "dc.h"
 #include "figures/foadvanchorshape.h"
+#include "figures/focalloutshape.h"
 #include "geometry/fopsimplepolygon.h"
 #include "kit/fotextoutline.h"
 #include "lines/fofontworkshape.h"
@@ -166,6 +167,42 @@ TEST_F(GeomAction, UndoneWidthDragOfAnAnchorArrowGivesItsOutlineBack)
         History().RedoSteps(1);
         EXPECT_EQ(outline(pShape), after);
         EXPECT_EQ(pShape->GetAnchorValue(0), dAfter);
+    }
+}
+
+// A callout's and a caption's body size lives in the half sizes that their handles set: an
+// undone handle drag gives the body back with the handle, a redone one takes it again.
+TEST_F(GeomAction, UndoneHandleDragOfACalloutGivesItsBodyBack)
+{
+    const auto body = [](CFOPCalloutShape* p) {
+        CRect rc;
+        int nFlag = 0;
+        p->GetTextBoxRect(rc, nullptr, nFlag);
+        return Bounds(rc.left, rc.top, rc.right, rc.bottom);
+    };
+    for (int nType : {84, 85, 86, 87}) {
+        for (const bool bExt : {false, true}) {
+            SCOPED_TRACE(nType * 10 + bExt);
+            auto* pShape = dynamic_cast<CFOPCalloutShape*>(FONewShapeOfType(nType));
+            ASSERT_NE(pShape, nullptr);
+            pShape->Create(CRect(100, 100, 300, 200), CString());
+            page.AddShape(pShape);
+            const Bounds rcBefore = body(pShape);
+            const CPoint ptBefore = pShape->GetAnchorPoint(), ptExtBefore = pShape->GetExtAnchorPoint();
+            CFOMoveAnchorAction* pMove = bExt ? new CFOMoveExtAnchorAction(&page, pShape, 0, 30)
+                                              : new CFOMoveAnchorAction(&page, pShape, 30, 0);
+            ASSERT_TRUE(Do(pMove));
+            const Bounds rcAfter = body(pShape);
+            ASSERT_NE(rcAfter, rcBefore);
+            History().UndoSteps(1);
+            EXPECT_EQ(body(pShape), rcBefore);
+            EXPECT_EQ(pShape->GetAnchorPoint(), ptBefore);
+            EXPECT_EQ(pShape->GetExtAnchorPoint(), ptExtBefore);
+            EXPECT_EQ(pShape->GetTrackHalfWidth(), pShape->GetHalfWidth());
+            EXPECT_EQ(pShape->GetTrackHalfHeight(), pShape->GetHalfHeight());
+            History().RedoSteps(1);
+            EXPECT_EQ(body(pShape), rcAfter);
+        }
     }
 }
 

@@ -629,6 +629,53 @@ TEST(FigureCallout, ScalingMovesTheEndsAndKeepsTheBodySize)
     EXPECT_EQ(round->GetTrackBody().GetFlag(1), FOP_POINT_CONTROL);
 }
 
+// The body stands upright on the screen whatever the matrix holds, so after a flip (a scale by
+// -1, as the Arrange menu does) or a turn the handles still size it from its centre lines.
+TEST(FigureCallout, HandlesSizeTheBodyAfterAFlipOrATurn)
+{
+    struct Case {
+        int nKind;
+        double sx, sy;
+        int nTurn;
+    };
+    const Case cases[] = {
+        {86, -1, 1, 0}, {86, 1, -1, 0}, {86, -1, -1, 0}, {85, -1, 1, 0},
+        {87, 1, -1, 0}, {84, -1, 1, 0}, {84, 1, 1, 900},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nKind) + " " + std::to_string(c.sx) + " " + std::to_string(c.sy) + " " +
+                     std::to_string(c.nTurn));
+        CFODataModel page;
+        auto* p = static_cast<CFOPCalloutShape*>(page.CreateCalloutByType(c.nKind, CPoint(200, 200), CPoint(50, 300), 80, 40, 0));
+        ASSERT_TRUE(p);
+        p->Scale(c.sx, c.sy, 200, 200);
+        if (c.nTurn) {
+            p->SetPropBool(P_ID_ROTATEPROTECT, FALSE);
+            p->RotateAround(c.nTurn, 50, 300);
+        }
+        const CPoint ptCentre(p->GetPointArray()[1]);
+        ASSERT_EQ(p->GetAnchorPoint(), ptCentre + CSize(80, 0));
+        p->ResetTrackPoints();
+        p->TrackAnchor(10, 3);
+        EXPECT_EQ(p->GetTrackHalfWidth(), 90.0);
+        p->ResetTrackPoints();
+        p->MoveAnchor(10, 3);
+        EXPECT_EQ(p->GetHalfWidth(), 90.0);
+        EXPECT_EQ(p->GetAnchorPoint(), ptCentre + CSize(90, 0));
+        p->MoveExtAnchor(4, 10);
+        EXPECT_EQ(p->GetHalfHeight(), 50.0);
+        EXPECT_EQ(p->GetHalfWidth(), 90.0);
+        EXPECT_EQ(p->GetExtAnchorPoint(), ptCentre + CSize(0, 50));
+        // Pushed past the centre they stop twenty short of it.
+        p->MoveAnchor(-500, 0);
+        EXPECT_EQ(p->GetHalfWidth(), 20.0);
+        EXPECT_EQ(p->GetAnchorPoint(), ptCentre + CSize(20, 0));
+        p->MoveExtAnchor(0, -500);
+        EXPECT_EQ(p->GetHalfHeight(), 20.0);
+        EXPECT_EQ(p->GetExtAnchorPoint(), ptCentre + CSize(0, 20));
+    }
+}
+
 TEST(FigureCallout, PageCreatesCalloutsByKindWithTheirNames)
 {
     CFODataModel page;
