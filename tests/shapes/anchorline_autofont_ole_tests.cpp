@@ -464,6 +464,69 @@ TEST(AutoFont, FillShapeSearchesBySixthsAndTerminates)
     }
 }
 
+TEST(AutoFont, FillShapeStartsFromItsOwnFontAndWidensAtMost101Times)
+{
+    struct Case {
+        const char16_t* text;
+        bool bStart;  // the caller's start font (-12, 12), else the shape's own
+        RECT box;
+        LONG nWidth, nHeight, nFitted;
+    };
+    const Case cases[] = {
+        {u"", false, {0, 0, 100, 40}, 12, -12, 0},                    // the shape's font at -12 / 12
+        {u"ab", true, {0, 0, 0, 0}, 0, 0, 0},                          // an all-zero box
+        {u"a", true, {0, 0, 100000, 40}, 12 + 2 * 101, -36, -36},      // still narrower after 101 steps
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box.right);
+        FakeFitFill shape;
+        shape.Create(CRect(0, 0, 104, 44));
+        const LOGFONT start = StartFont(-12, 12);
+        LOGFONT out{};
+        shape.FitFont(&out, nullptr, CString(c.text), c.bStart ? &start : nullptr, &c.box);
+        EXPECT_EQ(out.lfWidth, c.nWidth);
+        EXPECT_EQ(out.lfHeight, c.nHeight);
+        EXPECT_EQ(shape.GetFitFontHeight(), c.nFitted);
+    }
+}
+
+TEST(AutoFont, FillShapeStretchesARealFontOverItsBox)
+{
+    struct Case {
+        const char16_t* text;
+        CRect rect;
+        bool bStretched;  // else too long: one narrowing of 2 from the start width
+    } cases[] = {{u"W", CRect(0, 0, 204, 44), true}, {u"a long long text that cannot fit", CRect(0, 0, 44, 44), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.text).ToUtf8());
+        auto shape = Own(new CFOAutoFontFillShape);
+        shape->Create(c.rect);
+        shape->SetValueText(CString(c.text));
+        shape->SetPropColor(P_ID_BK_COLOR, RGB(255, 255, 255));
+        shape->SetPropBool(P_ID_FLAT, TRUE);
+        CImageDC dc(220, 60);
+        shape->OnDraw(&dc);
+        const LOGFONT& lf = shape->GetFitFont();
+        if (!c.bStretched) {
+            EXPECT_EQ(lf.lfWidth, 10);
+            continue;
+        }
+        // One character far wider than high, from one side of the box to the other.
+        EXPECT_GT(lf.lfWidth, 3 * std::abs(lf.lfHeight));
+        EXPECT_GT(std::abs(lf.lfHeight), 25);
+        dc.Flush();
+        int nLeft = 1000, nRight = -1;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 220; ++x)
+                if (qGray(dc.GetImage()->pixel(x, y)) < 128) {
+                    nLeft = std::min(nLeft, x);
+                    nRight = std::max(nRight, x);
+                }
+        EXPECT_LT(nLeft, 30);
+        EXPECT_GT(nRight, 170);
+    }
+}
+
 TEST(AutoFont, TallBoxEndsWhenTheExtentStopsGrowing)
 {
     FakeFitText shape;

@@ -447,6 +447,96 @@ TEST(LinesPipe, ShadedPipeAndTheNewPipesWalls)
     }
 }
 
+TEST(LinesPipe, LiquidWallsInsideAndLiquidBand)
+{
+    // A horizontal liquid line at y = 40 from x = 20; its pattern (the constructor's dash of 20)
+    // is a dot over x 20-40, a gap over 40-60, a dash over 60-80: x = 50 lies in a gap, x = 70
+    // on the dash.
+    struct Case {
+        int nPipe;
+        int nWall;    // black: the outer pen 2w + 2 less the inside
+        int nInside;  // yellow: the inside pen 2w - 2 (0 wide: one pixel)
+    } cases[] = {{8, 4, 14}, {1, 3, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nPipe);
+        PipePtr<CFOPLiquidLineShape> p = PipeNew<CFOPLiquidLineShape>({{20, 40}, {180, 40}});
+        p->SetPropBool(P_ID_GAUGE_AUTO_START, FALSE);
+        p->SetPropInt(P_ID_PIPE_LINE_WIDTH, c.nPipe);
+        p->SetPropColor(P_ID_PATTERNCOLOR, RGB(0, 0, 0));
+        p->SetPropColor(P_ID_BK_COLOR, RGB(255, 255, 0));
+        CImageDC dc(200, 80);
+        p->OnDraw3d(&dc);
+        EXPECT_EQ(PipeRun(dc, 50, 0, true, RGB(0, 0, 0), 0, 80), c.nWall);
+        EXPECT_EQ(PipeRun(dc, 50, 0, true, RGB(255, 255, 0), 0, 80), c.nInside);
+        EXPECT_EQ(PipeRun(dc, 50, 0, true, RGB(0, 0, 255), 0, 80), 0);
+        // The liquid: the line width 8 in the line colour, blue.
+        EXPECT_EQ(PipeRun(dc, 70, 0, true, RGB(0, 0, 255), 0, 80), 8);
+    }
+}
+
+TEST(LinesPipe, LiquidDefaultsStoredPeriodAndArrowsOnlyInTheFlatDrawing)
+{
+    PipeProxyScope proxy;
+    PipePtr<CFOPLiquidLineShape> p = PipeNew<CFOPLiquidLineShape>({{20, 40}, {180, 40}});
+    EXPECT_EQ(p->GetShapeType(), 269);
+    EXPECT_EQ(p->GetRuntimeClass()->m_wSchema, 0u);
+    struct Colour {
+        int nPropId;
+        COLORREF cr;
+    } colours[] = {{P_ID_LINE_COLOR, 0xFF0000}, {P_ID_PATTERNCOLOR, 0}, {P_ID_BK_COLOR, 0xFFFFFF}};
+    for (const Colour& c : colours) {
+        COLORREF cr = 1;
+        EXPECT_TRUE(p->GetPropColor(cr, c.nPropId));
+        EXPECT_EQ(cr, c.cr) << c.nPropId;
+    }
+    EXPECT_EQ(p->GetPropDashLength(), 20);
+    EXPECT_EQ(p->GetFlowPeriod(), 400);
+
+    // The period is stored after the extended line's record, and copied.
+    p->SetFlowPeriod(123);
+    p->SetCentreLine(TRUE);
+    PipePtr<CFOPExtLineShape> wide = PipeNew<CFOPExtLineShape>({{20, 40}, {180, 40}});
+    wide->SetCentreLine(TRUE);
+    wide->SetPropDashLength(20);
+    const std::vector<BYTE> bytes = PipeStore(*p);
+    EXPECT_EQ(bytes.size(), PipeStore(*wide).size() + 4);
+    CFOPLiquidLineShape back;
+    PipeLoad(back, bytes);
+    EXPECT_EQ(back.GetFlowPeriod(), 123);
+    EXPECT_TRUE(back.GetCentreLine());
+    PipePtr<CFOPLiquidLineShape> copy(static_cast<CFOPLiquidLineShape*>(p->Copy()));
+    copy->AddRef();
+    EXPECT_EQ(copy->GetFlowPeriod(), 123);
+
+    // Arrows and centre line beneath the pipe in the flat drawing; neither in the 3D one.
+    p->SetPropBool(P_ID_GAUGE_AUTO_START, FALSE);
+    p->SetStartArrowType(3);
+    p->SetEndArrowType(3);
+    p->UpdateCursor();
+    p->UpdateBounds();
+    struct Case {
+        bool bFlat;
+        int nArrows, nCentreLines;
+    } cases[] = {{true, 2, 1}, {false, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bFlat);
+        PipeNotingProxy::Clear();
+        CRecordingDC dc(200, 80);
+        if (c.bFlat)
+            p->OnDrawFlat(&dc);
+        else
+            p->OnDraw3d(&dc);
+        int nArrows = 0;
+        for (const CString& call : dc.GetCalls())
+            nArrows += call == CString(u"Polygon(4)");
+        EXPECT_EQ(nArrows, c.nArrows);
+        EXPECT_EQ(PipeNotingProxy::Polylines(), c.nCentreLines);
+        // The liquid band last, along the points with only the first pulled in by the flow.
+        ASSERT_FALSE(PipeNotingProxy::Bands().empty());
+        EXPECT_EQ(PipePoints(PipeNotingProxy::Bands().back().points), "(20,40)(180,40)");
+    }
+}
+
 // ---- Move path
 
 TEST(LinesMovePath, TheKnobFollowsTheMouseAndSetsTheValue)

@@ -194,6 +194,98 @@ TEST(UpRightLinkRoute, AutoRouteRebuildsTheWholePathAndANewLinkIsRouted)
     EXPECT_EQ(created->GetPoint(0), CPoint(10, 10));
 }
 
+TEST(UpRightLinkRoute, KeptBendsFollowEachKindOfPortEnd)
+{
+    enum class End { kStart, kEnd, kStartCentre };
+    struct Case {
+        const char* name;
+        UrPoints path;
+        End end;
+        CRect owner;
+        CPoint port;
+        const char* route;
+        const char* tracked;  // after a drag of point 0 to (-5, -7)
+    } cases[] = {
+        {"three points: the one bend serves both ends", {CPoint(0, 0), CPoint(50, 0), CPoint(50, 80)}, End::kStart,
+         CRect(-40, -10, 0, 30), CPoint(0, 10), "(0,10)(50,10)(50,80)", "(-5,-7)(50,-7)(50,80)"},
+        {"the last bend is put level with a moved end port", kBent, End::kEnd, CRect(120, 70, 160, 110),
+         CPoint(120, 90), "(0,0)(50,0)(50,90)(120,90)", "(-5,-7)(50,-7)(50,90)(120,90)"},
+        // The end stands the end gap outside the owner's outline, on the way to point 1.
+        {"a centre port end is clipped to its owner", {CPoint(-20, 10), CPoint(50, 10), CPoint(50, 80), CPoint(120, 80)},
+         End::kStartCentre, CRect(-40, -10, 0, 30), CPoint(-20, 10), "(4,10)(50,10)(50,80)(120,80)",
+         "(-5,-7)(50,-7)(50,80)(120,80)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UrRef<CFOUpRightLinkShape> link(UrNewRaw<CFOUpRightLinkShape>(c.path));
+        UrRef<CFODrawPortsShape> owner(Held(NewPortOwner(c.owner)));
+        CFOPortShape* pPort = AddPortAt(owner.get(), c.port);
+        if (c.end == End::kStartCentre)
+            pPort->SetPortRatio(0.5, 0.5);
+        if (c.end == End::kEnd)
+            link->SetEndPort(pPort);
+        else
+            link->SetStartPort(pPort);
+        pPort->AddLink(link.get());
+        EXPECT_TRUE(link->RerouteEnds());
+        EXPECT_EQ(UrText(UrPointsOf(link.get())), c.route);
+        // Tracking: the end under the mouse leaves its port; the other end stays on its port.
+        link->ResetTrackPoints();
+        link->GetTrackPointArray()[0] = POINT{-5, -7};
+        int nDragged = 0;
+        EXPECT_TRUE(link->AttachEndsToPorts(&nDragged));
+        EXPECT_EQ(UrText(UrTrackOf(link.get())), c.tracked);
+        EXPECT_EQ(UrText(UrPointsOf(link.get())), c.route);
+        // Dragging the last point: a start port takes point 0 back, a free start keeps it.
+        nDragged = link->GetTrackPointCount() - 1;
+        EXPECT_TRUE(link->AttachEndsToPorts(&nDragged));
+        EXPECT_EQ(UrText(UrTrackOf(link.get())), c.end == End::kEnd ? c.tracked : c.route);
+        pPort->RemoveLink(link.get());
+        link->SetStartPort(nullptr);
+        link->SetEndPort(nullptr);
+    }
+    // Fewer than two points are left alone while auto route is off.
+    UrRef<CFOUpRightLinkShape> single(UrNewRaw<CFOUpRightLinkShape>({CPoint(5, 5)}));
+    EXPECT_FALSE(single->RerouteEnds());
+    EXPECT_EQ(UrText(UrPointsOf(single.get())), "(5,5)");
+}
+
+TEST(UpRightLinkRecord, AStoredPageKeepsTheBendsAndTheLinkFollowsAMovedOwner)
+{
+    auto page = std::make_unique<CFODataModel>();
+    CFODrawPortsShape* pStart = NewPortOwner(CRect(-40, -10, 0, 30));
+    CFOPortShape* pStartPort = AddPortAt(pStart, CPoint(0, 10));
+    CFODrawPortsShape* pEnd = NewPortOwner(CRect(120, 60, 160, 100));
+    CFOPortShape* pEndPort = AddPortAt(pEnd, CPoint(120, 80));
+    page->AddShape(pStart);
+    page->AddShape(pEnd);
+    auto* pLink = new CFOUpRightLinkShape;
+    pLink->SetAutoLayoutState(0);
+    FOPPointList points;
+    for (const CPoint& pt : {CPoint(0, 10), CPoint(50, 10), CPoint(50, 80), CPoint(120, 80)})
+        points.Add(pt);
+    pLink->SetPointArrayAndPorts(points, pStartPort, pEndPort);
+    pStartPort->AddLink(pLink);
+    pEndPort->AddLink(pLink);
+    page->AddShape(pLink);
+    const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { page->Serialize(ar); });
+    page.reset();
+
+    CFODataModel back;
+    LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    ASSERT_EQ(back.GetShapeCount(), 3);
+    auto* pEndBack = dynamic_cast<CFODrawPortsShape*>(back.GetShapeAt(1));
+    auto* pLinkBack = dynamic_cast<CFOUpRightLinkShape*>(back.GetShapeAt(2));
+    ASSERT_NE(pEndBack, nullptr);
+    ASSERT_NE(pLinkBack, nullptr);
+    EXPECT_EQ(UrText(UrPointsOf(pLinkBack)), "(0,10)(50,10)(50,80)(120,80)");
+    EXPECT_EQ(pLinkBack->GetAutoLayoutState(), 0);
+    ASSERT_NE(pLinkBack->GetEndPort(), nullptr);
+    // Only the end and its bend follow the moved owner.
+    pEndBack->OffsetShape(0, 15);
+    EXPECT_EQ(UrText(UrPointsOf(pLinkBack)), "(0,10)(50,10)(50,95)(120,95)");
+}
+
 // --- Record
 
 namespace {

@@ -566,6 +566,48 @@ TEST(PictureLabelShapes, LabelPositionPlacesTheLabelBesideTheFrame)
     EXPECT_EQ(handles.GetHandle(0)->GetType(), 15);
 }
 
+TEST(PictureLabelShapes, TheLabelFollowsTheShapeItsTrackingAndItsPositionProperty)
+{
+    RegisterPictureResources();
+    PicHolder<CFOIconShape> icon;
+    icon->CreateIcon(kTestIcon, CRect(0, 0, 100, 100), CString(u"Caption"));
+    auto outline = [](CFODrawShape* pShape) {
+        CRecordingDC dc(200, 200);
+        pShape->DrawTrackPolygon(&dc);
+        std::string calls;
+        for (const CString& call : dc.GetCalls())
+            calls += call.ToUtf8() + ";";
+        return calls;
+    };
+    // Until the first draw the kept size is 40 x 23, around the anchor's tracking position.
+    icon->ResetTrackPoints();
+    icon->TrackOffset(10, 0);
+    EXPECT_NE(outline(icon.p).find("MoveTo(40,72);LineTo(80,72);LineTo(80,95);LineTo(40,95);LineTo(40,72)"),
+              std::string::npos);
+    CImageDC dc(200, 200);
+    icon->OnDraw(&dc);
+    const CSize measured = icon->GetLabelSize();
+    ASSERT_NE(measured, CSize(40, 23));
+    PicHolder<CFOIconShape> copy(static_cast<CFOIconShape*>(icon->Copy()));
+    copy->ResetTrackPoints();
+    EXPECT_NE(outline(copy.p).find("MoveTo(30,72);LineTo(70,72)"), std::string::npos);
+
+    // Setting the position property alone places the label: 1 is above the frame.
+    icon->SetPropInt(P_ID_LABEL_POSITION, 1);
+    const CPoint ptTop = icon->GetLabelAnchor();
+    EXPECT_EQ(ptTop.x, 50);
+    EXPECT_LT(ptTop.y + measured.cy / 2, 34);
+    // Moved with the shape, and stored with its page.
+    icon->OffsetShape(10, 20);
+    EXPECT_EQ(icon->GetLabelAnchor(), ptTop + CPoint(10, 20));
+    EXPECT_EQ(icon->GetPoint(0), CPoint(44, 54));
+    RoundTripPage page;
+    auto* pBack = dynamic_cast<CFOIconShape*>(page.StoreAndRead(icon.p));
+    ASSERT_NE(pBack, nullptr);
+    EXPECT_EQ(pBack->GetLabelAnchor(), ptTop + CPoint(10, 20));
+    EXPECT_EQ(pBack->GetPoint(0), CPoint(44, 54));
+}
+
 TEST(PictureLabelShapes, StoredFormsAndCopies)
 {
     RegisterPictureResources();
