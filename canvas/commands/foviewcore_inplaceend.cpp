@@ -96,7 +96,7 @@ void CFOViewCore::EndInplaceTextEdit(int, int, int)
         FOCanvasClientDC dc(this, TRUE);
         if (bChanged || dynamic_cast<CFOPNewGridShape*>(pShape) || dynamic_cast<CFOPTableShape*>(pShape) ||
             IpeIsListControl(pShape))
-            pShape->RefreshFontSize(dc.Get());
+            pShape->FitToText(dc.Get());
         pShape->EndTextEdit(0);
     }
     const CRect rcAfter = pShape->GetNormalRect();
@@ -146,9 +146,15 @@ void CFOViewCore::OnInplaceEditChange()
     CFODrawShape* pShape = m_pEditTextShape;
     if (!pShape)
         return;
-    FOCanvasClientDC dc(this, TRUE);
-    pShape->SetView(this);
-    pShape->RefreshFontSize(dc.Get());
+    // The shape may grow around the typed text: where it stood is redrawn as well.
+    const CRect rcBefore = pShape->GetNormalRect();
+    {
+        FOCanvasClientDC dc(this, TRUE);
+        pShape->SetView(this);
+        pShape->FitToText(dc.Get());
+    }
+    if (pShape->GetNormalRect() != rcBefore)
+        InvalidateShapeRect(rcBefore);
     InvalidateShape(pShape);
 }
 
