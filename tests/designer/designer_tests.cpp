@@ -464,6 +464,7 @@ TEST_F(DesignerTest, TypingInAStaticTextWidensItToTheText)
     ASSERT_NE(pEditor, nullptr);
     ASSERT_NE(pEditor->GetWindow(), nullptr);
     const CRect rcBefore = pText->GetBoundRect();
+    const int nFieldBefore = pEditor->GetWindowRect().Width();
     QWidget* pField = pEditor->GetWindow()->GetWidget();
     pField->setFocus();
     pEditor->SetSel(0, -1);
@@ -473,6 +474,9 @@ TEST_F(DesignerTest, TypingInAStaticTextWidensItToTheText)
     EXPECT_GT(rcTyping.Width(), rcBefore.Width() + 100);
     EXPECT_EQ(rcTyping.left, rcBefore.left);
     EXPECT_EQ(rcTyping.top, rcBefore.top);
+    // The editor is placed over the grown caption when the canvas redraws.
+    View()->UpdateWindow();
+    EXPECT_GT(pEditor->GetWindowRect().Width(), nFieldBefore);
     core.EndInplaceEdit();
     EXPECT_EQ(pText->GetCaptionText(), CString(u"A text far wider than the box it was typed in"));
     EXPECT_EQ(pText->GetBoundRect().Width(), rcTyping.Width());
