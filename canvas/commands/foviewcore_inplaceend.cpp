@@ -96,7 +96,7 @@ void CFOViewCore::EndInplaceTextEdit(int, int, int)
         FOCanvasClientDC dc(this, TRUE);
         if (bChanged || dynamic_cast<CFOPNewGridShape*>(pShape) || dynamic_cast<CFOPTableShape*>(pShape) ||
             IpeIsListControl(pShape))
-            pShape->FitToText(dc.Get());
+            pShape->RefreshFontSize(dc.Get());
         pShape->EndTextEdit(0);
     }
     const CRect rcAfter = pShape->GetNormalRect();
