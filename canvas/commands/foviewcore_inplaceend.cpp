@@ -146,9 +146,15 @@ void CFOViewCore::OnInplaceEditChange()
     CFODrawShape* pShape = m_pEditTextShape;
     if (!pShape)
         return;
-    FOCanvasClientDC dc(this, TRUE);
-    pShape->SetView(this);
-    pShape->RefreshFontSize(dc.Get());
+    // The shape may grow around the typed text: where it stood is redrawn as well.
+    const CRect rcBefore = pShape->GetNormalRect();
+    {
+        FOCanvasClientDC dc(this, TRUE);
+        pShape->SetView(this);
+        pShape->FitToText(dc.Get());
+    }
+    if (pShape->GetNormalRect() != rcBefore)
+        InvalidateShapeRect(rcBefore);
     InvalidateShape(pShape);
 }
 

@@ -206,6 +206,14 @@ BOOL FORouteCanvasNotify(CFOViewCore& core, WPARAM wParam, LPARAM lParam, LRESUL
     return FALSE;
 }
 
+BOOL FORouteCanvasCommand(CFOViewCore& core, WPARAM wParam, LPARAM)
+{
+    if (LOWORD(wParam) != 2234 || HIWORD(wParam) != EN_CHANGE || !core.m_pEditTextShape)
+        return FALSE;
+    core.OnInplaceEditChange();
+    return TRUE;
+}
+
 BOOL CFODrawView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     LRESULT lDummy = 0;
@@ -300,6 +308,8 @@ CFOPCanvasMsgShell* CFODrawView::CreateMsgShell() { return new CFOPCanvasMsgShel
 
 BOOL CFODrawView::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    if (FORouteCanvasCommand(*this, wParam, lParam))
+        return TRUE;
     ForwardCommandToEditors(wParam, lParam);
     return CScrollView::OnCommand(wParam, lParam);
 }

@@ -90,6 +90,9 @@ BOOL FORouteCanvasMessage(CFOViewCore& core, CWnd& wnd, UINT message, WPARAM wPa
 // The core's own notifications; TRUE when it took the notification, with the host's answer in
 // *pbAnswer.
 BOOL FORouteCanvasNotify(CFOViewCore& core, WPARAM wParam, LPARAM lParam, LRESULT* pResult, BOOL* pbAnswer);
+// The caption editor's change notification (a command message from control 2234); TRUE when
+// the core took it.
+BOOL FORouteCanvasCommand(CFOViewCore& core, WPARAM wParam, LPARAM lParam);
 
 class CFODrawView : public CScrollView, public CFOViewCore {
     DECLARE_DYNCREATE(CFODrawView)

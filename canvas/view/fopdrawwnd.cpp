@@ -514,6 +514,8 @@ BOOL FOPDrawWndHost<TWnd>::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHA
 template <class TWnd>
 BOOL FOPDrawWndHost<TWnd>::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    if (FORouteCanvasCommand(*this, wParam, lParam))
+        return TRUE;
     ForwardCommandToEditors(wParam, lParam);
     if (TWnd::OnCommand(wParam, lParam))
         return TRUE;

@@ -10,6 +10,9 @@
 #include "shape/fodrawshape.h"
 #include "view/fopcanvasmsgs.h"
 #include "view/fopdrawwnd.h"
+#include "inplace/foinplaceedit.h"
+#include "property/fopropids.h"
+#include "../support/scoped_restore.h"
 #include "view/fopmsgshell.h"
 #include "ruler_fakes.h"
 #include "view/forulerhost.h"
@@ -427,6 +430,33 @@ private:
 };
 
 }  // namespace
+
+FOInplaceEditor* DwNewCaptionEditor(CFODrawShape* pShape) { return new CFOInplaceEdit(pShape); }
+
+// Typed text reaches the canvas window as the caption editor's change: an auto-resizing shape
+// widens to it, its left edge in place.
+TEST(CanvasDrawWnd, TypingInTheCaptionEditorWidensAnAutoResizingShape)
+{
+    ScopedRestore<decltype(FOShapeUIHooks::pfnCreateInplaceEditor)> editors(
+        FOGetShapeUIHooks().pfnCreateInplaceEditor, &DwNewCaptionEditor);
+    DwHost host(1500, 1500, 600, 500);
+    DwWnd& w = host.Wnd();
+    TaggedShape* pShape = new TaggedShape("a", CRect(100, 100, 160, 140));
+    pShape->SetCaption(u"x");
+    pShape->SetPropBool(P_ID_AUTO_RESIZE, TRUE);
+    host.pPage->AddShape(pShape);
+    const CRect rcBefore = pShape->GetBoundRect();
+    ASSERT_TRUE(w.StartTextEditOf(pShape, CPoint(130, 120)));
+    auto* pEditor = dynamic_cast<CFOInplaceEdit*>(pShape->GetInplaceEditor());
+    ASSERT_NE(pEditor, nullptr);
+    pEditor->GetEdit()->SetSel(0, -1);
+    pEditor->GetEdit()->ReplaceSel(u"A caption far wider than the shape it belongs to", TRUE);
+    PumpCanvasEvents(20);
+    const CRect rcAfter = pShape->GetBoundRect();
+    EXPECT_GT(rcAfter.Width(), rcBefore.Width() + 100);
+    EXPECT_EQ(rcAfter.left, rcBefore.left);
+    w.EndInplaceEdit();
+}
 
 TEST(CanvasDrawWnd, ShellSeesFilteredMessagesAndNeverOwnsTheWindow)
 {
