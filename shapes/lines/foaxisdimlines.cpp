@@ -458,9 +458,8 @@ CString CFOPRadiusDimLineShape::GetDrawText()
         return GetCaptionText();
     POINT f[kFigurePoints] = {};
     GetDimensionPoints(f);
-    CString strText;
-    FormatDimensionText(strText, FORound(FODistance(f[2].x, f[2].y, f[1].x, f[1].y)));
-    return strText;
+    // The pixel text, on a page with a measuring unit too.
+    return FormatSizeText(FORound(FODistance(f[2].x, f[2].y, f[1].x, f[1].y)));
 }
 
 CRect CFOPRadiusDimLineShape::CalcTextRect(CDC* pDC, const CString& strText)

@@ -90,7 +90,7 @@ public:
     CPoint GetDimensionPoints(POINT* pPoints) override;
     void GetTrackDimensionPoints(POINT* pPoints) override;
     void GetLayout(FODimLayout& layout) const override;
-    // The length from the centre to the handle, in the page's unit on a page.
+    // The length from the centre to the handle as the proxy's pixel text, on a page too.
     CString GetDrawText() override;
     int GetRotateAngle() override { return CFODrawShape::GetRotateAngle(); }
 

@@ -452,11 +452,15 @@ TEST_F(DimLineTest, RadiusFigureTextAndHandle)
     radius.GetOutlinePolygon(outline);
     ASSERT_EQ(outline.GetCount(), 1);
     EXPECT_EQ(outline.GetObject(0)->GetPointCount(), 3);
-    // On a page in mm the length is in mm.
+    // On a page in mm it is still the pixel text; the caption when asked for.
     CFODataModel page;
     page.SetMeasureUnitValue(2);
     radius.SetModel(&page);
-    EXPECT_EQ(radius.GetDrawText().Right(2).ToUtf8(), "mm");
+    EXPECT_EQ(radius.GetDrawText().ToUtf8(), "20 Pixels");
+    radius.SetCaption(CString(u"[Size] r"));
+    radius.SetShowCaption(1);
+    EXPECT_EQ(radius.GetDrawText().ToUtf8(), "[Size] r");
+    radius.SetShowCaption(0);
     radius.SetModel(nullptr);
     // The dragged handle stays at its foot on the line, here past the centre toward P0.
     radius.MoveAnchor(-90, 7);
