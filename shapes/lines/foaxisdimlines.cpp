@@ -458,16 +458,19 @@ CString CFOPRadiusDimLineShape::GetDrawText()
         return GetCaptionText();
     POINT f[kFigurePoints] = {};
     GetDimensionPoints(f);
-    CString strText;
-    FormatDimensionText(strText, FORound(FODistance(f[2].x, f[2].y, f[1].x, f[1].y)));
-    return strText;
+    // The pixel text, on a page with a measuring unit too.
+    return FormatSizeText(FORound(FODistance(f[2].x, f[2].y, f[1].x, f[1].y)));
 }
 
 CRect CFOPRadiusDimLineShape::CalcTextRect(CDC* pDC, const CString& strText)
 {
-    const CSize size = AxisDimMeasure(*this, pDC, strText);
     POINT f[kFigurePoints] = {};
     GetDimensionPoints(f);
+    return TextBoxBeside(f, AxisDimMeasure(*this, pDC, strText));
+}
+
+CRect CFOPRadiusDimLineShape::TextBoxBeside(const POINT* f, const CSize& size)
+{
     const POINT k = f[3];
     CRect rc;
     if (f[0].x > f[1].x) {
@@ -481,6 +484,16 @@ CRect CFOPRadiusDimLineShape::CalcTextRect(CDC* pDC, const CString& strText)
     rc.bottom = k.y + size.cy / 2 + 1;
     rc.NormalizeRect();
     return rc;
+}
+
+void CFOPRadiusDimLineShape::DrawTrackPolygon(CDC* pDC)
+{
+    CFODimLineShape::DrawTrackPolygon(pDC);
+    if (!pDC)
+        return;
+    POINT g[kFigurePoints] = {};
+    GetTrackDimensionPoints(g);
+    pDC->Rectangle(TextBoxBeside(g, AxisDimMeasure(*this, pDC, GetDrawText())));
 }
 
 void CFOPRadiusDimLineShape::SetEndArrowType(int nType)

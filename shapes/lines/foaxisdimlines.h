@@ -90,7 +90,7 @@ public:
     CPoint GetDimensionPoints(POINT* pPoints) override;
     void GetTrackDimensionPoints(POINT* pPoints) override;
     void GetLayout(FODimLayout& layout) const override;
-    // The length from the centre to the handle, in the page's unit on a page.
+    // The length from the centre to the handle as the proxy's pixel text, on a page too.
     CString GetDrawText() override;
     int GetRotateAngle() override { return CFODrawShape::GetRotateAngle(); }
 
@@ -99,6 +99,8 @@ public:
     void UpdateCursor() override;
     void BuildOutlineArea(CFOArea* pArea) override;
     void GetOutlinePolygon(FOPSimpleCompositePolygon& polygons) override;
+    // The leader, the tick and the arrow being tracked, and the text box beside the tick.
+    void DrawTrackPolygon(CDC* pDC) override;
 
     int MoveAnchor(int dx, int dy) override;
     int TrackAnchor(int dx, int dy) override;
@@ -110,6 +112,9 @@ public:
 
 protected:
     CRect CalcTextRect(CDC* pDC, const CString& strText) override;
+    // The text box of a size beside the tick end of four figure points, on the side the tick
+    // points to.
+    static CRect TextBoxBeside(const POINT* pFigure, const CSize& size);
     // The handle from a first point, a centre and a distance.
     static POINT RadiusAnchor(POINT p0, POINT p1, double dValue);
     // Where the handle goes when a point moves: the nearer end kept and the ratio along the line.

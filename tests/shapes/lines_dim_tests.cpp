@@ -452,11 +452,15 @@ TEST_F(DimLineTest, RadiusFigureTextAndHandle)
     radius.GetOutlinePolygon(outline);
     ASSERT_EQ(outline.GetCount(), 1);
     EXPECT_EQ(outline.GetObject(0)->GetPointCount(), 3);
-    // On a page in mm the length is in mm.
+    // On a page in mm it is still the pixel text; the caption when asked for.
     CFODataModel page;
     page.SetMeasureUnitValue(2);
     radius.SetModel(&page);
-    EXPECT_EQ(radius.GetDrawText().Right(2).ToUtf8(), "mm");
+    EXPECT_EQ(radius.GetDrawText().ToUtf8(), "20 Pixels");
+    radius.SetCaption(CString(u"[Size] r"));
+    radius.SetShowCaption(1);
+    EXPECT_EQ(radius.GetDrawText().ToUtf8(), "[Size] r");
+    radius.SetShowCaption(0);
     radius.SetModel(nullptr);
     // The dragged handle stays at its foot on the line, here past the centre toward P0.
     radius.MoveAnchor(-90, 7);
@@ -476,6 +480,51 @@ TEST_F(DimLineTest, RadiusFigureTextAndHandle)
     DimLoad(back, bytes);
     EXPECT_EQ(DimStore(back), bytes);
     EXPECT_EQ(back.GetAnchorPoint(), radius.GetAnchorPoint());
+}
+
+TEST_F(DimLineTest, RadiusTrackingDrawsTheTextBoxBesideTheTrackedTick)
+{
+    struct Case {
+        const char* what;
+        int nVertex;  // -1: the handle is dragged
+        CPoint offset;
+        CPoint tick;
+        bool bRight;
+    } cases[] = {
+        {"handle", -1, {-5, 9}, {80, 50}, false},
+        // The first point dragged past the centre turns the tick and its text to the right.
+        {"first point", 0, {200, 0}, {320, 50}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFOPRadiusDimLineShape radius;
+        radius.CreateDimension(CPoint(100, 50), CPoint(200, 50), 30);
+        radius.ResetTrackPoints();
+        if (c.nVertex < 0)
+            radius.TrackAnchor(c.offset.x, c.offset.y);
+        else
+            radius.TrackVertex(c.nVertex, c.offset.x, c.offset.y);
+        POINT g[6] = {};
+        radius.GetTrackDimensionPoints(g);
+        EXPECT_EQ(CPoint(g[3]), c.tick);
+        CRecordingDC dc(400, 200);
+        CRect rcText;
+        int nWrap = 1;
+        radius.GetTextBoxRect(rcText, &dc, nWrap);
+        EXPECT_EQ(nWrap, 0);
+        const int w = rcText.Width(), h = rcText.Height();
+        const CRect expected = c.bRight ? CRect(c.tick.x + 5, c.tick.y - h / 2, c.tick.x + w + 5, c.tick.y + h / 2 + 1)
+                                        : CRect(c.tick.x - w - 5, c.tick.y - h / 2, c.tick.x - 5, c.tick.y + h / 2 + 1);
+        dc.ClearCalls();
+        radius.DrawTrackPolygon(&dc);
+        std::vector<std::string> rectangles;
+        for (const CString& s : dc.GetCalls())
+            if (s.Find(u"Rectangle(") == 0)
+                rectangles.push_back(s.ToUtf8());
+        ASSERT_EQ(rectangles.size(), 1u);
+        EXPECT_EQ(rectangles[0], "Rectangle(" + std::to_string(expected.left) + "," + std::to_string(expected.top) + "," +
+                                     std::to_string(expected.right) + "," + std::to_string(expected.bottom) + ")");
+    }
 }
 
 TEST_F(DimLineTest, DimensionsWithArrowsMatchTheirReference)

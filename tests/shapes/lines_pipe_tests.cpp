@@ -13,6 +13,7 @@
 #include "property/fodefstyle.h"
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
+#include "shape/focompositeshape.h"
 #include "shape/fopagehooks.h"
 #include "../support/archive_damage.h"
 #include "../support/reference_image.h"
@@ -617,6 +618,65 @@ TEST(LinesMovePath, TheKnobFollowsTheMouseAndSetsTheValue)
     pPath->OnLButtonDown(0, CPoint(40, 0));
     pPath->OnMouseMove(0, CPoint(40, 0));
     EXPECT_EQ(pPath->GetValue(), 0.0);
+}
+
+// A track in a group finds its knob among its siblings by name, else among the page's shapes
+// by key. A value clamped on the track while the page runs is clamped on the knob too.
+TEST(LinesMovePath, TheKnobIsASiblingByNameOrAPageShapeByKeyAndTakesTheClampedValue)
+{
+    enum class Moved { kKnob, kOther, kNone };
+    struct Case {
+        const char* what;
+        bool bGrouped;
+        const char* pszKey;
+        BOOL bDesign;
+        Moved moved;
+        double dPath;
+    } cases[] = {
+        {"sibling by name", true, "Knob", FALSE, Moved::kKnob, 100},
+        {"page shape by key", false, "knob", FALSE, Moved::kKnob, 100},
+        // No sibling has the name: the page's shape with the key.
+        {"grouped, page shape by key", true, "other", FALSE, Moved::kOther, 100},
+        {"no such shape", false, "Knob", FALSE, Moved::kNone, 100},
+        {"design mode", true, "Knob", TRUE, Moved::kNone, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFODataModel page;
+        page.SetDesignMode(c.bDesign);
+        auto* pKnob = new CFORectShape;
+        pKnob->Create(CRect(0, 40, 10, 50));
+        pKnob->SetPropString(P_ID_NAME, CString(u"Knob"));
+        auto* pOther = new CFORectShape;
+        pOther->Create(CRect(300, 300, 310, 310));
+        FOSetKeyId1(pOther, CString(u"other"));
+        auto* pPath = new CFOPMovePathShape;
+        const POINT points[2] = {{0, 0}, {100, 0}};
+        pPath->SetPointsAndCreate(points, 2);
+        pPath->SetPropString(P_ID_LINK_MOVE_PATH_SHAPE, CString::FromUtf8(c.pszKey));
+        if (c.bGrouped) {
+            auto* pGroup = new CFOCompositeShape;
+            pGroup->AddChild(pKnob);
+            pGroup->AddChild(pPath);
+            pGroup->UpdateBounds();
+            ASSERT_TRUE(page.AddShape(pGroup));
+        } else {
+            FOSetKeyId1(pKnob, CString(u"knob"));
+            ASSERT_TRUE(page.AddShape(pKnob));
+            ASSERT_TRUE(page.AddShape(pPath));
+        }
+        ASSERT_TRUE(page.AddShape(pOther));
+        pPath->OnLButtonDown(0, CPoint(60, 3));
+        pPath->OnMouseMove(0, CPoint(60, 3));
+        pPath->OnLButtonUp(0, CPoint(60, 3));
+        EXPECT_EQ(pKnob->GetBoundRect().CenterPoint(), c.moved == Moved::kKnob ? CPoint(60, 0) : CPoint(5, 45));
+        EXPECT_EQ(pOther->GetBoundRect().CenterPoint(), c.moved == Moved::kOther ? CPoint(60, 0) : CPoint(305, 305));
+        double dValue = 250;
+        pPath->ClampValue(&dValue);
+        EXPECT_EQ(pPath->GetValue(), c.dPath);
+        EXPECT_EQ(pKnob->GetValue(), c.moved == Moved::kKnob ? 100.0 : 0.0);
+        EXPECT_EQ(pOther->GetValue(), c.moved == Moved::kOther ? 100.0 : 0.0);
+    }
 }
 
 // ---- The page
