@@ -243,9 +243,8 @@ void CFOViewCore::SetCurrentCursor(const int* pnCursorId)
     if ((m_bTransformShear || m_bTransformBend || m_bTransformMirror) && m_nTrackMode != 38 && m_nTrackMode != 41)
         UpdateSelectionFrame(static_cast<const BOOL*>(nullptr));
     if (m_pPickTarget) {
-        CFODrawShape* pShape = m_pPickTarget;
-        m_pPickTarget = nullptr;
-        InvalidateShapeRect(pShape->GetBoundRect());
+        InvalidateShapeRect(m_pPickTarget->GetBoundRect());
+        SetPickTarget(nullptr);
     }
 }
 
@@ -485,7 +484,7 @@ void CFOViewCore::ReleaseEditShapes()
             (*pp)->Release();
         *pp = nullptr;
     }
-    m_pPickTarget = nullptr;
+    SetPickTarget(nullptr);
 }
 
 int CFOViewCore::IsMultiPointLinkTool()

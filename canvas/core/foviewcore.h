@@ -1761,6 +1761,9 @@ public:
     CFODrawShape* m_pToolShape = nullptr;  // referenced
     CFODrawShape* m_pEditTextShape = nullptr;     // referenced
     CFODrawShape* m_pEditControlShape = nullptr;  // referenced
+    // The in-front/behind picks' target holds a reference: an undo or delete during the pick
+    // may take it off the page and free it while it is still highlighted.
+    void SetPickTarget(CFODrawShape* pShape);
     CFODrawShape* m_pPickTarget = nullptr;
     CFODrawShape* m_pMouseOverShape = nullptr;
     BOOL m_bActive = FALSE;

@@ -234,7 +234,7 @@ TEST_F(CanvasMouseUp, PicksPlaceTheSelectionInFrontOfOrBehindTheTarget)
         core.ClearSelection(FALSE, TRUE, TRUE);
         for (TaggedShape* p : tc.selected)
             core.AddToSelection(p);
-        core.m_pPickTarget = tc.pTarget;
+        core.SetPickTarget(tc.pTarget);
         core.m_nTrackMode = tc.nMode;
         core.OnLButtonUp(0, CPoint(10, 10));
         EXPECT_EQ(PageOrder(page), tc.order);

@@ -4,6 +4,7 @@
 #include "canvas_select_support.h"
 
 #include "action/foactionhistory.h"
+#include "action/foaddremoveaction.h"
 #include "forms/foeditboxshape.h"
 #include "links/folinkshape.h"
 #include "page/foformprops.h"
@@ -572,7 +573,7 @@ TEST_F(CanvasMove, ThePicksHighlightTheShapeUnderTheMouse)
         {{350, 120}, b, 28354, true},
     };
     for (int nMode : {134, 135}) {
-        core.m_pPickTarget = nullptr;
+        core.SetPickTarget(nullptr);
         core.m_nTrackMode = nMode;
         for (const Step& s : steps) {
             SCOPED_TRACE(testing::Message() << nMode << ": " << s.to.x << ", " << s.to.y);
@@ -584,7 +585,30 @@ TEST_F(CanvasMove, ThePicksHighlightTheShapeUnderTheMouse)
             EXPECT_EQ(core.m_nTrackMode, nMode);
         }
     }
-    core.m_pPickTarget = nullptr;
+    core.SetPickTarget(nullptr);
+}
+
+// A pick target that an undo takes off the page, and the next edit frees from the history,
+// stays held by the pick until the mouse finds another target.
+TEST_F(CanvasMove, APickTargetUndoneDuringThePickIsHeldUntilTheNextTarget)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 200, 150));
+    auto* c = new TaggedShape("c", CRect(300, 100, 400, 150), &live);
+    ASSERT_TRUE(Do(new CFOAddCompAction(&page, c)));
+    core.AddToSelection(a);
+    const UINT nInFrontOf = 41219;
+    ASSERT_TRUE(core.OnOrderCommand(nInFrontOf));
+    core.OnMouseMove(0, Device(CPoint(350, 120)));
+    ASSERT_EQ(core.m_pPickTarget, c);
+    History().UndoAction();
+    core.OnKeyDown(VK_RIGHT, 1, 0);
+    ASSERT_EQ(page.GetShapeCount(), 1);
+    ASSERT_FALSE(History().CanRedo());
+    EXPECT_EQ(live, 2) << "the pick holds its target";
+    core.OnMouseMove(0, Device(CPoint(150, 120)));
+    EXPECT_EQ(core.m_pPickTarget, a);
+    EXPECT_EQ(live, 1);
+    core.SetPickTarget(nullptr);
 }
 
 TEST_F(CanvasMove, ListenerAnsweringStopsTheMoveButEveryListenerGetsIt)
