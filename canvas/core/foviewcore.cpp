@@ -164,6 +164,7 @@ CFOViewCore::~CFOViewCore()
         m_pModel->RemoveObserver(this);
     ReleaseEditShapes();
     SetHoverFormShape(nullptr);
+    CFOViewCore::SetMouseOverShape(nullptr);
     m_pContextMenu.reset();
     delete m_pMirrorAxis;
     delete m_pHorzRuler;

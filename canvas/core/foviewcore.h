@@ -1765,7 +1765,7 @@ public:
     // may take it off the page and free it while it is still highlighted.
     void SetPickTarget(CFODrawShape* pShape);
     CFODrawShape* m_pPickTarget = nullptr;
-    CFODrawShape* m_pMouseOverShape = nullptr;
+    CFODrawShape* m_pMouseOverShape = nullptr;  // referenced
     BOOL m_bActive = FALSE;
     int m_nCursorId = 28251;
     HCURSOR m_hCurrentCursor = nullptr;

@@ -472,7 +472,7 @@ TEST_F(CanvasMouseUp, RunModeReleaseFiresTheShapesEventAndOpensOnlySafeLinks)
         pShape->releases.clear();
         pShape->SetPropInt(P_ID_EVENT_TYPE, c.nType);
         pShape->SetPropString(P_ID_EVENT_STRING, c.pszEvent);
-        core.m_pMouseOverShape = pShape;
+        core.SetMouseOverShape(pShape);
         core.SetHoverFormShape(pShape);
         core.m_bMiddleButtonFlag = core.m_bMiddleButtonPan = TRUE;
         EXPECT_TRUE(core.OnLButtonUp(0, Device(CPoint(420, 410))));

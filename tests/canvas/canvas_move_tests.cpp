@@ -6,6 +6,7 @@
 #include "action/foactionhistory.h"
 #include "action/foaddremoveaction.h"
 #include "forms/foeditboxshape.h"
+#include "grid/fogridshape.h"
 #include "links/folinkshape.h"
 #include "page/foformprops.h"
 #include "ports/foportshape.h"
@@ -518,6 +519,58 @@ TEST_F(CanvasMove, ARunModeControlDeletedInDesignModeStillHearsTheMouseLeave)
     core.OnMouseMove(0, Device(CPoint(320, 110)));
     EXPECT_EQ(core.log, (std::vector<std::string>{"notify", "exit a", "notify", "move b"}));
     EXPECT_EQ(core.m_pHoverFormShape, b);
+}
+
+// A grid that counts the moves it is handed and tells when it is deleted.
+class HeldGrid : public CFOGridShape {
+public:
+    explicit HeldGrid(int* pnLive) : m_pnLive(pnLive) { ++*m_pnLive; }
+    ~HeldGrid() override { --*m_pnLive; }
+    void OnMouseMove(UINT nFlags, const CPoint& pt) override
+    {
+        ++moves;
+        CFOGridShape::OnMouseMove(nFlags, pt);
+    }
+    int moves = 0;
+
+private:
+    int* m_pnLive;
+};
+
+// A grid clicked in run mode keeps the mouse after the release; deleted in design mode and
+// gone from the history, it still takes the next run-mode move that hits nothing else.
+TEST_F(CanvasMove, ARunModeGridDeletedInDesignModeStillTakesTheNextMove)
+{
+    FORegisterGridShapes();
+    int nGrids = 0;
+    auto* pGrid = new HeldGrid(&nGrids);
+    pGrid->CreateGrid(CRect(300, 200, 380, 260), 2, 2, CString());
+    pGrid->SetCellsEditable(FALSE);
+    page.AddShape(pGrid);
+    TaggedShape* a = Add("a", CRect(100, 100, 150, 150));
+    page.GetHistory().SetUndoLimit(1);
+    const UINT nDesignMode = 41122;
+    ASSERT_TRUE(core.OnToolCommand(nDesignMode));
+    const CPoint ptCell = Device(CPoint(320, 220));
+    core.OnMouseMove(0, ptCell);
+    core.OnLButtonDown(0, ptCell);
+    core.OnLButtonUp(0, ptCell);
+    ASSERT_EQ(core.m_pMouseOverShape, pGrid);
+    core.OnMouseMove(0, Device(CPoint(600, 600)));
+    ASSERT_TRUE(core.OnToolCommand(nDesignMode));
+    for (CFODrawShape* p : {static_cast<CFODrawShape*>(pGrid), static_cast<CFODrawShape*>(a)}) {
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(p);
+        core.OnEditClear();
+    }
+    ASSERT_EQ(page.GetShapeCount(), 0);
+    EXPECT_EQ(nGrids, 1) << "the canvas holds the grid that has the mouse";
+    ASSERT_TRUE(core.OnToolCommand(nDesignMode));
+    pGrid->moves = 0;
+    core.OnMouseMove(0, Device(CPoint(200, 120)));
+    EXPECT_EQ(pGrid->moves, 1);
+    core.SetMouseOverShape(nullptr);
+    EXPECT_EQ(nGrids, 0);
 }
 
 // Hand panning scrolls by the logical distance from the previous point; a move too small to
