@@ -164,6 +164,7 @@ CFOViewCore::~CFOViewCore()
         m_pModel->RemoveObserver(this);
     ReleaseEditShapes();
     SetHoverFormShape(nullptr);
+    CFOViewCore::SetMouseOverShape(nullptr);
     m_pContextMenu.reset();
     delete m_pMirrorAxis;
     delete m_pHorzRuler;
@@ -243,9 +244,8 @@ void CFOViewCore::SetCurrentCursor(const int* pnCursorId)
     if ((m_bTransformShear || m_bTransformBend || m_bTransformMirror) && m_nTrackMode != 38 && m_nTrackMode != 41)
         UpdateSelectionFrame(static_cast<const BOOL*>(nullptr));
     if (m_pPickTarget) {
-        CFODrawShape* pShape = m_pPickTarget;
-        m_pPickTarget = nullptr;
-        InvalidateShapeRect(pShape->GetBoundRect());
+        InvalidateShapeRect(m_pPickTarget->GetBoundRect());
+        SetPickTarget(nullptr);
     }
 }
 
@@ -485,7 +485,7 @@ void CFOViewCore::ReleaseEditShapes()
             (*pp)->Release();
         *pp = nullptr;
     }
-    m_pPickTarget = nullptr;
+    SetPickTarget(nullptr);
 }
 
 int CFOViewCore::IsMultiPointLinkTool()

@@ -1761,8 +1761,11 @@ public:
     CFODrawShape* m_pToolShape = nullptr;  // referenced
     CFODrawShape* m_pEditTextShape = nullptr;     // referenced
     CFODrawShape* m_pEditControlShape = nullptr;  // referenced
+    // The in-front/behind picks' target holds a reference: an undo or delete during the pick
+    // may take it off the page and free it while it is still highlighted.
+    void SetPickTarget(CFODrawShape* pShape);
     CFODrawShape* m_pPickTarget = nullptr;
-    CFODrawShape* m_pMouseOverShape = nullptr;
+    CFODrawShape* m_pMouseOverShape = nullptr;  // referenced
     BOOL m_bActive = FALSE;
     int m_nCursorId = 28251;
     HCURSOR m_hCurrentCursor = nullptr;

@@ -281,7 +281,7 @@ BOOL CFOViewCore::OnDrop(COleDataObject* pDataObject, DROPEFFECT, CPoint)
         CFOCompList one;
         one.AddTail(m_pPickTarget);
         RefreshShapes(&one, CPoint());
-        m_pPickTarget = nullptr;
+        SetPickTarget(nullptr);
     }
     OnAutoScrollStop();
     SetStandardCursor(kDrpArrow);

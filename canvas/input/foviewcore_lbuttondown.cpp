@@ -152,7 +152,7 @@ BOOL CFOViewCore::OnLButtonDown(UINT nFlags, CPoint point)
     if (m_nTrackMode != 134 && m_nTrackMode != 135 && m_pPickTarget) {
         CFOCompList list;
         list.AddTail(m_pPickTarget);
-        m_pPickTarget = nullptr;
+        SetPickTarget(nullptr);
         RefreshShapes(&list, CPoint(0, 0));
     }
     m_bPressedOnShape = FALSE;

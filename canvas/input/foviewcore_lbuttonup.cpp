@@ -382,7 +382,7 @@ BOOL CFOViewCore::OnLButtonUp(UINT nFlags, CPoint point)
                 PlaceInFrontOf(&selected, pTarget);
             else
                 PlaceBehind(&selected, pTarget);
-            m_pPickTarget = nullptr;
+            SetPickTarget(nullptr);
         }
         if (!list.IsEmpty())
             RefreshShapes(&list, CPoint(0, 0));

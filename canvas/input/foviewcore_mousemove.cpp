@@ -63,6 +63,12 @@ void CFOViewCore::SetHoverFormShape(CFODrawShape* pShape)
         FOAssignHeldRef(&m_pHoverFormShape, pShape);
 }
 
+void CFOViewCore::SetPickTarget(CFODrawShape* pShape)
+{
+    if (pShape != m_pPickTarget)
+        FOAssignHeldRef(&m_pPickTarget, pShape);
+}
+
 void CFOViewCore::TrackRulerMarker(const CPoint& ptDevice)
 {
     if (!m_bShowGuides || !IsRulerShown() || !m_pHostWnd || !m_pHostWnd->GetSafeHwnd())
@@ -218,13 +224,12 @@ BOOL CFOViewCore::OnMouseMove(UINT nFlags, CPoint point)
     case 135: {
         CFODrawShape* pHit = m_pModel->HitTestShapes(lp);
         if (pHit && pHit != m_pPickTarget) {
-            CFODrawShape* pOld = m_pPickTarget;
-            m_pPickTarget = pHit;
-            pHit->ResetTrackPoints();
             CFOCompList list;
             list.AddTail(pHit);
-            if (pOld)
-                list.AddTail(pOld);
+            if (m_pPickTarget)
+                list.AddTail(m_pPickTarget);
+            SetPickTarget(pHit);
+            pHit->ResetTrackPoints();
             RefreshShapes(&list, CPoint());
         }
         if (!m_pPickTarget || !pHit)

@@ -71,6 +71,9 @@ BOOL CFOViewCore::OnRButtonDown(UINT nFlags, CPoint point)
     if (!RbnDesignMode(m_pModel)) {
         CFODrawShape* pHit = m_pModel->HitTestShapes(p);
         CFODrawShape* pOld = m_pMouseOverShape;
+        CFOCompList keepOld;  // repainted after the mouse-over shape let it go
+        if (pOld)
+            keepOld.AddTail(pOld);
         CFOCompList list;
         if (pHit) {
             SetMouseOverShape(pHit);

@@ -9,6 +9,7 @@
 #include "property/fopropids.h"
 #include "shape/focompositeshape.h"
 #include "shape/fodrawshape.h"
+#include "shape/foheldref.h"
 #include "table/fotableshape.h"
 
 namespace {
@@ -30,7 +31,11 @@ BOOL RunChildHit(CFODataModel* pModel, CFODrawShape* pChild, const CPoint& pt)
 
 }  // namespace
 
-void CFOViewCore::SetMouseOverShape(CFODrawShape* pShape) { m_pMouseOverShape = pShape; }
+void CFOViewCore::SetMouseOverShape(CFODrawShape* pShape)
+{
+    if (pShape != m_pMouseOverShape)
+        FOAssignHeldRef(&m_pMouseOverShape, pShape);
+}
 
 CFODrawShape* CFOViewCore::GetRunModeTarget(CFODrawShape* pShape, UINT nFlags, POINT* pPoint)
 {
@@ -127,6 +132,9 @@ void CFOViewCore::RunModePress(CFODrawShape* pShape, UINT nFlags, int x, int y)
         pTarget = pTrack;
     }
     CFODrawShape* pPrevious = m_pMouseOverShape;
+    CFOCompList keepPrevious;  // repainted below, after the mouse-over shape let it go
+    if (pPrevious)
+        keepPrevious.AddTail(pPrevious);
     const CPoint pt(x, y);
 
     if (!pTarget) {

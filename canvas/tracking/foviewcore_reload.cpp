@@ -109,7 +109,7 @@ BOOL CFOViewCore::ReloadShapes(FOPContainer* pRead, BOOL bAppend, BOOL bFromFile
     const int nReset = 0;
     UpdateSelectionFrame(nReset);
     m_pFocusShape = nullptr;
-    m_pMouseOverShape = nullptr;
+    SetMouseOverShape(nullptr);
     m_nDrawShapeType = 0;
     m_nTrackMode = 0;
     m_nTrackSubState = 0;

@@ -5,6 +5,8 @@
 #include "geom/fogeom.h"
 #include "geometry/foclamped.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -60,6 +62,16 @@ int FrameAngle(const CRect& r, const CFOMatrix& m)
     return nAngle;
 }
 
+// a * b / c truncated toward zero, as the aspect steps divide, held in the int range; the
+// factors of a frame as large as a file can state overflow 32 bits.
+int FrameMulDiv(long long a, long long b, long long c)
+{
+    long long p = 0;
+    if (__builtin_mul_overflow(a, b, &p))
+        return ((a < 0) != (b < 0)) != (c < 0) ? INT_MIN : INT_MAX;
+    return static_cast<int>(std::clamp<long long>(p / c, INT_MIN, INT_MAX));
+}
+
 // The matrix that resizes the frame by one handle: the dragged handle follows the offset, the
 // opposite one stays where it is on the screen, the frame keeps its turn.
 CFOMatrix FrameResizeMatrix(const CRect& r, const CFOMatrix& matrix, const CPoint& offset, int nHandle, BOOL bAspect)
@@ -92,8 +104,8 @@ CFOMatrix FrameResizeMatrix(const CRect& r, const CFOMatrix& matrix, const CPoin
         r2.bottom = r2.top + 1;
     if (r2.right == r2.left)
         r2.right = r2.left + 1;
-    const LONG w = r2.right - r2.left;
-    const LONG h = r2.bottom - r2.top;
+    const long long w = static_cast<long long>(r2.right) - r2.left;
+    const long long h = static_cast<long long>(r2.bottom) - r2.top;
     POINT ptDummy, ptAnchor;
     FrameHandlePoints(r2, nHandle, ptDummy, ptAnchor);
 
@@ -114,50 +126,50 @@ CFOMatrix FrameResizeMatrix(const CRect& r, const CFOMatrix& matrix, const CPoin
         LONG y = 0;
         switch (nHandle) {
         case 22:
-            y = w * (ky - n.top) / h;
+            y = FrameMulDiv(w, static_cast<long long>(ky) - n.top, h);
             n.right = FOSubClamped(n.right, y / 2);
             n.left = FOAddClamped(n.left, y / 2);
             n.top = ky;
             break;
         case 23:
-            n.right = FOSubClamped(n.right, w * (ky - n.top) / h);
+            n.right = FOSubClamped(n.right, FrameMulDiv(w, static_cast<long long>(ky) - n.top, h));
             n.top = ky;
             break;
         case 24:
-            y = h * (kx - n.right) / w;
+            y = FrameMulDiv(h, static_cast<long long>(kx) - n.right, w);
             n.bottom = FOAddClamped(n.bottom, y / 2);
             n.top = FOSubClamped(n.top, y / 2);
             n.right = kx;
             break;
         case 25:
-            n.right = FOAddClamped(n.right, w * (ky - n.bottom) / h);
+            n.right = FOAddClamped(n.right, FrameMulDiv(w, static_cast<long long>(ky) - n.bottom, h));
             n.bottom = ky;
             break;
         case 26:
-            y = w * (ky - n.bottom) / h;
+            y = FrameMulDiv(w, static_cast<long long>(ky) - n.bottom, h);
             n.right = FOAddClamped(n.right, y / 2);
             n.left = FOSubClamped(n.left, y / 2);
             n.bottom = ky;
             break;
         case 27:
-            n.left = FOSubClamped(n.left, w * (ky - n.bottom) / h);
+            n.left = FOSubClamped(n.left, FrameMulDiv(w, static_cast<long long>(ky) - n.bottom, h));
             n.bottom = ky;
             break;
         case 28:
-            y = h * (kx - n.left) / w;
+            y = FrameMulDiv(h, static_cast<long long>(kx) - n.left, w);
             n.bottom = FOSubClamped(n.bottom, y / 2);
             n.top = FOAddClamped(n.top, y / 2);
             n.left = kx;
             break;
         default:
-            n.top = FOAddClamped(n.top, h * (kx - n.left) / w);
+            n.top = FOAddClamped(n.top, FrameMulDiv(h, static_cast<long long>(kx) - n.left, w));
             n.left = kx;
             break;
         }
     }
 
-    const double sx = static_cast<double>(n.right - n.left) / w;
-    const double sy = static_cast<double>(n.bottom - n.top) / h;
+    const double sx = (static_cast<double>(n.right) - n.left) / static_cast<double>(w);
+    const double sy = (static_cast<double>(n.bottom) - n.top) / static_cast<double>(h);
     AboutPoint(m, ptAnchor.x, ptAnchor.y, [&](CFOMatrix& x) { x.Scale(sx, sy); });
     if (nAngle != 0)
         AboutPoint(m, f.x, f.y, [&](CFOMatrix& x) { x.Rotate(nAngle); });

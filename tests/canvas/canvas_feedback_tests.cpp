@@ -494,10 +494,10 @@ TEST_F(CanvasFeedback, UnderlayOfTheSingleSelectionAndThePickedShapesTracker)
     core.m_bHighlightUnderlay = TRUE;
     // The picked shape shows its tracker with nothing selected too, where the area meets it.
     core.ClearSelection(FALSE, TRUE, TRUE);
-    core.m_pPickTarget = pA;
+    core.SetPickTarget(pA);
     DrawFeedback(dc);
     core.DrawSelectionFeedback(&dc, CRect(500, 500, 600, 600));
-    core.m_pPickTarget = nullptr;
+    core.SetPickTarget(nullptr);
     EXPECT_EQ(pA->nTrackers, 1);
 }
 

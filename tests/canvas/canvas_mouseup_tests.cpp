@@ -234,7 +234,7 @@ TEST_F(CanvasMouseUp, PicksPlaceTheSelectionInFrontOfOrBehindTheTarget)
         core.ClearSelection(FALSE, TRUE, TRUE);
         for (TaggedShape* p : tc.selected)
             core.AddToSelection(p);
-        core.m_pPickTarget = tc.pTarget;
+        core.SetPickTarget(tc.pTarget);
         core.m_nTrackMode = tc.nMode;
         core.OnLButtonUp(0, CPoint(10, 10));
         EXPECT_EQ(PageOrder(page), tc.order);
@@ -472,7 +472,7 @@ TEST_F(CanvasMouseUp, RunModeReleaseFiresTheShapesEventAndOpensOnlySafeLinks)
         pShape->releases.clear();
         pShape->SetPropInt(P_ID_EVENT_TYPE, c.nType);
         pShape->SetPropString(P_ID_EVENT_STRING, c.pszEvent);
-        core.m_pMouseOverShape = pShape;
+        core.SetMouseOverShape(pShape);
         core.SetHoverFormShape(pShape);
         core.m_bMiddleButtonFlag = core.m_bMiddleButtonPan = TRUE;
         EXPECT_TRUE(core.OnLButtonUp(0, Device(CPoint(420, 410))));

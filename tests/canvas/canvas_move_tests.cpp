@@ -4,7 +4,9 @@
 #include "canvas_select_support.h"
 
 #include "action/foactionhistory.h"
+#include "action/foaddremoveaction.h"
 #include "forms/foeditboxshape.h"
+#include "grid/fogridshape.h"
 #include "links/folinkshape.h"
 #include "page/foformprops.h"
 #include "ports/foportshape.h"
@@ -519,6 +521,58 @@ TEST_F(CanvasMove, ARunModeControlDeletedInDesignModeStillHearsTheMouseLeave)
     EXPECT_EQ(core.m_pHoverFormShape, b);
 }
 
+// A grid that counts the moves it is handed and tells when it is deleted.
+class HeldGrid : public CFOGridShape {
+public:
+    explicit HeldGrid(int* pnLive) : m_pnLive(pnLive) { ++*m_pnLive; }
+    ~HeldGrid() override { --*m_pnLive; }
+    void OnMouseMove(UINT nFlags, const CPoint& pt) override
+    {
+        ++moves;
+        CFOGridShape::OnMouseMove(nFlags, pt);
+    }
+    int moves = 0;
+
+private:
+    int* m_pnLive;
+};
+
+// A grid clicked in run mode keeps the mouse after the release; deleted in design mode and
+// gone from the history, it still takes the next run-mode move that hits nothing else.
+TEST_F(CanvasMove, ARunModeGridDeletedInDesignModeStillTakesTheNextMove)
+{
+    FORegisterGridShapes();
+    int nGrids = 0;
+    auto* pGrid = new HeldGrid(&nGrids);
+    pGrid->CreateGrid(CRect(300, 200, 380, 260), 2, 2, CString());
+    pGrid->SetCellsEditable(FALSE);
+    page.AddShape(pGrid);
+    TaggedShape* a = Add("a", CRect(100, 100, 150, 150));
+    page.GetHistory().SetUndoLimit(1);
+    const UINT nDesignMode = 41122;
+    ASSERT_TRUE(core.OnToolCommand(nDesignMode));
+    const CPoint ptCell = Device(CPoint(320, 220));
+    core.OnMouseMove(0, ptCell);
+    core.OnLButtonDown(0, ptCell);
+    core.OnLButtonUp(0, ptCell);
+    ASSERT_EQ(core.m_pMouseOverShape, pGrid);
+    core.OnMouseMove(0, Device(CPoint(600, 600)));
+    ASSERT_TRUE(core.OnToolCommand(nDesignMode));
+    for (CFODrawShape* p : {static_cast<CFODrawShape*>(pGrid), static_cast<CFODrawShape*>(a)}) {
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(p);
+        core.OnEditClear();
+    }
+    ASSERT_EQ(page.GetShapeCount(), 0);
+    EXPECT_EQ(nGrids, 1) << "the canvas holds the grid that has the mouse";
+    ASSERT_TRUE(core.OnToolCommand(nDesignMode));
+    pGrid->moves = 0;
+    core.OnMouseMove(0, Device(CPoint(200, 120)));
+    EXPECT_EQ(pGrid->moves, 1);
+    core.SetMouseOverShape(nullptr);
+    EXPECT_EQ(nGrids, 0);
+}
+
 // Hand panning scrolls by the logical distance from the previous point; a move too small to
 // reach the next logical unit scrolls and repaints nothing but is still the previous point.
 TEST_F(CanvasMove, HandPanningScrollsByTheLogicalStepOfEachMove)
@@ -572,7 +626,7 @@ TEST_F(CanvasMove, ThePicksHighlightTheShapeUnderTheMouse)
         {{350, 120}, b, 28354, true},
     };
     for (int nMode : {134, 135}) {
-        core.m_pPickTarget = nullptr;
+        core.SetPickTarget(nullptr);
         core.m_nTrackMode = nMode;
         for (const Step& s : steps) {
             SCOPED_TRACE(testing::Message() << nMode << ": " << s.to.x << ", " << s.to.y);
@@ -584,7 +638,30 @@ TEST_F(CanvasMove, ThePicksHighlightTheShapeUnderTheMouse)
             EXPECT_EQ(core.m_nTrackMode, nMode);
         }
     }
-    core.m_pPickTarget = nullptr;
+    core.SetPickTarget(nullptr);
+}
+
+// A pick target that an undo takes off the page, and the next edit frees from the history,
+// stays held by the pick until the mouse finds another target.
+TEST_F(CanvasMove, APickTargetUndoneDuringThePickIsHeldUntilTheNextTarget)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 200, 150));
+    auto* c = new TaggedShape("c", CRect(300, 100, 400, 150), &live);
+    ASSERT_TRUE(Do(new CFOAddCompAction(&page, c)));
+    core.AddToSelection(a);
+    const UINT nInFrontOf = 41219;
+    ASSERT_TRUE(core.OnOrderCommand(nInFrontOf));
+    core.OnMouseMove(0, Device(CPoint(350, 120)));
+    ASSERT_EQ(core.m_pPickTarget, c);
+    History().UndoAction();
+    core.OnKeyDown(VK_RIGHT, 1, 0);
+    ASSERT_EQ(page.GetShapeCount(), 1);
+    ASSERT_FALSE(History().CanRedo());
+    EXPECT_EQ(live, 2) << "the pick holds its target";
+    core.OnMouseMove(0, Device(CPoint(150, 120)));
+    EXPECT_EQ(core.m_pPickTarget, a);
+    EXPECT_EQ(live, 1);
+    core.SetPickTarget(nullptr);
 }
 
 TEST_F(CanvasMove, ListenerAnsweringStopsTheMoveButEveryListenerGetsIt)

@@ -262,14 +262,14 @@ TEST(CanvasPageDrawing, RunModeDrawsTheHoveredShapeAgain)
         BareCore core;
         LayOut(core, pPage.get(), 400, 300);
         core.m_bHoverHighlight = c.bHover;
-        core.m_pMouseOverShape = pShape;
+        core.SetMouseOverShape(pShape);
         pPage->SetUpdateRect(CRect(0, 0, 400, 300));
         CRecordingDC dc(400, 300);
         core.PrepareDC(&dc, TRUE);
         pShape->nDrawn = 0;
         core.DrawArea(&dc, c.area);
         EXPECT_EQ(pShape->nDrawn, c.nDrawn);
-        core.m_pMouseOverShape = nullptr;
+        core.SetMouseOverShape(nullptr);
     }
 }
 

@@ -66,6 +66,28 @@ TEST_F(ShapeTrack, FrameResizeByEachHandleWithAndWithoutAspectRatio)
     }
 }
 
+// A frame as large as a file can state: the aspect steps' products pass 32 bits.
+TEST_F(ShapeTrack, AspectResizeOfAVeryLargeFrameKeepsItsProportion)
+{
+    const struct {
+        int nHandle;
+        CRect rcAspect;
+    } cases[] = {
+        {22, CRect(40000, 40000, 160000, 100000)}, {23, CRect(0, 40000, 120000, 100000)},
+        {25, CRect(0, 0, 280000, 140000)},         {26, CRect(-40000, 0, 240000, 140000)},
+        {27, CRect(-80000, 0, 200000, 140000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nHandle);
+        auto pShape = NewTrackBox(CRect(0, 0, 200000, 100000));
+        pShape->SetPropBool(P_ID_ASPECTRATIO, TRUE);
+        CRect rcBase;
+        pShape->GetBasePointsRect(rcBase);
+        pShape->TrackFrameResize(rcBase, *pShape->GetOrCreateMatrix(), CPoint(20000, 40000), c.nHandle);
+        EXPECT_EQ(TrackRect(pShape.get()), c.rcAspect);
+    }
+}
+
 TEST_F(ShapeTrack, AspectResizeWithAnOddChangeLosesTheHalves)
 {
     // Y = 50 * 10 / 100 = 5: each side moves by 5 / 2 = 2, so the height grows by 4.
