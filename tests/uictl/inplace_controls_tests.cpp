@@ -1206,6 +1206,40 @@ TEST_F(InplaceControls, CalculatorResultsReachTheEditorAsNumbers)
     FOPumpMessages();
 }
 
+// A calculator field of a page in form mode: its button opens the calculator with the stored
+// value, not what is typed; the result comes back in the editor's own two decimals and becomes
+// the field's value when the focus leaves.
+TEST_F(InplaceControls, CalculatorFieldTakesTheResultOfItsCalculator)
+{
+    IcFormPage form(&host);
+    auto* pField = new CFOPCalcEditShape;
+    pField->Create(CRect(20, 20, 220, 50), CString());
+    pField->m_nDecimals = 3;
+    pField->SetValueText(u"42.5");
+    form.page.AddShape(pField);
+    form.core.SetFocusShape(pField);
+    auto* pEdit = dynamic_cast<CFOCalcInplaceEdit*>(pField->GetInplaceControl());
+    ASSERT_NE(pEdit, nullptr);
+    EXPECT_EQ(pEdit->GetWindow()->GetDlgCtrlID(), 2236);
+    pEdit->SetEditText(u"7");
+    pEdit->OnButtonClicked(pEdit->GetCalcButton());
+    CFOPCalculatorPopupCtrl* pPopup = CalcOpenPopup();
+    ASSERT_NE(pPopup, nullptr);
+    EXPECT_EQ(pPopup->GetDisplayText(), CString(u"42.5"));
+    for (const char c : std::string("*2="))
+        if (CalcOpenPopup())
+            pPopup->SendMessage(WM_CHAR, static_cast<WPARAM>(c), 0);
+    FOPumpMessages();
+    EXPECT_EQ(CalcOpenPopup(), nullptr);
+    EXPECT_EQ(WindowTextOf(pEdit), CString(u"85.00"));
+    form.core.SetFocusShape(nullptr);
+    EXPECT_EQ(pField->GetValueText(), CString(u"85.00"));
+    EXPECT_EQ(pField->GetFormattedText(pField->GetValueText()), CString(u"$85.000"));
+    // Without an open editor the button's hook opens nothing.
+    pField->OnDropDown();
+    EXPECT_EQ(CalcOpenPopup(), nullptr);
+}
+
 TEST(SpinInplaceEdit, StepsWrapAtTheBoundsAndClamp)
 {
     ui::EnsureApplication();
