@@ -790,6 +790,10 @@ TEST(FormMaskEdit, PrintedWithoutBorderShowsOnlyTheText)
         {[] { return new CFOPostNumberShape; }, FALSE, FALSE, false},
         {[] { return new CFOPostNumberShape; }, TRUE, TRUE, true},
         {[] { return new CFOPostNumberShape; }, FALSE, TRUE, true},
+        {[] { return new CFOPCalcEditShape; }, TRUE, FALSE, false},
+        {[] { return new CFOPCalcEditShape; }, FALSE, FALSE, false},
+        {[] { return new CFOPCalcEditShape; }, FALSE, TRUE, true},
+        {[] { return new CFOPCalcEditShape; }, TRUE, TRUE, true},
     };
     for (const auto& r : rows) {
         Ptr<CFOPEFormBaseShape> shape(r.make());
@@ -798,6 +802,9 @@ TEST(FormMaskEdit, PrintedWithoutBorderShowsOnlyTheText)
         shape->SetPropBool(P_ID_FLAT, r.bFlat);
         shape->SetPrintWithBorder(r.bPrintBorder);
         shape->SetValueText(u"1234");
+        // Border lines too, which the flat look draws on the screen.
+        shape->SetBottomBorder(TRUE);
+        shape->SetLeftBorder(TRUE);
         CRecordingDC dc(330, 70);
         dc.m_bPrinting = TRUE;
         shape->OnDraw(&dc);
