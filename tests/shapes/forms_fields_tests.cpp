@@ -1230,10 +1230,12 @@ TEST(FormFieldRecord, EachFieldAppendsItsOwnTail)
         {"calculator at format 28",
          [] {
              auto* p = new CFOPCalcEditShape;
+             p->m_chSymbol = u'E';
              p->m_nDecimals = 4;
+             p->m_bSpareFlag = 0;
              return p;
          },
-         "24000000" "04000000" "01000000"},
+         "45000000" "04000000" "00000000"},
         {"post number without gaps",
          [] {
              auto* p = new CFOPostNumberShape;
@@ -1257,6 +1259,10 @@ TEST(FormFieldRecord, EachFieldAppendsItsOwnTail)
         auto back = Load<CFODrawShape>(bytes);
         ASSERT_NE(back, nullptr) << c.pszName;
         EXPECT_EQ(Tail(Store(back.get()), tail.size()), tail) << c.pszName;
+        // A copy carries the fields too.
+        Ptr<CFODrawShape> copy(shape->Copy());
+        copy->AddRef();
+        EXPECT_EQ(Tail(Store(copy.get()), tail.size()), tail) << c.pszName;
         EXPECT_THROW(Load<CFODrawShape>(std::vector<BYTE>(bytes.begin(), bytes.end() - 1)), CArchiveException)
             << c.pszName;
     }
