@@ -10,6 +10,7 @@
 #include "page/fodatamodel.h"
 #include "page/fofactory.h"
 #include "geom/folinerect.h"
+#include "lines/fopathshape.h"
 #include "geometry/foppolygon.h"
 #include "geometry/fopsimplepolygon.h"
 #include "property/fopropids.h"
@@ -536,6 +537,44 @@ TEST(FigureEllipse, RoundedOutlineOfTheSecondEllipse)
     EXPECT_TRUE(back->GetOutlineKinds() == e->GetOutlineKinds());
     EXPECT_TRUE(back->GetTrackTemplate() == back->GetOutlineKinds());
     EXPECT_EQ(StoreBytes([&](CArchive& ar) { ar.WriteObject(back.get()); }), bytes);
+    // The record ends in the rectangle (16 bytes), then the count, the points and the kinds.
+    const std::size_t nTail = 16 + 4 + 18 * 8 + 18;
+    ASSERT_GT(bytes.size(), nTail);
+    const BYTE* t = bytes.data() + bytes.size() - nTail;
+    const auto at = [&](std::size_t i) { return LONG(t[i] | t[i + 1] << 8 | t[i + 2] << 16 | t[i + 3] << 24); };
+    const LONG head[] = {0, 0, 100, 50, 18, 50, 50, 49, 50};
+    for (std::size_t i = 0; i < std::size(head); ++i)
+        EXPECT_EQ(at(4 * i), head[i]) << i;
+    for (int i = 0; i < 18; ++i)
+        EXPECT_EQ(t[nTail - 18 + i], e->GetOutlineKinds().GetFlag(i)) << i;
+
+    // A copy keeps rectangle and outline; moved, its outline follows the points with its kinds.
+    RndPtr<CFOEllipseShape2> copy(dynamic_cast<CFOEllipseShape2*>(e->Copy()));
+    ASSERT_TRUE(copy);
+    copy->AddRef();
+    EXPECT_EQ(copy->GetCreateRect(), CRect(0, 0, 100, 50));
+    EXPECT_TRUE(copy->GetTrackTemplate() == e->GetOutlineKinds());
+    copy->OffsetPosition(10, 20);
+    FOPSimpleCompositePolygon moved;
+    copy->GetOutlinePolygon(moved);
+    ASSERT_EQ(moved.GetCount(), 1);
+    ASSERT_EQ(moved.GetObject(0)->GetPointCount(), 18);
+    for (int i = 0; i < 18; ++i) {
+        EXPECT_EQ(CPoint(moved.GetObject(0)->GetPoint(i)), CPoint(p[i]) + CPoint(10, 20)) << i;
+        EXPECT_EQ(moved.GetObject(0)->GetFlag(i), e->GetOutlineKinds().GetFlag(i)) << i;
+    }
+    // As a path: without the bottom middle, closed on the first arc point.
+    RndPtr<CFOPathShape> path(dynamic_cast<CFOPathShape*>(e->ConvertToPathShape(nullptr, nullptr)));
+    ASSERT_TRUE(path);
+    path->AddRef();
+    ASSERT_EQ(path->GetPathOutline().GetCount(), 1);
+    const FOPSimplePolygon& outline = *path->GetPathOutline().GetObject(0);
+    ASSERT_EQ(outline.GetPointCount(), 17);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(CPoint(outline.GetPoint(i)), CPoint(p[i + 1])) << i;
+    EXPECT_EQ(CPoint(outline.GetPoint(16)), CPoint(49, 50));
+    EXPECT_TRUE(path->IsClosed());
+
     // Type 274 makes the same class.
     CFODataModel page;
     RndPtr<CFODrawShape> by274(page.CreateShapeByType(274, CRect(0, 0, 60, 40)));
@@ -572,6 +611,9 @@ TEST(FigureEllipse, CirclesFromPoints)
     RndPtr<CFOEllipseShape2> line = RndNew<CFOEllipseShape2>(CRect(0, 0, 10, 10));
     ASSERT_TRUE(line->CreateCircleFrom3Points(CPoint(0, 0), CPoint(50, 0), CPoint(100, 0)));
     EXPECT_EQ(line->GetCreateRect(), CRect(0, -25, 50, 25));
+    // An odd diameter: half of 5 and the middle both round away from zero.
+    ASSERT_TRUE(line->CreateCircleFromDiameter(CPoint(0, 0), CPoint(-5, 0)));
+    EXPECT_EQ(line->GetCreateRect(), CRect(-6, -3, 0, 3));
     RndPtr<CFOEllipseShape> around = RndNew<CFOEllipseShape>(CRect(0, 0, 10, 10));
     ASSERT_TRUE(around->CreateCircleFromCenter(CPoint(100, 100), CPoint(160, 180), CString(u"C")));
     RndPtr<CFOEllipseShape> same = RndNew<CFOEllipseShape>(CRect(0, 0, 10, 10));

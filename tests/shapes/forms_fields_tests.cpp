@@ -790,6 +790,10 @@ TEST(FormMaskEdit, PrintedWithoutBorderShowsOnlyTheText)
         {[] { return new CFOPostNumberShape; }, FALSE, FALSE, false},
         {[] { return new CFOPostNumberShape; }, TRUE, TRUE, true},
         {[] { return new CFOPostNumberShape; }, FALSE, TRUE, true},
+        {[] { return new CFOPCalcEditShape; }, TRUE, FALSE, false},
+        {[] { return new CFOPCalcEditShape; }, FALSE, FALSE, false},
+        {[] { return new CFOPCalcEditShape; }, FALSE, TRUE, true},
+        {[] { return new CFOPCalcEditShape; }, TRUE, TRUE, true},
     };
     for (const auto& r : rows) {
         Ptr<CFOPEFormBaseShape> shape(r.make());
@@ -798,6 +802,9 @@ TEST(FormMaskEdit, PrintedWithoutBorderShowsOnlyTheText)
         shape->SetPropBool(P_ID_FLAT, r.bFlat);
         shape->SetPrintWithBorder(r.bPrintBorder);
         shape->SetValueText(u"1234");
+        // Border lines too, which the flat look draws on the screen.
+        shape->SetBottomBorder(TRUE);
+        shape->SetLeftBorder(TRUE);
         CRecordingDC dc(330, 70);
         dc.m_bPrinting = TRUE;
         shape->OnDraw(&dc);
@@ -1223,10 +1230,12 @@ TEST(FormFieldRecord, EachFieldAppendsItsOwnTail)
         {"calculator at format 28",
          [] {
              auto* p = new CFOPCalcEditShape;
+             p->m_chSymbol = u'E';
              p->m_nDecimals = 4;
+             p->m_bSpareFlag = 0;
              return p;
          },
-         "24000000" "04000000" "01000000"},
+         "45000000" "04000000" "00000000"},
         {"post number without gaps",
          [] {
              auto* p = new CFOPostNumberShape;
@@ -1250,6 +1259,10 @@ TEST(FormFieldRecord, EachFieldAppendsItsOwnTail)
         auto back = Load<CFODrawShape>(bytes);
         ASSERT_NE(back, nullptr) << c.pszName;
         EXPECT_EQ(Tail(Store(back.get()), tail.size()), tail) << c.pszName;
+        // A copy carries the fields too.
+        Ptr<CFODrawShape> copy(shape->Copy());
+        copy->AddRef();
+        EXPECT_EQ(Tail(Store(copy.get()), tail.size()), tail) << c.pszName;
         EXPECT_THROW(Load<CFODrawShape>(std::vector<BYTE>(bytes.begin(), bytes.end() - 1)), CArchiveException)
             << c.pszName;
     }

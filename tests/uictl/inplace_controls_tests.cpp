@@ -27,6 +27,7 @@
 #include "../support/tempfolder.h"
 #include "commdlg.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLocale>
 #include <QLineEdit>
@@ -800,10 +801,15 @@ protected:
         m_oldLocale = QLocale();
     }
     void TearDown() override { QLocale::setDefault(m_oldLocale); }
+    // "\r" and "\x7f" stand for the Return and Delete keys, every other character is typed.
     static void Type(CFOPCalculatorCtrl& calc, const char* pszKeys)
     {
-        for (const char* p = pszKeys; *p; ++p)
-            calc.SendMessage(WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(*p)), 0);
+        for (const char* p = pszKeys; *p; ++p) {
+            if (*p == '\r' || *p == '\x7f')
+                calc.SendMessage(WM_KEYDOWN, *p == '\r' ? VK_RETURN : VK_DELETE, 0);
+            else
+                calc.SendMessage(WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(*p)), 0);
+        }
     }
     // A calculator with the separator of the locale.
     static void Make(CFOPCalculatorCtrl& calc)
@@ -826,6 +832,9 @@ TEST_F(CalcScript, ScriptsGiveTheirResultsWithEitherSeparator)
         {"7/2=", u"3.5", 0},     {"1.256\b", u"1.25", 0},      {"4x", u"0.25", 0},    {"00", u"0.", 0},
         {"5+00", u"0.", 2},      {"5+01", u"1.", 2},        {"2+3=c", u"0.", 0},   {"1/0*", u"Calc error", 4},
         {"1/0*e", u"0.", 0},     {"12\b", u"1.", 0},         {"3=\b", u"3.", 0},
+        {"5+3e2=", u"7.", 0},    {"2+3*4=", u"20.", 0},     {"123\x7f", u"12.", 0}, {"12+1\r", u"13.", 0},
+        // Refused keys leave the entry as shown.
+        {"5-9=s", u"-4.", 0},    {".x", u"0.", 0},
     };
     for (const char16_t chSep : {u'.', u','}) {
         QLocale::setDefault(chSep == u'.' ? QLocale(QLocale::English) : QLocale(QLocale::German));
@@ -977,28 +986,51 @@ TEST_F(CalcScript, PopupSendsItsResultWithAPointAndClosesAndOpensAboveNearTheBot
         const char* keys;
         UINT nFinal;
         std::vector<CString> results;
+        UINT nMessage = WM_KEYDOWN;
+        DWORD dwStyle = CFOPCalculatorCtrl::kStyleCloseOnEnter;
+        bool bCloses = true;
     };
     const Case cases[] = {
         {"3,5", VK_RETURN, {u"3.5"}}, {"12*3", VK_RETURN, {u"36."}}, {"2+2=", 0, {u"4."}},
         {"1/0", VK_RETURN, {}},       {"7", VK_ESCAPE, {}},
+        // Alt+Down confirms as Return does; Return confirms whatever the style.
+        {"5+5", VK_DOWN, {u"10."}, WM_SYSKEYDOWN}, {"5+5", VK_UP, {}, WM_SYSKEYDOWN, CFOPCalculatorCtrl::kStyleCloseOnEnter, false},
+        {"5+5", VK_RETURN, {u"10."}, WM_KEYDOWN, 0}, {"5+5=", 0, {}, WM_KEYDOWN, 0, false},
     };
     for (const Case& c : cases) {
         owner.results.clear();
         auto* pPopup = new CFOPCalculatorPopupCtrl;
         pPopup->Open(0);
         pPopup->m_bAutoDelete = 1;
-        ASSERT_TRUE(pPopup->Create(WS_POPUP | WS_VISIBLE | CFOPCalculatorCtrl::kStyleCloseOnEnter, CRect(50, 50, 150, 70),
-                                   &owner));
+        ASSERT_TRUE(pPopup->Create(WS_POPUP | WS_VISIBLE | c.dwStyle, CRect(50, 50, 150, 70), &owner));
         pPopup->SetOwner(&owner);
         EXPECT_TRUE(FOGetFrameActiveFlag());
         Type(*pPopup, c.keys);
         if (c.nFinal)
-            pPopup->SendMessage(WM_KEYDOWN, c.nFinal, 0);
+            pPopup->SendMessage(c.nMessage, c.nFinal, 0);
         FOPumpMessages();
-        EXPECT_EQ(CalcOpenPopup(), nullptr) << c.keys;
+        EXPECT_EQ(CalcOpenPopup() == nullptr, c.bCloses) << c.keys;
         EXPECT_EQ(owner.results, c.results) << c.keys;
+        if (CFOPCalculatorPopupCtrl* pOpen = CalcOpenPopup())
+            pOpen->DestroyWindow();
         EXPECT_FALSE(FOGetFrameActiveFlag());
     }
+    // A pop-up that loses the focus closes and sends nothing.
+    auto* pLeft = new CFOPCalculatorPopupCtrl;
+    pLeft->m_bAutoDelete = 1;
+    ASSERT_TRUE(pLeft->Create(WS_POPUP | WS_VISIBLE | CFOPCalculatorCtrl::kStyleCloseOnEnter, CRect(50, 50, 150, 70), &owner));
+    pLeft->SetOwner(&owner);
+    QApplication::setActiveWindow(pLeft->GetWidget());
+    pLeft->SetFocus();
+    FOPumpMessages();
+    ASSERT_EQ(CWnd::GetFocus(), pLeft);
+    owner.results.clear();
+    Type(*pLeft, "4");
+    QApplication::setActiveWindow(owner.GetWidget());
+    owner.SetFocus();
+    FOPumpMessages();
+    EXPECT_EQ(CalcOpenPopup(), nullptr);
+    EXPECT_TRUE(owner.results.empty());
     // Near the work area's bottom the pop-up opens above its anchor.
     const CRect rcWork = FOGetMonitorRectAtPoint(0, 0);
     for (const bool bLow : {false, true}) {
@@ -1172,6 +1204,40 @@ TEST_F(InplaceControls, CalculatorResultsReachTheEditorAsNumbers)
     edit.GetEditText(strShown);
     EXPECT_EQ(strShown, CString(u"10.50"));
     FOPumpMessages();
+}
+
+// A calculator field of a page in form mode: its button opens the calculator with the stored
+// value, not what is typed; the result comes back in the editor's own two decimals and becomes
+// the field's value when the focus leaves.
+TEST_F(InplaceControls, CalculatorFieldTakesTheResultOfItsCalculator)
+{
+    IcFormPage form(&host);
+    auto* pField = new CFOPCalcEditShape;
+    pField->Create(CRect(20, 20, 220, 50), CString());
+    pField->m_nDecimals = 3;
+    pField->SetValueText(u"42.5");
+    form.page.AddShape(pField);
+    form.core.SetFocusShape(pField);
+    auto* pEdit = dynamic_cast<CFOCalcInplaceEdit*>(pField->GetInplaceControl());
+    ASSERT_NE(pEdit, nullptr);
+    EXPECT_EQ(pEdit->GetWindow()->GetDlgCtrlID(), 2236);
+    pEdit->SetEditText(u"7");
+    pEdit->OnButtonClicked(pEdit->GetCalcButton());
+    CFOPCalculatorPopupCtrl* pPopup = CalcOpenPopup();
+    ASSERT_NE(pPopup, nullptr);
+    EXPECT_EQ(pPopup->GetDisplayText(), CString(u"42.5"));
+    for (const char c : std::string("*2="))
+        if (CalcOpenPopup())
+            pPopup->SendMessage(WM_CHAR, static_cast<WPARAM>(c), 0);
+    FOPumpMessages();
+    EXPECT_EQ(CalcOpenPopup(), nullptr);
+    EXPECT_EQ(WindowTextOf(pEdit), CString(u"85.00"));
+    form.core.SetFocusShape(nullptr);
+    EXPECT_EQ(pField->GetValueText(), CString(u"85.00"));
+    EXPECT_EQ(pField->GetFormattedText(pField->GetValueText()), CString(u"$85.000"));
+    // Without an open editor the button's hook opens nothing.
+    pField->OnDropDown();
+    EXPECT_EQ(CalcOpenPopup(), nullptr);
 }
 
 TEST(SpinInplaceEdit, StepsWrapAtTheBoundsAndClamp)

@@ -457,13 +457,16 @@ int CFOPCalculatorCtrl::ApplyOperator(int nId)
     }
     double x = 0.0;
     if (!m_strEntry.IsEmpty()) {
+        // Read from a copy: a key that is refused (a root of a negative, 1/x of 0) leaves the
+        // entry as it was shown, separator included.
+        CString strEntry = m_strEntry;
         const char chPoint = CalcRuntimePoint();
         if (chPoint != static_cast<char>(SeparatorChar())) {
-            const int n = m_strEntry.Find(SeparatorChar());
+            const int n = strEntry.Find(SeparatorChar());
             if (n >= 0)
-                m_strEntry.SetAt(n, static_cast<TCHAR>(chPoint));
+                strEntry.SetAt(n, static_cast<TCHAR>(chPoint));
         }
-        const std::string strText = m_strEntry.ToUtf8();
+        const std::string strText = strEntry.ToUtf8();
         if (std::sscanf(strText.c_str(), "%lf", &x) != 1)
             return 0;
     }
