@@ -77,6 +77,32 @@ TEST(FODrawGradientRect, CornerStepsFollowTheColourChange)
     }
 }
 
+TEST(FODrawSplitGradient, TwoGradientsMeetAtTheCut)
+{
+    const COLORREF firstTop = RGB(255, 0, 0), firstBottom = RGB(0, 255, 0);
+    const COLORREF secondTop = RGB(0, 0, 255), secondBottom = RGB(0, 0, 0);
+    // Band 2 of 64 is the last one a 30-pixel part shows next to its second colour.
+    auto nearSecond = [](COLORREF top, COLORREF bottom) {
+        return RGB((GetRValue(top) * 2 + GetRValue(bottom) * 62) >> 6,
+                   (GetGValue(top) * 2 + GetGValue(bottom) * 62) >> 6,
+                   (GetBValue(top) * 2 + GetBValue(bottom) * 62) >> 6);
+    };
+    CImageDC v(10, 100);
+    const RECT rv{0, 0, 10, 100};
+    FODrawSplitGradient(&v, &rv, &firstTop, firstBottom, &secondTop, secondBottom, TRUE, 30);
+    EXPECT_EQ(v.GetPixel(5, 0), RGB((255 * 63) >> 6, 255 >> 6, 0));
+    EXPECT_EQ(v.GetPixel(5, 29), nearSecond(firstTop, firstBottom));
+    EXPECT_EQ(v.GetPixel(5, 30), RGB(0, 0, (255 * 63) >> 6));
+    EXPECT_EQ(v.GetPixel(5, 99), secondBottom);
+    // Across: each part has its second colour at its left.
+    CImageDC h(100, 10);
+    const RECT rh{0, 0, 100, 10};
+    FODrawSplitGradient(&h, &rh, &firstTop, firstBottom, &secondTop, secondBottom, FALSE, 30);
+    EXPECT_EQ(h.GetPixel(0, 5), nearSecond(firstTop, firstBottom));
+    EXPECT_EQ(h.GetPixel(30, 5), secondBottom);
+    EXPECT_EQ(h.GetPixel(99, 5), RGB(0, 0, (255 * 63) >> 6));
+}
+
 TEST(FODrawGradientRect, LowColourScreensGetTheFirstColour)
 {
     auto& g = FOGetGlobalResources();
@@ -163,6 +189,34 @@ TEST(FODrawGradientObject, StepCountsOfLinearAndAxial)
         const RECT rc{10, 10, 50, 50};
         FODrawGradientObject(&dc, &rc, g);
         EXPECT_EQ(CountCalls(dc, u"Polygon("), c.polygons) << c.style << " " << c.steps;
+    }
+}
+
+// The first band shows the start colour scaled by its intensity, each channel kept to 255.
+TEST(FODrawGradientObject, StartColourTakesItsIntensity)
+{
+    const struct {
+        LONG style;
+        COLORREF start;
+        SHORT intensity;
+        COLORREF top;
+    } cases[] = {
+        {0, RGB(0, 0, 0), 100, RGB(0, 0, 0)},
+        {0, RGB(255, 255, 255), 50, RGB(127, 127, 127)},
+        {0, RGB(200, 100, 0), 200, RGB(255, 200, 0)},
+        {2, RGB(90, 60, 30), 50, RGB(45, 30, 15)},  // the corner outside the last ring
+    };
+    for (const auto& c : cases) {
+        CImageDC dc(80, 80);
+        FOPGradient g(c.style);
+        g.SetStartColor(c.start);
+        g.SetStartIntensity(c.intensity);
+        g.SetEndColor(RGB(255, 255, 255));
+        g.SetStepCount(8);
+        const RECT rc{10, 10, 70, 70};
+        FODrawGradientObject(&dc, &rc, g);
+        const int x = c.style == 0 ? 40 : 10;
+        EXPECT_EQ(dc.GetPixel(x, 10), c.top) << c.style << " " << c.intensity;
     }
 }
 
