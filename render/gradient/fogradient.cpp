@@ -7,6 +7,7 @@
 #include "support/foglobals.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -22,9 +23,12 @@ int Clamp255(long long v) { return static_cast<int>(std::clamp<long long>(v, 0, 
 // Screens with fewer than 8 bits per pixel and no palette get solid fills.
 bool IsLowColorScreen() { return FOGetGlobalResources().m_nBitsPerPixel < 8; }
 
-void SolidRect(CDC* pDC, int l, int t, int r, int b, COLORREF c)
+LONG ClampLong(long long v) { return static_cast<LONG>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+
+// Edges past the int range are held at its ends.
+void SolidRect(CDC* pDC, long long l, long long t, long long r, long long b, COLORREF c)
 {
-    const RECT rc{l, t, r, b};
+    const RECT rc{ClampLong(l), ClampLong(t), ClampLong(r), ClampLong(b)};
     FOFillRectColor(pDC, &rc, &c);
 }
 
@@ -171,29 +175,30 @@ void FODrawCornerCentreGradient(CDC* pDC, RECT rect, COLORREF crA, COLORREF crB,
     FOFillRectColor(pDC, &rect, &crA);
     CGdiObject* pOldPen = nStyle == 6 ? pDC->SelectStockObject(NULL_PEN) : nullptr;
 
-    const int W = rect.right - rect.left, H = rect.bottom - rect.top;
-    const int D = std::max(W, H);
+    const long long W = static_cast<long long>(rect.right) - rect.left;
+    const long long H = static_cast<long long>(rect.bottom) - rect.top;
+    const long long D = std::max(W, H);
     if (D > 0) {
         double d[3];
-        const double m = MaxChannelStep(crA, crB, D, d);
-        int k;
-        if (m < 1.0 / D)
+        const double m = MaxChannelStep(crA, crB, static_cast<double>(D), d);
+        long long k;
+        if (m < 1.0 / static_cast<double>(D))
             k = D;
         else
-            k = std::max(1, static_cast<int>(std::floor(1.0 / m)));
-        int step = std::max(3, 3 * k);
+            k = std::max(1LL, static_cast<long long>(std::floor(1.0 / m)));
+        long long step = std::max(3LL, 3 * k);
         if (D < 70)
             step = 1;
-        const int N = D / step;
-        for (int i = 0; i < N; ++i) {
+        const long long N = D / step;
+        for (long long i = 0; i < N; ++i) {
             const double t = static_cast<double>(i) * step;
             const COLORREF c = RGB(static_cast<int>(Red(crA) + t * d[0]), static_cast<int>(Green(crA) + t * d[1]),
                                    static_cast<int>(Blue(crA) + t * d[2]));
-            const int q = static_cast<int>(static_cast<long long>(W) * i / N);
-            const int p = static_cast<int>(static_cast<long long>(H) * i / N);
-            const int sx = static_cast<int>(static_cast<long long>(W) * i / (2LL * N));
-            const int sy = static_cast<int>(static_cast<long long>(H) * i / (2LL * N));
-            const int l = rect.left, tp = rect.top, r = rect.right, b = rect.bottom;
+            const long long q = W * i / N;
+            const long long p = H * i / N;
+            const long long sx = W * i / (2 * N);
+            const long long sy = H * i / (2 * N);
+            const long long l = rect.left, tp = rect.top, r = rect.right, b = rect.bottom;
             switch (nStyle) {
             case 1:
                 SolidRect(pDC, r - 2 * q, tp, r - q, b - p, c);
@@ -215,7 +220,8 @@ void FODrawCornerCentreGradient(CDC* pDC, RECT rect, COLORREF crA, COLORREF crB,
                 SolidRect(pDC, l + sx, tp + sy, r - sx, b - sy, c);
                 break;
             case 6:
-                FOFillEllipseColor(pDC, l + sx, tp + sy, (r - sx) - (l + sx), (b - sy) - (tp + sy), c);
+                FOFillEllipseColor(pDC, ClampLong(l + sx), ClampLong(tp + sy), ClampLong((r - sx) - (l + sx)),
+                                   ClampLong((b - sy) - (tp + sy)), c);
                 break;
             default:
                 break;
@@ -345,18 +351,22 @@ void FODrawAngledGradient(CDC* pDC, const RECT* pRect, const COLORREF* pcrA, con
     pDC->IntersectClipRect(pRect);  // the strips lean beyond the rectangle
     NullPenScope pen(pDC);
     const RECT& r = *pRect;
-    const int off = static_cast<int>(std::cos((dAngle + 180.0) * kPi / 180.0) * (r.bottom - r.top));
+    const long long off = static_cast<long long>(std::cos((dAngle + 180.0) * kPi / 180.0) *
+                                                 (static_cast<double>(r.bottom) - r.top));
     const long long span = std::llabs(off) + static_cast<long long>(r.right) - r.left;
-    const int start = off < 1 ? 0 : -off;
+    const long long start = off < 1 ? 0 : -off;
     for (int k = 0; k < 64; ++k) {
         const COLORREF c = RGB((Red(a) * (64 - k) + Red(b) * k) >> 6, (Green(a) * (64 - k) + Green(b) * k) >> 6,
                                (Blue(a) * (64 - k) + Blue(b) * k) >> 6);
-        const int x0 = start + static_cast<int>((k * span) >> 6);
-        const int x1 = start + static_cast<int>(((k + 1) * span) >> 6);
+        const long long x0 = start + ((k * span) >> 6);
+        const long long x1 = start + (((k + 1) * span) >> 6);
         if (x0 == x1)
             continue;
-        const POINT pts[4] = {{r.left + x0, r.top}, {r.left + x1, r.top}, {r.left + x1 + off, r.bottom},
-                              {r.left + x0 + off, r.bottom}};
+        const long long l = r.left;
+        const POINT pts[4] = {{ClampLong(l + x0), r.top},
+                              {ClampLong(l + x1), r.top},
+                              {ClampLong(l + x1 + off), r.bottom},
+                              {ClampLong(l + x0 + off), r.bottom}};
         FillPolygonColor(pDC, pts, 4, c);
     }
     pDC->RestoreDC(nSaved);
@@ -476,7 +486,7 @@ void FODrawLinearGradientObject(CDC* pDC, const RECT& rect, const FOPGradient& g
     for (int i = 0; i < bands; ++i) {
         FillPolygonColor(pDC, poly, 4, RGB(colour.r, colour.g, colour.b));
         scan += inc;
-        r.top = static_cast<LONG>(scan);
+        r.top = static_cast<LONG>(std::clamp<double>(scan, INT_MIN, INT_MAX));
         POINT left, right;
         if (i == n)
             EdgePoints(left, right, full.BottomLeft(), full.BottomRight(), centre, nAngle);

@@ -229,4 +229,53 @@ TEST(FODrawGradientObject, EmptyRectangleDrawsNothing)
     EXPECT_TRUE(dc.GetCalls().empty() || CountCalls(dc, u"Polygon(") == 0);
 }
 
+// Rectangles as large as a template can store, or at its far end, drawn on a small DC: every
+// measure stays defined (the sanitizers report nothing), and where the rectangle covers the DC
+// the DC is painted.
+TEST(GradientFills, RectanglesAtTheEndsOfTheStoredRange)
+{
+    constexpr LONG kMax = 0x3FFFFFFF;
+    const struct {
+        RECT rect;
+        bool covers;
+        SHORT angle;  // of the descriptions
+    } cases[] = {
+        {{-kMax, -kMax, kMax, kMax}, true, 0},
+        {{-kMax, -20, kMax, 60}, true, 0},
+        {{-20, -kMax, 60, kMax}, true, 0},
+        {{kMax, kMax, -kMax, -kMax}, false, 0},
+        {{kMax - 300, kMax - 200, kMax, kMax}, false, 450},
+    };
+    const COLORREF white = RGB(255, 255, 255), a = RGB(200, 0, 0), b = RGB(0, 0, 200);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rect.left << "," << c.rect.top << "," << c.rect.right << ","
+                                        << c.rect.bottom);
+        for (int kind = 0; kind < 20; ++kind) {
+            CImageDC dc(40, 40);
+            FODrawGradientRect(&dc, c.rect, a, b, kind, nullptr);
+            if (c.covers)
+                EXPECT_NE(dc.GetPixel(20, 20), white) << "kind " << kind;
+        }
+        for (LONG style = 0; style < 6; ++style) {
+            CImageDC dc(40, 40);
+            FOPGradient g(style);
+            g.SetAngle(c.angle);
+            g.SetStartColor(a);
+            g.SetEndColor(b);
+            FODrawGradientObject(&dc, &c.rect, g);
+            if (c.covers)
+                EXPECT_NE(dc.GetPixel(20, 20), white) << "style " << style;
+        }
+        CImageDC angled(40, 40);
+        FODrawAngledGradient(&angled, &c.rect, &a, &b, 45);
+        CImageDC split(40, 40);
+        FODrawSplitGradient(&split, &c.rect, &a, b, &b, a, TRUE, 50);
+        FODrawSplitGradient(&split, &c.rect, &a, b, &b, a, FALSE, 50);
+        if (c.covers) {
+            EXPECT_NE(angled.GetPixel(20, 20), white);
+            EXPECT_NE(split.GetPixel(20, 20), white);
+        }
+    }
+}
+
 }  // namespace
