@@ -1,6 +1,7 @@
 #include "gradient/fogradient.h"
 
 #include "dc.h"
+#include "geometry/foclamped.h"
 #include "geometry/fopgeom.h"
 #include "geometry/fopgradient.h"
 #include "geometry/foppolygon.h"
@@ -154,11 +155,11 @@ void FODrawAxialGradient(CDC* pDC, RECT rect, COLORREF crA, COLORREF crB, BOOL b
     }
     RECT first = rect, second = rect;
     if (bVertical) {
-        const LONG mid = rect.top + (rect.bottom - rect.top) / 2;
+        const LONG mid = static_cast<LONG>(rect.top + (static_cast<long long>(rect.bottom) - rect.top) / 2);
         first.bottom = mid;
         second.top = mid;
     } else {
-        const LONG mid = rect.left + (rect.right - rect.left) / 2;
+        const LONG mid = static_cast<LONG>(rect.left + (static_cast<long long>(rect.right) - rect.left) / 2);
         first.right = mid;
         second.left = mid;
     }
@@ -241,7 +242,7 @@ void DiagonalGradient(CDC* pDC, RECT rect, COLORREF crA, COLORREF crB, double dA
         FOFillRectColor(pDC, &rect, &crA);
         return;
     }
-    const double W = rect.right - rect.left, H = rect.bottom - rect.top;
+    const double W = static_cast<double>(rect.right) - rect.left, H = static_cast<double>(rect.bottom) - rect.top;
     const double theta = dAngle * kPi / 180.0;
     const double diag = std::sqrt(W * W + H * H);
     if (W * std::cos(theta) < 1.1) {
@@ -261,8 +262,8 @@ void DiagonalGradient(CDC* pDC, RECT rect, COLORREF crA, COLORREF crB, double dA
         return;
     }
     const double S = 2.0 * std::max(1.0, 1.0 / m);
-    const int dx = std::max(1, static_cast<int>(S / std::cos(theta) + 0.5));
-    const int dy = std::max(1, static_cast<int>(S / std::sin(theta) + 0.5));
+    const long long dx = std::max(1LL, static_cast<long long>(S / std::cos(theta) + 0.5));
+    const long long dy = std::max(1LL, static_cast<long long>(S / std::sin(theta) + 0.5));
     for (int j = 0; j == 0 || (j - 1) * S < len; ++j) {
         const double t = j * S;
         const COLORREF c = RGB(static_cast<int>(Red(crA) + t * d[0]) & 0xFF,
@@ -276,8 +277,7 @@ void DiagonalGradient(CDC* pDC, RECT rect, COLORREF crA, COLORREF crB, double dA
                                              : (x > rect.right && y < rect.bottom);
             if (bOutside)
                 break;  // the chain only moves further away
-            const RECT cell{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + dx),
-                            static_cast<LONG>(y + dy)};
+            const RECT cell{ClampLong(x), ClampLong(y), ClampLong(x + dx), ClampLong(y + dy)};
             if (y < rect.bottom)
                 FOFillRectColor(pDC, &cell, &c);
             x += bFromRight ? -dx : dx;
@@ -377,13 +377,13 @@ void FODrawSplitGradient(CDC* pDC, const RECT* pRect, const COLORREF* pcrFirstTo
 {
     RECT first = *pRect, second = *pRect;
     if (bVertical) {
-        const LONG cut = pRect->top + static_cast<LONG>(static_cast<long long>(pRect->bottom - pRect->top) *
-                                                        nSplitPercent / 100);
+        const LONG cut = static_cast<LONG>(
+            pRect->top + (static_cast<long long>(pRect->bottom) - pRect->top) * nSplitPercent / 100);
         first.bottom = cut;
         second.top = cut;
     } else {
-        const LONG cut = pRect->left + static_cast<LONG>(static_cast<long long>(pRect->right - pRect->left) *
-                                                         nSplitPercent / 100);
+        const LONG cut = static_cast<LONG>(
+            pRect->left + (static_cast<long long>(pRect->right) - pRect->left) * nSplitPercent / 100);
         first.right = cut;
         second.left = cut;
     }
@@ -404,11 +404,8 @@ void FODrawGradientObject(CDC* pDC, const RECT* pRect, const FOPGradient& gradie
     r.Justify();
     // The bands are drawn over a larger area; what shows is the rectangle.
     const int nSaved = pDC->SaveDC();
-    pDC->IntersectClipRect(r.left, r.top, r.right + 1, r.bottom + 1);
-    r.left -= 1;
-    r.top -= 1;
-    r.right += 1;
-    r.bottom += 1;
+    pDC->IntersectClipRect(r.left, r.top, FOAddClamped(r.right, 1), FOAddClamped(r.bottom, 1));
+    r = FOPRect(FOSubClamped(r.left, 1), FOSubClamped(r.top, 1), FOAddClamped(r.right, 1), FOAddClamped(r.bottom, 1));
     if (g.GetStepCount() == 0)
         g.SetStepCount(2);
     {
@@ -451,7 +448,8 @@ void EdgePoints(POINT& left, POINT& right, const POINT& a, const POINT& b, const
 
 void FODrawLinearGradientObject(CDC* pDC, const RECT& rect, const FOPGradient& g)
 {
-    FOPRect r(rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1);
+    FOPRect r(FOSubClamped(rect.left, 1), FOSubClamped(rect.top, 1), FOAddClamped(rect.right, 1),
+              FOAddClamped(rect.bottom, 1));
     const LONG nAngle = g.GetAngle() % 3600;
     EnlargeForRotation(r, nAngle * 0.001745329251994);
     const POINT centre = FOPRect(rect).Center();
@@ -541,7 +539,8 @@ void FODrawComplexGradientObject(CDC* pDC, const RECT& rect, const FOPGradient& 
 
     {
         SolidBrushScope brush(pDC, RGB(start.r, start.g, start.b));
-        pDC->Rectangle(rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1);
+        pDC->Rectangle(FOSubClamped(rect.left, 1), FOSubClamped(rect.top, 1), FOAddClamped(rect.right, 1),
+                       FOAddClamped(rect.bottom, 1));
     }
     if (box.IsEmpty())
         return;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -229,7 +230,7 @@ TEST(FODrawGradientObject, EmptyRectangleDrawsNothing)
     EXPECT_TRUE(dc.GetCalls().empty() || CountCalls(dc, u"Polygon(") == 0);
 }
 
-// Rectangles as large as a template can store, or at its far end, drawn on a small DC: every
+// Rectangles as large as a template can store, at its far end or past it, drawn on a small DC: every
 // measure stays defined (the sanitizers report nothing), and where the rectangle covers the DC
 // the DC is painted.
 TEST(GradientFills, RectanglesAtTheEndsOfTheStoredRange)
@@ -245,6 +246,9 @@ TEST(GradientFills, RectanglesAtTheEndsOfTheStoredRange)
         {{-20, -kMax, 60, kMax}, true, 0},
         {{kMax, kMax, -kMax, -kMax}, false, 0},
         {{kMax - 300, kMax - 200, kMax, kMax}, false, 450},
+        // What a shape's frame or caption may reach past the stored range: defined, whatever shows.
+        {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, false, 0},
+        {{INT_MAX, INT_MAX, INT_MIN, INT_MIN}, false, 0},
     };
     const COLORREF white = RGB(255, 255, 255), a = RGB(200, 0, 0), b = RGB(0, 0, 200);
     for (const auto& c : cases) {
