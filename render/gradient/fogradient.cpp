@@ -1,12 +1,14 @@
 #include "gradient/fogradient.h"
 
 #include "dc.h"
+#include "geometry/foclamped.h"
 #include "geometry/fopgeom.h"
 #include "geometry/fopgradient.h"
 #include "geometry/foppolygon.h"
 #include "support/foglobals.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -22,9 +24,12 @@ int Clamp255(long long v) { return static_cast<int>(std::clamp<long long>(v, 0, 
 // Screens with fewer than 8 bits per pixel and no palette get solid fills.
 bool IsLowColorScreen() { return FOGetGlobalResources().m_nBitsPerPixel < 8; }
 
-void SolidRect(CDC* pDC, int l, int t, int r, int b, COLORREF c)
+LONG ClampLong(long long v) { return static_cast<LONG>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+
+// Edges past the int range are held at its ends.
+void SolidRect(CDC* pDC, long long l, long long t, long long r, long long b, COLORREF c)
 {
-    const RECT rc{l, t, r, b};
+    const RECT rc{ClampLong(l), ClampLong(t), ClampLong(r), ClampLong(b)};
     FOFillRectColor(pDC, &rc, &c);
 }
 
@@ -150,11 +155,11 @@ void FODrawAxialGradient(CDC* pDC, RECT rect, COLORREF crA, COLORREF crB, BOOL b
     }
     RECT first = rect, second = rect;
     if (bVertical) {
-        const LONG mid = rect.top + (rect.bottom - rect.top) / 2;
+        const LONG mid = static_cast<LONG>(rect.top + (static_cast<long long>(rect.bottom) - rect.top) / 2);
         first.bottom = mid;
         second.top = mid;
     } else {
-        const LONG mid = rect.left + (rect.right - rect.left) / 2;
+        const LONG mid = static_cast<LONG>(rect.left + (static_cast<long long>(rect.right) - rect.left) / 2);
         first.right = mid;
         second.left = mid;
     }
@@ -171,29 +176,30 @@ void FODrawCornerCentreGradient(CDC* pDC, RECT rect, COLORREF crA, COLORREF crB,
     FOFillRectColor(pDC, &rect, &crA);
     CGdiObject* pOldPen = nStyle == 6 ? pDC->SelectStockObject(NULL_PEN) : nullptr;
 
-    const int W = rect.right - rect.left, H = rect.bottom - rect.top;
-    const int D = std::max(W, H);
+    const long long W = static_cast<long long>(rect.right) - rect.left;
+    const long long H = static_cast<long long>(rect.bottom) - rect.top;
+    const long long D = std::max(W, H);
     if (D > 0) {
         double d[3];
-        const double m = MaxChannelStep(crA, crB, D, d);
-        int k;
-        if (m < 1.0 / D)
+        const double m = MaxChannelStep(crA, crB, static_cast<double>(D), d);
+        long long k;
+        if (m < 1.0 / static_cast<double>(D))
             k = D;
         else
-            k = std::max(1, static_cast<int>(std::floor(1.0 / m)));
-        int step = std::max(3, 3 * k);
+            k = std::max(1LL, static_cast<long long>(std::floor(1.0 / m)));
+        long long step = std::max(3LL, 3 * k);
         if (D < 70)
             step = 1;
-        const int N = D / step;
-        for (int i = 0; i < N; ++i) {
+        const long long N = D / step;
+        for (long long i = 0; i < N; ++i) {
             const double t = static_cast<double>(i) * step;
             const COLORREF c = RGB(static_cast<int>(Red(crA) + t * d[0]), static_cast<int>(Green(crA) + t * d[1]),
                                    static_cast<int>(Blue(crA) + t * d[2]));
-            const int q = static_cast<int>(static_cast<long long>(W) * i / N);
-            const int p = static_cast<int>(static_cast<long long>(H) * i / N);
-            const int sx = static_cast<int>(static_cast<long long>(W) * i / (2LL * N));
-            const int sy = static_cast<int>(static_cast<long long>(H) * i / (2LL * N));
-            const int l = rect.left, tp = rect.top, r = rect.right, b = rect.bottom;
+            const long long q = W * i / N;
+            const long long p = H * i / N;
+            const long long sx = W * i / (2 * N);
+            const long long sy = H * i / (2 * N);
+            const long long l = rect.left, tp = rect.top, r = rect.right, b = rect.bottom;
             switch (nStyle) {
             case 1:
                 SolidRect(pDC, r - 2 * q, tp, r - q, b - p, c);
@@ -215,7 +221,8 @@ void FODrawCornerCentreGradient(CDC* pDC, RECT rect, COLORREF crA, COLORREF crB,
                 SolidRect(pDC, l + sx, tp + sy, r - sx, b - sy, c);
                 break;
             case 6:
-                FOFillEllipseColor(pDC, l + sx, tp + sy, (r - sx) - (l + sx), (b - sy) - (tp + sy), c);
+                FOFillEllipseColor(pDC, ClampLong(l + sx), ClampLong(tp + sy), ClampLong((r - sx) - (l + sx)),
+                                   ClampLong((b - sy) - (tp + sy)), c);
                 break;
             default:
                 break;
@@ -235,7 +242,7 @@ void DiagonalGradient(CDC* pDC, RECT rect, COLORREF crA, COLORREF crB, double dA
         FOFillRectColor(pDC, &rect, &crA);
         return;
     }
-    const double W = rect.right - rect.left, H = rect.bottom - rect.top;
+    const double W = static_cast<double>(rect.right) - rect.left, H = static_cast<double>(rect.bottom) - rect.top;
     const double theta = dAngle * kPi / 180.0;
     const double diag = std::sqrt(W * W + H * H);
     if (W * std::cos(theta) < 1.1) {
@@ -255,8 +262,8 @@ void DiagonalGradient(CDC* pDC, RECT rect, COLORREF crA, COLORREF crB, double dA
         return;
     }
     const double S = 2.0 * std::max(1.0, 1.0 / m);
-    const int dx = std::max(1, static_cast<int>(S / std::cos(theta) + 0.5));
-    const int dy = std::max(1, static_cast<int>(S / std::sin(theta) + 0.5));
+    const long long dx = std::max(1LL, static_cast<long long>(S / std::cos(theta) + 0.5));
+    const long long dy = std::max(1LL, static_cast<long long>(S / std::sin(theta) + 0.5));
     for (int j = 0; j == 0 || (j - 1) * S < len; ++j) {
         const double t = j * S;
         const COLORREF c = RGB(static_cast<int>(Red(crA) + t * d[0]) & 0xFF,
@@ -270,8 +277,7 @@ void DiagonalGradient(CDC* pDC, RECT rect, COLORREF crA, COLORREF crB, double dA
                                              : (x > rect.right && y < rect.bottom);
             if (bOutside)
                 break;  // the chain only moves further away
-            const RECT cell{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + dx),
-                            static_cast<LONG>(y + dy)};
+            const RECT cell{ClampLong(x), ClampLong(y), ClampLong(x + dx), ClampLong(y + dy)};
             if (y < rect.bottom)
                 FOFillRectColor(pDC, &cell, &c);
             x += bFromRight ? -dx : dx;
@@ -345,18 +351,22 @@ void FODrawAngledGradient(CDC* pDC, const RECT* pRect, const COLORREF* pcrA, con
     pDC->IntersectClipRect(pRect);  // the strips lean beyond the rectangle
     NullPenScope pen(pDC);
     const RECT& r = *pRect;
-    const int off = static_cast<int>(std::cos((dAngle + 180.0) * kPi / 180.0) * (r.bottom - r.top));
+    const long long off = static_cast<long long>(std::cos((dAngle + 180.0) * kPi / 180.0) *
+                                                 (static_cast<double>(r.bottom) - r.top));
     const long long span = std::llabs(off) + static_cast<long long>(r.right) - r.left;
-    const int start = off < 1 ? 0 : -off;
+    const long long start = off < 1 ? 0 : -off;
     for (int k = 0; k < 64; ++k) {
         const COLORREF c = RGB((Red(a) * (64 - k) + Red(b) * k) >> 6, (Green(a) * (64 - k) + Green(b) * k) >> 6,
                                (Blue(a) * (64 - k) + Blue(b) * k) >> 6);
-        const int x0 = start + static_cast<int>((k * span) >> 6);
-        const int x1 = start + static_cast<int>(((k + 1) * span) >> 6);
+        const long long x0 = start + ((k * span) >> 6);
+        const long long x1 = start + (((k + 1) * span) >> 6);
         if (x0 == x1)
             continue;
-        const POINT pts[4] = {{r.left + x0, r.top}, {r.left + x1, r.top}, {r.left + x1 + off, r.bottom},
-                              {r.left + x0 + off, r.bottom}};
+        const long long l = r.left;
+        const POINT pts[4] = {{ClampLong(l + x0), r.top},
+                              {ClampLong(l + x1), r.top},
+                              {ClampLong(l + x1 + off), r.bottom},
+                              {ClampLong(l + x0 + off), r.bottom}};
         FillPolygonColor(pDC, pts, 4, c);
     }
     pDC->RestoreDC(nSaved);
@@ -367,13 +377,13 @@ void FODrawSplitGradient(CDC* pDC, const RECT* pRect, const COLORREF* pcrFirstTo
 {
     RECT first = *pRect, second = *pRect;
     if (bVertical) {
-        const LONG cut = pRect->top + static_cast<LONG>(static_cast<long long>(pRect->bottom - pRect->top) *
-                                                        nSplitPercent / 100);
+        const LONG cut = static_cast<LONG>(
+            pRect->top + (static_cast<long long>(pRect->bottom) - pRect->top) * nSplitPercent / 100);
         first.bottom = cut;
         second.top = cut;
     } else {
-        const LONG cut = pRect->left + static_cast<LONG>(static_cast<long long>(pRect->right - pRect->left) *
-                                                         nSplitPercent / 100);
+        const LONG cut = static_cast<LONG>(
+            pRect->left + (static_cast<long long>(pRect->right) - pRect->left) * nSplitPercent / 100);
         first.right = cut;
         second.left = cut;
     }
@@ -394,11 +404,8 @@ void FODrawGradientObject(CDC* pDC, const RECT* pRect, const FOPGradient& gradie
     r.Justify();
     // The bands are drawn over a larger area; what shows is the rectangle.
     const int nSaved = pDC->SaveDC();
-    pDC->IntersectClipRect(r.left, r.top, r.right + 1, r.bottom + 1);
-    r.left -= 1;
-    r.top -= 1;
-    r.right += 1;
-    r.bottom += 1;
+    pDC->IntersectClipRect(r.left, r.top, FOAddClamped(r.right, 1), FOAddClamped(r.bottom, 1));
+    r = FOPRect(FOSubClamped(r.left, 1), FOSubClamped(r.top, 1), FOAddClamped(r.right, 1), FOAddClamped(r.bottom, 1));
     if (g.GetStepCount() == 0)
         g.SetStepCount(2);
     {
@@ -441,7 +448,8 @@ void EdgePoints(POINT& left, POINT& right, const POINT& a, const POINT& b, const
 
 void FODrawLinearGradientObject(CDC* pDC, const RECT& rect, const FOPGradient& g)
 {
-    FOPRect r(rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1);
+    FOPRect r(FOSubClamped(rect.left, 1), FOSubClamped(rect.top, 1), FOAddClamped(rect.right, 1),
+              FOAddClamped(rect.bottom, 1));
     const LONG nAngle = g.GetAngle() % 3600;
     EnlargeForRotation(r, nAngle * 0.001745329251994);
     const POINT centre = FOPRect(rect).Center();
@@ -476,7 +484,7 @@ void FODrawLinearGradientObject(CDC* pDC, const RECT& rect, const FOPGradient& g
     for (int i = 0; i < bands; ++i) {
         FillPolygonColor(pDC, poly, 4, RGB(colour.r, colour.g, colour.b));
         scan += inc;
-        r.top = static_cast<LONG>(scan);
+        r.top = static_cast<LONG>(std::clamp<double>(scan, INT_MIN, INT_MAX));
         POINT left, right;
         if (i == n)
             EdgePoints(left, right, full.BottomLeft(), full.BottomRight(), centre, nAngle);
@@ -531,7 +539,8 @@ void FODrawComplexGradientObject(CDC* pDC, const RECT& rect, const FOPGradient& 
 
     {
         SolidBrushScope brush(pDC, RGB(start.r, start.g, start.b));
-        pDC->Rectangle(rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1);
+        pDC->Rectangle(FOSubClamped(rect.left, 1), FOSubClamped(rect.top, 1), FOAddClamped(rect.right, 1),
+                       FOAddClamped(rect.bottom, 1));
     }
     if (box.IsEmpty())
         return;

@@ -141,6 +141,44 @@ TEST_F(ShapeProps, StyleDefaultsFollowTheDefaultStyle)
     style = saved;
 }
 
+// An open shape (a line) for the defaults that differ between open and closed shapes.
+class OpenShape : public CFODrawShape {
+public:
+    BOOL IsClosed() override { return FALSE; }
+};
+
+TEST_F(ShapeProps, StyleLineDefaultsDependOnOpenOrClosed)
+{
+    const BOOL bOn = TRUE;
+    FOSetUseStyleDefaults(&bOn);
+    CFOPShapeDefaultStyle& style = FOGetDefStyleData().m_style1;
+    const CFOPShapeDefaultStyle saved(style);
+    style.m_nClosedLineWidth = 4;
+    style.m_crClosedLineColor = RGB(1, 1, 1);
+    style.m_nOpenLineWidth = 0;
+    style.m_crOpenLineColor = RGB(2, 2, 2);
+    CFODrawShape closed;
+    OpenShape open;
+    const struct {
+        CFODrawShape* pShape;
+        int width;
+        BOOL nullPen;
+        COLORREF colour;
+    } cases[] = {{&closed, 4, FALSE, RGB(1, 1, 1)}, {&open, 0, TRUE, RGB(2, 2, 2)}};
+    for (const auto& c : cases) {
+        int n = -1;
+        BOOL b = !c.nullPen;
+        COLORREF cr = 0;
+        EXPECT_TRUE(c.pShape->GetPropInt(n, P_ID_LINE_WIDTH));
+        EXPECT_EQ(n, c.width);
+        EXPECT_TRUE(c.pShape->GetPropBool(b, P_ID_NULL_PEN));
+        EXPECT_EQ(b, c.nullPen);
+        EXPECT_TRUE(c.pShape->GetPropColor(cr, P_ID_LINE_COLOR));
+        EXPECT_EQ(cr, c.colour);
+    }
+    style = saved;
+}
+
 TEST_F(ShapeProps, SettingTheDefaultOnAFreshShapeAddsNothing)
 {
     CFODrawShape shape;

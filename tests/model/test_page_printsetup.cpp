@@ -214,4 +214,31 @@ TEST(PagePrinterTest, CustomSizeDuplexAndPaperCode)
     EXPECT_EQ(CRect(page.GetPageSetup().rtMargin), CRect(1, 2, 3, 4));
 }
 
+// A paper code gives the record its size, turned for landscape, and the unit of that paper.
+TEST(PagePrinterTest, PaperCodeSetsSizeAndUnit)
+{
+    const struct {
+        short from, orientation, to;
+        POINT size;
+        DWORD unit;
+    } cases[] = {
+        {9, 1, 1, {8500, 11000}, FO_PSD_INTHOUSANDTHSOFINCHES},
+        {1, 1, 9, {21000, 29700}, FO_PSD_INHUNDREDTHSOFMILLIMETERS},
+        {9, 2, 8, {42000, 29700}, FO_PSD_INHUNDREDTHSOFMILLIMETERS},
+        {9, 2, 5, {14000, 8500}, FO_PSD_INTHOUSANDTHSOFINCHES},
+    };
+    const DWORD kUnits = FO_PSD_INTHOUSANDTHSOFINCHES | FO_PSD_INHUNDREDTHSOFMILLIMETERS;
+    for (const auto& c : cases) {
+        CFODataModel page;
+        GiveSetupPrinter(page, c.from, c.orientation);
+        EXPECT_TRUE(page.SetPaperSize(c.to));
+        const FOPageSetupRecord& setup = page.GetPageSetup();
+        EXPECT_EQ(CPoint(setup.ptPaperSize), CPoint(c.size)) << c.from << " to " << c.to;
+        EXPECT_EQ(setup.Flags & kUnits, c.unit) << c.from << " to " << c.to;
+        EXPECT_EQ(setup.Flags & (FO_PSD_MINMARGINS | FO_PSD_MARGINS), FO_PSD_MINMARGINS | FO_PSD_MARGINS);
+        EXPECT_EQ(PageDevMode(page).GetPaperSize(), c.to);
+        EXPECT_EQ(page.GetOrientation(), c.orientation);
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -75,6 +76,32 @@ TEST(FODrawGradientRect, CornerStepsFollowTheColourChange)
         FODrawGradientRect(&dc, RECT{0, 0, c.w, c.h}, RGB(0, 0, 0), RGB(255, 255, 255), c.kind, nullptr);
         EXPECT_EQ(CountCalls(dc, u"FillRect("), c.fills) << c.kind;
     }
+}
+
+TEST(FODrawSplitGradient, TwoGradientsMeetAtTheCut)
+{
+    const COLORREF firstTop = RGB(255, 0, 0), firstBottom = RGB(0, 255, 0);
+    const COLORREF secondTop = RGB(0, 0, 255), secondBottom = RGB(0, 0, 0);
+    // Band 2 of 64 is the last one a 30-pixel part shows next to its second colour.
+    auto nearSecond = [](COLORREF top, COLORREF bottom) {
+        return RGB((GetRValue(top) * 2 + GetRValue(bottom) * 62) >> 6,
+                   (GetGValue(top) * 2 + GetGValue(bottom) * 62) >> 6,
+                   (GetBValue(top) * 2 + GetBValue(bottom) * 62) >> 6);
+    };
+    CImageDC v(10, 100);
+    const RECT rv{0, 0, 10, 100};
+    FODrawSplitGradient(&v, &rv, &firstTop, firstBottom, &secondTop, secondBottom, TRUE, 30);
+    EXPECT_EQ(v.GetPixel(5, 0), RGB((255 * 63) >> 6, 255 >> 6, 0));
+    EXPECT_EQ(v.GetPixel(5, 29), nearSecond(firstTop, firstBottom));
+    EXPECT_EQ(v.GetPixel(5, 30), RGB(0, 0, (255 * 63) >> 6));
+    EXPECT_EQ(v.GetPixel(5, 99), secondBottom);
+    // Across: each part has its second colour at its left.
+    CImageDC h(100, 10);
+    const RECT rh{0, 0, 100, 10};
+    FODrawSplitGradient(&h, &rh, &firstTop, firstBottom, &secondTop, secondBottom, FALSE, 30);
+    EXPECT_EQ(h.GetPixel(0, 5), nearSecond(firstTop, firstBottom));
+    EXPECT_EQ(h.GetPixel(30, 5), secondBottom);
+    EXPECT_EQ(h.GetPixel(99, 5), RGB(0, 0, (255 * 63) >> 6));
 }
 
 TEST(FODrawGradientRect, LowColourScreensGetTheFirstColour)
@@ -166,6 +193,34 @@ TEST(FODrawGradientObject, StepCountsOfLinearAndAxial)
     }
 }
 
+// The first band shows the start colour scaled by its intensity, each channel kept to 255.
+TEST(FODrawGradientObject, StartColourTakesItsIntensity)
+{
+    const struct {
+        LONG style;
+        COLORREF start;
+        SHORT intensity;
+        COLORREF top;
+    } cases[] = {
+        {0, RGB(0, 0, 0), 100, RGB(0, 0, 0)},
+        {0, RGB(255, 255, 255), 50, RGB(127, 127, 127)},
+        {0, RGB(200, 100, 0), 200, RGB(255, 200, 0)},
+        {2, RGB(90, 60, 30), 50, RGB(45, 30, 15)},  // the corner outside the last ring
+    };
+    for (const auto& c : cases) {
+        CImageDC dc(80, 80);
+        FOPGradient g(c.style);
+        g.SetStartColor(c.start);
+        g.SetStartIntensity(c.intensity);
+        g.SetEndColor(RGB(255, 255, 255));
+        g.SetStepCount(8);
+        const RECT rc{10, 10, 70, 70};
+        FODrawGradientObject(&dc, &rc, g);
+        const int x = c.style == 0 ? 40 : 10;
+        EXPECT_EQ(dc.GetPixel(x, 10), c.top) << c.style << " " << c.intensity;
+    }
+}
+
 TEST(FODrawGradientObject, EmptyRectangleDrawsNothing)
 {
     CRecordingDC dc(60, 60);
@@ -173,6 +228,58 @@ TEST(FODrawGradientObject, EmptyRectangleDrawsNothing)
     const RECT rc{10, 10, 50, -32767};
     FODrawGradientObject(&dc, &rc, g);
     EXPECT_TRUE(dc.GetCalls().empty() || CountCalls(dc, u"Polygon(") == 0);
+}
+
+// Rectangles as large as a template can store, at its far end or past it, drawn on a small DC: every
+// measure stays defined (the sanitizers report nothing), and where the rectangle covers the DC
+// the DC is painted.
+TEST(GradientFills, RectanglesAtTheEndsOfTheStoredRange)
+{
+    constexpr LONG kMax = 0x3FFFFFFF;
+    const struct {
+        RECT rect;
+        bool covers;
+        SHORT angle;  // of the descriptions
+    } cases[] = {
+        {{-kMax, -kMax, kMax, kMax}, true, 0},
+        {{-kMax, -20, kMax, 60}, true, 0},
+        {{-20, -kMax, 60, kMax}, true, 0},
+        {{kMax, kMax, -kMax, -kMax}, false, 0},
+        {{kMax - 300, kMax - 200, kMax, kMax}, false, 450},
+        // What a shape's frame or caption may reach past the stored range: defined, whatever shows.
+        {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, false, 0},
+        {{INT_MAX, INT_MAX, INT_MIN, INT_MIN}, false, 0},
+    };
+    const COLORREF white = RGB(255, 255, 255), a = RGB(200, 0, 0), b = RGB(0, 0, 200);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rect.left << "," << c.rect.top << "," << c.rect.right << ","
+                                        << c.rect.bottom);
+        for (int kind = 0; kind < 20; ++kind) {
+            CImageDC dc(40, 40);
+            FODrawGradientRect(&dc, c.rect, a, b, kind, nullptr);
+            if (c.covers)
+                EXPECT_NE(dc.GetPixel(20, 20), white) << "kind " << kind;
+        }
+        for (LONG style = 0; style < 6; ++style) {
+            CImageDC dc(40, 40);
+            FOPGradient g(style);
+            g.SetAngle(c.angle);
+            g.SetStartColor(a);
+            g.SetEndColor(b);
+            FODrawGradientObject(&dc, &c.rect, g);
+            if (c.covers)
+                EXPECT_NE(dc.GetPixel(20, 20), white) << "style " << style;
+        }
+        CImageDC angled(40, 40);
+        FODrawAngledGradient(&angled, &c.rect, &a, &b, 45);
+        CImageDC split(40, 40);
+        FODrawSplitGradient(&split, &c.rect, &a, b, &b, a, TRUE, 50);
+        FODrawSplitGradient(&split, &c.rect, &a, b, &b, a, FALSE, 50);
+        if (c.covers) {
+            EXPECT_NE(angled.GetPixel(20, 20), white);
+            EXPECT_NE(split.GetPixel(20, 20), white);
+        }
+    }
 }
 
 }  // namespace

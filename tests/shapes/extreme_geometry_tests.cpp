@@ -179,6 +179,32 @@ TEST(ExtremeGeometry, FiguresSpanningTheStoredRange)
     }
 }
 
+// A rectangle, an ellipse and a caption as large as the stored range, filled with each
+// two-colour gradient kind: the fills stay defined, and the figures paint the DC.
+TEST(ExtremeGeometry, GradientFillsOfShapesSpanningTheStoredRange)
+{
+    constexpr LONG kMax = 0x3FFFFFFF;
+    const struct {
+        int nType;
+        bool bPaints;
+    } rows[] = {{30, true}, {212, true}, {84, false}};
+    for (const auto& r : rows) {
+        Ptr<CFODrawShape> shape = Held(FONewShapeOfType(r.nType));
+        ASSERT_NE(shape, nullptr);
+        shape->Create(CRect(-kMax, -kMax, kMax, kMax), CString(u"Span"));
+        shape->SetPropColor(P_ID_BK_COLOR, RGB(200, 0, 0));
+        shape->SetPropColor(P_ID_PATTERNCOLOR, RGB(0, 0, 200));
+        for (int nBrush = 42; nBrush <= 61; ++nBrush) {
+            SCOPED_TRACE(testing::Message() << r.nType << " brush " << nBrush);
+            shape->SetPropInt(P_ID_BURSHTYPE, nBrush);
+            CImageDC dc(64, 64);
+            shape->OnDraw(&dc);
+            if (r.bPaints)
+                EXPECT_NE(dc.GetPixel(32, 32), RGB(255, 255, 255));
+        }
+    }
+}
+
 // A shadow offset as large as a damaged template can state, for shapes at the ends of the stored
 // range, and a font size no page can hold: the drawing stays defined.
 TEST(ExtremeGeometry, ShadowsAndFontsPastTheRange)
