@@ -225,6 +225,40 @@ TEST_F(LineDlg, DisabledArrowsAreStillComparedAndTheSampleFollowsOnlyRealChanges
     EXPECT_EQ(dlg.m_nEndArrowWidth, 9);
 }
 
+TEST_F(LineDlg, EachArrowSizeEditReachesItsFieldAndTheSample)
+{
+    using D = CFOLinePropDlg;
+    const struct {
+        UINT nID;
+        int D::*pField;
+        int nPropId;
+    } cases[] = {
+        {D::kStartLengthID, &D::m_nStartArrowLength, P_ID_STARTARROWLENGTH},
+        {D::kStartWidthID, &D::m_nStartArrowWidth, P_ID_STARTARROWWIDTH},
+        {D::kEndLengthID, &D::m_nEndArrowLength, P_ID_ENDARROWLENGTH},
+        {D::kEndWidthID, &D::m_nEndArrowWidth, P_ID_ENDARROWWIDTH},
+    };
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<D&>(d);
+        int nValue = 20;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.nID);
+            d.SetDlgItemText(static_cast<int>(c.nID), CString(std::to_string(++nValue).c_str()));
+            EXPECT_EQ(dlg.*c.pField, nValue);
+            int nShown = 0;
+            dlg.GetSample().GetShape().GetPropInt(nShown, c.nPropId);
+            EXPECT_EQ(nShown, nValue);
+        }
+        LtCommand(d, IDOK, BN_CLICKED);
+    });
+    D dlg;
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_nStartArrowLength, 21);
+    EXPECT_EQ(dlg.m_nStartArrowWidth, 22);
+    EXPECT_EQ(dlg.m_nEndArrowLength, 23);
+    EXPECT_EQ(dlg.m_nEndArrowWidth, 24);
+}
+
 TEST_F(LineDlg, TheSampleDrawsABandOfTheLineWidth)
 {
     const struct {

@@ -233,6 +233,10 @@ TEST(PaletteKeys, ArrowsMoveTheSelectionAndReportIt)
     gradient.Create(&owner, 0, CRect(0, 0, 300, 300), FALSE);
     CFOBulletTypeControl bullet;
     bullet.Create(&owner, 0, CRect(0, 0, 400, 220), FALSE);
+    CFOBrushTypeControl brush;
+    brush.Create(&owner, 0, CRect(0, 0, 280, 240), FALSE);
+    CFOImageTypeControl image;
+    image.Create(&owner, 0, CRect(0, 0, 250, 300), FALSE);
     struct Case {
         CFOPaletteControlBase* pPalette;
         int nFromCell;
@@ -243,7 +247,8 @@ TEST(PaletteKeys, ArrowsMoveTheSelectionAndReportIt)
         {&colour, 0, VK_LEFT, 143},   {&colour, 143, VK_RIGHT, 0},  {&colour, 126, VK_DOWN, 127},
         {&gradient, 2, VK_UP, 32},    {&gradient, 35, VK_RIGHT, 0}, {&gradient, 0, VK_LEFT, 0},
         {&gradient, 6, VK_LEFT, 5},   {&gradient, 33, VK_DOWN, 3},  {&bullet, 5, VK_DOWN, 1},
-        {&bullet, 3, VK_RIGHT, 4},
+        {&bullet, 3, VK_RIGHT, 4},    {&brush, 2, VK_UP, 37},       {&brush, 41, VK_DOWN, 6},
+        {&brush, 7, VK_LEFT, 6},      {&image, 27, VK_DOWN, 2},     {&image, 4, VK_RIGHT, 5},
     };
     for (const Case& c : cases) {
         const int nFrom = c.pPalette->GetCellValue(c.nFromCell);

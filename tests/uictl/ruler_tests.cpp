@@ -500,6 +500,8 @@ TEST(RulerTicks, LevelsAndLabelsPerUnitAndZoom)
         // Zoomed in the label level stays however wide it is.
         {"inch at 800 %", {0, FO_RULER_INCH, 800, 2000}, {17, 11, 7, 4, 2}, {"0", "1", "2"}},
         {"vertical inch", {1, FO_RULER_INCH, 100, 200}, {17, 11, 7, 4, 2}, {"0", "1", "2"}},
+        // The 1000-km step lies beyond the int range: too large, as the 100 and 10 km ones.
+        {"kilometre", {0, 5, 800, 400}, {17, 11, 7, 4}, {"0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include "tabs/fotabcontrolwnd.h"
 #include "tabs/fotabctrl.h"
 #include "controls/zeltreectrlex.h"
+#include "../support/scoped_restore.h"
 #include "../support/xdisplay_tools.h"
 #include "support/foglobals.h"
 #include "tabs/fomultipagetabwnd.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -264,6 +266,45 @@ TEST_F(TabStrip, TheCurrentTabIsMeasuredBoldAndPaintsWhite)
     // Inside the current tab, below its top edge and clear of the caption's middle.
     const int x = m_strip.GetTabLeft(1) + 9;
     EXPECT_EQ(QColor(image.pixel(x, 14)).rgb() & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(TabStrip, TabsBackgroundAndButtonsTakeTheSchemeColours)
+{
+    FOGlobalResources& g = FOGetGlobalResources();
+    ScopedRestore<BOOL> themed(g.m_bThemedDrawing, g.m_bThemedDrawing);
+    m_strip.MoveWindow(0, 0, 400, 17);
+    const auto near = [](COLORREF a, COLORREF b) {
+        return std::abs(GetRValue(a) - GetRValue(b)) <= 8 && std::abs(GetGValue(a) - GetGValue(b)) <= 8 &&
+               std::abs(GetBValue(a) - GetBValue(b)) <= 8;
+    };
+    const struct {
+        BOOL bThemed;
+        COLORREF crBackTop, crBackBottom, crButton;
+    } cases[] = {
+        {TRUE, FOScaleColor(g.GetDerivedColor(14), 130), g.GetDerivedColor(9), FOScaleColor(g.GetDerivedColor(9), 110)},
+        {FALSE, g.GetDerivedColor(10), g.GetDerivedColor(10), g.m_crBtnFace},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bThemed);
+        g.m_bThemedDrawing = c.bThemed;
+        m_strip.Invalidate();
+        m_strip.UpdateWindow();
+        QImage image;
+        m_strip.GrabClient(image);
+        ASSERT_FALSE(image.isNull());
+        const auto at = [&](int x, int y) {
+            const QRgb p = image.pixel(x, y);
+            return RGB(qRed(p), qGreen(p), qBlue(p));
+        };
+        // Tab 0 is current and white; the others are filled with the scheme's second tab colour.
+        EXPECT_EQ(at(m_strip.GetTabLeft(0) + 10, 3), RGB(255, 255, 255));
+        EXPECT_EQ(at(m_strip.GetTabLeft(1) + 10, 3), FOScaleColor(g.GetDerivedColor(15), 130));
+        // Right of the last tab, the background.
+        EXPECT_TRUE(near(at(380, 1), c.crBackTop)) << std::hex << at(380, 1);
+        EXPECT_TRUE(near(at(380, 16), c.crBackBottom)) << std::hex << at(380, 16);
+        // The face of a scroll button, clear of its glyph and edges.
+        EXPECT_EQ(at(12, 13), c.crButton);
+    }
 }
 
 }  // namespace

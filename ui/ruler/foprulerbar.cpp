@@ -10,6 +10,7 @@
 #include "support/foglobals.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 IMPLEMENT_DYNCREATE(CFOPRulerBar, CFODrawShape)
@@ -296,9 +297,13 @@ void CFOPRulerBar::OnDraw(CDC* pDC)
     int nFit = -1;
     for (int j = 0; j < 7; ++j) {
         const auto uj = static_cast<std::size_t>(j);
-        CSize step(static_cast<int>(steps[uj]), static_cast<int>(steps[uj]));
-        pDC->LPtoDP(&step);
-        const int nPixels = std::abs(bHorz ? step.cx : step.cy);
+        // A step beyond the int range (a thousand kilometres) is wider than any screen.
+        int nPixels = INT_MAX;
+        if (steps[uj] <= INT_MAX) {
+            CSize step(static_cast<int>(steps[uj]), static_cast<int>(steps[uj]));
+            pDC->LPtoDP(&step);
+            nPixels = std::abs(bHorz ? step.cx : step.cy);
+        }
         const bool bTooLarge = nPixels > m_nMaxStep && j < nCoarse;
         const bool bTooSmall = nPixels < m_nMinStep && j > 0;
         const bool bFits = nLabelWidth <= nPixels;

@@ -17,6 +17,13 @@ IMPLEMENT_DYNCREATE(CFOTabControlWnd, CWnd)
 
 namespace {
 constexpr UINT kTabStripSysColorChange = 0x0015;  // WM_SYSCOLORCHANGE
+
+// The shared colours the strip paints with: the light and window face colours and the two
+// tab colours of the colour scheme.
+COLORREF LightFace() { return FOGetGlobalResources().GetDerivedColor(9); }
+COLORREF WindowFace() { return FOGetGlobalResources().GetDerivedColor(10); }
+COLORREF FirstTabColor() { return FOGetGlobalResources().GetDerivedColor(14); }
+COLORREF SecondTabColor() { return FOGetGlobalResources().GetDerivedColor(15); }
 }
 
 FOSheetTabItem::~FOSheetTabItem()
@@ -78,7 +85,7 @@ void CFOTabControlWnd::InitColors()
     m_crCurrentText = m_crOtherText = ::GetSysColor(COLOR_WINDOWTEXT);
     m_crSelectedFill = ::GetSysColor(COLOR_WINDOW);
     m_crRepaintBack = ::GetSysColor(COLOR_SCROLLBAR);
-    m_crOtherFill = FOScaleColor(res.GetDerivedColor(2), 130);
+    m_crOtherFill = FOScaleColor(SecondTabColor(), 130);
     m_crShadow = res.m_crBtnShadow;
 }
 
@@ -520,7 +527,7 @@ void CFOTabControlWnd::DrawScrollButton(CDC* pDC, int nButton, BOOL bPressed)
             CBrush frame(res.m_crActiveCaption);
             pDC->FrameRect(&rc, &frame);
         } else {
-            pDC->FillSolidRect(&rc, FOScaleColor(res.GetDerivedColor(6), 110));
+            pDC->FillSolidRect(&rc, FOScaleColor(LightFace(), 110));
         }
     } else {
         pDC->FillSolidRect(&rc, res.m_crWindowFrame);
@@ -611,11 +618,11 @@ void CFOTabControlWnd::OnPaint()
         pDC->IntersectClipRect(&rcArea);
         const CRect rcBack(rcArea.left, 1, rcArea.right, rcClient.bottom);
         if (res.m_bThemedDrawing) {
-            const COLORREF crFrom = FOScaleColor(res.GetDerivedColor(1), 130);
-            const COLORREF crTo = res.GetDerivedColor(6);
+            const COLORREF crFrom = FOScaleColor(FirstTabColor(), 130);
+            const COLORREF crTo = LightFace();
             FODrawTwoColorGradient(pDC, rcBack, &crFrom, &crTo, TRUE);
         } else {
-            pDC->FillSolidRect(&rcBack, res.GetDerivedColor(7));
+            pDC->FillSolidRect(&rcBack, WindowFace());
         }
         pDC->FillSolidRect(rcArea.left, 0, rcArea.Width(), 1, RGB(0, 0, 0));
         if (GetTabCount() > 0) {
