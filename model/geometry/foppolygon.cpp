@@ -388,8 +388,8 @@ void FOPPolygon::RotateSinCos(const POINT& c, double s, double co)
     MakeUnique();
     for (POINT& p : m_pData->points) {
         const double dx = double(p.x) - c.x, dy = double(p.y) - c.y;
-        p.x = c.x + FORound(dx * co + dy * s);
-        p.y = c.y - FORound(dx * s - dy * co);
+        p.x = FOAddClamped(c.x, FORound(dx * co + dy * s));
+        p.y = FOSubClamped(c.y, FORound(dx * s - dy * co));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 
 namespace {
@@ -121,6 +122,13 @@ TEST(FOPPolygon, MoveRotateMidPoint)
         q.Rotate(POINT{10, 5}, t.angle);
         EXPECT_EQ(q.GetPoint(0), t.expected) << t.angle;
     }
+    // A turn about a centre at the end of the coordinate range stops at that end.
+    const POINT origin{0, 0};
+    FOPPolygon far(1, &origin);
+    far.Rotate(POINT{0, INT_MIN}, 1800);
+    EXPECT_EQ(far.GetPoint(0), (POINT{0, INT_MIN}));
+    far.Rotate(POINT{INT_MAX, 0}, 1800);
+    EXPECT_EQ(far.GetPoint(0), (POINT{INT_MAX, INT_MAX}));
 
     const POINT line[] = {{0, 0}, {10, 0}, {10, 30}};
     EXPECT_EQ(FOPPolygon(3, line).GetMidPoint(), (POINT{10, 10}));
