@@ -1005,7 +1005,8 @@ TEST_F(XDisplayRecords, DesignTemplateStartsTheDesignerAndItsSaveIsReloaded)
     EXPECT_TRUE(reloadAsked()) << asked.size() << " boxes: " << (asked.empty() ? std::string() : asked.back())
                                << (seen.empty() ? QString() : seen.back()).toStdString();
     EXPECT_TRUE(xdisplay::WaitFor([&] { return !bBusy && !QApplication::activeModalWidget(); }, 5000));
-    answer.stop();
+    // The answering goes on to the end: a notice of a save repeated above may still come, and a
+    // box nobody answers would hold the test in its own loop.
     for (std::size_t i = 0; i < seen.size(); ++i)
         EXPECT_EQ(seen[i], QStringLiteral("0")) << asked[i];
     // The designer goes; the processor's window shows again in full.
@@ -1027,6 +1028,7 @@ TEST_F(XDisplayRecords, DesignTemplateStartsTheDesignerAndItsSaveIsReloaded)
     const QImage after = Shot(pReloaded->GetWidget(), QStringLiteral("after"));
     EXPECT_TRUE(after != before);
     EXPECT_EQ(ScreenAgainstGrab(pReloaded->GetWidget(), QStringLiteral("reloaded")), QStringLiteral("0"));
+    answer.stop();
 }
 
 }  // namespace
