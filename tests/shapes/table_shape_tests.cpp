@@ -552,16 +552,20 @@ struct TableGrid {
 
 TEST(TableShape, AResizedTableFillsItsShapeAndResizedBackIsAsBefore)
 {
-    // Three by three cells 20 high; sizes whose ratios leave fractional edges or rounding noise.
+    // Cells 20 high, three by three unless a case says otherwise (a single row or column has only
+    // its two outer edges); sizes whose ratios leave fractional edges or rounding noise.
     const struct {
         int nColumnWidth;
         CSize grown;
         std::vector<double> grownColumns;  // when they fall on whole units
+        int nRows = 3, nCols = 3;
     } cases[] = {{40, {1, 0}, {}},         {40, {33, 16}, {}}, {40, {-13, -7}, {}},
-                 {40, {100, 50}, {}},      {50, {8, 3}, {}},   {50, {189, 40}, {20, 133, 246, 359}}};
+                 {40, {100, 50}, {}},      {50, {8, 3}, {}},   {50, {189, 40}, {20, 133, 246, 359}},
+                 {40, {33, 16}, {}, 1, 3}, {40, {33, 16}, {}, 3, 1}, {50, {189, 40}, {20, 259}, 1, 1}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.nColumnWidth << " wide, grown by " << c.grown.cx << " x " << c.grown.cy);
-        TablePtr table = MakeTable(3, 3, c.nColumnWidth, 20);
+        SCOPED_TRACE(testing::Message() << c.nRows << " x " << c.nCols << " cells " << c.nColumnWidth
+                                        << " wide, grown by " << c.grown.cx << " x " << c.grown.cy);
+        TablePtr table = MakeTable(c.nRows, c.nCols, c.nColumnWidth, 20);
         const CRect rcBound = table->GetBoundRect();
         const TableGrid before(*table);
 
