@@ -8,6 +8,7 @@
 #include "shape/fodrawportsshape.h"
 #include "dc.h"
 #include "feedback/fofeedback.h"
+#include "lines/foextlineshape.h"
 #include "gdiobj.h"
 #include "page/foformprops.h"
 #include "property/fogdiobjects.h"
@@ -559,6 +560,45 @@ TEST_F(CanvasFeedback, IconHandlesPressHoverAndTooltip)
     EXPECT_FALSE(core.PressOnPortMarker(0, boxOnly.x, boxOnly.y));
     EXPECT_FALSE(core.HoverIconHandle(0, boxOnly.x, boxOnly.y));
     EXPECT_EQ(core.m_nTrackMode, 0);
+}
+
+// The row stands at the top-right corner of a shape, at the last point of a line (below its
+// bounds here), and a press on its first icon's box there takes the icon.
+TEST_F(CanvasFeedback, TheIconRowStandsAtTheCornerOrAtALinesLastPoint)
+{
+    struct Case {
+        const char* pszName;
+        std::function<CFODrawShape*()> make;
+        CPoint anchor;  // logical
+    } cases[] = {
+        {"rectangle", [this] { return Add("a", CRect(100, 100, 200, 160)); }, CPoint(200, 100)},
+        {"line",
+         [this] {
+             auto* pLine = new CFOPExtLineShape;
+             pLine->Create(CRect(100, 100, 300, 140), CString());
+             page.AddShape(pLine);
+             return pLine;
+         },
+         CPoint(300, 140)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        page.ResetContent();
+        core.SelectShapeAlone(c.make());
+        core.ClearPortMarkers();
+        core.AddPortMarker(new CFOPortMarkerHandle(31000));
+        CImageDC dc(1200, 900);
+        DrawFeedback(dc);
+        CPoint anchor = c.anchor;
+        core.LPtoDPPoint(&anchor);
+        auto* pIcon = dynamic_cast<CFOIconHandle*>(core.m_portMarkers.GetHandle(0));
+        ASSERT_TRUE(pIcon);
+        EXPECT_EQ(pIcon->GetRect(), CRect(anchor.x - 24, anchor.y + 8, anchor.x - 12, anchor.y + 20));
+        CPoint inBox(anchor.x - 20, anchor.y + 12);
+        core.DPtoLPPoint(&inBox);
+        EXPECT_TRUE(core.PressOnPortMarker(0, inBox.x, inBox.y));
+        core.m_nTrackMode = 0;
+    }
 }
 
 TEST_F(CanvasFeedback, ShapeTooltipsInRunMode)

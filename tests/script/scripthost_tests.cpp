@@ -72,6 +72,28 @@ INSTANTIATE_TEST_SUITE_P(
                       EvalCase{"VBScript", "\"a\" & 1 + 2", "a3"},
                       EvalCase{"vbscript", "7 Mod 3", "1"}));
 
+// Long texts from the engine process come back whole: answers that end one and three bytes past
+// the 64 KiB one read of the process takes, and one over many reads; the next answer of the same
+// process is read in step after each.
+TEST(ScriptHost, LongJScriptTextsComeBackWholeAndTheNextAnswerInStep)
+{
+    // The answer of a text of n units is 25 + 2n bytes.
+    for (const int n : {32756, 32757, 200000}) {
+        SCOPED_TRACE(n);
+        CScriptHost host;
+        CScriptVariant result;
+        CString expr;
+        expr.Format(u"'x'.repeat(%d)", n);
+        ASSERT_TRUE(host.Evaluate(expr, result)) << host.GetLastErrorText().ToUtf8();
+        ASSERT_EQ(result.vt, CScriptVariant::VT_BSTR);
+        EXPECT_EQ(result.bstrVal, CString(u'x', n));
+        ASSERT_TRUE(host.Evaluate(u"5*2", result)) << host.GetLastErrorText().ToUtf8();
+        CString text;
+        ASSERT_TRUE(result.ChangeToText(text));
+        EXPECT_EQ(text, CString(u"10"));
+    }
+}
+
 TEST(ScriptHost, JScriptFunctionRunsTheFirstProcedure)
 {
     const CString code(u"function First() { return Second() + 1; }\nfunction Second() { return 41; }\n");
