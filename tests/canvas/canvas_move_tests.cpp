@@ -664,6 +664,40 @@ TEST_F(CanvasMove, APickTargetUndoneDuringThePickIsHeldUntilTheNextTarget)
     core.SetPickTarget(nullptr);
 }
 
+// What the canvas holds for a pick or a run-mode hover it lets go when that ends: a tool's cursor
+// ends the pick, a reload of the page ends the hover.
+TEST_F(CanvasMove, APickTargetAndTheMouseOverShapeAreLetGoWhenTheirModeEnds)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 200, 150));
+    auto* c = new TaggedShape("c", CRect(300, 100, 400, 150), &live);
+    ASSERT_TRUE(Do(new CFOAddCompAction(&page, c)));
+    core.AddToSelection(a);
+    ASSERT_TRUE(core.OnOrderCommand(41219));
+    core.OnMouseMove(0, Device(CPoint(350, 120)));
+    ASSERT_EQ(core.m_pPickTarget, c);
+    const int nArrow = 28357;
+    core.SetCurrentCursor(&nArrow);
+    EXPECT_EQ(core.m_pPickTarget, nullptr);
+
+    FORegisterGridShapes();
+    int nGrids = 0;
+    auto* pGrid = new HeldGrid(&nGrids);
+    pGrid->CreateGrid(CRect(300, 200, 380, 260), 2, 2, CString());
+    pGrid->SetCellsEditable(FALSE);
+    page.AddShape(pGrid);
+    const UINT nDesignMode = 41122;
+    ASSERT_TRUE(core.OnToolCommand(nDesignMode));
+    const CPoint ptCell = Device(CPoint(320, 220));
+    core.OnMouseMove(0, ptCell);
+    core.OnLButtonDown(0, ptCell);
+    core.OnLButtonUp(0, ptCell);
+    ASSERT_EQ(core.m_pMouseOverShape, pGrid);
+    FOPContainer none(1024, 16, 16);
+    core.ReloadShapes(&none, FALSE, FALSE);
+    EXPECT_EQ(core.m_pMouseOverShape, nullptr);
+    EXPECT_EQ(nGrids, 0) << "the reloaded page's grid is let go";
+}
+
 TEST_F(CanvasMove, ListenerAnsweringStopsTheMoveButEveryListenerGetsIt)
 {
     std::vector<std::string> log;
