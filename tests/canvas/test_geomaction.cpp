@@ -4,6 +4,7 @@
 #include "dc.h"
 #include "figures/foadvanchorshape.h"
 #include "figures/focalloutshape.h"
+#include "figures/focaptionshape.h"
 #include "geometry/fopsimplepolygon.h"
 #include "kit/fotextoutline.h"
 #include "lines/fofontworkshape.h"
@@ -204,6 +205,27 @@ TEST_F(GeomAction, UndoneHandleDragOfACalloutGivesItsBodyBack)
             EXPECT_EQ(body(pShape), rcAfter);
         }
     }
+}
+
+// A caption's leader starts at its tail: a tail moved and undone takes the leader's start back.
+TEST_F(GeomAction, UndoneTailMoveOfACaptionTakesItsLeaderBack)
+{
+    auto* pCaption = dynamic_cast<CFOCaptionShape*>(FONewShapeOfType(84));
+    ASSERT_NE(pCaption, nullptr);
+    pCaption->Create(CRect(100, 100, 300, 200), CString());
+    page.AddShape(pCaption);
+    const CPoint ptTail = CPoint(pCaption->GetPointArray()[0]);
+    ASSERT_EQ(pCaption->GetLeader()[0], ptTail);
+    auto* pGeo = new CFOGeoAction(&page, pCaption);
+    pCaption->MoveVertex(0, 40, 25);
+    pGeo->SetNewGeometry(pCaption->CaptureGeometryState());
+    ASSERT_TRUE(Do(pGeo));
+    ASSERT_EQ(pCaption->GetLeader()[0], ptTail + CSize(40, 25));
+    History().UndoSteps(1);
+    EXPECT_EQ(CPoint(pCaption->GetPointArray()[0]), ptTail);
+    EXPECT_EQ(pCaption->GetLeader()[0], ptTail);
+    History().RedoSteps(1);
+    EXPECT_EQ(pCaption->GetLeader()[0], ptTail + CSize(40, 25));
 }
 
 TEST_F(GeomAction, HandleActionKeepsItsCodeAndRefusesOthers)
