@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,6 +27,7 @@ public:
         pDC->FillSolidRect(&rc, RGB(0, 160, 0));
     }
     void DrawTabOrder(CDC*) override { ++tabMarks; }
+    void SetEditor(FOInplaceEditor* pEditor) { m_pInplaceEdit = pEditor; }
     int draws = 0;
     int tabMarks = 0;
 };
@@ -271,6 +273,27 @@ TEST_F(PageDrawTest, FieldTagsOnlyInDesignModeOnScreen)
     EXPECT_EQ(TextCalls(screen), std::vector<CString>{CString(u"Name")});
 }
 
+TEST_F(PageDrawTest, FieldTagsLeaveOutShapesBeingEdited)
+{
+    class Editor : public FOInplaceEditor {
+    public:
+        void GetEditText(CString& s) override { s.Empty(); }
+        void SetEditText(const CString&) override {}
+    } editor;
+    PaintShape* edited = Add(CRect(10, 10, 90, 50));
+    PaintShape* other = Add(CRect(110, 10, 190, 50));
+    for (auto [p, name] : {std::pair{edited, u"Edited"}, std::pair{other, u"Other"}}) {
+        ASSERT_TRUE(p->SetPropInt(P_ID_EXT_BIND_DATA, 1));
+        ASSERT_TRUE(p->SetPropString(P_ID_EXT_DBNAME, name));
+    }
+    edited->SetEditor(&editor);
+    Collect(area);
+    CRecordingDC dc(400, 300);
+    page.DrawBoundFieldTags(&dc, area);
+    edited->SetEditor(nullptr);
+    EXPECT_EQ(TextCalls(dc), std::vector<CString>{CString(u"Other")});
+}
+
 TEST_F(PageDrawTest, TabOrderMarksOnScreenForTabOrderShapesOnly)
 {
     PaintShape* inOrder = Add(CRect(10, 10, 60, 40));
@@ -284,8 +307,11 @@ TEST_F(PageDrawTest, TabOrderMarksOnScreenForTabOrderShapesOnly)
 
     CImageDC screen(400, 300);
     const int nMode = screen.GetBkMode();
+    const COLORREF crBack = screen.GetBkColor(), crText = screen.GetTextColor();
     EXPECT_EQ(page.DrawTabOrderMarks(&screen, area), nMode);
     EXPECT_EQ(screen.GetBkMode(), nMode);
+    EXPECT_EQ(screen.GetBkColor(), crBack);
+    EXPECT_EQ(screen.GetTextColor(), crText);
     EXPECT_EQ(inOrder->tabMarks, 1);
     EXPECT_EQ(noProperty->tabMarks, 0);
 }
