@@ -363,6 +363,11 @@ TEST_F(PageDrawTest, RenderToBitmapObjectDrawsTheWholeCanvas)
 {
     page.SetCanvasSize(CRect(0, 0, 120, 80));
     PaintShape* shape = Add(CRect(20, 20, 60, 50));
+    // A background band shape that the last screen pass left out of view is drawn all the same.
+    PaintShape* back = AddToBand(*page.GetMasterShape(), CRect(70, 10, 110, 40));
+    page.GetFormProperties()->m_nBrushType = 0;
+    Collect(CRect(200, 200, 400, 300));
+    ASSERT_FALSE(back->IsNewShape());
     CBitmap bitmap;
     page.RenderToBitmapObject(&bitmap);
     BITMAP bm{};
@@ -378,7 +383,9 @@ TEST_F(PageDrawTest, RenderToBitmapObjectDrawsTheWholeCanvas)
     memory.CreateCompatibleDC(&screen);
     CBitmap* pOld = memory.SelectObject(&bitmap);
     EXPECT_EQ(memory.GetPixel(40, 35), RGB(0, 160, 0));
+    EXPECT_EQ(memory.GetPixel(90, 25), RGB(0, 160, 0));
     memory.SelectObject(pOld);
+    EXPECT_EQ(back->draws, 1);
 }
 
 TEST_F(PageDrawTest, PrintDrawingReachesShapesThroughTheirOutlineMargin)
