@@ -300,6 +300,8 @@ void CFODataModel::RenderToBitmapObject(CBitmap* pBitmap)
         return;
     const CRect rcAll(0, 0, w, h);
     SetCollectRect(rcAll);
+    // The in-view flags of the last screen pass would leave band shapes out of the bitmap.
+    SetDrawListFlag(1);
     CollectVisibleShapes(rcAll);
     DrawMasterBand(&preview, rcAll);
     DrawVisibleShapes(&preview);

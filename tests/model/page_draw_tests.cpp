@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,6 +27,7 @@ public:
         pDC->FillSolidRect(&rc, RGB(0, 160, 0));
     }
     void DrawTabOrder(CDC*) override { ++tabMarks; }
+    void SetEditor(FOInplaceEditor* pEditor) { m_pInplaceEdit = pEditor; }
     int draws = 0;
     int tabMarks = 0;
 };
@@ -271,6 +273,27 @@ TEST_F(PageDrawTest, FieldTagsOnlyInDesignModeOnScreen)
     EXPECT_EQ(TextCalls(screen), std::vector<CString>{CString(u"Name")});
 }
 
+TEST_F(PageDrawTest, FieldTagsLeaveOutShapesBeingEdited)
+{
+    class Editor : public FOInplaceEditor {
+    public:
+        void GetEditText(CString& s) override { s.Empty(); }
+        void SetEditText(const CString&) override {}
+    } editor;
+    PaintShape* edited = Add(CRect(10, 10, 90, 50));
+    PaintShape* other = Add(CRect(110, 10, 190, 50));
+    for (auto [p, name] : {std::pair{edited, u"Edited"}, std::pair{other, u"Other"}}) {
+        ASSERT_TRUE(p->SetPropInt(P_ID_EXT_BIND_DATA, 1));
+        ASSERT_TRUE(p->SetPropString(P_ID_EXT_DBNAME, name));
+    }
+    edited->SetEditor(&editor);
+    Collect(area);
+    CRecordingDC dc(400, 300);
+    page.DrawBoundFieldTags(&dc, area);
+    edited->SetEditor(nullptr);
+    EXPECT_EQ(TextCalls(dc), std::vector<CString>{CString(u"Other")});
+}
+
 TEST_F(PageDrawTest, TabOrderMarksOnScreenForTabOrderShapesOnly)
 {
     PaintShape* inOrder = Add(CRect(10, 10, 60, 40));
@@ -284,8 +307,11 @@ TEST_F(PageDrawTest, TabOrderMarksOnScreenForTabOrderShapesOnly)
 
     CImageDC screen(400, 300);
     const int nMode = screen.GetBkMode();
+    const COLORREF crBack = screen.GetBkColor(), crText = screen.GetTextColor();
     EXPECT_EQ(page.DrawTabOrderMarks(&screen, area), nMode);
     EXPECT_EQ(screen.GetBkMode(), nMode);
+    EXPECT_EQ(screen.GetBkColor(), crBack);
+    EXPECT_EQ(screen.GetTextColor(), crText);
     EXPECT_EQ(inOrder->tabMarks, 1);
     EXPECT_EQ(noProperty->tabMarks, 0);
 }
@@ -337,6 +363,11 @@ TEST_F(PageDrawTest, RenderToBitmapObjectDrawsTheWholeCanvas)
 {
     page.SetCanvasSize(CRect(0, 0, 120, 80));
     PaintShape* shape = Add(CRect(20, 20, 60, 50));
+    // A background band shape that the last screen pass left out of view is drawn all the same.
+    PaintShape* back = AddToBand(*page.GetMasterShape(), CRect(70, 10, 110, 40));
+    page.GetFormProperties()->m_nBrushType = 0;
+    Collect(CRect(200, 200, 400, 300));
+    ASSERT_FALSE(back->IsNewShape());
     CBitmap bitmap;
     page.RenderToBitmapObject(&bitmap);
     BITMAP bm{};
@@ -352,7 +383,9 @@ TEST_F(PageDrawTest, RenderToBitmapObjectDrawsTheWholeCanvas)
     memory.CreateCompatibleDC(&screen);
     CBitmap* pOld = memory.SelectObject(&bitmap);
     EXPECT_EQ(memory.GetPixel(40, 35), RGB(0, 160, 0));
+    EXPECT_EQ(memory.GetPixel(90, 25), RGB(0, 160, 0));
     memory.SelectObject(pOld);
+    EXPECT_EQ(back->draws, 1);
 }
 
 TEST_F(PageDrawTest, PrintDrawingReachesShapesThroughTheirOutlineMargin)

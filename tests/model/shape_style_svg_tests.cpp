@@ -30,7 +30,9 @@ std::string SvgU8(const CString& s) { return s.ToUtf8(); }
 class SvgMoveCanvas : public FakeCanvas {
 public:
     void ApplyShapeValue(CFODrawShape*, const double* pdValue) override { m_moves.push_back(pdValue ? *pdValue : -1); }
+    void OnShapeValueChanged(CFODrawShape*, const double* pdValue) override { m_notified.push_back(pdValue ? *pdValue : -1); }
     std::vector<double> m_moves;
+    std::vector<double> m_notified;
 };
 
 class SvgOpenShape : public CFODrawShape {
@@ -61,6 +63,7 @@ protected:
         m_pShape->SetView(&m_canvas);
         m_canvas.m_changedIds.clear();
         m_canvas.m_moves.clear();
+        m_canvas.m_notified.clear();
         m_page.m_nBoundsChanged = 0;
     }
     COLORREF Colour(int nPropId)
@@ -203,6 +206,68 @@ TEST_F(StyleScript, ClampValueStoresTheClampedValueAndScriptsTheGivenOne)
     EXPECT_EQ(v, 150.0);
     EXPECT_EQ(Colour(P_ID_BK_COLOR), RGB(0, 255, 0));
     EXPECT_EQ(m_canvas.m_moves, std::vector<double>{150.0});
+}
+
+TEST_F(StyleScript, SetValueClampsAndNotifiesOnlyAChange)
+{
+    struct Case {
+        double min, max, first, value;
+        double stored;
+        bool bNotified;
+    } cases[] = {
+        {0, 100, 50, 50, 50, false},
+        {0, 100, 50, 150, 100, true},
+        {0, 100, 50, -5, 0, true},
+        {0, 100, 50, 70, 70, true},
+        {60, 40, 0, 70, 40, true},  // above max: max wins over min
+        {60, 40, 0, 30, 60, true},   // below both: min
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.value));
+        Fresh();
+        ASSERT_TRUE(m_pShape->SetPropString(P_ID_VALUECHANGE_SCRIPT, u"0,1000$C_C,,FF0000"));
+        ASSERT_TRUE(m_pShape->AddUserPropDouble(P_ID_EXT_MINVALUE, c.min, u"min"));
+        ASSERT_TRUE(m_pShape->AddUserPropDouble(P_ID_EXT_MAXVALUE, c.max, u"max"));
+        double first = c.first;
+        m_pShape->SetValue(&first);
+        m_canvas.m_notified.clear();
+        m_canvas.m_changedIds.clear();
+        double v = c.value;
+        m_pShape->SetValue(&v);
+        EXPECT_EQ(m_pShape->GetValue(), c.stored);
+        EXPECT_EQ(m_canvas.m_notified, c.bNotified ? std::vector<double>{c.stored} : std::vector<double>{});
+        EXPECT_TRUE(m_canvas.m_changedIds.empty());  // no script runs
+        EXPECT_TRUE(m_canvas.m_moves.empty());
+    }
+}
+
+TEST_F(StyleScript, ChoiceListsSplitItemsAtTheFirstDollar)
+{
+    struct Case {
+        const char16_t* text;
+        std::vector<std::pair<std::string, std::string>> pairs;
+    } cases[] = {
+        {u"a$1@b@", {{"a", "1"}, {"b", "b"}}},
+        {u"x$y$z", {{"x", "y$z"}}},
+        {u"@a$", {{"", ""}, {"a", ""}}},
+        {u"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SvgU8(c.text));
+        for (int nProp : {P_ID_VALUECHANGE_SCRIPT, P_ID_STATE_STRING}) {
+            Fresh();
+            ASSERT_TRUE(m_pShape->SetPropString(nProp, c.text) || m_pShape->AddUserPropString(nProp, c.text, u"list"));
+            IdTextArray list{FOPNameValue{u"old", u"old"}};
+            if (nProp == P_ID_VALUECHANGE_SCRIPT)
+                m_pShape->FillChoiceListFromText(list);
+            else
+                m_pShape->FillChoiceListByType(list);
+            std::vector<std::pair<std::string, std::string>> got;
+            for (const FOPNameValue& nv : list)
+                got.emplace_back(SvgU8(nv.strName), SvgU8(nv.strValue));
+            EXPECT_EQ(got, c.pairs) << nProp;
+        }
+    }
 }
 
 // ---- SVG text of shapes

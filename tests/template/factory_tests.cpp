@@ -262,6 +262,73 @@ TEST_F(FactoryTest, BindingPropertiesKeepExistingValues)
     AddBindingProperties(nullptr);
 }
 
+TEST_F(FactoryTest, NewShapesTakeTheDefaultsOfTheirType)
+{
+    enum Kind { Int, Colour, Float };
+    struct Case {
+        int nType;
+        int nPropId;
+        Kind kind;
+        double expected;
+    } cases[] = {
+        {219, P_ID_LINE_COLOR, Colour, RGB(255, 0, 0)},
+        {219, P_ID_LINE_WIDTH, Int, 2},
+        {643, P_ID_LINE_COLOR, Colour, RGB(255, 0, 0)},
+        {642, P_ID_LINE_COLOR, Colour, RGB(3, 196, 0)},
+        {642, P_ID_LINE_WIDTH, Int, 1},
+        {615, P_ID_BK_COLOR, Colour, RGB(172, 178, 251)},
+        {615, P_ID_PEN_STYLE, Int, 2},
+        {615, P_ID_NULL_PEN, Int, 0},
+        {616, P_ID_TEXT_VERT, Int, 2},
+        {616, P_ID_NULL_PEN, Int, 1},
+        {22, P_ID_BURSHTYPE, Int, 0},
+        {621, P_ID_FONT_POINTSIZE, Float, 20.0},
+        {626, P_ID_FONT_POINTSIZE, Float, 20.0},
+        {624, P_ID_FONT_POINTSIZE, Float, 36.0},
+        {624, P_ID_FONT_WEIGHT, Int, 700},
+        {644, P_ID_FONT_POINTSIZE, Float, 14.0},
+        {644, P_ID_FONT_WEIGHT, Int, 400},
+        {625, P_ID_FONT_POINTSIZE, Float, 12.0},
+        {625, P_ID_TEXT_VERT, Int, 1},
+        {632, P_ID_LINE_WIDTH, Int, 0},
+        {631, P_ID_PEN_STYLE, Int, 0},
+        {631, P_ID_LINE_WIDTH, Int, 1},
+        {630, P_ID_BURSHTYPE, Int, 2},
+        {630, P_ID_LINE_WIDTH, Int, 2},
+        {630, P_ID_BK_COLOR, Colour, RGB(0, 0, 0)},
+        {211, P_ID_LINE_COLOR, Colour, RGB(150, 150, 150)},
+        {211, P_ID_NULL_PEN, Int, 1},
+        {207, P_ID_NULL_PEN, Int, 1},
+        {207, P_ID_LINE_WIDTH, Int, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nType) + "/" + std::to_string(c.nPropId));
+        ShapeRef shape(NewShape<CFODrawShape>(c.nType));
+        ASSERT_TRUE(shape->SetPropInt(P_ID_LINE_WIDTH, 7));
+        ASSERT_TRUE(shape->SetPropColor(P_ID_LINE_COLOR, RGB(9, 9, 9)));
+        m_page->InitNewShape(shape.get());
+        if (c.kind == Int) {
+            int n = -99;
+            if (c.nPropId == P_ID_NULL_PEN) {
+                BOOL b = 2;
+                shape->GetPropBool(b, c.nPropId);
+                n = b;
+            } else {
+                shape->GetPropInt(n, c.nPropId);
+            }
+            EXPECT_EQ(n, static_cast<int>(c.expected));
+        } else if (c.kind == Colour) {
+            COLORREF cr = 0xABCDEF;
+            shape->GetPropColor(cr, c.nPropId);
+            EXPECT_EQ(cr, static_cast<COLORREF>(c.expected));
+        } else {
+            float f = -1;
+            shape->GetPropFloat(f, c.nPropId);
+            EXPECT_EQ(f, static_cast<float>(c.expected));
+        }
+    }
+}
+
 TEST_F(FactoryTest, StaticTextTakesThePendingCaptionAndTurns)
 {
     ExtTabPendingShape& pending = m_page->GetPending();

@@ -1,7 +1,10 @@
 // Template pages and templates stored and read back, and the page's drawing: print
 // protection, the draw order by user level, layout marks and the shape lists.
 #include "page_test_support.h"
+#include "chart/fopchartshape.h"
+#include "forms/foeditboxshape.h"
 #include "links/focenterarrowlink.h"
+#include "shape/focompositeshape.h"
 
 #include "table/fotablecell.h"
 #include "table/fotableshape.h"
@@ -16,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 
 namespace {
@@ -344,6 +348,71 @@ TEST_F(PageStoreTest, ShapesSortedByTop)
     CFODrawShape* pB = sorted.GetNext(pos);
     EXPECT_TRUE((pA == pMiddle && pB == pMiddle2) || (pA == pMiddle2 && pB == pMiddle));
     EXPECT_EQ(sorted.GetNext(pos), pLow);
+}
+
+TEST_F(PageStoreTest, CollectorsWalkTheirListsBackwardsAndCompositesForwards)
+{
+    CExtTabModel page;
+    std::map<CFODrawShape*, std::string> names;
+    const auto named = [&names](CFODrawShape* p, const char* name) {
+        names[p] = name;
+        return p;
+    };
+    Place(page, named(NewShape<CFOPEFormBaseShape>(6), "formTop"));
+    auto* pGroup = new CFOCompositeShape;
+    pGroup->AddRef();
+    for (CFODrawShape* pChild : {named(NewShape<CFOPEFormBaseShape>(3), "boundIn"),
+                                 named(NewShape<CFOPEFormBaseShape>(6), "formIn"), named(NewTable(1, 1), "tableIn")}) {
+        pGroup->AddChild(pChild);
+        pChild->Release();
+    }
+    auto* pInnerChart = new CFOPChartShape;
+    pInnerChart->AddRef();
+    pInnerChart->Create(CRect(0, 0, 100, 100));
+    pGroup->AddChild(named(pInnerChart, "chartIn"));
+    pInnerChart->Release();
+    Place(page, named(pGroup, "group"));
+    Place(page, named(NewTable(1, 1), "table"));
+    auto* pChart = new CFOPChartShape;
+    pChart->AddRef();
+    pChart->Create(CRect(0, 0, 100, 100));
+    Place(page, named(pChart, "chart"));
+    Place(page, named(NewShape<CFODrawShape>(2), "plain"));
+    const auto toBand = [&named](CFOBandShape* pBand, const char* name) {
+        ShapeRef ref(named(NewShape<CFOPEFormBaseShape>(3), name));
+        pBand->AddShape(ref.get());
+    };
+    toBand(page.GetMasterShape(), "back");
+    toBand(page.GetHeaderShape(), "head");
+    toBand(page.GetFooterShape(), "foot");
+    page.GetPageProperty().m_bHeaderBand = 1;
+    page.GetPageProperty().m_bFooterBand = 0;
+
+    struct Case {
+        const char* name;
+        void (CExtTabModel::*collect)(CFOCompList*);
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"shapes", &CExtTabModel::CollectShapes, {"plain", "chart", "table", "boundIn", "formIn", "tableIn", "chartIn", "formTop"}},
+        {"with bands", &CExtTabModel::CollectShapesWithBands,
+         {"plain", "chart", "table", "boundIn", "formIn", "tableIn", "chartIn", "formTop", "back", "head"}},
+        {"bands", &CExtTabModel::CollectBandShapes, {"head"}},
+        {"composites", &CExtTabModel::CollectCompositeShapes, {"chart", "group"}},  // a chart is one
+        {"tables", &CExtTabModel::CollectAllTableShapes, {"table", "tableIn"}},
+        {"charts", &CExtTabModel::CollectAllChartShapes, {"chart", "chartIn"}},
+        {"forms", &CExtTabModel::CollectAllFormShapes, {"boundIn", "formTop", "back", "head"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFOCompList list(10);
+        (page.*c.collect)(&list);
+        std::vector<std::string> got;
+        for (CFOCompList::POSITION pos = list.GetHeadPosition(); pos;) {
+            CFODrawShape* p = list.GetNext(pos);
+            got.push_back(names.count(p) ? names[p] : "?");
+        }
+        EXPECT_EQ(got, c.expected);
+    }
 }
 
 TEST_F(PageStoreTest, AreaExportTakesTheLastCropArea)
