@@ -17,6 +17,7 @@
 #include "geometry/founits.h"
 #include "wnd.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -675,9 +676,17 @@ TEST_F(CanvasMove, APickTargetAndTheMouseOverShapeAreLetGoWhenTheirModeEnds)
     ASSERT_TRUE(core.OnOrderCommand(41219));
     core.OnMouseMove(0, Device(CPoint(350, 120)));
     ASSERT_EQ(core.m_pPickTarget, c);
+    // Its highlight is taken off the screen with it.
+    CRect rcTarget = c->GetBoundRect();
+    core.LPtoDPRect(&rcTarget);
+    core.rects.clear();
     const int nArrow = 28357;
     core.SetCurrentCursor(&nArrow);
     EXPECT_EQ(core.m_pPickTarget, nullptr);
+    EXPECT_TRUE(std::any_of(core.rects.begin(), core.rects.end(), [&](const CRect& rc) {
+        CRect both;
+        return both.IntersectRect(&rc, &rcTarget) && both == rcTarget;
+    })) << core.rects.size() << " rectangles";
 
     FORegisterGridShapes();
     int nGrids = 0;
