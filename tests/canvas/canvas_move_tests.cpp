@@ -84,6 +84,22 @@ private:
     std::string m_name;
 };
 
+// A grid that counts the moves it is handed and tells when it is deleted.
+class HeldGrid : public CFOGridShape {
+public:
+    explicit HeldGrid(int* pnLive) : m_pnLive(pnLive) { ++*m_pnLive; }
+    ~HeldGrid() override { --*m_pnLive; }
+    void OnMouseMove(UINT nFlags, const CPoint& pt) override
+    {
+        ++moves;
+        CFOGridShape::OnMouseMove(nFlags, pt);
+    }
+    int moves = 0;
+
+private:
+    int* m_pnLive;
+};
+
 class CanvasMove : public ShapePage {
 protected:
     CanvasMove()
@@ -139,6 +155,38 @@ protected:
             page.AddShape(pSub);
         }
         return pSub;
+    }
+
+    // An in-front-of pick begun for a new shape "a", the mouse over a second shape "c" that
+    // `live` counts: c, which the pick has taken as its target.
+    TaggedShape* PickTargetOfInFrontOf(TaggedShape** ppA)
+    {
+        TaggedShape* a = Add("a", CRect(100, 100, 200, 150));
+        auto* c = new TaggedShape("c", CRect(300, 100, 400, 150), &live);
+        EXPECT_TRUE(Do(new CFOAddCompAction(&page, c)));
+        core.AddToSelection(a);
+        const UINT nInFrontOf = 41219;
+        EXPECT_TRUE(core.OnOrderCommand(nInFrontOf));
+        core.OnMouseMove(0, Device(CPoint(350, 120)));
+        if (ppA)
+            *ppA = a;
+        return c;
+    }
+    // A grid clicked in run mode, which keeps the mouse after the release (`nGrids` counts it).
+    HeldGrid* RunModeGridWithTheMouse(int* pnGrids)
+    {
+        FORegisterGridShapes();
+        auto* pGrid = new HeldGrid(pnGrids);
+        pGrid->CreateGrid(CRect(300, 200, 380, 260), 2, 2, CString());
+        pGrid->SetCellsEditable(FALSE);
+        page.AddShape(pGrid);
+        const UINT nDesignMode = 41122;
+        EXPECT_TRUE(core.OnToolCommand(nDesignMode));
+        const CPoint ptCell = Device(CPoint(320, 220));
+        core.OnMouseMove(0, ptCell);
+        core.OnLButtonDown(0, ptCell);
+        core.OnLButtonUp(0, ptCell);
+        return pGrid;
     }
 
     CWnd wnd;
@@ -522,40 +570,15 @@ TEST_F(CanvasMove, ARunModeControlDeletedInDesignModeStillHearsTheMouseLeave)
     EXPECT_EQ(core.m_pHoverFormShape, b);
 }
 
-// A grid that counts the moves it is handed and tells when it is deleted.
-class HeldGrid : public CFOGridShape {
-public:
-    explicit HeldGrid(int* pnLive) : m_pnLive(pnLive) { ++*m_pnLive; }
-    ~HeldGrid() override { --*m_pnLive; }
-    void OnMouseMove(UINT nFlags, const CPoint& pt) override
-    {
-        ++moves;
-        CFOGridShape::OnMouseMove(nFlags, pt);
-    }
-    int moves = 0;
-
-private:
-    int* m_pnLive;
-};
-
 // A grid clicked in run mode keeps the mouse after the release; deleted in design mode and
 // gone from the history, it still takes the next run-mode move that hits nothing else.
 TEST_F(CanvasMove, ARunModeGridDeletedInDesignModeStillTakesTheNextMove)
 {
-    FORegisterGridShapes();
     int nGrids = 0;
-    auto* pGrid = new HeldGrid(&nGrids);
-    pGrid->CreateGrid(CRect(300, 200, 380, 260), 2, 2, CString());
-    pGrid->SetCellsEditable(FALSE);
-    page.AddShape(pGrid);
+    HeldGrid* pGrid = RunModeGridWithTheMouse(&nGrids);
     TaggedShape* a = Add("a", CRect(100, 100, 150, 150));
     page.GetHistory().SetUndoLimit(1);
     const UINT nDesignMode = 41122;
-    ASSERT_TRUE(core.OnToolCommand(nDesignMode));
-    const CPoint ptCell = Device(CPoint(320, 220));
-    core.OnMouseMove(0, ptCell);
-    core.OnLButtonDown(0, ptCell);
-    core.OnLButtonUp(0, ptCell);
     ASSERT_EQ(core.m_pMouseOverShape, pGrid);
     core.OnMouseMove(0, Device(CPoint(600, 600)));
     ASSERT_TRUE(core.OnToolCommand(nDesignMode));
@@ -646,13 +669,8 @@ TEST_F(CanvasMove, ThePicksHighlightTheShapeUnderTheMouse)
 // stays held by the pick until the mouse finds another target.
 TEST_F(CanvasMove, APickTargetUndoneDuringThePickIsHeldUntilTheNextTarget)
 {
-    TaggedShape* a = Add("a", CRect(100, 100, 200, 150));
-    auto* c = new TaggedShape("c", CRect(300, 100, 400, 150), &live);
-    ASSERT_TRUE(Do(new CFOAddCompAction(&page, c)));
-    core.AddToSelection(a);
-    const UINT nInFrontOf = 41219;
-    ASSERT_TRUE(core.OnOrderCommand(nInFrontOf));
-    core.OnMouseMove(0, Device(CPoint(350, 120)));
+    TaggedShape* a = nullptr;
+    TaggedShape* c = PickTargetOfInFrontOf(&a);
     ASSERT_EQ(core.m_pPickTarget, c);
     History().UndoAction();
     core.OnKeyDown(VK_RIGHT, 1, 0);
@@ -669,12 +687,7 @@ TEST_F(CanvasMove, APickTargetUndoneDuringThePickIsHeldUntilTheNextTarget)
 // ends the pick, a reload of the page ends the hover.
 TEST_F(CanvasMove, APickTargetAndTheMouseOverShapeAreLetGoWhenTheirModeEnds)
 {
-    TaggedShape* a = Add("a", CRect(100, 100, 200, 150));
-    auto* c = new TaggedShape("c", CRect(300, 100, 400, 150), &live);
-    ASSERT_TRUE(Do(new CFOAddCompAction(&page, c)));
-    core.AddToSelection(a);
-    ASSERT_TRUE(core.OnOrderCommand(41219));
-    core.OnMouseMove(0, Device(CPoint(350, 120)));
+    TaggedShape* c = PickTargetOfInFrontOf(nullptr);
     ASSERT_EQ(core.m_pPickTarget, c);
     // Its highlight is taken off the screen with it.
     CRect rcTarget = c->GetBoundRect();
@@ -688,18 +701,8 @@ TEST_F(CanvasMove, APickTargetAndTheMouseOverShapeAreLetGoWhenTheirModeEnds)
         return both.IntersectRect(&rc, &rcTarget) && both == rcTarget;
     })) << core.rects.size() << " rectangles";
 
-    FORegisterGridShapes();
     int nGrids = 0;
-    auto* pGrid = new HeldGrid(&nGrids);
-    pGrid->CreateGrid(CRect(300, 200, 380, 260), 2, 2, CString());
-    pGrid->SetCellsEditable(FALSE);
-    page.AddShape(pGrid);
-    const UINT nDesignMode = 41122;
-    ASSERT_TRUE(core.OnToolCommand(nDesignMode));
-    const CPoint ptCell = Device(CPoint(320, 220));
-    core.OnMouseMove(0, ptCell);
-    core.OnLButtonDown(0, ptCell);
-    core.OnLButtonUp(0, ptCell);
+    HeldGrid* pGrid = RunModeGridWithTheMouse(&nGrids);
     ASSERT_EQ(core.m_pMouseOverShape, pGrid);
     FOPContainer none(1024, 16, 16);
     core.ReloadShapes(&none, FALSE, FALSE);
