@@ -69,7 +69,7 @@ int FrameMulDiv(long long a, long long b, long long c)
     long long p = 0;
     if (__builtin_mul_overflow(a, b, &p))
         return ((a < 0) != (b < 0)) != (c < 0) ? INT_MIN : INT_MAX;
-    return static_cast<int>(std::clamp<long long>(p / c, INT_MIN, INT_MAX));
+    return FOClampToInt(p / c);
 }
 
 // The matrix that resizes the frame by one handle: the dragged handle follows the offset, the

@@ -24,12 +24,10 @@ int Clamp255(long long v) { return static_cast<int>(std::clamp<long long>(v, 0, 
 // Screens with fewer than 8 bits per pixel and no palette get solid fills.
 bool IsLowColorScreen() { return FOGetGlobalResources().m_nBitsPerPixel < 8; }
 
-LONG ClampLong(long long v) { return static_cast<LONG>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
-
 // Edges past the int range are held at its ends.
 void SolidRect(CDC* pDC, long long l, long long t, long long r, long long b, COLORREF c)
 {
-    const RECT rc{ClampLong(l), ClampLong(t), ClampLong(r), ClampLong(b)};
+    const RECT rc{FOClampToInt(l), FOClampToInt(t), FOClampToInt(r), FOClampToInt(b)};
     FOFillRectColor(pDC, &rc, &c);
 }
 
@@ -221,8 +219,8 @@ void FODrawCornerCentreGradient(CDC* pDC, RECT rect, COLORREF crA, COLORREF crB,
                 SolidRect(pDC, l + sx, tp + sy, r - sx, b - sy, c);
                 break;
             case 6:
-                FOFillEllipseColor(pDC, ClampLong(l + sx), ClampLong(tp + sy), ClampLong((r - sx) - (l + sx)),
-                                   ClampLong((b - sy) - (tp + sy)), c);
+                FOFillEllipseColor(pDC, FOClampToInt(l + sx), FOClampToInt(tp + sy), FOClampToInt((r - sx) - (l + sx)),
+                                   FOClampToInt((b - sy) - (tp + sy)), c);
                 break;
             default:
                 break;
@@ -277,7 +275,7 @@ void DiagonalGradient(CDC* pDC, RECT rect, COLORREF crA, COLORREF crB, double dA
                                              : (x > rect.right && y < rect.bottom);
             if (bOutside)
                 break;  // the chain only moves further away
-            const RECT cell{ClampLong(x), ClampLong(y), ClampLong(x + dx), ClampLong(y + dy)};
+            const RECT cell{FOClampToInt(x), FOClampToInt(y), FOClampToInt(x + dx), FOClampToInt(y + dy)};
             if (y < rect.bottom)
                 FOFillRectColor(pDC, &cell, &c);
             x += bFromRight ? -dx : dx;
@@ -363,10 +361,10 @@ void FODrawAngledGradient(CDC* pDC, const RECT* pRect, const COLORREF* pcrA, con
         if (x0 == x1)
             continue;
         const long long l = r.left;
-        const POINT pts[4] = {{ClampLong(l + x0), r.top},
-                              {ClampLong(l + x1), r.top},
-                              {ClampLong(l + x1 + off), r.bottom},
-                              {ClampLong(l + x0 + off), r.bottom}};
+        const POINT pts[4] = {{FOClampToInt(l + x0), r.top},
+                              {FOClampToInt(l + x1), r.top},
+                              {FOClampToInt(l + x1 + off), r.bottom},
+                              {FOClampToInt(l + x0 + off), r.bottom}};
         FillPolygonColor(pDC, pts, 4, c);
     }
     pDC->RestoreDC(nSaved);
