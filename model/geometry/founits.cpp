@@ -1,6 +1,8 @@
 #include "geometry/founits.h"
 #include "afxjoints.h"
 
+#include <utility>
+
 #include "geom/fogeom.h"
 
 namespace {
@@ -179,4 +181,7 @@ void FOMappingModeUnits(int mapMode, const SIZE& windowExt, const SIZE& viewport
     }
 }
 
-void FOSetScreenResolutionSource(FOScreenResolutionSource source) { g_pResolutionSource = source; }
+FOScreenResolutionSource FOSetScreenResolutionSource(FOScreenResolutionSource source)
+{
+    return std::exchange(g_pResolutionSource, source);
+}

@@ -56,4 +56,5 @@ void FOMappingModeUnits(int mapMode, const SIZE& windowExt, const SIZE& viewport
 // Where the screen's logical pixels per inch come from (96 by 96 until the drawing layer
 // installs its own). Each conversion reads it once and keeps the answer.
 using FOScreenResolutionSource = void (*)(int& nLogPixelsX, int& nLogPixelsY);
-void FOSetScreenResolutionSource(FOScreenResolutionSource source);
+// Gives back the source it replaces.
+FOScreenResolutionSource FOSetScreenResolutionSource(FOScreenResolutionSource source);

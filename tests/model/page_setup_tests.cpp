@@ -6,6 +6,8 @@
 #include "page/foformprops.h"
 #include "page/foprintsetup.h"
 
+#include "../support/scoped_restore.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -74,13 +76,11 @@ public:
 
 class PageSetupTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        FOSetScreenResolutionSource([](int& x, int& y) {
-            x = 96;
-            y = 96;
-        });
-    }
+    // Every row reads 96 by 96 pixels per inch, and the source found is put back.
+    const ScopedRestore<FOScreenResolutionSource> m_resolution{FOSetScreenResolutionSource, [](int& x, int& y) {
+        x = 96;
+        y = 96;
+    }};
     // Whatever a test installs is taken out again.
     void TearDown() override { FOSetAppPrinter(nullptr); }
 };

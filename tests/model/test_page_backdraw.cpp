@@ -4,6 +4,8 @@
 #include "page/fodatamodel.h"
 #include "page/foformprops.h"
 
+#include "../support/scoped_restore.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,12 +16,13 @@ namespace {
 // A 200 x 200 page at 96 dpi with the grid given in pixels (the unit is the inch).
 class BackDrawTest : public ::testing::Test {
 protected:
+    // Every row reads 96 by 96 pixels per inch, and the source found is put back.
+    const ScopedRestore<FOScreenResolutionSource> m_resolution{FOSetScreenResolutionSource, [](int& x, int& y) {
+        x = 96;
+        y = 96;
+    }};
     void SetUp() override
     {
-        FOSetScreenResolutionSource([](int& x, int& y) {
-            x = 96;
-            y = 96;
-        });
         double w = 200, h = 200;
         page.SetCanvasOrigin(0, 0);
         page.SetPageExtents(&w, &h);

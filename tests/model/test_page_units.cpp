@@ -3,6 +3,8 @@
 #include "page/foformprops.h"
 #include "page_test_support.h"
 
+#include "../support/scoped_restore.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -17,13 +19,11 @@ public:
 
 class PageUnitsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        FOSetScreenResolutionSource([](int& x, int& y) {
-            x = 96;
-            y = 96;
-        });
-    }
+    // Every row reads 96 by 96 pixels per inch, and the source found is put back.
+    const ScopedRestore<FOScreenResolutionSource> m_resolution{FOSetScreenResolutionSource, [](int& x, int& y) {
+        x = 96;
+        y = 96;
+    }};
     RecordingUnitsPage page;
 };
 
