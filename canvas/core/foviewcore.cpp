@@ -209,6 +209,19 @@ void CFOViewCore::AttachModel(CFODataModel* pModel)
 {
     if (!pModel)
         return;
+    if (m_pModel && m_pModel != pModel) {
+        // Nothing of the page shown so far stays with the canvas: an edit is ended, and the
+        // selection, the shapes under the mouse and the run-mode focus are let go.
+        EndInplaceEdit();
+        ClearSelection(FALSE, TRUE, TRUE);
+        m_listPrevSelected.RemoveAll();
+        m_listPressSelection.RemoveAll();
+        SetMouseOverShape(nullptr);
+        SetHoverFormShape(nullptr);
+        SetPickTarget(nullptr);
+        m_pFocusShape = nullptr;
+        m_bFocusPending = FALSE;
+    }
     if (m_pModel)
         m_pModel->RemoveObserver(this);
     m_pModel = pModel;

@@ -353,3 +353,46 @@ TEST(CanvasCoreState, PageDeletedFirstIsForgotten)
 }
 
 }  // namespace
+
+namespace {
+
+// The workflow view shows one document's page, then another's in the same canvas: nothing of the
+// first page (its selection, the shape under the mouse, the run-mode focus) stays with the canvas.
+TEST(CanvasCoreState, AttachingAnotherPageLeavesTheFirstPagesShapesBehind)
+{
+    auto first = MakePage(500, 400);
+    auto second = MakePage(500, 400);
+    auto* pOld = new CFODrawShape;
+    pOld->Create(CRect(10, 10, 60, 60));
+    first->AddShape(pOld);
+    auto* pNew = new CFODrawShape;
+    pNew->Create(CRect(10, 10, 60, 60));
+    second->AddShape(pNew);
+
+    BareCore core;
+    LayOut(core, first.get(), 400, 300);
+    core.SelectShapeAlone(pOld);
+    core.SetMouseOverShape(pOld);
+    core.m_pFocusShape = pOld;
+    ASSERT_EQ(core.GetSelectionCount(), 1);
+
+    core.AttachModel(second.get());
+    EXPECT_EQ(core.GetSelectionCount(), 0);
+    EXPECT_EQ(core.m_pFocusShape, nullptr);
+    EXPECT_EQ(core.m_pMouseOverShape, nullptr);
+
+    // Deleting what is selected now leaves both pages whole.
+    CFOCompList selected;
+    selected.AddList(&core.m_listSelected);
+    EXPECT_EQ(core.DeleteShapes(&selected), 0);
+    EXPECT_EQ(first->GetShapeCount(), 1);
+    EXPECT_EQ(second->GetShapeCount(), 1);
+
+    // The first page closed while the second is shown: nothing of it is reached again.
+    first.reset();
+    CImageDC dc(400, 300);
+    core.OnDraw(&dc);
+    core.OnMouseMove(0, CPoint(20, 20));
+}
+
+}  // namespace
