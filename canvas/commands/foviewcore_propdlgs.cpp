@@ -550,7 +550,8 @@ BOOL CFOViewCore::EditShapeCustom(CFODrawShape* pShape)
         AppendAction(pProps);
     else
         delete pProps;
-    // The outline of the new text, centred on the shape.
+    // The outline of the new text, centred on the old outline's box (not the normal rectangle,
+    // which reaches up to the rotation handle: each edit would lift the text by half of it).
     FOPSimpleCompositePolygon polygons(16, 16);
     {
         FOCanvasClientDC dc(this, FALSE);
@@ -559,7 +560,7 @@ BOOL CFOViewCore::EditShapeCustom(CFODrawShape* pShape)
     }
     if (polygons.GetCount() > 0) {
         const CRect rcText(polygons.GetBoundRect());
-        const CRect rcShape = pShape->GetNormalRect();
+        const CRect rcShape = pShape->GetBoundRect();
         const int dx = (rcShape.left + rcShape.right) / 2 - (rcText.left + rcText.right) / 2;
         const int dy = (rcShape.top + rcShape.bottom) / 2 - (rcText.top + rcText.bottom) / 2;
         polygons.Move(dx, dy);

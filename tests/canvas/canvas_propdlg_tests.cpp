@@ -783,6 +783,31 @@ TEST_F(PropDialogs, WordArtRebuildsTheOutlineCentredAndOneUndoTakesTextAndOutlin
     EXPECT_EQ(Bounds(pShape->GetBoundRect()), Bounds(rcBefore));
 }
 
+TEST_F(PropDialogs, WordArtEditsKeepTheTextWhereItWas)
+{
+    // Inserted through the command, so that its bounds are those of a shape on the page (the
+    // rotation handle above it included in the outer rectangle).
+    script.answer = PdtOk([](FOPropDialogValues& v) {
+        v.SetString(FOWordArtKey(0), u"Hg");
+        v.SetString(P_ID_FONT_FACENAME, u"Liberation Sans");
+        v.SetInt(P_ID_FONT_POINTSIZE, 100);
+    });
+    core.OnDrawFontwork();
+    ASSERT_GT(page.GetShapeCount(), 0);
+    auto* pShape = dynamic_cast<CFOPFontworkShape*>(page.GetShapeAt(page.GetShapeCount() - 1));
+    ASSERT_NE(pShape, nullptr);
+    Select({pShape});
+    const CPoint ptCentre = pShape->GetBoundRect().CenterPoint();
+    for (const char16_t* pszFace : {u"Liberation Serif", u"Liberation Mono", u"Liberation Sans"}) {
+        script.answer = PdtOk([pszFace](FOPropDialogValues& v) { v.SetString(P_ID_FONT_FACENAME, pszFace); });
+        core.OnCustomProperties();
+        ASSERT_EQ(pShape->GetFontworkSettings()->m_strFaceName, CString(pszFace));
+        const CPoint ptNow = pShape->GetBoundRect().CenterPoint();
+        EXPECT_NEAR(ptNow.x, ptCentre.x, 1) << CString(pszFace).ToUtf8();
+        EXPECT_NEAR(ptNow.y, ptCentre.y, 1) << CString(pszFace).ToUtf8();
+    }
+}
+
 TEST_F(PropDialogs, BulletsOfSeveralShapesAreOneStepOfTheChangedValues)
 {
     TaggedShape* a = Add("a", CRect(10, 10, 60, 60));

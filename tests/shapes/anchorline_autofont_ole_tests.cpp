@@ -16,6 +16,7 @@
 #include "lines/fopathshape.h"
 #include "lines/fofontworkshape.h"
 #include "page/fodatamodel.h"
+#include "page/fofactory.h"
 #include "ports/foportshape.h"
 #include "property/fopropids.h"
 #include "property/fostdprops.h"
@@ -652,6 +653,56 @@ TEST(Fontwork, NewShapeDefaults)
     EXPECT_TRUE(pSettings->m_bBold);
     EXPECT_TRUE(pSettings->m_bItalic);
     EXPECT_EQ(pSettings->m_nSize, 0);
+}
+
+TEST(Fontwork, CopiesAndThePageFactoryGiveFontworkWithItsSettings)
+{
+    FORegisterLineShapes();
+    auto made = Own(FONewShapeOfType(214));
+    auto* pMade = dynamic_cast<CFOPFontworkShape*>(made.get());
+    ASSERT_NE(pMade, nullptr);
+    ASSERT_NE(pMade->GetFontworkSettings(), nullptr);
+    EXPECT_EQ(pMade->GetFontworkSettings()->GetObjectId(), 5004);
+
+    FOPSimpleCompositePolygon ring;
+    const POINT square[] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 0}};
+    ring.AddPolygon(square, 5);
+    pMade->ReplacePolygon(ring);
+    auto* pNew = static_cast<CFOFontworkExtProp*>(pMade->GetFontworkSettings()->Clone());
+    pNew->m_strLabel = CString(u"Q");
+    pMade->SetProperty(pNew);
+    auto copy = Own(pMade->Copy());
+    auto* pCopy = dynamic_cast<CFOPFontworkShape*>(copy.get());
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_EQ(pCopy->GetShapeType(), 214);
+    EXPECT_TRUE(pCopy->GetPathOutline() == pMade->GetPathOutline());
+    ASSERT_NE(pCopy->GetFontworkSettings(), nullptr);
+    EXPECT_EQ(pCopy->GetFontworkSettings()->m_strLabel, CString(u"Q"));
+
+    // The outline is replaced alone: the points stay for the geometry action to rebuild.
+    const int nPoints = pCopy->GetPointCount();
+    FOPSimpleCompositePolygon two;
+    const POINT small[] = {{0, 0}, {10, 0}, {10, 10}, {0, 0}};
+    two.AddPolygon(small, 4);
+    two.AddPolygon(small, 4);
+    pCopy->SetTextPolygon(two);
+    EXPECT_TRUE(pCopy->GetPathOutline() == two);
+    EXPECT_EQ(pCopy->GetPointCount(), nPoints);
+
+    // A fontwork shape of no text has no outline, draws nothing and stores as such.
+    auto empty = Own(new CFOPFontworkShape);
+    empty->ReplacePolygon(FOPSimpleCompositePolygon());
+    empty->UpdateBounds();
+    CImageDC dc(40, 40);
+    empty->OnDraw(&dc);
+    RoundTripPage page;
+    auto* pRead = dynamic_cast<CFOPFontworkShape*>(page.StoreAndRead(empty.get()));
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_EQ(pRead->GetPathOutline().GetCount(), 0);
+    EXPECT_EQ(pRead->GetPointCount(), 0);
+    // Other shapes have no fontwork settings.
+    auto path = Own(new CFOPathShape);
+    EXPECT_EQ(path->GetFontworkProperties(), nullptr);
 }
 
 // ---- Window controls (the real windows are tried on an X server by the canvas tests)

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -183,4 +186,66 @@ TEST(StaticText, StoredAsAPortsShapeAndReadBack)
     pRead->GetPropInt(nBullet, P_ID_BULLET_TYPE);
     EXPECT_EQ(nBullet, 3);
     EXPECT_EQ(pRead->GetBulletToolBuilds(), 0);
+}
+
+TEST(StaticText, CornersInOrderAndTheCaptionLeftOutOfTheOuterGrowth)
+{
+    auto pShape = NewStatic(CRect(10, 20, 60, 40), CString(u"a caption that runs far beyond its narrow box"));
+    ASSERT_EQ(pShape->GetPointCount(), 4);
+    const POINT* p = pShape->GetPointArray();
+    EXPECT_EQ(std::vector<CPoint>(p, p + 4),
+              (std::vector<CPoint>{CPoint(10, 20), CPoint(60, 20), CPoint(60, 40), CPoint(10, 40)}));
+    EXPECT_EQ(pShape->GetPortCount(), 0);
+    // Once drawn, the caption has its text rectangle; the base growth would take it in.
+    CImageDC dc(300, 80);
+    pShape->OnDraw(&dc);
+    CRect rcStatic(10, 20, 60, 40), rcBase(10, 20, 60, 40);
+    pShape->ExpandForLabel(rcStatic);
+    pShape->CFODrawPortsShape::ExpandForLabel(rcBase);
+    ASSERT_GT(rcBase.right, 100) << "the fixture's caption must run beyond the box";
+    EXPECT_LT(rcStatic.right, 100);
+}
+
+TEST(StaticText, CharMetricsTakeHalfAgainForAVariablePitchFont)
+{
+    struct Case {
+        const char16_t* pszFace;
+        BYTE nPitch;
+        bool bVariable;
+    };
+    const Case cases[] = {{u"Liberation Mono", FIXED_PITCH, false}, {u"Liberation Sans", VARIABLE_PITCH, true}};
+    auto pShape = NewStatic(CRect(0, 0, 40, 20), CString(u"x"));
+    for (const Case& c : cases) {
+        CImageDC dc(40, 40);
+        LOGFONT lf{};
+        lf.lfHeight = -20;
+        lf.lfPitchAndFamily = c.nPitch;
+        std::u16string_view face(c.pszFace);
+        std::copy(face.begin(), face.end(), lf.lfFaceName);
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        CFont* pOld = dc.SelectObject(&font);
+        TEXTMETRIC tm{};
+        dc.GetTextMetrics(&tm);
+        int nWidth = 0, nHeight = 0;
+        pShape->GetCharMetrics(&dc, &nWidth, &nHeight);
+        dc.SelectObject(pOld);
+        EXPECT_EQ(nHeight, tm.tmHeight + tm.tmExternalLeading) << CString(c.pszFace).ToUtf8();
+        EXPECT_EQ(nWidth, c.bVariable ? 3 * tm.tmAveCharWidth / 2 : tm.tmAveCharWidth) << CString(c.pszFace).ToUtf8();
+        EXPECT_GT(tm.tmAveCharWidth, 1);
+    }
+}
+
+TEST(StaticText, BulletToolsAreMadeAgainForANewKind)
+{
+    auto pShape = NewStatic(CRect(0, 0, 40, 20), CString(u"x"));
+    CImageDC dc(40, 20);
+    pShape->SetPropInt(P_ID_BULLET_TYPE, 1);
+    pShape->DrawBullet(&dc, CRect(0, 0, 40, 20), 1, CString());
+    pShape->DrawBullet(&dc, CRect(0, 0, 40, 20), 1, CString());
+    EXPECT_EQ(pShape->GetBulletToolBuilds(), 1);
+    pShape->SetPropInt(P_ID_BULLET_TYPE, 4);
+    pShape->DrawBullet(&dc, CRect(0, 0, 40, 20), 4, CString());
+    pShape->DrawBullet(&dc, CRect(0, 0, 40, 20), 4, CString());
+    EXPECT_EQ(pShape->GetBulletToolBuilds(), 2);
 }

@@ -883,3 +883,132 @@ TEST(LinesPathDraw, TheThreeClosureCases)
     EXPECT_EQ(PathDescribe(calls[1].points), "(60,60)(90,90)");
     FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
 }
+
+// ---- Arrow ends, handles and hit tests
+
+TEST(LinesPathArrows, StylesOfTheCatalogueMakeAnArrowAndOthersAreOnlyStored)
+{
+    struct Case {
+        int nStyle;
+        bool bArrow;
+    };
+    const Case cases[] = {{1, true}, {3, true}, {39, true}, {40, false}, {0, false}, {-1, false}, {1000, false}};
+    PathPtr p = PathMake(3, {{{{10, 50}, {100, 50}}, {}}});
+    for (const Case& c : cases) {
+        p->SetStartArrowType(c.nStyle);
+        p->SetEndArrowType(c.nStyle);
+        EXPECT_EQ(p->GetStartArrow() != nullptr, c.bArrow) << c.nStyle;
+        EXPECT_EQ(p->GetEndArrow() != nullptr, c.bArrow) << c.nStyle;
+        EXPECT_EQ(p->GetPropStartArrow(), c.nStyle);
+        EXPECT_EQ(p->GetPropEndArrow(), c.nStyle);
+    }
+    // Taking the object away puts the style back to 0.
+    p->SetStartArrowType(4);
+    p->SetStartArrow(nullptr);
+    EXPECT_EQ(p->GetPropStartArrow(), 0);
+    p->SetEndArrowType(4);
+    p->RemoveEndArrow();
+    EXPECT_EQ(p->GetPropEndArrow(), 0);
+    EXPECT_EQ(p->GetEndArrow(), nullptr);
+
+    // Sized from the properties and the line: width + line width, length + twice the line width.
+    p->SetStartArrowType(3);
+    p->SetEndArrowType(3);
+    p->SetLineWidth(3);
+    p->SetPropInt(P_ID_ENDARROWWIDTH, 7);
+    p->SetPropInt(P_ID_ENDARROWLENGTH, 9);
+    p->SetPropColor(P_ID_BK_COLOR, RGB(1, 2, 3));
+    p->UpdateCursor();
+    EXPECT_EQ(p->GetStartArrow()->m_nWidth, 5 + 3);
+    EXPECT_EQ(p->GetStartArrow()->m_nLength, 6 + 6);
+    EXPECT_EQ(p->GetEndArrow()->m_nWidth, 7 + 3);
+    EXPECT_EQ(p->GetEndArrow()->m_nLength, 9 + 6);
+    EXPECT_EQ(p->GetEndArrow()->m_nPenWidth, 3);
+    EXPECT_EQ(p->GetEndArrow()->m_crBack, RGB(1, 2, 3));
+    // A solid line of width 0 draws no pen.
+    p->SetPenStyle(0);
+    p->SetLineWidth(0);
+    p->UpdateCursor();
+    EXPECT_TRUE(p->GetPropNullPen());
+    p->SetLineWidth(2);
+    p->UpdateCursor();
+    EXPECT_FALSE(p->GetPropNullPen());
+}
+
+TEST(LinesPathHandles, AnchorsCarryTheirControlPointsAndTheRotationHandleNeedsSixHandleSizes)
+{
+    // Two polygons: a curve (anchor, 2 controls, anchor, 2 controls, anchor) and a line.
+    PathPtr p = PathMake(4, {{{{0, 0}, {20, -20}, {40, -20}, {60, 0}, {80, 20}, {100, 20}, {120, 0}}, {0, 2, 2, 0, 2, 2, 0}},
+                             {{{200, 0}, {300, 0}}, {}}});
+    p->UpdateBounds();
+    CFOShapeHandleList vertices;
+    EXPECT_EQ(p->AddVertexHandles(&vertices), 2);
+    ASSERT_EQ(vertices.GetHandleCount(), 9);
+    const CFOShapeHandle* pMiddle = vertices.GetHandle(3);
+    EXPECT_EQ(pMiddle->m_nWords[2], 1) << "an anchor";
+    EXPECT_EQ(pMiddle->m_nWords[3], 2);
+    EXPECT_EQ(pMiddle->m_ptExtra[0], CPoint(40, -20)) << "the control before it first";
+    EXPECT_EQ(pMiddle->m_ptExtra[1], CPoint(80, 20));
+    EXPECT_EQ(vertices.GetHandle(0)->m_nWords[3], 1);
+    EXPECT_EQ(vertices.GetHandle(0)->m_ptExtra[0], CPoint(20, -20));
+    EXPECT_EQ(vertices.GetHandle(8)->m_nWords[0], 1) << "point index within its polygon";
+    EXPECT_EQ(vertices.GetHandle(8)->m_nWords[1], 1) << "polygon index";
+    CFOShapeHandleList anchors;
+    EXPECT_EQ(p->AddPointHandles(&anchors), 2);
+    EXPECT_EQ(anchors.GetHandleCount(), 5) << "control points skipped";
+
+    // Open paths: the handle 2 handle sizes along the first pair at least 6 handle sizes long.
+    const int h = p->GetHandleSize();
+    struct Case {
+        std::vector<POINT> points;
+        bool bBase;  // the base operation answers
+        CPoint expected;
+    };
+    const Case cases[] = {
+        {{{10, 10}, {10 + 6 * h - 1, 10}}, true, {}},
+        {{{10, 10}, {10 + 6 * h, 10}}, false, {10 + 2 * h, 10}},
+        {{{10, 10}, {12, 10}, {10, 10 + 8 * h}}, false, {10, 10 + 2 * h}},   // point 0 and the last
+        {{{10, 10}, {10 + 7 * h, 10}, {12, 12}}, false, {10 + 2 * h, 10}},   // point 0 and point 1
+    };
+    for (const Case& c : cases) {
+        PathPtr q = PathMake(3, {{c.points, {}}});
+        q->UpdateBounds();
+        CPoint pt(-1, -1), ptBase(-1, -1);
+        const BOOL bGot = q->CalcRotateHandlePoint(pt);
+        if (c.bBase) {
+            EXPECT_EQ(bGot, q->CFODrawPortsShape::CalcRotateHandlePoint(ptBase)) << c.points.size();
+            EXPECT_EQ(pt, ptBase);
+        } else {
+            EXPECT_TRUE(bGot);
+            EXPECT_EQ(pt, c.expected) << c.points.size();
+        }
+    }
+    PathPtr one = PathMake(3, {{{{10, 10}}, {}}});
+    CPoint pt;
+    EXPECT_FALSE(one->CalcRotateHandlePoint(pt));
+}
+
+TEST(LinesPathHandles, HitTestsWidenToHalfTheLineAndAFlatClosedTriangleIsASegment)
+{
+    PathPtr p = PathMake(3, {{{{10, 50}, {100, 50}}, {}}});
+    p->UpdateBounds();
+    struct Case {
+        int nLineWidth;  // 0: none set
+        int nTolerance, y;
+        bool bHit;
+    };
+    const Case cases[] = {{0, 0, 53, false}, {0, 3, 53, true}, {10, 0, 55, true}, {10, 0, 56, false},
+                          {11, 0, 55, true}, {10, 8, 58, true}};
+    for (const Case& c : cases) {
+        if (c.nLineWidth)
+            p->SetLineWidth(c.nLineWidth);
+        EXPECT_EQ(p->HitTestOutline(CPoint(50, c.y), c.nTolerance) == p.get(), c.bHit) << c.nLineWidth << " " << c.y;
+    }
+    PathPtr flat = PathMake(5, {{{{10, 10}, {100, 10}, {10, 10}}, {}}});
+    flat->UpdateBounds();
+    ASSERT_GE(flat->GetArea()->GetPieceCount(), 1);
+    EXPECT_EQ(flat->GetArea()->GetPiece(0)->GetCount(), 2);
+    PathPtr triangle = PathMake(5, {{{{10, 10}, {100, 10}, {100, 80}, {10, 10}}, {}}});
+    triangle->UpdateBounds();
+    EXPECT_EQ(triangle->GetArea()->GetPiece(0)->GetCount(), 4);
+}
