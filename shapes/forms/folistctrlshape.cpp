@@ -748,8 +748,11 @@ void CFOListCtrlShape::DrawList(CDC* pDC)
     for (POSITION pos = m_listItems.GetHeadPosition(); pos;) {
         auto* pItem = static_cast<CFOListItem*>(m_listItems.GetNext(pos));
         ++nRow;
-        if (nRow <= m_nTopIndex || s >= nSlots)
+        if (nRow <= m_nTopIndex || s >= nSlots) {
+            // A row out of view is hit no more where it was last drawn.
+            pItem->m_rcItem.SetRectEmpty();
             continue;
+        }
         rcRow.OffsetRect(0, h);
         pItem->m_rcItem = rcRow;
         pItem->m_crBack = crBack;

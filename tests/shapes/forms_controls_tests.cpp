@@ -673,6 +673,29 @@ TEST(FormListCtrl, HitsLeaveOutTheMarginsAndUndrawnRows)
     EXPECT_EQ(list->GetItemAt(0)->m_strText, CString(u"new"));
 }
 
+// A row scrolled out of view is not hit where it was drawn before: the row shown there is.
+TEST(FormListCtrl, ARowScrolledOutOfViewIsHitNoMore)
+{
+    // The header and three row slots of five rows.
+    auto list = MakeFormControl<CFOListCtrlShape>(CRect(10, 10, 200, 70));
+    list->CreateWithItems(u"r1\nr2\nr3\nr4\nr5", nullptr, u"List");
+    CImageDC dc(220, 90);
+    list->OnDraw(&dc);
+    const CPoint ptFirst = list->GetItemAt(0)->m_rcItem.CenterPoint();
+    const CPoint ptLast = list->GetItemAt(2)->m_rcItem.CenterPoint();
+    struct Case {
+        int nTop;
+        int nAtFirst, nAtLast;  // the rows hit in the first and the last slot
+    };
+    const Case cases[] = {{1, 1, 3}, {0, 0, 2}, {5, -1, -1}};
+    for (const Case& c : cases) {
+        list->SetTopIndex(c.nTop);
+        list->OnDraw(&dc);
+        EXPECT_EQ(list->HitTestItem(ptFirst), c.nAtFirst < 0 ? nullptr : list->GetItemAt(c.nAtFirst)) << c.nTop;
+        EXPECT_EQ(list->HitTestItem(ptLast), c.nAtLast < 0 ? nullptr : list->GetItemAt(c.nAtLast)) << c.nTop;
+    }
+}
+
 // Rows a, b, c with both ports (keys 100-102), a top port of key 7 at 1/8 and a bottom port of
 // key 8 at the middle, in a box with the header and three row slots (h = 15).
 namespace {
@@ -955,3 +978,4 @@ TEST(FormControlRecords, EveryClassStoresWhatItReads)
         p->Release();
     }
 }
+
