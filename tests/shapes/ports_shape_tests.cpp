@@ -4,6 +4,7 @@
 #include "dc.h"
 #include "geometry/fomatrix.h"
 #include "lines/fopathshape.h"
+#include "links/folinkshape.h"
 #include "page/fodatamodel.h"
 #include "ports/folistportshape.h"
 #include "ports/folinehandle.h"
@@ -669,6 +670,52 @@ TEST(PortRules, ReconnectByKeyGivesEachLinkAFreshKey)
     CFOPortShape bare;
     bare.Init(0, 0, nullptr);
     EXPECT_TRUE(bare.GetKey().IsEmpty());
+}
+
+// The page re-attaches its links to a port whose key they stored; a port without a key (a
+// new port has no name object) takes none of them, though every link keeps empty keys at
+// first.
+TEST(PortRules, PageReconnectByKeyNeedsTheKeyOfThePort)
+{
+    CFODataModel page;
+    CFODrawPortsShape* pOwner = NewPortOwner(CRect(0, 0, 100, 50));
+    CFOPortShape* pKeyless = AddPortAt(pOwner, CPoint(100, 25));
+    auto* pNamed = new CFOPortShape;
+    CFONameProperties name;
+    pNamed->AddProperty(&name);
+    pNamed->Init(0, 25, pOwner);
+    pOwner->AddPort(pNamed);
+    page.AddShape(pOwner);
+    const CString strKey = pNamed->GetKey();
+    ASSERT_FALSE(strKey.IsEmpty());
+    ASSERT_TRUE(pKeyless->GetKey().IsEmpty());
+    struct Case {
+        const char* name;
+        CFOPortShape* pPort;
+        CString strStartKey, strEndKey;
+        bool bStart, bEnd;
+    };
+    const Case cases[] = {
+        {"keyless port, link with empty keys", pKeyless, CString(), CString(), false, false},
+        {"start key", pNamed, strKey, CString(), true, false},
+        {"end key", pNamed, CString(u"other"), strKey, false, true},
+        {"both keys", pNamed, strKey, strKey, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* pLink = new CFOLinkShape;
+        pLink->SetStartPortKey(c.strStartKey);
+        pLink->SetEndPortKey(c.strEndKey);
+        page.AddShape(pLink);
+        EXPECT_EQ(page.ReconnectPortByKey(c.pPort), 2);
+        EXPECT_EQ(pLink->GetStartPort() == c.pPort, c.bStart);
+        EXPECT_EQ(pLink->GetEndPort() == c.pPort, c.bEnd);
+        EXPECT_EQ(c.pPort->GetLinkCount(), c.bStart || c.bEnd ? 1 : 0);
+        c.pPort->DetachAllLinks();
+        pLink->SetStartPort(nullptr);
+        pLink->SetEndPort(nullptr);
+        page.RemoveShape(pLink);
+    }
 }
 
 TEST(PortGraph, CycleAndLinkQueries)
