@@ -110,7 +110,7 @@ void ClpPutText(const CString& strText)
     CloseClipboard();
 }
 
-// The editor's selection (the whole text without one).
+// The editor's whole text and its selection, ordered and within the text.
 void ClpEditorSelection(FOInplaceEditor* pEditor, CString& strText, int& nStart, int& nEnd)
 {
     pEditor->GetEditText(strText);
@@ -129,11 +129,16 @@ void ClpEditorCommand(CFOViewCore& core, FOInplaceEditor* pEditor, UINT nID)
     ClpEditorSelection(pEditor, strText, nStart, nEnd);
     const CString strSelected = strText.Mid(nStart, nEnd - nStart);
     switch (nID) {
-    case 57634: ClpPutText(strSelected); return;
+    case 57634:
     case 57635:
     case 57632:
-        if (nID == 57635)
+        // An empty selection copies nothing and leaves the clipboard as it is.
+        if (nStart == nEnd)
+            return;
+        if (nID != 57632)
             ClpPutText(strSelected);
+        if (nID == 57634)
+            return;
         pEditor->SetEditText(strText.Left(nStart) + strText.Mid(nEnd));
         pEditor->SetSel(nStart, nStart);
         return;

@@ -24,6 +24,7 @@
 #include "shellopen.h"
 #include "shape/fopagehooks.h"
 #include "wnd.h"
+#include "inplace/foinplaceedit.h"
 
 #include "../support/scoped_restore.h"
 
@@ -531,6 +532,53 @@ TEST_F(CanvasClipboard, UpdateHandlersFollowTheSelectionProtections)
     PutText("x");
     core.OnUpdateEditPaste(&ui);
     EXPECT_TRUE(ui.m_bEnabled);
+}
+
+FOInplaceEditor* ClipNewCaptionEditor(CFODrawShape* pShape) { return new CFOInplaceEdit(pShape); }
+
+// While a caption is edited in place the edit commands work on the editor's text: an empty
+// selection copies and cuts nothing, an empty editor takes a space before the paste.
+TEST_F(CanvasClipboard, AnOpenCaptionEditorTakesTheEditCommands)
+{
+    ScopedRestore<decltype(FOShapeUIHooks::pfnCreateInplaceEditor)> editors(
+        FOGetShapeUIHooks().pfnCreateInplaceEditor, &ClipNewCaptionEditor);
+    CFODrawShape* pShape = page.AddNewShape(2, CRect(100, 100, 300, 140), CString());
+    ASSERT_NE(pShape, nullptr);
+    ASSERT_TRUE(core.StartTextEditOf(pShape, CPoint(150, 120)));
+    FOInplaceEditor* pEditor = pShape->GetInplaceEditor();
+    ASSERT_NE(pEditor, nullptr);
+    struct Case {
+        UINT nCommand;
+        const char16_t* text;
+        int nStart, nEnd;
+        const char16_t* textAfter;
+        const char* clipboardAfter;  // the clipboard holds "kept" before
+    };
+    const Case cases[] = {
+        {57634, u"hello", 1, 3, u"hello", "el"},
+        {57634, u"hello", 2, 2, u"hello", "kept"},
+        {57635, u"hello", 0, 2, u"llo", "he"},
+        {57635, u"hello", 2, 2, u"hello", "kept"},
+        {57632, u"hello", 1, 4, u"ho", "kept"},
+        {57637, u"hello", 1, 4, u"hkepto", "kept"},
+        {57637, u"", 0, 0, u"kept ", "kept"},
+    };
+    const int nShapes = page.GetShapeCount();
+    const int nSteps = UndoCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nCommand << " " << CString(c.text).ToUtf8() << " " << c.nStart);
+        PutText("kept");
+        pEditor->SetEditText(c.text);
+        pEditor->SetSel(c.nStart, c.nEnd);
+        core.OnEditCommand(c.nCommand);
+        CString strText;
+        pEditor->GetEditText(strText);
+        EXPECT_EQ(strText, CString(c.textAfter));
+        EXPECT_EQ(QApplication::clipboard()->text(), QString(c.clipboardAfter));
+    }
+    EXPECT_EQ(page.GetShapeCount(), nShapes) << "the commands reach no shape";
+    EXPECT_EQ(UndoCount(), nSteps);
+    core.EndInplaceEdit();
 }
 
 // ---------------------------------------------------------------------------------------
