@@ -237,9 +237,12 @@ TEST_F(CanvasClipboard, PastePointPlacesTheGroupAndProtectedCoordinateStays)
     core.AddToSelection(pFree);
     core.AddToSelection(pFixed);
     core.OnEditCopy();
-    // What a press on the canvas leaves: the press point, no offset.
-    core.m_ptPasteAt = CPoint(100, 100);
-    core.m_sizePasteOffset = CSize(0, 0);
+    // A press on an empty place of the canvas: the group goes there, with no offset.
+    CPoint ptPress(100, 100);
+    core.LPtoDPPoint(&ptPress);
+    core.OnLButtonDown(0, ptPress);
+    core.OnLButtonUp(0, ptPress);
+    core.ResetToIdle();
     core.OnEditPaste();
     ASSERT_EQ(page.GetShapeCount(), 4);
     EXPECT_EQ(page.GetShapeAt(2)->GetBoundRect().TopLeft(), CPoint(100, 100));
@@ -532,6 +535,113 @@ TEST_F(CanvasClipboard, UpdateHandlersFollowTheSelectionProtections)
     PutText("x");
     core.OnUpdateEditPaste(&ui);
     EXPECT_TRUE(ui.m_bEnabled);
+}
+
+// Copy and Cut put only the shapes that may be copied on the clipboard; Cut removes every
+// deletable shape of the selection. The paste lands one step on from the copied shape.
+TEST_F(CanvasClipboard, CopyAndCutTakeOnlyTheShapesThatMayBeCopied)
+{
+    struct Case {
+        UINT nCommand;
+        int nLeft;  // shapes left on the page before the paste
+    };
+    const Case cases[] = {{57634, 2}, {57635, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nCommand);
+        page.ResetContent();
+        History().ClearActionHistory();
+        CFODrawPortsShape* pProtected = AddOwner(CRect(10, 10, 50, 50));
+        CFODrawPortsShape* pFree = AddOwner(CRect(100, 200, 140, 240));
+        pProtected->SetPropBool(P_ID_COPYPROTECT, TRUE);
+        core.ClearSelection(FALSE, FALSE, FALSE);
+        core.AddToSelection(pProtected);
+        core.AddToSelection(pFree);
+        core.OnEditCommand(c.nCommand);
+        ASSERT_EQ(page.GetShapeCount(), c.nLeft);
+        core.OnEditPaste();
+        ASSERT_EQ(page.GetShapeCount(), c.nLeft + 1);
+        CFODrawShape* pPasted = page.GetShapeAt(c.nLeft);
+        EXPECT_EQ(pPasted->GetBoundRect().TopLeft(), CPoint(100 + kPasteStep, 200 + kPasteStep));
+        BOOL bProtected = FALSE;
+        EXPECT_FALSE(pPasted->GetPropBool(bProtected, P_ID_COPYPROTECT) && bProtected);
+    }
+}
+
+// A port alone in the selection leaves its owner in one step; nothing goes to the clipboard.
+TEST_F(CanvasClipboard, CutOrEraseOfAPortWithoutLinksRemovesItAlone)
+{
+    for (UINT nCommand : {57635u, 57632u}) {
+        SCOPED_TRACE(nCommand);
+        page.ResetContent();
+        History().ClearActionHistory();
+        pA = AddOwner(CRect(100, 100, 150, 150));
+        pOut = AddPort(pA, CPoint(150, 125));
+        PutText("kept");
+        core.ClearSelection(FALSE, FALSE, FALSE);
+        core.AddToSelection(pOut);
+        core.OnEditCommand(nCommand);
+        EXPECT_EQ(pA->GetPortCount(), 0);
+        EXPECT_EQ(page.GetShapeCount(), 1);
+        EXPECT_EQ(core.GetSelectionCount(), 0);
+        EXPECT_EQ(QApplication::clipboard()->text(), QString("kept"));
+        ASSERT_EQ(UndoCount(), 1);
+        History().UndoAction();
+        ASSERT_EQ(pA->GetPortCount(), 1);
+        EXPECT_EQ(pA->PortFromNumber(0), pOut);
+    }
+}
+
+// In run mode no editor is open: every edit command is off and none touches the shapes.
+TEST_F(CanvasClipboard, InRunModeTheEditCommandsLeaveTheShapesAlone)
+{
+    CFODrawPortsShape* pShape = AddOwner(CRect(10, 10, 50, 50));
+    core.AddToSelection(pShape);
+    PutText("x");
+    page.SetDesignMode(FALSE);
+    for (UINT nCommand : {57632u, 57634u, 57635u, 57637u}) {
+        SCOPED_TRACE(nCommand);
+        CCmdUI ui;
+        ui.m_nID = nCommand;
+        ui.m_bEnabled = TRUE;
+        ASSERT_TRUE(core.OnUpdateEditCommand(&ui));
+        EXPECT_FALSE(ui.m_bEnabled);
+        core.OnEditCommand(nCommand);
+        EXPECT_EQ(page.GetShapeCount(), 1);
+        EXPECT_EQ(UndoCount(), 0);
+        EXPECT_EQ(QApplication::clipboard()->text(), QString("x"));
+    }
+    page.SetDesignMode(TRUE);
+}
+
+TEST_F(CanvasClipboard, PasteIsOfferedForShapesTextAndPictures)
+{
+    CFODrawPortsShape* pShape = AddOwner(CRect(10, 10, 50, 50));
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    struct Case {
+        const char* name;
+        std::function<void()> fill;
+        bool bEnabled;
+    };
+    const Case cases[] = {
+        {"nothing", [] { QApplication::clipboard()->clear(); }, false},
+        {"text", [] { PutText("x"); }, true},
+        {"a picture", [&] { QApplication::clipboard()->setImage(image); }, true},
+        {"shapes",
+         [&] {
+             core.AddToSelection(pShape);
+             core.OnEditCopy();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fill();
+        CCmdUI ui;
+        ui.m_bEnabled = !c.bEnabled;
+        core.OnUpdateEditPaste(&ui);
+        EXPECT_EQ(static_cast<bool>(ui.m_bEnabled), c.bEnabled);
+    }
 }
 
 FOInplaceEditor* ClipNewCaptionEditor(CFODrawShape* pShape) { return new CFOInplaceEdit(pShape); }
