@@ -91,6 +91,16 @@ FOInplaceEditor* ClpControl(CFODrawShape* pShape)
     return pOps ? pOps->GetInplaceControl() : nullptr;
 }
 
+// The open control when it is no edit box's: such a control copies, cuts, pastes and clears
+// through its own operations (a rich-text control keeps its formats), and answers for them.
+CFOInplaceControl* ClpOwnOpsControl(CFOViewCore& core, FOInplaceEditor* pEditor)
+{
+    if (!pEditor || pEditor != ClpControl(core.m_pEditControlShape) ||
+        FOIsKindOfClassName(core.m_pEditControlShape, "CFOEditBoxShape"))
+        return nullptr;
+    return dynamic_cast<CFOInplaceControl*>(pEditor);
+}
+
 FOInplaceEditor* ClpOpenEditor(CFOViewCore& core)
 {
     CFODataModel* pModel = core.GetCurrentModel();
@@ -110,7 +120,7 @@ void ClpPutText(const CString& strText)
     CloseClipboard();
 }
 
-// The editor's selection (the whole text without one).
+// The editor's whole text and its selection, ordered and within the text.
 void ClpEditorSelection(FOInplaceEditor* pEditor, CString& strText, int& nStart, int& nEnd)
 {
     pEditor->GetEditText(strText);
@@ -124,16 +134,30 @@ void ClpEditorSelection(FOInplaceEditor* pEditor, CString& strText, int& nStart,
 // Copy, cut, paste and clear inside an in-place editor's text.
 void ClpEditorCommand(CFOViewCore& core, FOInplaceEditor* pEditor, UINT nID)
 {
+    if (CFOInplaceControl* pControl = ClpOwnOpsControl(core, pEditor)) {
+        switch (nID) {
+        case 57634: pControl->Copy(); return;
+        case 57635: pControl->Cut(); return;
+        case 57637: pControl->Paste(); return;
+        case 57632: pControl->ClearText(); return;
+        default: return;
+        }
+    }
     CString strText;
     int nStart = 0, nEnd = 0;
     ClpEditorSelection(pEditor, strText, nStart, nEnd);
     const CString strSelected = strText.Mid(nStart, nEnd - nStart);
     switch (nID) {
-    case 57634: ClpPutText(strSelected); return;
+    case 57634:
     case 57635:
     case 57632:
-        if (nID == 57635)
+        // An empty selection copies nothing and leaves the clipboard as it is.
+        if (nStart == nEnd)
+            return;
+        if (nID != 57632)
             ClpPutText(strSelected);
+        if (nID == 57634)
+            return;
         pEditor->SetEditText(strText.Left(nStart) + strText.Mid(nEnd));
         pEditor->SetSel(nStart, nStart);
         return;
@@ -153,8 +177,10 @@ void ClpEditorCommand(CFOViewCore& core, FOInplaceEditor* pEditor, UINT nID)
     }
 }
 
-BOOL ClpEditorCanCopy(FOInplaceEditor* pEditor)
+BOOL ClpEditorCanCopy(CFOViewCore& core, FOInplaceEditor* pEditor)
 {
+    if (CFOInplaceControl* pControl = ClpOwnOpsControl(core, pEditor))
+        return pControl->CanCopy();
     CString strText;
     int nStart = 0, nEnd = 0;
     ClpEditorSelection(pEditor, strText, nStart, nEnd);
@@ -760,7 +786,7 @@ void CFOViewCore::OnUpdateEditCopy(CCmdUI* pCmdUI)
         return;
     }
     FOInplaceEditor* pEditor = ClpOpenEditor(*this);
-    pCmdUI->Enable(pEditor && ClpEditorCanCopy(pEditor));
+    pCmdUI->Enable(pEditor && ClpEditorCanCopy(*this, pEditor));
 }
 
 void CFOViewCore::OnUpdateEditCut(CCmdUI* pCmdUI)
@@ -773,7 +799,11 @@ void CFOViewCore::OnUpdateEditCut(CCmdUI* pCmdUI)
         return;
     }
     FOInplaceEditor* pEditor = ClpOpenEditor(*this);
-    pCmdUI->Enable(pEditor && ClpEditorCanCopy(pEditor));
+    if (CFOInplaceControl* pControl = ClpOwnOpsControl(*this, pEditor)) {
+        pCmdUI->Enable(pControl->CanCut());
+        return;
+    }
+    pCmdUI->Enable(pEditor && ClpEditorCanCopy(*this, pEditor));
 }
 
 void CFOViewCore::OnUpdateEditPaste(CCmdUI* pCmdUI)
@@ -786,6 +816,10 @@ void CFOViewCore::OnUpdateEditPaste(CCmdUI* pCmdUI)
     if (m_pModel && m_pModel->IsDesignMode() && !pEditor) {
         pCmdUI->Enable(bAttached && (data.IsDataAvailable(static_cast<CLIPFORMAT>(ClpShapeFormat())) ||
                                      data.IsDataAvailable(CF_UNICODETEXT) || data.IsDataAvailable(CF_BITMAP)));
+        return;
+    }
+    if (CFOInplaceControl* pControl = ClpOwnOpsControl(*this, pEditor)) {
+        pCmdUI->Enable(pControl->CanPaste());
         return;
     }
     pCmdUI->Enable(pEditor && bAttached && (data.IsDataAvailable(CF_UNICODETEXT) || data.IsDataAvailable(CF_TEXT)));

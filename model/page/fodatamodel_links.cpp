@@ -374,7 +374,9 @@ int CFODataModel::ReconnectPortByKey(CFODrawShape* pPort)
     pOps->RemoveAllLinks();
     const CString strKey = pPort->GetShapeName();
     const int n = GetShapeCount();
-    for (int i = 0; i < n; ++i) {
+    // A port without a key (it has no name object) matches no link: links keep empty keys
+    // until a port gives them one.
+    for (int i = 0; i < n && !strKey.IsEmpty(); ++i) {
         CFODrawShape* pShape = GetShapeAt(i);
         FOLinkOps* pLink = FOAsLink(pShape);
         if (!pLink)

@@ -24,6 +24,7 @@
 #include "shellopen.h"
 #include "shape/fopagehooks.h"
 #include "wnd.h"
+#include "inplace/foinplaceedit.h"
 
 #include "../support/scoped_restore.h"
 
@@ -236,9 +237,12 @@ TEST_F(CanvasClipboard, PastePointPlacesTheGroupAndProtectedCoordinateStays)
     core.AddToSelection(pFree);
     core.AddToSelection(pFixed);
     core.OnEditCopy();
-    // What a press on the canvas leaves: the press point, no offset.
-    core.m_ptPasteAt = CPoint(100, 100);
-    core.m_sizePasteOffset = CSize(0, 0);
+    // A press on an empty place of the canvas: the group goes there, with no offset.
+    CPoint ptPress(100, 100);
+    core.LPtoDPPoint(&ptPress);
+    core.OnLButtonDown(0, ptPress);
+    core.OnLButtonUp(0, ptPress);
+    core.ResetToIdle();
     core.OnEditPaste();
     ASSERT_EQ(page.GetShapeCount(), 4);
     EXPECT_EQ(page.GetShapeAt(2)->GetBoundRect().TopLeft(), CPoint(100, 100));
@@ -531,6 +535,160 @@ TEST_F(CanvasClipboard, UpdateHandlersFollowTheSelectionProtections)
     PutText("x");
     core.OnUpdateEditPaste(&ui);
     EXPECT_TRUE(ui.m_bEnabled);
+}
+
+// Copy and Cut put only the shapes that may be copied on the clipboard; Cut removes every
+// deletable shape of the selection. The paste lands one step on from the copied shape.
+TEST_F(CanvasClipboard, CopyAndCutTakeOnlyTheShapesThatMayBeCopied)
+{
+    struct Case {
+        UINT nCommand;
+        int nLeft;  // shapes left on the page before the paste
+    };
+    const Case cases[] = {{57634, 2}, {57635, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nCommand);
+        page.ResetContent();
+        History().ClearActionHistory();
+        CFODrawPortsShape* pProtected = AddOwner(CRect(10, 10, 50, 50));
+        CFODrawPortsShape* pFree = AddOwner(CRect(100, 200, 140, 240));
+        pProtected->SetPropBool(P_ID_COPYPROTECT, TRUE);
+        core.ClearSelection(FALSE, FALSE, FALSE);
+        core.AddToSelection(pProtected);
+        core.AddToSelection(pFree);
+        core.OnEditCommand(c.nCommand);
+        ASSERT_EQ(page.GetShapeCount(), c.nLeft);
+        core.OnEditPaste();
+        ASSERT_EQ(page.GetShapeCount(), c.nLeft + 1);
+        CFODrawShape* pPasted = page.GetShapeAt(c.nLeft);
+        EXPECT_EQ(pPasted->GetBoundRect().TopLeft(), CPoint(100 + kPasteStep, 200 + kPasteStep));
+        BOOL bProtected = FALSE;
+        EXPECT_FALSE(pPasted->GetPropBool(bProtected, P_ID_COPYPROTECT) && bProtected);
+    }
+}
+
+// A port alone in the selection leaves its owner in one step; nothing goes to the clipboard.
+TEST_F(CanvasClipboard, CutOrEraseOfAPortWithoutLinksRemovesItAlone)
+{
+    for (UINT nCommand : {57635u, 57632u}) {
+        SCOPED_TRACE(nCommand);
+        page.ResetContent();
+        History().ClearActionHistory();
+        pA = AddOwner(CRect(100, 100, 150, 150));
+        pOut = AddPort(pA, CPoint(150, 125));
+        PutText("kept");
+        core.ClearSelection(FALSE, FALSE, FALSE);
+        core.AddToSelection(pOut);
+        core.OnEditCommand(nCommand);
+        EXPECT_EQ(pA->GetPortCount(), 0);
+        EXPECT_EQ(page.GetShapeCount(), 1);
+        EXPECT_EQ(core.GetSelectionCount(), 0);
+        EXPECT_EQ(QApplication::clipboard()->text(), QString("kept"));
+        ASSERT_EQ(UndoCount(), 1);
+        History().UndoAction();
+        ASSERT_EQ(pA->GetPortCount(), 1);
+        EXPECT_EQ(pA->PortFromNumber(0), pOut);
+    }
+}
+
+// In run mode no editor is open: every edit command is off and none touches the shapes.
+TEST_F(CanvasClipboard, InRunModeTheEditCommandsLeaveTheShapesAlone)
+{
+    CFODrawPortsShape* pShape = AddOwner(CRect(10, 10, 50, 50));
+    core.AddToSelection(pShape);
+    PutText("x");
+    page.SetDesignMode(FALSE);
+    for (UINT nCommand : {57632u, 57634u, 57635u, 57637u}) {
+        SCOPED_TRACE(nCommand);
+        CCmdUI ui;
+        ui.m_nID = nCommand;
+        ui.m_bEnabled = TRUE;
+        ASSERT_TRUE(core.OnUpdateEditCommand(&ui));
+        EXPECT_FALSE(ui.m_bEnabled);
+        core.OnEditCommand(nCommand);
+        EXPECT_EQ(page.GetShapeCount(), 1);
+        EXPECT_EQ(UndoCount(), 0);
+        EXPECT_EQ(QApplication::clipboard()->text(), QString("x"));
+    }
+    page.SetDesignMode(TRUE);
+}
+
+TEST_F(CanvasClipboard, PasteIsOfferedForShapesTextAndPictures)
+{
+    CFODrawPortsShape* pShape = AddOwner(CRect(10, 10, 50, 50));
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    struct Case {
+        const char* name;
+        std::function<void()> fill;
+        bool bEnabled;
+    };
+    const Case cases[] = {
+        {"nothing", [] { QApplication::clipboard()->clear(); }, false},
+        {"text", [] { PutText("x"); }, true},
+        {"a picture", [&] { QApplication::clipboard()->setImage(image); }, true},
+        {"shapes",
+         [&] {
+             core.AddToSelection(pShape);
+             core.OnEditCopy();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fill();
+        CCmdUI ui;
+        ui.m_bEnabled = !c.bEnabled;
+        core.OnUpdateEditPaste(&ui);
+        EXPECT_EQ(static_cast<bool>(ui.m_bEnabled), c.bEnabled);
+    }
+}
+
+FOInplaceEditor* ClipNewCaptionEditor(CFODrawShape* pShape) { return new CFOInplaceEdit(pShape); }
+
+// While a caption is edited in place the edit commands work on the editor's text: an empty
+// selection copies and cuts nothing, an empty editor takes a space before the paste.
+TEST_F(CanvasClipboard, AnOpenCaptionEditorTakesTheEditCommands)
+{
+    ScopedRestore<decltype(FOShapeUIHooks::pfnCreateInplaceEditor)> editors(
+        FOGetShapeUIHooks().pfnCreateInplaceEditor, &ClipNewCaptionEditor);
+    CFODrawShape* pShape = page.AddNewShape(2, CRect(100, 100, 300, 140), CString());
+    ASSERT_NE(pShape, nullptr);
+    ASSERT_TRUE(core.StartTextEditOf(pShape, CPoint(150, 120)));
+    FOInplaceEditor* pEditor = pShape->GetInplaceEditor();
+    ASSERT_NE(pEditor, nullptr);
+    struct Case {
+        UINT nCommand;
+        const char16_t* text;
+        int nStart, nEnd;
+        const char16_t* textAfter;
+        const char* clipboardAfter;  // the clipboard holds "kept" before
+    };
+    const Case cases[] = {
+        {57634, u"hello", 1, 3, u"hello", "el"},
+        {57634, u"hello", 2, 2, u"hello", "kept"},
+        {57635, u"hello", 0, 2, u"llo", "he"},
+        {57635, u"hello", 2, 2, u"hello", "kept"},
+        {57632, u"hello", 1, 4, u"ho", "kept"},
+        {57637, u"hello", 1, 4, u"hkepto", "kept"},
+        {57637, u"", 0, 0, u"kept ", "kept"},
+    };
+    const int nShapes = page.GetShapeCount();
+    const int nSteps = UndoCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nCommand << " " << CString(c.text).ToUtf8() << " " << c.nStart);
+        PutText("kept");
+        pEditor->SetEditText(c.text);
+        pEditor->SetSel(c.nStart, c.nEnd);
+        core.OnEditCommand(c.nCommand);
+        CString strText;
+        pEditor->GetEditText(strText);
+        EXPECT_EQ(strText, CString(c.textAfter));
+        EXPECT_EQ(QApplication::clipboard()->text(), QString(c.clipboardAfter));
+    }
+    EXPECT_EQ(page.GetShapeCount(), nShapes) << "the commands reach no shape";
+    EXPECT_EQ(UndoCount(), nSteps);
+    core.EndInplaceEdit();
 }
 
 // ---------------------------------------------------------------------------------------

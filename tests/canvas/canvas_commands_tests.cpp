@@ -13,6 +13,7 @@
 #include "lines/fopathshape.h"
 #include "ports/fogroupshape.h"
 #include "ports/foportshape.h"
+#include "ports/fosubgraphshape.h"
 #include "page/foformprops.h"
 #include "page/foportlinks.h"
 #include "shape/fodrawportsshape.h"
@@ -502,6 +503,46 @@ TEST_F(CommandsPage, CombinedShapeTurnsABlackFillWhite)
     COLORREF cr = 0;
     ASSERT_TRUE(page.GetShapeAt(0)->GetPropColor(cr, P_ID_BK_COLOR));
     EXPECT_EQ(cr, 0xFFFFFFu);
+}
+
+// Close, Ungroup and Ungroup SubGraph follow what the selection holds: one open outline, a group,
+// a sub-graph (which is no group).
+TEST_F(CommandsPage, CloseAndUngroupFollowTheKindsOfTheSelection)
+{
+    CFOPathShape* pOpen = AddPath(NewPath(Square(0, 0, 10), FALSE));
+    CFOPathShape* pClosed = AddPath(NewPath(Square(20, 0, 10), TRUE));
+    auto* pGroup = new CFOGroupShape;
+    pGroup->AddChild(NewPath(Square(40, 0, 10), TRUE));
+    pGroup->UpdateBounds();
+    page.AddShape(pGroup);
+    auto* pSubGraph = new CFOPSubGraphShape;
+    page.AddShape(pSubGraph);
+    struct Case {
+        const char* name;
+        std::vector<CFODrawShape*> selection;
+        bool bClose, bUngroup, bUngroupSubGraph;
+    };
+    const Case cases[] = {
+        {"an open outline", {pOpen}, true, false, false},
+        {"a closed outline", {pClosed}, false, false, false},
+        {"an open outline and another", {pOpen, pClosed}, false, false, false},
+        {"a group", {pGroup}, false, true, false},
+        {"a sub-graph", {pSubGraph}, false, false, true},
+        {"both", {pGroup, pSubGraph}, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.ClearSelection(FALSE, TRUE, FALSE);
+        for (CFODrawShape* p : c.selection)
+            core.AddToSelection(p);
+        for (const auto& [nID, bOn] : {std::pair{41218u, c.bClose}, std::pair{41029u, c.bUngroup},
+                                       std::pair{41274u, c.bUngroupSubGraph}}) {
+            CmdUI ui(nID);
+            ui.m_bEnabled = !bOn;
+            ASSERT_TRUE(core.OnUpdateOrderCommand(&ui));
+            EXPECT_EQ(static_cast<bool>(ui.m_bEnabled), bOn) << nID;
+        }
+    }
 }
 
 // Break is offered for a path of two outlines (what Combine makes), not for one of a single

@@ -4,6 +4,7 @@
 #include "dc.h"
 #include "geometry/fomatrix.h"
 #include "lines/fopathshape.h"
+#include "links/folinkshape.h"
 #include "page/fodatamodel.h"
 #include "ports/folistportshape.h"
 #include "ports/folinehandle.h"
@@ -11,6 +12,7 @@
 #include "property/fopropids.h"
 #include "property/fostdprops.h"
 #include "proxy/visualproxy.h"
+#include "shape/focompositeshape.h"
 
 #include <gtest/gtest.h>
 
@@ -669,6 +671,113 @@ TEST(PortRules, ReconnectByKeyGivesEachLinkAFreshKey)
     CFOPortShape bare;
     bare.Init(0, 0, nullptr);
     EXPECT_TRUE(bare.GetKey().IsEmpty());
+}
+
+// The port tool's click: the front-most port-bearing shape whose rectangle, grown by its line
+// width plus 1, holds the point takes the new port (its right and bottom edges left out); in a
+// composite the children are asked first with their edges, an empty composite takes it
+// anywhere; elsewhere the port stands on the page by itself. Each is one undoable step.
+TEST(PortRules, ANewPortGoesToTheShapeUnderThePoint)
+{
+    struct Case {
+        const char* name;
+        CPoint pt;
+        int nOwner;  // 0 the plain owner, 1 the child, 2 the empty composite, -1 none
+        int nEmptyComposite;  // whether the page carries an empty composite at the front
+    };
+    const Case cases[] = {
+        {"inside", CPoint(120, 120), 0, 0},
+        {"the grown right edge left out", CPoint(151, 120), 0, 0},
+        {"past it", CPoint(152, 120), -1, 0},
+        {"the grown top-left corner", CPoint(98, 98), 0, 0},
+        {"before it", CPoint(97, 120), -1, 0},
+        {"a child's grown right edge", CPoint(352, 320), 1, 0},
+        {"past the child and its composite", CPoint(353, 320), -1, 0},
+        {"an empty composite in front", CPoint(900, 900), 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFODataModel page;
+        CFODrawPortsShape* pOwner = NewPortOwner(CRect(100, 100, 150, 150));
+        page.AddShape(pOwner);
+        CFODrawPortsShape* pChild = NewPortOwner(CRect(300, 300, 350, 350));
+        auto* pComposite = new CFOCompositeShape;
+        pComposite->AddChild(pChild);
+        pComposite->UpdateBounds();
+        page.AddShape(pComposite);
+        auto* pEmpty = c.nEmptyComposite ? new CFOCompositeShape : nullptr;
+        if (pEmpty)
+            page.AddShape(pEmpty);
+        CFODrawPortsShape* owners[] = {pOwner, pChild, pEmpty};
+        const int nShapes = page.GetShapeCount();
+
+        CFODrawShape* pAnswer = page.AddPortShape(CFOPortShape::kTypeId, c.pt.x, c.pt.y);
+        EXPECT_EQ(pAnswer, c.nOwner < 0 ? nullptr : owners[c.nOwner]);
+        CFODrawShape* pPort = nullptr;
+        if (c.nOwner >= 0) {
+            ASSERT_EQ(owners[c.nOwner]->GetPortCount(), 1);
+            pPort = owners[c.nOwner]->GetPortAt(0);
+            EXPECT_EQ(page.GetShapeCount(), nShapes);
+        } else {
+            ASSERT_EQ(page.GetShapeCount(), nShapes + 1);
+            pPort = page.GetShapeAt(nShapes);
+        }
+        ASSERT_NE(FOAsPort(pPort), nullptr);
+        EXPECT_EQ(PortPoint(pPort), c.pt);
+        EXPECT_EQ(pOwner->GetPortCount() + pChild->GetPortCount(), c.nOwner == 0 || c.nOwner == 1 ? 1 : 0);
+        ASSERT_TRUE(page.GetHistory().CanUndo());
+        page.GetHistory().UndoSteps(1);
+        EXPECT_EQ(page.GetShapeCount(), nShapes);
+        for (CFODrawPortsShape* p : owners)
+            if (p)
+                EXPECT_EQ(p->GetPortCount(), 0);
+    }
+}
+
+// The page re-attaches its links to a port whose key they stored; a port without a key (a
+// new port has no name object) takes none of them, though every link keeps empty keys at
+// first.
+TEST(PortRules, PageReconnectByKeyNeedsTheKeyOfThePort)
+{
+    CFODataModel page;
+    CFODrawPortsShape* pOwner = NewPortOwner(CRect(0, 0, 100, 50));
+    CFOPortShape* pKeyless = AddPortAt(pOwner, CPoint(100, 25));
+    auto* pNamed = new CFOPortShape;
+    CFONameProperties name;
+    pNamed->AddProperty(&name);
+    pNamed->Init(0, 25, pOwner);
+    pOwner->AddPort(pNamed);
+    page.AddShape(pOwner);
+    const CString strKey = pNamed->GetKey();
+    ASSERT_FALSE(strKey.IsEmpty());
+    ASSERT_TRUE(pKeyless->GetKey().IsEmpty());
+    struct Case {
+        const char* name;
+        CFOPortShape* pPort;
+        CString strStartKey, strEndKey;
+        bool bStart, bEnd;
+    };
+    const Case cases[] = {
+        {"keyless port, link with empty keys", pKeyless, CString(), CString(), false, false},
+        {"start key", pNamed, strKey, CString(), true, false},
+        {"end key", pNamed, CString(u"other"), strKey, false, true},
+        {"both keys", pNamed, strKey, strKey, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* pLink = new CFOLinkShape;
+        pLink->SetStartPortKey(c.strStartKey);
+        pLink->SetEndPortKey(c.strEndKey);
+        page.AddShape(pLink);
+        EXPECT_EQ(page.ReconnectPortByKey(c.pPort), 2);
+        EXPECT_EQ(pLink->GetStartPort() == c.pPort, c.bStart);
+        EXPECT_EQ(pLink->GetEndPort() == c.pPort, c.bEnd);
+        EXPECT_EQ(c.pPort->GetLinkCount(), c.bStart || c.bEnd ? 1 : 0);
+        c.pPort->DetachAllLinks();
+        pLink->SetStartPort(nullptr);
+        pLink->SetEndPort(nullptr);
+        page.RemoveShape(pLink);
+    }
 }
 
 TEST(PortGraph, CycleAndLinkQueries)

@@ -28,6 +28,7 @@
 #include "commdlg.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLocale>
 #include <QLineEdit>
@@ -2188,4 +2189,46 @@ TEST_F(InplaceControls, DateFieldsDropDownStopsAtTheFirstAndLastMonthOfTheDates)
         pDate->SetView(nullptr);
         pDate->Release();
     }
+}
+
+
+// A rich-text field open in form mode takes the edit commands through its own operations: the
+// selected text goes to the clipboard, a paste replaces the selection and keeps the formats.
+// The commands are offered as the control answers (it offers no Cut).
+TEST_F(InplaceControls, EditCommandsOnAnOpenRichFieldUseItsOwnOperations)
+{
+    IcFormPage form(&host);
+    auto* pRich = new CFOPRichEditShape;
+    pRich->CreateInView(CRect(20, 20, 220, 100), &form.core, u"{\\rtf1 hello {\\b world}}");
+    form.page.AddShape(pRich);
+    form.core.SetFocusShape(pRich);
+    auto* pControl = dynamic_cast<CFORichEditControl*>(pRich->GetInplaceControl());
+    ASSERT_NE(pControl, nullptr);
+    ASSERT_EQ(form.core.m_pEditControlShape, pRich);
+    QTextEdit* pEdit = pControl->GetTextEdit();
+    QTextCursor cursor = pEdit->textCursor();
+    cursor.setPosition(6);
+    cursor.setPosition(11, QTextCursor::KeepAnchor);
+    pEdit->setTextCursor(cursor);
+    QApplication::clipboard()->setText("kept");
+    struct State {
+        UINT nID;
+        bool bEnabled;
+    };
+    for (const State& st : {State{57634, true}, State{57635, false}, State{57637, true}, State{57632, false}}) {
+        CCmdUI ui;
+        ui.m_nID = st.nID;
+        ui.m_bEnabled = !st.bEnabled;
+        ASSERT_TRUE(form.core.OnUpdateEditCommand(&ui));
+        EXPECT_EQ(static_cast<bool>(ui.m_bEnabled), st.bEnabled) << st.nID;
+    }
+    form.core.OnEditCommand(57634);
+    EXPECT_EQ(QApplication::clipboard()->text(), QString("world"));
+    QApplication::clipboard()->setText("X");
+    form.core.OnEditCommand(57637);
+    CString strText;
+    pControl->GetPlainText(strText);
+    EXPECT_EQ(strText, CString(u"hello X"));
+    EXPECT_TRUE(pEdit->textCursor().charFormat().font().bold()) << "the pasted text takes the bold of the selection";
+    form.core.SetFocusShape(nullptr);
 }
