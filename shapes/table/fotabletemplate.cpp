@@ -41,12 +41,34 @@ BOOL FOPTableTemplate::SaveToFile(LPCTSTR lpszPath)
         [this](CFile* pFile, BOOL bAbort) { ReleaseFile(pFile, bAbort); });
 }
 
-// An empty file reads nothing; a broken record gives FALSE.
+// An empty file reads nothing; a broken record gives FALSE. The record is read into a fresh
+// template first, so that a broken file leaves this one as it was.
 BOOL FOPTableTemplate::LoadFromFile(LPCTSTR lpszPath)
 {
-    return FOLoadArchiveFile(
-        CString(lpszPath), [this](CArchive& ar) { Serialize(ar); },
-        [this](CFile* pFile, BOOL bAbort) { ReleaseFile(pFile, bAbort); });
+    FOPTableTemplate trial;
+    bool bRead = false;
+    if (!FOLoadArchiveFile(
+            CString(lpszPath),
+            [&trial, &bRead](CArchive& ar) {
+                trial.Serialize(ar);
+                bRead = true;
+            },
+            [this](CFile* pFile, BOOL bAbort) { ReleaseFile(pFile, bAbort); }))
+        return FALSE;
+    if (!bRead)
+        return TRUE;
+    m_strName = trial.m_strName;
+    const CFOPTableCell* from[] = {&trial.m_TopCell,      &trial.m_BottomCell,      &trial.m_LeftCell,
+                                   &trial.m_RightCell,    &trial.m_BodyCell,        &trial.m_TopLeftCell,
+                                   &trial.m_TopRightCell, &trial.m_BottomRightCell, &trial.m_BottomLeftCell};
+    CFOPTableCell* to[] = {&m_TopCell,      &m_BottomCell,      &m_LeftCell,
+                           &m_RightCell,    &m_BodyCell,        &m_TopLeftCell,
+                           &m_TopRightCell, &m_BottomRightCell, &m_BottomLeftCell};
+    for (int i = 0; i < 9; ++i) {
+        to[i]->CopyFrom(*from[i]);
+        to[i]->m_nVersion = from[i]->m_nVersion;
+    }
+    return TRUE;
 }
 
 void FOPTableTemplate::ReleaseFile(CFile* pFile, BOOL bAbort) { FOReleaseFile(pFile, bAbort); }

@@ -861,6 +861,11 @@ TEST(MetafileShapes, PlaceableWindowsMetafileBecomesAnEnhancedOne)
     const std::vector<BYTE>& bits = emf->GetMetafile()->GetEnhMetaFileBits();
     EXPECT_TRUE(FOIsEnhMetaFile(bits.data(), bits.size()));
     EXPECT_NEAR(emf->GetBoundRect().Width(), 96, 1);
+    // Read back, the stored shape holds the same picture.
+    PicHolder<CFOEMFShape> read;
+    LoadBytes(StoreBytes([&](CArchive& ar) { emf->Serialize(ar); }), [&](CArchive& ar) { read->Serialize(ar); });
+    ASSERT_TRUE(read->GetMetafile());
+    EXPECT_EQ(read->GetMetafile()->GetEnhMetaFileBits(), bits);
     if (!HaveTool("emf2svg-conv"))
         GTEST_SKIP() << "emf2svg-conv is not installed";
     const std::string emfPath = folder / "stored.emf", svgPath = folder / "stored.svg";
@@ -900,6 +905,72 @@ TEST(MetafileShapes, WindowsMetafileDrawsAsTheReferenceConverters)
     // The picture's parts where both put them.
     EXPECT_EQ(ours.pixel(24, 24), qRgb(255, 0, 0));
     EXPECT_EQ(ours.pixel(75, 24), qRgb(0, 0, 255));
+}
+
+// A Windows metafile shape loaded from a placeable file stores the file's header, two zero
+// bytes, then the picture's byte count and bits; read back it has the picture but no pixel size.
+TEST(MetafileShapes, WindowsMetafileShapeStoresThePlaceableHeaderOfItsFile)
+{
+    TempFolder folder;
+    const std::string wmfPath = WritePlaceableWmf(folder);
+    const std::vector<BYTE> file = MetaFileBytes(wmfPath);
+    ASSERT_GT(file.size(), 22u);
+    PicHolder<CFOWMFShape> wmf;
+    wmf->Create(CRect(3, 4, 10, 10));
+    ASSERT_TRUE(wmf->LoadMetafile(PathOf(wmfPath)));
+    EXPECT_EQ(wmf->GetBoundRect(), CRect(3, 4, 99, 52));
+    const std::vector<BYTE>& bits = wmf->GetPicture()->GetEnhMetaFileBits();
+    const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { wmf->Serialize(ar); });
+    ASSERT_GT(bytes.size(), bits.size() + 28);
+    const auto header = bytes.end() - std::ptrdiff_t(bits.size() + 28);
+    EXPECT_TRUE(std::equal(file.begin(), file.begin() + 22, header));
+    EXPECT_EQ(header[22], 0);
+    EXPECT_EQ(header[23], 0);
+    EXPECT_EQ(PictureLongAt(bytes, bytes.size() - bits.size() - 4), LONG(bits.size()));
+    PicHolder<CFOWMFShape> read;
+    LoadBytes(bytes, [&](CArchive& ar) { read->Serialize(ar); });
+    ASSERT_NE(read->GetPicture(), nullptr);
+    EXPECT_EQ(read->GetPicture()->GetEnhMetaFileBits(), bits);
+    int w = -1, h = -1;
+    EXPECT_TRUE(read->GetPictureSize(w, h));
+    EXPECT_EQ(CSize(w, h), CSize(0, 0));
+}
+
+// The enhanced-metafile shape casts the shadow of its outline; the Windows-metafile shape only
+// with a gradient or bitmap shadow fill.
+TEST(MetafileShapes, ShadowsByShadowFill)
+{
+    TempFolder folder;
+    const std::string emfPath = WriteFramedEmf(folder), wmfPath = WritePlaceableWmf(folder);
+    struct Case {
+        bool bEnhanced;
+        int nShadowFill;
+        bool bShadow;
+    };
+    for (const Case c : {Case{true, 1, true}, Case{false, 1, false}, Case{false, 41, false}, Case{false, 42, true}}) {
+        SCOPED_TRACE(std::to_string(c.bEnhanced) + " " + std::to_string(c.nShadowFill));
+        CFOMetafileShapeBase* pShape = c.bEnhanced ? static_cast<CFOMetafileShapeBase*>(new CFOEMFShape)
+                                                   : static_cast<CFOMetafileShapeBase*>(new CFOWMFShape);
+        PicHolder<CFOMetafileShapeBase> shape(pShape);
+        shape->Create(CRect(0, 0, 10, 10));
+        const BOOL bLoaded = c.bEnhanced ? static_cast<CFOEMFShape*>(pShape)->LoadMetafile(PathOf(emfPath))
+                                         : static_cast<CFOWMFShape*>(pShape)->LoadMetafile(PathOf(wmfPath));
+        ASSERT_TRUE(bLoaded);
+        shape->SetPosition(CRect(10, 10, 50, 40));
+        shape->SetPropBool(P_ID_SHADOW, TRUE);
+        shape->SetPropInt(P_ID_SHADOW_OFFSETX, 8);
+        shape->SetPropInt(P_ID_SHADOW_OFFSETY, 8);
+        shape->SetPropColor(P_ID_SHADOW_COLOR, RGB(0, 0, 0));
+        shape->SetPropColor(P_ID_SHADOW_PATTERN_COLOR, RGB(0, 0, 0));
+        shape->SetPropInt(P_ID_SHADOW_BRUSHTYPE, c.nShadowFill);
+        const QImage image = RenderShape(*shape.p, 70, 60);
+        // Right of the picture, inside the shadow's box (18, 18)-(58, 48).
+        int nDark = 0;
+        for (int y = 18; y < 48; ++y)
+            for (int x = 52; x < 58; ++x)
+                nDark += !IsWhite(image.pixel(x, y));
+        EXPECT_EQ(nDark > 0, c.bShadow) << nDark;
+    }
 }
 
 TEST(MetafileShapes, DamagedStoredPicturesGiveThePlaceholderOrAnArchiveError)
@@ -1186,3 +1257,4 @@ TEST(PictureShape, IconFilesBecomePicturesOnWhite)
         pShape->Release();
     }
 }
+

@@ -183,13 +183,23 @@ TEST(TableTemplate, FilesOfItsOwn)
     ASSERT_TRUE(back.LoadFromFile(strPath));
     EXPECT_EQ(U8(back.m_strName), "Nine");
     EXPECT_EQ(back.m_RightCell.m_crFill, 4u);
-    // A truncated file is refused.
+    // A truncated file is refused and leaves the template as it was.
     QFile file(folder.filePath("nine.tpl"));
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     file.resize(file.size() / 2);
     file.close();
     FOPTableTemplate broken;
+    const COLORREF crDefault = broken.m_TopCell.m_crFill;
     EXPECT_FALSE(broken.LoadFromFile(strPath));
+    EXPECT_EQ(U8(broken.m_strName), "Template");
+    EXPECT_EQ(broken.m_TopCell.m_crFill, crDefault);
+    // An empty file reads nothing.
+    QFile empty(folder.filePath("empty.tpl"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    ASSERT_TRUE(back.LoadFromFile(CString::FromUtf8(folder.filePath("empty.tpl").toStdString())));
+    EXPECT_EQ(U8(back.m_strName), "Nine");
+    EXPECT_EQ(back.m_RightCell.m_crFill, 4u);
     EXPECT_FALSE(broken.LoadFromFile(CString::FromUtf8(folder.filePath("none.tpl").toStdString())));
     std::unique_ptr<FOPTableTemplate> clone(tmpl.Clone());
     EXPECT_EQ(clone->m_TopLeftCell.m_crFill, 6u);

@@ -78,6 +78,34 @@ TEST(TableRows, InsertingIntoAOneRowTableAtTheTopCopiesThatRow)
     EXPECT_EQ(Text(*table, 1, 0), CString(u"0,0"));
 }
 
+// A new cell under (or, at the top, over) a cell two columns wide is as wide and fills both
+// slots.
+TEST(TableRows, InsertedRowTakesTheColumnSpanOfItsNeighbour)
+{
+    struct Case {
+        int nRows, nInsert, nWideRow, nSourceRow;
+    };
+    for (const Case c : {Case{2, 2, 1, 1}, Case{2, 1, 0, 0}, Case{1, 0, 0, 1}}) {
+        SCOPED_TRACE(c.nInsert);
+        TablePtr table = MakeTable(c.nRows, 3);
+        CFOPTableCell* pWide = MergeBlock(*table, c.nWideRow, 1, c.nWideRow, 2);
+        pWide->m_crFill = RGB(1, 2, 3);
+        table->InsertRow(c.nInsert);
+        CFOPTableCell* pNew = table->GetCell(c.nInsert, 1);
+        ASSERT_NE(pNew, nullptr);
+        EXPECT_NE(pNew, pWide);
+        EXPECT_TRUE(pNew->IsAt(c.nInsert, 1));
+        EXPECT_EQ(pNew->m_nColSpan, 2);
+        EXPECT_EQ(pNew->m_nRowSpan, 1);
+        EXPECT_TRUE(pNew->m_bMerged);
+        EXPECT_EQ(table->GetCell(c.nInsert, 2), pNew);
+        EXPECT_EQ(pNew->m_crFill, RGB(1, 2, 3));
+        EXPECT_EQ(pNew->GetFrame()->m_rcCell.right, pWide->GetFrame()->m_rcCell.right);
+        EXPECT_EQ(table->GetCell(c.nSourceRow, 1), pWide);
+        EXPECT_EQ(table->GetAllCells().size(), static_cast<std::size_t>((c.nRows + 1) * 3 - 2));
+    }
+}
+
 TEST(TableRows, InsertedRowLaysOutItsCellsAndGrowsTheShape)
 {
     TablePtr table = MakeTable(3, 2);
@@ -406,3 +434,4 @@ TEST(TableRows, RemovingARowKeepsTheHeightsOfABrokenTable)
         EXPECT_EQ(record.m_dHeight, c.dHeight);
     }
 }
+

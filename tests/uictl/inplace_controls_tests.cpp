@@ -1132,6 +1132,56 @@ TEST_F(InplaceControls, NumberEditorBeepsOnRefusedKeysAndShowsTheFixedFormatOnFo
     FOPumpMessages();
 }
 
+// A number field of a page in form mode, opened by moving the focus to it: its editor takes the
+// field's decimals and sign permission, shows the value in the fixed format when it gets the
+// focus, refuses what the format cannot take, and the field keeps the fixed text when the
+// focus leaves.
+TEST_F(InplaceControls, NumberFieldOpenedInFormModeKeepsItsFormat)
+{
+    struct Case {
+        int nDecimals, nNegative;
+        const char16_t *pszValue, *pszShown;
+        const char* pszTyped;
+        const char16_t* pszTaken;
+        int nBeeps;
+    };
+    const Case cases[] = {
+        {3, 1, u"1.5", u"1.500", "", u"1.500", 0},
+        {2, 1, u"", u"0.00", "-12.345", u"-12.34", 1},
+        {0, 1, u"", u"0", "7.5", u"75", 1},
+        {2, 0, u"", u"0.00", "-3", u"3.00", 1},
+    };
+    IcFormPage form(&host);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszTyped);
+        auto* pField = new CFONumberEditShape;
+        pField->Create(CRect(20, 20, 220, 44), CString());
+        pField->m_nDecimals = c.nDecimals;
+        pField->m_bAllowNegative = c.nNegative;
+        pField->SetValueText(c.pszValue);
+        form.page.AddShape(pField);
+        form.core.SetFocusShape(pField);
+        CFOInplaceControl* pControl = pField->GetInplaceControl();
+        ASSERT_NE(pControl, nullptr);
+        EXPECT_EQ(pControl->GetWindow()->GetDlgCtrlID(), 2238);
+        QFocusEvent in(QEvent::FocusIn);
+        QCoreApplication::sendEvent(W(pControl), &in);
+        EXPECT_EQ(WindowTextOf(pControl), CString(c.pszShown));
+        const int nBeeps = AfxGetBeepCount();
+        if (*c.pszTyped) {
+            pControl->GetWindow()->SetWindowText(u"");
+            QTest::keyClicks(W(pControl), c.pszTyped);
+        }
+        EXPECT_EQ(AfxGetBeepCount() - nBeeps, c.nBeeps);
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(W(pControl), &out);
+        EXPECT_EQ(WindowTextOf(pControl), CString(c.pszTaken));
+        form.core.SetFocusShape(nullptr);
+        EXPECT_EQ(pField->GetValueText(), CString(c.pszTaken));
+    }
+    FOPumpMessages();
+}
+
 // The editor writes and takes a '.', so it reads its text with one under a decimal-comma
 // locale too (the program runs in the user's locale).
 TEST_F(InplaceControls, NumberEditorKeepsItsDecimalsUnderADecimalCommaLocale)

@@ -4,6 +4,7 @@
 #include "controls.h"
 #include "pickers/focolorbutton.h"
 #include "pickers/fodropshadow.h"
+#include "pickers/folinepickers.h"
 #include "pickers/fopalettewnd.h"
 #include "pickers/fopickerlist.h"
 #include "proxy/visualproxy.h"
@@ -845,6 +846,63 @@ TEST(PickerList, ReportsReachTheTargetAndTheSelectionTheOwner)
     EXPECT_EQ(host.selected, (std::vector<int>{3}));
 }
 
+// The width, style and arrow lists: "None" (header 0 unless the mode shows only "Default")
+// reports, "Default" only moves the selection; a cell reports its value and closes.
+TEST(PickerList, ValueListsReportTheirPicks)
+{
+    struct Case {
+        int nMode, nIndex;
+        std::vector<std::string> calls;
+    };
+    for (const Case& c : {Case{1, 0, {"none"}}, Case{3, 0, {"none"}}, Case{3, 1, {}}, Case{2, 0, {}}}) {
+        FOPLineWidthPickerList list;
+        list.SetHeaderMode(c.nMode);
+        RecordingNotify notify;
+        list.SetNotify(&notify);
+        list.OnHeaderPick(c.nIndex, TRUE);
+        EXPECT_EQ(notify.calls, c.calls) << c.nMode << " " << c.nIndex;
+        EXPECT_EQ(list.GetSelection(), c.nIndex);
+    }
+    FOPLineWidthPickerList list;  // "None", then 1, 2, 3, 4, 6, 8, 10, 12, 14
+    RecordingNotify notify;
+    list.SetNotify(&notify);
+    EXPECT_EQ(list.OnCellPick(2, TRUE), 1);
+    EXPECT_EQ(list.GetSelection(), 3);
+    EXPECT_EQ(list.OnCustomPick(0, TRUE), 0);
+    EXPECT_EQ(list.OnClose(FALSE), 1);
+    EXPECT_EQ(list.OnClose(TRUE), 0);
+    EXPECT_EQ(notify.calls, (std::vector<std::string>{"pick 3", "clear"}));
+    list.SetInstantSelect(TRUE);
+    EXPECT_FALSE(list.m_bFrameCells);
+    list.SetInstantSelect(FALSE);
+    EXPECT_TRUE(list.m_bFrameCells);
+}
+
+// The "none" value selects the "None" item where there is one, else the first cell; a value no
+// cell holds selects nothing; a new header mode keeps the value selected.
+TEST(PickerList, ValueListsSelectValuesAndKeepThemAcrossHeaderModes)
+{
+    struct Case {
+        int nMode, nValue, nSelected;
+    };
+    for (const Case c : {Case{1, 0, 0}, Case{3, 0, 0}, Case{2, 0, 1}, Case{0, 0, 0}, Case{1, 6, 5}, Case{3, 6, 6},
+                         Case{0, 14, 8}}) {
+        FOPLineWidthPickerList list;
+        list.SetHeaderMode(c.nMode);
+        list.SelectValue(c.nValue);
+        EXPECT_EQ(list.GetSelection(), c.nSelected) << c.nMode << " " << c.nValue;
+    }
+    FOPLineWidthPickerList list;
+    list.SelectValue(6);
+    EXPECT_EQ(list.SelectValue(5), list.m_nCellCount);
+    EXPECT_EQ(list.GetSelection(), 5);
+    list.SetHeaderMode(3);
+    EXPECT_EQ(list.GetSelection(), 6);
+    list.SetHeaderMode(0);
+    EXPECT_EQ(list.GetSelection(), 4);
+    EXPECT_EQ(list.GetSelectedValue(), 6);
+}
+
 TEST(PickerList, DisabledTextIsEmbossed)
 {
     auto colours = [](BOOL bEnabled) {
@@ -870,3 +928,4 @@ TEST(PickerList, DisabledTextIsEmbossed)
 }
 
 }  // namespace
+
