@@ -22,6 +22,7 @@
 #include "edit/foexportchooser.h"
 #include "exception.h"
 #include "forms/foformcontrols.h"
+#include "resource.h"
 #include "shellopen.h"
 #include "shape/fopagehooks.h"
 #include "wnd.h"
@@ -1031,6 +1032,40 @@ TEST_F(CanvasShapeFiles, AddingByAnOffsetIsOneStep)
     EXPECT_EQ(UndoCount(), 2);
     EXPECT_TRUE(page.ContainsShape(pPlain));
     EXPECT_EQ(BoundsOf(pPlain), Bounds(305, 307, 405, 357));
+}
+
+// A page stored as a resource of the program is found by a number or by a name, each of the
+// name and the type; a missing one reads nothing.
+TEST_F(CanvasShapeFiles, AResourceIsFoundByNumberOrByName)
+{
+    AddLinkedPair();
+    FOPContainer shapes(1024, 16, 16);
+    for (CFODrawShape* p : FOShapesOf(&core.m_listSelected))
+        shapes.Append(p);
+    ASSERT_TRUE(core.SaveClipShapesToFile(Path("page.sid"), &shapes));
+    const std::string bytes = Read(Path("page.sid"));
+    AfxRegisterResource(RT_RCDATA, 61031, bytes.data(), bytes.size());
+    ASSERT_TRUE(QDir(dir.path()).mkpath("res/SHAPES"));
+    ASSERT_TRUE(QFile::copy(dir.path() + "/page.sid", dir.path() + "/res/SHAPES/PAGE.SID"));
+    ScopedRestore<CString> folder(&AfxSetResourceFolder, Path("res"), CString());
+    struct Case {
+        const char* name;
+        LPCTSTR lpszName, lpszType;
+        bool bFound;
+    };
+    const Case cases[] = {{"numbers", MAKEINTRESOURCE(61031), RT_RCDATA, true},
+                          {"texts", u"page.sid", u"SHAPES", true},
+                          {"a missing number", MAKEINTRESOURCE(61032), RT_RCDATA, false},
+                          {"a missing text", u"nosuch.sid", u"SHAPES", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FOPContainer read(1024, 16, 16);
+        int nFlag = -1;
+        EXPECT_EQ(core.LoadShapesFromResource(c.lpszName, c.lpszType, &read, &nFlag), c.bFound);
+        EXPECT_EQ(read.GetCount(), c.bFound ? 3u : 0u);
+        EXPECT_EQ(nFlag, c.bFound ? core.IsRulerShown() : -1);
+        read.ReleaseAll<CFODrawShape>();
+    }
 }
 
 TEST_F(CanvasShapeFiles, OpenAppendAddsAtThePasteOffsetInOneStepWithDistinctNames)
