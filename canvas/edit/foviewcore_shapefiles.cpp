@@ -233,7 +233,12 @@ BOOL CFOViewCore::LoadShapesFromResource(LPCTSTR lpszName, LPCTSTR lpszType, FOP
         ar.Close();
     } catch (const CException& e) {
         ShfRelease(read);
-        m_strLastFileError = (IS_INTRESOURCE(lpszName) ? CString() : CString(lpszName)) + u": " + e.GetMessage();
+        CString strName;
+        if (IS_INTRESOURCE(lpszName))
+            strName.Format(u"resource %u", static_cast<unsigned>(reinterpret_cast<UINT_PTR>(lpszName)));
+        else
+            strName = lpszName;
+        m_strLastFileError = strName + u": " + e.GetMessage();
         return FALSE;
     }
     if (pnFlag)
