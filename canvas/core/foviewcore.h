@@ -1552,7 +1552,8 @@ public:
     virtual BOOL LoadClipShapesFromFile(const CString& strPath, FOPContainer* pOut, int* pnFlag);
     virtual BOOL LoadShapesFromFile(const CString& strPath, FOPContainer* pOut);
     virtual void AddShapesWithOffset(const CPoint* pOffset, FOPContainer* pShapes);
-    // A shape record of the program's resources (Qt resource path); FALSE when missing.
+    // A page of shapes among the program's resources, its name and type each a text or a number;
+    // FALSE when missing or unreadable.
     virtual BOOL LoadShapesFromResource(LPCTSTR lpszName, LPCTSTR lpszType, FOPContainer* pOut, int* pnFlag);
     CString m_strLastFileError;
     // Picture export (canvas/edit/foviewcore_export.cpp). Renderings answer as specified.

@@ -153,6 +153,7 @@ void CFOViewCore::OnDragLeave()
         else
             EndOutlineFeedback(dc.Get());
     }
+    EraseContainerMark();
     if (m_bGuideFeedbackShown) {
         DrawGuideFeedback(m_ptGuideFeedback);
         m_bGuideFeedbackShown = FALSE;
@@ -211,6 +212,7 @@ BOOL CFOViewCore::OnDrop(COleDataObject* pDataObject, DROPEFFECT, CPoint)
             FOOverlayDC dc(this, TRUE);
             EndDataDragFeedback(dc.Get());
         }
+        EraseContainerMark();
         if (m_bGuideFeedbackShown) {
             DrawGuideFeedback(m_ptGuideFeedback);
             m_bGuideFeedbackShown = FALSE;

@@ -12,11 +12,10 @@
 #include "page/fodatamodel.h"
 #include "property/foproperties.h"
 #include "property/fopropids.h"
+#include "resource.h"
 #include "shape/fodrawshape.h"
 #include "support/fopcontainer.h"
 #include "winapp.h"
-
-#include <QFile>
 
 #include <set>
 
@@ -216,25 +215,29 @@ BOOL CFOViewCore::LoadShapesFromResource(LPCTSTR lpszName, LPCTSTR lpszType, FOP
     m_strLastFileError.Empty();
     if (!m_pModel || !pOut || !lpszName)
         return FALSE;
-    // Resources are files of the program's Qt resources: ":/<type>/<name>", else ":/<name>".
-    const CString strName(lpszName);
-    const CString strType(lpszType ? lpszType : u"");
-    QFile file(QString::fromStdString((u":/" + strType + u"/" + strName).ToUtf8()));
-    if (strType.IsEmpty() || !file.exists())
-        file.setFileName(QString::fromStdString((u":/" + strName).ToUtf8()));
-    if (!file.open(QIODevice::ReadOnly))
+    // The name and the type may each be a text or a number (MAKEINTRESOURCE).
+    HRSRC hRes = FindResource(AfxGetResourceHandle(), lpszName, lpszType);
+    if (!hRes)
+        hRes = FindResource(nullptr, lpszName, lpszType);
+    if (!hRes)
         return FALSE;
-    const QByteArray bytes = file.readAll();
+    const auto* pData = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, hRes)));
+    const DWORD nSize = SizeofResource(nullptr, hRes);
     FOPContainer read(1024, 16, 16);
     int nFlag = pnFlag ? *pnFlag : 0;
     try {
-        CMemFile mem(reinterpret_cast<const BYTE*>(bytes.constData()), static_cast<UINT>(bytes.size()));
+        CMemFile mem(pData, static_cast<UINT>(nSize));
         CArchive ar(&mem, CArchive::load, 4096);
-        if (!bytes.isEmpty())
+        if (pData && nSize != 0)
             m_pModel->SerializeClipboard(ar, &read, &nFlag);
         ar.Close();
     } catch (const CException& e) {
         ShfRelease(read);
+        CString strName;
+        if (IS_INTRESOURCE(lpszName))
+            strName.Format(u"resource %u", static_cast<unsigned>(reinterpret_cast<UINT_PTR>(lpszName)));
+        else
+            strName = lpszName;
         m_strLastFileError = strName + u": " + e.GetMessage();
         return FALSE;
     }

@@ -133,6 +133,7 @@ void CFOViewCore::CompleteEditRelease(UINT nFlags, const CPoint& ptDevice)
     case 115: {
         const int nToolBefore = m_nDrawShapeType;
         frame(&CFOViewCore::EndMoveFeedback, true);
+        EraseContainerMark();
         OnEndTrackMove(&m_listTrackShapes);
         if (std::abs(dx) >= m_nMoveThreshold || std::abs(dy) >= m_nMoveThreshold) {
             if (bCtrl) {

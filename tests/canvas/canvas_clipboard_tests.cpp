@@ -10,6 +10,7 @@
 #include "oledata.h"
 #include "page/foformprops.h"
 #include "ports/foportshape.h"
+#include "ports/fosubgraphshape.h"
 #include "property/foproperties.h"
 #include "property/fopropids.h"
 #include "property/foregistry.h"
@@ -21,6 +22,7 @@
 #include "edit/foexportchooser.h"
 #include "exception.h"
 #include "forms/foformcontrols.h"
+#include "resource.h"
 #include "shellopen.h"
 #include "shape/fopagehooks.h"
 #include "wnd.h"
@@ -745,6 +747,47 @@ TEST_F(CanvasClipboard, DropWithinThePageCopiesWithCtrlAndMovesWithout)
     }
 }
 
+// Shapes dragged in over a sub-graph highlight it; the drop and the drag's leaving take the
+// highlight off with the ghosts.
+TEST_F(CanvasClipboard, ADragOverASubGraphTakesItsHighlightOffAtTheDropOrTheLeave)
+{
+    for (const bool bDrop : {true, false}) {
+        SCOPED_TRACE(bDrop ? "drop" : "leave");
+        while (page.GetShapeCount() > 0)
+            page.RemoveShape(page.GetShapeAt(0));
+        auto* pSub = new CFOPSubGraphShape;
+        pSub->Create(CRect(300, 300, 600, 600), CString());
+        pSub->UpdateBounds();
+        page.AddShape(pSub);
+        QMimeData mime;
+        mime.setData(kShapeMime, QByteArray("x"));
+        COleDataObject data;
+        data.Attach(&mime);
+        auto* pDragged = new CFODrawPortsShape;
+        FOPPointList points;
+        for (CPoint pt : {CPoint(100, 100), CPoint(150, 100), CPoint(150, 150), CPoint(100, 150)})
+            points.Add(pt);
+        pDragged->CreateFromPoints(points);
+        pDragged->UpdateBounds();
+        core.m_listDroppedShapes.AddTail(pDragged);
+        core.m_nTrackMode = 6;
+        core.m_ptCreateAnchor = CPoint(-50, -50);
+        CPoint from(120, 120), to(420, 420);
+        core.LPtoDPPoint(&from);
+        core.LPtoDPPoint(&to);
+        EXPECT_EQ(core.OnDragOver(&data, 0, from), DROPEFFECT_MOVE);
+        EXPECT_EQ(core.OnDragOver(&data, 0, to), DROPEFFECT_MOVE);
+        ASSERT_TRUE(core.m_bContainerMarkShown);
+        if (bDrop)
+            EXPECT_TRUE(core.OnDrop(&data, DROPEFFECT_MOVE, to));
+        else
+            core.OnDragLeave();
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_FALSE(core.m_bContainerMarkShown);
+        core.m_listDroppedShapes.RemoveAll();
+    }
+}
+
 TEST_F(CanvasClipboard, DropWithoutAKnownFormatOrOverThePressPointTakesNothing)
 {
     QMimeData none;
@@ -877,6 +920,113 @@ TEST_F(CanvasClipboard, MiddleButtonReachesTheShapeOnlyInRunMode)
     page.GetFormProperties()->m_bDesignMode = TRUE;
 }
 
+// A listener that logs the middle-button messages it hears and answers as told.
+class MiddleListener : public FOCanvasListener {
+public:
+    MiddleListener(const void* pOwner, BOOL bAnswer, std::vector<std::string>* pLog, std::string name)
+        : FOCanvasListener(pOwner), m_bAnswer(bAnswer), m_pLog(pLog), m_name(std::move(name))
+    {
+    }
+    BOOL OnMButtonDown(CFOViewCore*, UINT, const CPoint&) override { return Heard("down"); }
+    BOOL OnMButtonUp(CFOViewCore*, UINT, const CPoint&) override { return Heard("up"); }
+    BOOL OnMButtonDblClk(CFOViewCore*, UINT, const CPoint&) override { return Heard("dbl"); }
+
+private:
+    BOOL Heard(const char* what)
+    {
+        m_pLog->push_back(m_name + " " + what);
+        return m_bAnswer;
+    }
+    BOOL m_bAnswer;
+    std::vector<std::string>* m_pLog;
+    std::string m_name;
+};
+
+class CanvasMiddle : public CanvasClipboard {
+protected:
+    CanvasMiddle()
+    {
+        pShape = new MiddleShape;
+        FOPPointList points;
+        for (const CPoint& pt : {CPoint(100, 100), CPoint(200, 100), CPoint(200, 200), CPoint(100, 200)})
+            points.Add(pt);
+        pShape->CreateFromPoints(points);
+        pShape->UpdateBounds();
+        page.AddShape(pShape);
+        at = CPoint(150, 150);
+        core.LPtoDPPoint(&at);
+    }
+    ~CanvasMiddle() override { page.GetFormProperties()->m_bDesignMode = TRUE; }
+    MiddleShape* pShape;
+    CPoint at;
+};
+
+// A listener that answers stops the canvas's own handling of a middle-button message; every
+// listener still hears it, and none is taken off.
+TEST_F(CanvasMiddle, ListenersGoFirstAndStay)
+{
+    page.GetFormProperties()->m_bDesignMode = FALSE;
+    std::vector<std::string> log;
+    int owners[2];
+    core.AddListener(new MiddleListener(&owners[0], TRUE, &log, "a"));
+    core.AddListener(new MiddleListener(&owners[1], FALSE, &log, "b"));
+    core.m_bMiddleButtonFlag = core.m_bMiddleButtonPan = TRUE;
+    EXPECT_TRUE(core.OnMButtonDown(0, at));
+    EXPECT_TRUE(core.OnMButtonUp(0, at));
+    EXPECT_TRUE(core.OnMButtonDblClk(0, at));
+    EXPECT_EQ(log, (std::vector<std::string>{"a down", "b down", "a up", "b up", "a dbl", "b dbl"}));
+    EXPECT_TRUE(pShape->events.empty());
+    EXPECT_EQ(core.m_pMouseOverShape, nullptr);
+    EXPECT_TRUE(core.m_bMiddleButtonFlag);
+    EXPECT_EQ(core.GetListenerCount(), 2);
+    core.RemoveListener(&owners[0]);
+    core.RemoveListener(&owners[1]);
+}
+
+// The press forgets the guide line and makes the canvas the page's first observer in either
+// mode; in run mode it leaves the left press's flags and redraws nothing. Only the release
+// consumes the flags and redraws the shape; the double click leaves the mouse-over shape.
+TEST_F(CanvasMiddle, PressReleaseAndDoubleClickState)
+{
+    RecordingCore other;
+    LayOut(other, &page, 800, 600);
+    int nLine = 0;
+    for (const BOOL bDesign : {TRUE, FALSE}) {
+        SCOPED_TRACE(bDesign);
+        page.GetFormProperties()->m_bDesignMode = bDesign;
+        page.SetFirstObserver(&other);
+        core.m_pCurrentHelpLine = reinterpret_cast<CObject*>(&nLine);
+        EXPECT_TRUE(core.OnMButtonDown(0, at));
+        EXPECT_EQ(core.m_pCurrentHelpLine, nullptr);
+        EXPECT_EQ(page.GetFirstModelObserver(), static_cast<FOModelObserver*>(&core));
+    }
+    other.AttachModel(nullptr);
+    page.SetFirstObserver(&core);
+
+    pShape->events.clear();
+    core.m_bMiddleButtonFlag = core.m_bMiddleButtonPan = TRUE;
+    core.rects.clear();
+    EXPECT_TRUE(core.OnMButtonDown(0, at));
+    EXPECT_EQ(pShape->events, std::vector<std::string>{"down"});
+    EXPECT_TRUE(core.m_bMiddleButtonFlag);
+    EXPECT_TRUE(core.m_bMiddleButtonPan);
+    EXPECT_TRUE(core.rects.empty());
+    EXPECT_TRUE(core.OnMButtonUp(0, at));
+    EXPECT_FALSE(core.m_bMiddleButtonFlag);
+    EXPECT_FALSE(core.m_bMiddleButtonPan);
+    EXPECT_FALSE(core.rects.empty());
+
+    pShape->events.clear();
+    core.SetMouseOverShape(nullptr);
+    CPoint off(500, 500);
+    core.LPtoDPPoint(&off);
+    EXPECT_TRUE(core.OnMButtonDblClk(0, off));
+    EXPECT_TRUE(pShape->events.empty());
+    EXPECT_TRUE(core.OnMButtonDblClk(0, at));
+    EXPECT_EQ(pShape->events, std::vector<std::string>{"dbl"});
+    EXPECT_EQ(core.m_pMouseOverShape, nullptr);
+}
+
 // ---------------------------------------------------------------------------------------
 // Shape files
 
@@ -968,6 +1118,114 @@ TEST_F(CanvasShapeFiles, AWriteFailureLeavesTheOldFileAsItWas)
     other.AttachModel(nullptr);
 }
 
+// A list of shapes saves as the same container of them does and gives back its references;
+// a folder that does not exist fails; an empty file in the clipboard layout reads nothing and
+// leaves the flag; a cut one fails and gives nothing.
+TEST_F(CanvasShapeFiles, ListsContainersAndBadFiles)
+{
+    AddLinkedPair();
+    FOPContainer shapes(1024, 16, 16);
+    CObList list;
+    for (CFODrawShape* p : FOShapesOf(&core.m_listSelected)) {
+        shapes.Append(p);
+        list.AddTail(p);
+    }
+    const int nRefs = pA->GetRefCount();
+    ASSERT_TRUE(core.SaveShapesToFile(Path("a.sid"), &shapes));
+    ASSERT_TRUE(core.SaveShapeListToFile(Path("b.sid"), &list));
+    EXPECT_EQ(pA->GetRefCount(), nRefs);
+    EXPECT_EQ(Read(Path("a.sid")), Read(Path("b.sid")));
+    EXPECT_FALSE(core.SaveShapesToFile(Path("no/such/x.sid"), &shapes));
+    EXPECT_FALSE(core.SaveClipShapesToFile(Path("no/such/x.sid"), &shapes));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/no"));
+
+    QFile empty(dir.path() + "/empty.sid");
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    FOPContainer read(1024, 16, 16);
+    int nFlag = 77;
+    EXPECT_TRUE(core.LoadClipShapesFromFile(Path("empty.sid"), &read, &nFlag));
+    EXPECT_EQ(nFlag, 77);
+    EXPECT_EQ(read.GetCount(), 0u);
+    ASSERT_TRUE(core.SaveClipShapesToFile(Path("c.sid"), &shapes));
+    const std::string bytes = Read(Path("c.sid"));
+    QFile cut(dir.path() + "/cut.sid");
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.data(), static_cast<qint64>(bytes.size() / 2));
+    cut.close();
+    EXPECT_FALSE(core.LoadClipShapesFromFile(Path("cut.sid"), &read, &nFlag));
+    EXPECT_EQ(read.GetCount(), 0u);
+}
+
+// Read shapes join the page in one step even with no offset; an empty list records nothing; a
+// shape without frame handles is placed by its moved bounds.
+TEST_F(CanvasShapeFiles, AddingByAnOffsetIsOneStep)
+{
+    CFODrawShape* pFirst = page.CreateShapeByType(30, CRect(10, 10, 50, 50));
+    ASSERT_NE(pFirst, nullptr);
+    page.AddShape(pFirst);
+    pFirst->Release();
+    FOPContainer shapes(1024, 16, 16);
+    shapes.Append(pFirst);
+    ASSERT_TRUE(core.SaveShapesToFile(Path("one.sid"), &shapes));
+    FOPContainer none(1024, 16, 16);
+    const CPoint zero(0, 0);
+    core.AddShapesWithOffset(&zero, &none);
+    EXPECT_EQ(UndoCount(), 0);
+    FOPContainer read(1024, 16, 16);
+    ASSERT_TRUE(core.LoadShapesFromFile(Path("one.sid"), &read));
+    ASSERT_EQ(read.GetCount(), 1u);
+    core.AddShapesWithOffset(&zero, &read);
+    EXPECT_EQ(UndoCount(), 1);
+    ASSERT_EQ(page.GetShapeCount(), 2);
+    EXPECT_EQ(page.GetShapeAt(1)->GetBoundRect().TopLeft(), CPoint(10, 10));
+    read.ReleaseAll<CFODrawShape>();
+
+    auto* pPlain = new TaggedShape("plain", CRect(300, 300, 400, 350));
+    pPlain->SetFrameHandles(FALSE);
+    FOPContainer plain(1024, 16, 16);
+    plain.Append(pPlain);
+    const CPoint by(5, 7);
+    core.AddShapesWithOffset(&by, &plain);
+    EXPECT_EQ(UndoCount(), 2);
+    EXPECT_TRUE(page.ContainsShape(pPlain));
+    EXPECT_EQ(BoundsOf(pPlain), Bounds(305, 307, 405, 357));
+}
+
+// A page stored as a resource of the program is found by a number or by a name, each of the
+// name and the type; a missing one reads nothing.
+TEST_F(CanvasShapeFiles, AResourceIsFoundByNumberOrByName)
+{
+    AddLinkedPair();
+    FOPContainer shapes(1024, 16, 16);
+    for (CFODrawShape* p : FOShapesOf(&core.m_listSelected))
+        shapes.Append(p);
+    ASSERT_TRUE(core.SaveClipShapesToFile(Path("page.sid"), &shapes));
+    const std::string bytes = Read(Path("page.sid"));
+    AfxRegisterResource(RT_RCDATA, 61031, bytes.data(), bytes.size());
+    ASSERT_TRUE(QDir(dir.path()).mkpath("res/SHAPES"));
+    ASSERT_TRUE(QFile::copy(dir.path() + "/page.sid", dir.path() + "/res/SHAPES/PAGE.SID"));
+    ScopedRestore<CString> folder(&AfxSetResourceFolder, Path("res"), CString());
+    struct Case {
+        const char* name;
+        LPCTSTR lpszName, lpszType;
+        bool bFound;
+    };
+    const Case cases[] = {{"numbers", MAKEINTRESOURCE(61031), RT_RCDATA, true},
+                          {"texts", u"page.sid", u"SHAPES", true},
+                          {"a missing number", MAKEINTRESOURCE(61032), RT_RCDATA, false},
+                          {"a missing text", u"nosuch.sid", u"SHAPES", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FOPContainer read(1024, 16, 16);
+        int nFlag = -1;
+        EXPECT_EQ(core.LoadShapesFromResource(c.lpszName, c.lpszType, &read, &nFlag), c.bFound);
+        EXPECT_EQ(read.GetCount(), c.bFound ? 3u : 0u);
+        EXPECT_EQ(nFlag, c.bFound ? core.IsRulerShown() : -1);
+        read.ReleaseAll<CFODrawShape>();
+    }
+}
+
 TEST_F(CanvasShapeFiles, OpenAppendAddsAtThePasteOffsetInOneStepWithDistinctNames)
 {
     CFODrawShape* pFirst = page.CreateShapeByType(30, CRect(10, 10, 50, 50));
@@ -995,6 +1253,8 @@ TEST_F(CanvasShapeFiles, OpenAppendAddsAtThePasteOffsetInOneStepWithDistinctName
     History().UndoAction();
     EXPECT_EQ(page.GetShapeCount(), 2);
 }
+
+
 
 // ---------------------------------------------------------------------------------------
 // Picture export

@@ -287,39 +287,80 @@ TEST_F(CanvasMove, MoveDragSnapsToTheGridOnlyWithBothGridOptionsAndKeepsShiftOnA
 
 TEST_F(CanvasMove, SingleLinkLandingOnAPortConnectsInOneUndoStep)
 {
+    // Connect type 1 takes only link ends, 2 only link starts.
     struct Case {
+        bool bEnd;  // the link's end lands on the port, else its start
         int nConnectType;
         bool bConnected;
     };
-    for (const Case& c : {Case{0, true}, Case{2, true}, Case{1, false}}) {
+    const Case cases[] = {{false, 0, true}, {false, 2, true}, {false, 1, false},
+                          {true, 0, true},  {true, 1, true},  {true, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.bEnd ? "end" : "start") << " on type " << c.nConnectType);
         CFODrawPortsShape* pOwner = AddOwner(CRect(280, 280, 320, 320));
         auto* pPort = new CFOPortShape;
         pPort->Init(300, 300, pOwner);
         pOwner->AddPort(pPort);
         pPort->SetPropInt(P_ID_PORT_CONNECT_TYPE, c.nConnectType);
         auto* pLink = new CFOLinkShape;
-        const POINT pts[2] = {{98, 101}, {60, 200}};
+        const int nOn = c.bEnd ? 1 : 0, nOff = 1 - nOn;
+        POINT pts[2];
+        pts[nOn] = {98, 101};
+        pts[nOff] = {60, 200};
         pLink->SetPointsAndPorts(pts, 2, nullptr, nullptr);
         page.AddShape(pLink);
         CFOCompList list;
         list.AddTail(pLink);
+        auto portOf = [&] { return c.bEnd ? pLink->GetEndPort() : pLink->GetStartPort(); };
 
         CFOBaseAction* pAction = core.MoveShapesBy(&list, 200, 200);
-        EXPECT_EQ(pLink->GetStartPort() == pPort, c.bConnected) << c.nConnectType;
+        EXPECT_EQ(portOf() == pPort, c.bConnected);
         EXPECT_EQ(pAction == nullptr, c.bConnected) << "a connection goes into a macro";
-        if (c.bConnected)
-            EXPECT_EQ(pLink->GetPoint(0), CPoint(300, 300));
-        else
-            EXPECT_EQ(pLink->GetPoint(0), CPoint(298, 301));
-        EXPECT_EQ(pLink->GetPoint(1), CPoint(260, 400));
+        EXPECT_EQ(pLink->GetPoint(nOn), c.bConnected ? CPoint(300, 300) : CPoint(298, 301));
+        EXPECT_EQ(pLink->GetPoint(nOff), CPoint(260, 400));
         // One undo puts everything back.
         History().UndoAction();
-        EXPECT_FALSE(History().CanUndo()) << c.nConnectType;
-        EXPECT_EQ(pLink->GetStartPort(), nullptr);
-        EXPECT_EQ(pLink->GetPoint(0), CPoint(98, 101));
+        EXPECT_FALSE(History().CanUndo());
+        EXPECT_EQ(portOf(), nullptr);
+        EXPECT_EQ(pLink->GetPoint(nOn), CPoint(98, 101));
         page.RemoveShape(pLink);
         page.RemoveShape(pOwner);
     }
+}
+
+// A plain move is one recorded step that marks the page changed; no offset records nothing; the
+// port tool stays armed after it.
+TEST_F(CanvasMove, PlainMoveIsOneStepAndKeepsThePortTool)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 150, 150));
+    CFOCompList list;
+    list.AddTail(a);
+    page.SetModifiedFlag(FALSE);
+    EXPECT_EQ(core.MoveShapesBy(&list, 0, 0), nullptr);
+    EXPECT_FALSE(History().CanUndo());
+    EXPECT_FALSE(page.IsModified());
+    struct Case {
+        int nModeBefore;
+        int nModeAfter;
+        BOOL bConstrainAfter;
+    };
+    for (const Case& c : {Case{0, 0, TRUE}, Case{47, 47, FALSE}}) {
+        SCOPED_TRACE(c.nModeBefore);
+        core.m_nTrackMode = c.nModeBefore;
+        core.m_bForceConstrain = TRUE;
+        core.m_nCursorId = 0;
+        EXPECT_NE(core.MoveShapesBy(&list, 10, 5), nullptr);
+        EXPECT_TRUE(page.IsModified());
+        EXPECT_EQ(BoundsOf(a), Bounds(110, 105, 160, 155));
+        EXPECT_EQ(core.m_nTrackMode, c.nModeAfter);
+        EXPECT_EQ(core.m_bForceConstrain, c.bConstrainAfter);
+        EXPECT_EQ(core.m_nCursorId, c.nModeBefore == 47 ? 29001 : 0);
+        History().UndoAction();
+        EXPECT_FALSE(History().CanUndo());
+        EXPECT_EQ(BoundsOf(a), Bounds(100, 100, 150, 150));
+    }
+    core.m_nTrackMode = 0;
+    core.m_bForceConstrain = FALSE;
 }
 
 TEST_F(CanvasMove, ShapeDroppedOnASubGraphIsHighlightedAndMovedInOneMacro)
@@ -365,6 +406,40 @@ TEST_F(CanvasMove, ShapeLeavingItsSubGraphGoesBackToThePageInOneStep)
     EXPECT_FALSE(History().CanUndo());
     EXPECT_TRUE(pSub->ContainsChild(a));
     EXPECT_EQ(BoundsOf(a), Bounds(420, 420, 470, 470));
+}
+
+// A shape inside a sub-graph: moved a little it stays there; dropped onto another sub-graph it
+// changes container in one undo step.
+TEST_F(CanvasMove, ShapeInASubGraphStaysOrMovesToAnotherInOneStep)
+{
+    MoveSubGraph* pFrom = AddSubGraph(CRect(100, 100, 300, 300));
+    MoveSubGraph* pTo = AddSubGraph(CRect(500, 100, 800, 400));
+    auto* a = new TaggedShape("a", CRect(120, 120, 170, 170));
+    pFrom->AddChild(a);
+    a->SetParentShape(pFrom);
+    CFOCompList list;
+    list.AddTail(a);
+    struct Case {
+        CSize offset;
+        MoveSubGraph* pParent;
+        bool bPlain;  // a plain move action is returned
+        Bounds moved;
+    };
+    const Case cases[] = {{{10, 10}, pFrom, true, {130, 130, 180, 180}}, {{500, 100}, pTo, false, {620, 220, 670, 270}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset.cx);
+        EXPECT_EQ(core.MoveShapesBy(&list, c.offset.cx, c.offset.cy) != nullptr, c.bPlain);
+        EXPECT_EQ(a->GetParentShape(), c.pParent);
+        EXPECT_TRUE(c.pParent->ContainsChild(a));
+        EXPECT_EQ(pFrom->ContainsChild(a), c.pParent == pFrom);
+        EXPECT_FALSE(page.ContainsShape(a));
+        EXPECT_EQ(BoundsOf(a), c.moved);
+        History().UndoAction();
+        EXPECT_FALSE(History().CanUndo());
+        EXPECT_TRUE(pFrom->ContainsChild(a));
+        EXPECT_FALSE(pTo->ContainsChild(a));
+        EXPECT_EQ(BoundsOf(a), Bounds(120, 120, 170, 170));
+    }
 }
 
 TEST_F(CanvasMove, CompositeOverItsOwnChildShowsNoHighlight)
@@ -723,5 +798,6 @@ TEST_F(CanvasMove, ListenerAnsweringStopsTheMoveButEveryListenerGetsIt)
     EXPECT_EQ(core.m_ptMouseMove, CPoint(1, 1));
     EXPECT_TRUE(core.cursors.empty());
 }
+
 
 }  // namespace

@@ -577,10 +577,46 @@ TEST_F(CanvasSelect, RemovingAShapeFromThePageUnrecorded)
     auto shapes = AddRow(3);
     core.AddToSelection(shapes[0]);
     core.AddToSelection(shapes[1]);
+    core.CheckSelectionChanged(FALSE);
+    core.hooks.clear();
+    core.rects.clear();
+    const int nLive = live;
     core.RemoveShapeFromPage(shapes[2]);
     EXPECT_TRUE(core.m_listSelected.IsEmpty());
     EXPECT_EQ(PageOrder(page), "a b");
     EXPECT_FALSE(History().CanUndo());
+    EXPECT_EQ(live, nLive - 1) << "the page lets the shape go";
+    // The old selection's handles are erased; no change is reported.
+    ASSERT_FALSE(core.rects.empty());
+    EXPECT_EQ(Bounds(core.rects.back()), Bounds(Grown(Union(Outline(shapes[0]), Outline(shapes[1])))));
+    EXPECT_TRUE(core.hooks.empty());
+    core.RemoveShapeFromPage(nullptr);
+    EXPECT_EQ(PageOrder(page), "a b");
+}
+
+// A shape hidden by its own flag or by its property is not selected alone, but the change of
+// the selection since the last report is still reported.
+TEST_F(CanvasSelect, AHiddenShapeAloneStillReportsTheChange)
+{
+    auto shapes = AddRow(2);
+    for (const bool bOwnFlag : {true, false}) {
+        SCOPED_TRACE(bOwnFlag);
+        const BOOL bShow = TRUE, bHide = FALSE;
+        shapes[1]->SetVisible(&bShow);
+        core.SelectAllShapes();
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(shapes[0]);
+        core.hooks.clear();
+        if (bOwnFlag) {
+            shapes[1]->SetVisible(&bHide);
+            shapes[1]->SetPropBool(P_ID_VISIBLE, TRUE);
+        } else {
+            shapes[1]->SetPropBool(P_ID_VISIBLE, FALSE);
+        }
+        core.SelectShapeAlone(shapes[1]);
+        EXPECT_EQ(ListOrder(core.m_listSelected), "a");
+        EXPECT_EQ(core.hooks.size(), 1u);
+    }
 }
 
 TEST_F(CanvasSelect, EndOfAPressOnASelectedShape)
@@ -602,5 +638,6 @@ TEST_F(CanvasSelect, EndOfAPressOnASelectedShape)
         EXPECT_TRUE(core.m_bPressedOnShape);
     }
 }
+
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "property/fopropids.h"
 #include "links/folinkshape.h"
 #include "ports/foportshape.h"
+#include "ports/fosubgraphshape.h"
 #include "shape/focompositeshape.h"
 #include "shape/fodrawportsshape.h"
 #include "wnd.h"
@@ -563,6 +564,32 @@ TEST_F(CanvasTransformPixels, ReleaseTakesTheDragFeedbackOffTheScreen)
         EXPECT_EQ(n, 0);
         page->GetHistory().UndoAction();
     }
+}
+
+// A shape dragged onto a sub-graph highlights it; the release that drops it there takes the
+// highlight off with the ghosts.
+TEST_F(CanvasTransformPixels, ADropIntoASubGraphTakesItsHighlightOffTheScreen)
+{
+    auto* pShape = new TaggedShape("s", CRect(20, 20, 60, 50));
+    page->AddShape(pShape);
+    auto* pSub = new CFOPSubGraphShape;
+    pSub->Create(CRect(140, 60, 290, 190), CString());
+    pSub->UpdateBounds();
+    page->AddShape(pSub);
+    CFOViewCore& core = View();
+    core.OnMouseMove(0, Device(CPoint(40, 35)));
+    core.OnLButtonDown(MK_LBUTTON, Device(CPoint(40, 35)));
+    core.OnMouseMove(MK_LBUTTON, Device(CPoint(45, 40)));
+    core.OnMouseMove(MK_LBUTTON, Device(CPoint(200, 120)));
+    ASSERT_TRUE(core.m_bContainerMarkShown);
+    core.OnLButtonUp(0, Device(CPoint(200, 120)));
+    EXPECT_TRUE(pSub->ContainsChild(pShape));
+    EXPECT_EQ(core.m_nTrackMode, 0);
+    EXPECT_FALSE(core.m_bContainerMarkShown);
+    int n = 0;
+    for (int y = 0; y < 300; ++y)
+        n += OverlayMarksInRow(View(), y, 0, 400);
+    EXPECT_EQ(n, 0);
 }
 
 // A band dragged to the edge scrolls the canvas: the band is taken off where it was and drawn

@@ -251,6 +251,57 @@ TEST_F(CanvasZoom, RulersCoverThePageAndTheExtraLength)
     core.m_pHorzRuler = core.m_pVertRuler = nullptr;
 }
 
+// Only a shown horizontal ruler takes its 18 pixels from the room a fit has.
+TEST_F(CanvasZoom, FitsLeaveRoomOnlyForAShownHorizontalRuler)
+{
+    struct Case {
+        const char* name;
+        bool bHorz, bHorzShown, bVert;
+        int nZoom;
+    };
+    const Case cases[] = {{"none", false, false, false, 50},
+                          {"horizontal hidden", true, false, false, 50},
+                          {"vertical only", false, false, true, 50},
+                          {"horizontal shown", true, true, false, 49}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.m_pHorzRuler = c.bHorz ? new ZoomTestRuler : nullptr;
+        core.m_pVertRuler = c.bVert ? new ZoomTestRuler : nullptr;
+        if (c.bHorz && !c.bHorzShown) {
+            const BOOL bHidden = FALSE;
+            core.m_pHorzRuler->GetRulerShape()->SetVisible(&bHidden);
+        }
+        core.SetZoomPercent(100, 100);
+        core.ZoomToFitPage();
+        EXPECT_EQ(core.GetZoomPercent(), CSize(c.nZoom, c.nZoom));
+        delete core.m_pHorzRuler;
+        delete core.m_pVertRuler;
+        core.m_pHorzRuler = core.m_pVertRuler = nullptr;
+    }
+}
+
+// At every zoom the rulers reach past the page by the whole visible area.
+TEST_F(CanvasZoom, RulersReachAcrossTheViewAtEveryZoom)
+{
+    auto* pHorz = new ZoomTestRuler;
+    auto* pVert = new ZoomTestRuler;
+    core.m_pHorzRuler = pHorz;
+    core.m_pVertRuler = pVert;
+    for (int nZoom : {400, 100, 50, 25, 10}) {
+        SCOPED_TRACE(nZoom);
+        pHorz->GetRulerShape()->SetPosition(CRect(0, 0, 10, 18));
+        pVert->GetRulerShape()->SetPosition(CRect(0, 0, 18, 10));
+        core.SetZoomPercent(nZoom, nZoom);
+        core.UpdateRulerExtents();
+        const CSize v = core.GetVisibleSize();
+        EXPECT_GE(pHorz->GetRulerShape()->GetBoundRect().right, 2000 + v.cx);
+        EXPECT_GE(pVert->GetRulerShape()->GetBoundRect().bottom, 1000 + v.cy);
+    }
+    delete core.m_pHorzRuler;
+    delete core.m_pVertRuler;
+    core.m_pHorzRuler = core.m_pVertRuler = nullptr;
+}
+
 // Where a zoom to a rectangle leaves the view: the rectangle's centre at the view's centre, the
 // view kept on the page with the page's near edge winning, then half the page margin added.
 TEST_F(CanvasZoom, ZoomToRectKeepsTheViewOnThePage)
@@ -464,5 +515,6 @@ TEST_F(CanvasZoom, ScaleToTheResolutionOfADevice)
     }
     core.SetMapModeValue(MM_ANISOTROPIC);
 }
+
 
 }  // namespace
