@@ -89,13 +89,23 @@ BOOL CFODrawImage::IsSameImage(const CFODrawImage* pOther) const
 {
     if (!pOther)
         return FALSE;
-    if (m_nImageId != 0 && m_nImageId == pOther->m_nImageId)
-        return TRUE;
-    if (m_strName.IsEmpty() || m_strName != pOther->m_strName)
+    // Ids and names only propose a match: pasted pictures share names by chance, and a file
+    // may have changed since a picture of its path was loaded, so the pixels (of every frame)
+    // decide.
+    if (!(m_nImageId != 0 && m_nImageId == pOther->m_nImageId) &&
+        (m_strName.IsEmpty() || m_strName != pOther->m_strName))
         return FALSE;
-    // Pasted pictures share names by chance: only the pixels tell.
-    if (m_strName.Find(u"BitmapClip ") >= 0)
-        return SamePixels(GetBitmap(), pOther->GetBitmap());
+    auto* pThis = const_cast<CFODrawImage*>(this);
+    auto* pThat = const_cast<CFODrawImage*>(pOther);
+    const int nFrames = GetFrameCount();
+    if (nFrames != pOther->GetFrameCount())
+        return FALSE;
+    if (nFrames <= 1)
+        return SamePixels(pThis->GetBitmap(), pThat->GetBitmap());
+    for (int i = 0; i < nFrames; ++i)
+        if (GetFrameDelay(i) != pOther->GetFrameDelay(i) || GetFrameLeft(i) != pOther->GetFrameLeft(i) ||
+            GetFrameTop(i) != pOther->GetFrameTop(i) || !SamePixels(pThis->GetFrameBitmap(i), pThat->GetFrameBitmap(i)))
+            return FALSE;
     return TRUE;
 }
 

@@ -41,9 +41,8 @@ public:
     virtual int GetFrameDelay(int) const { return 0; }
     virtual int GetFrameLeft(int) const { return 0; }
     virtual int GetFrameTop(int) const { return 0; }
-    // Same picture: the same non-zero id, or the same non-empty name; pictures pasted from
-    // the clipboard (names with "BitmapClip ") must also have equal size, depth, colour table
-    // and pixels.
+    // Same picture: the same non-zero id or the same non-empty name, and equal size, depth,
+    // colour table and pixels (of every frame, with its delay and place).
     virtual BOOL IsSameImage(const CFODrawImage* pOther) const;
     // The same non-zero id or the same non-empty name.
     virtual BOOL IsEqual(const CFODrawImage* pOther) const;

@@ -195,8 +195,18 @@ TEST(FODrawImage, IdentityRules)
     CFODrawImage file1, file2, ided1, ided2, unnamed1, unnamed2;
     file1.SetName(u"/pictures/17.bmp");
     file2.SetName(u"/pictures/17.bmp");
+    EXPECT_TRUE(file1.IsSameImage(&file2));
+    // A file's path names its picture, but the file may have changed since: pixels decide.
     file2.GetBitmap()->Create(3, 3, 24);
-    EXPECT_TRUE(file1.IsSameImage(&file2));  // by name alone
+    EXPECT_FALSE(file1.IsSameImage(&file2));
+    std::unique_ptr<CFODrawImage> path1(MakeClip(u"/pictures/18.bmp", 4, 4, 1));
+    std::unique_ptr<CFODrawImage> path2(MakeClip(u"/pictures/18.bmp", 4, 4, 1));
+    std::unique_ptr<CFODrawImage> changed(MakeClip(u"/pictures/18.bmp", 4, 4, 1, 40));
+    EXPECT_TRUE(path1->IsSameImage(path2.get()));
+    EXPECT_FALSE(path1->IsSameImage(changed.get()));
+    std::unique_ptr<CFODrawImage> id1(MakeClip(u"", 4, 4, 1)), id2(MakeClip(u"", 4, 4, 1, 40));
+    id1->SetImageId(4), id2->SetImageId(4);
+    EXPECT_FALSE(id1->IsSameImage(id2.get()));
     ided1.SetImageId(5), ided1.SetName(u"x");
     ided2.SetImageId(6), ided2.SetName(u"x");
     EXPECT_TRUE(ided1.IsSameImage(&ided2));  // the name test follows the id test

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 using namespace bmptest;
 
@@ -197,6 +198,35 @@ TEST(FODrawImageGIF, FramesMadeByGifsicle)
     ASSERT_TRUE(interlaced.LoadFile(dir.Path("i.gif")));
     for (long y = 0; y < 20; ++y)
         EXPECT_EQ(ScreenColor(interlaced.GetBitmap(), 0, y), ScreenColor(gif.GetFrameBitmap(0), 0, y)) << y;
+}
+
+TEST(FODrawImageGIF, PicturesOfOneNameAreTheSameOnlyWithEqualFrames)
+{
+    TempDir dir;
+    GifImage a;
+    a.controlBefore = 5;
+    GifImage b = a;
+    b.color = 2;
+    GifImage slow = b;
+    slow.controlBefore = 9;
+    WriteBytes(dir.File("ab.gif"), MakeGif({a, b}, 4, 4));
+    WriteBytes(dir.File("aa.gif"), MakeGif({a, a}, 4, 4));
+    WriteBytes(dir.File("a-slow.gif"), MakeGif({a, slow}, 4, 4));
+    WriteBytes(dir.File("a.gif"), MakeGif({a}, 4, 4));
+    const auto load = [&](const char* file) {
+        auto p = std::make_unique<CFODrawImageGIF>();
+        EXPECT_TRUE(p->LoadFile(dir.Path(file)));
+        p->SetName(u"/pictures/anim.gif");  // one path, its file rewritten between loads
+        return p;
+    };
+    const auto ab = load("ab.gif");
+    EXPECT_TRUE(ab->IsSameImage(load("ab.gif").get()));
+    // The first frames are equal in every case below.
+    for (const char* other : {"aa.gif", "a-slow.gif", "a.gif"}) {
+        const auto o = load(other);
+        EXPECT_FALSE(ab->IsSameImage(o.get())) << other;
+        EXPECT_FALSE(o->IsSameImage(ab.get())) << other;
+    }
 }
 
 TEST(FODrawImageGIF, GraphicControlCarriesOverAndDefaults)

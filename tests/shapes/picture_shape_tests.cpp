@@ -319,6 +319,39 @@ TEST(PictureShape, PastedPicturesOfOneNameShareOnlyWithEqualPixels)
     EXPECT_EQ(pC->GetImage()->GetBitmap()->GetPixelColor(7, 0), RGB(255, 0, 0));
 }
 
+TEST(PictureShape, AFileChangedOnDiskIsNotSharedWithItsOldPicture)
+{
+    TempFolder folder;
+    const std::string path = folder / "logo.png";
+    const auto write = [&](QRgb colour) {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(QString::fromStdString(path), "PNG"));
+    };
+    write(kRed);
+    auto pOld = NewPicture(CRect(0, 0, 10, 10));
+    ASSERT_TRUE(pOld->LoadImageFile(CString(path.c_str()), 4, 0xFFFFFF));
+    auto pSame = NewPicture(CRect(0, 0, 10, 10));
+    ASSERT_TRUE(pSame->LoadImageFile(CString(path.c_str()), 4, 0xFFFFFF));
+    EXPECT_EQ(pSame->GetImage(), pOld->GetImage());
+
+    // The file is replaced while the first picture is still held: the new load shows the new
+    // pixels, and a shape read from a record of the same name keeps its own.
+    write(kKey);
+    auto pNew = NewPicture(CRect(0, 0, 10, 10));
+    ASSERT_TRUE(pNew->LoadImageFile(CString(path.c_str()), 4, 0xFFFFFF));
+    EXPECT_NE(pNew->GetImage(), pOld->GetImage());
+    EXPECT_EQ(pNew->GetImage()->GetBitmap()->GetPixelColor(0, 0), RGB(10, 200, 30));
+    EXPECT_EQ(pOld->GetImage()->GetBitmap()->GetPixelColor(0, 0), RGB(255, 0, 0));
+
+    RoundTripPage page;
+    auto* pRead = dynamic_cast<CFOImageShape*>(page.StoreAndRead(pNew.get()));
+    ASSERT_TRUE(pRead);
+    EXPECT_EQ(pRead->GetImage(), pNew->GetImage());
+    pNew.reset();
+    EXPECT_EQ(pRead->GetImage()->GetBitmap()->GetPixelColor(0, 0), RGB(10, 200, 30));
+}
+
 TEST(PictureShape, RecordOfFormat24HasNoPresenceFlag)
 {
     TempFolder folder;
