@@ -140,6 +140,34 @@ TEST_F(ActorFeedback, FrameOfType102DrawsTheInnerFrameLower)
     EXPECT_EQ(0, actors.GetDrawnCount());
 }
 
+// Plain frames draw their outline; the frame of type 101 also an inner one 14 inside.
+TEST_F(ActorFeedback, FrameOutlinesByType)
+{
+    struct Case {
+        int type;
+        bool inner;
+    };
+    for (const Case& c : {Case{0, false}, Case{100, false}, Case{101, true}}) {
+        SCOPED_TRACE(c.type);
+        TaggedShape* a = Add("a", CRect(10, 10, 90, 90));
+        a->SetShapeType(c.type);
+        Track({a});
+        const QImage before = Snapshot();
+        int nHandle = 0;
+        actors.TrackRectHandles(&dc, 90, 90, &nHandle, 0, 0);
+        EXPECT_TRUE(IsBlack(10, 50));  // outer left edge
+        EXPECT_TRUE(IsBlack(50, 10));  // outer top edge
+        EXPECT_EQ(c.inner, IsBlack(24, 50));
+        EXPECT_EQ(c.inner, IsBlack(50, 24));
+        EXPECT_EQ(c.inner, IsBlack(76, 50));
+        EXPECT_FALSE(IsBlack(50, 42));  // no lowered top
+        actors.EndRectHandleFeedback(&dc);
+        EXPECT_TRUE(Snapshot() == before);
+        actors.Reset();
+        page.RemoveShape(a);
+    }
+}
+
 TEST_F(ActorFeedback, FrameOfOtherTypesDrawsNothing)
 {
     TaggedShape* a = Add("a", CRect(10, 10, 90, 90));

@@ -272,7 +272,66 @@ TEST(CanvasHitTest, HitIndexTable)
         int nIndex = -1, nDirection = 0;
         return t.core.HitTestSpecialHandles(p, 200, 150, &nIndex, &nDirection) ? nIndex : -100;
     };
+    // The resize handle of a frameless rectangle at the point.
+    auto resize = [](HxPage& t, CPoint pt) {
+        TaggedShape* p = t.AddSelected("r", CRect(100, 100, 300, 200), FALSE);
+        t.DrawHandles();
+        int nIndex = -1;
+        return t.core.HitTestShapeHandles(p, pt.x, pt.y, &nIndex) ? nIndex : -100;
+    };
+    // A special handle of the type behind one of another kind; -1 unless the direction stays
+    // unset.
+    auto special = [](HxPage& t, int nType) {
+        CFODrawShape* p = t.AddSelected("s", CRect(100, 100, 300, 200));
+        t.core.m_specialHandles.RemoveAll();
+        t.AddSpecial(CPoint(120, 120), 9);
+        t.AddSpecial(CPoint(200, 150), nType);
+        t.core.m_bEditPoints = TRUE;
+        int nIndex = -1, nDirection = 0;
+        if (!t.core.HitTestSpecialHandles(p, 205, 155, &nIndex, &nDirection))
+            return -100;
+        return nDirection == -1 ? nIndex : -1;
+    };
     const Case cases[] = {
+        {"top-left resize handle", [&](HxPage& t) { return resize(t, CPoint(100, 100)); }, 0},
+        {"top centre resize handle", [&](HxPage& t) { return resize(t, CPoint(200, 100)); }, 1},
+        {"top-right resize handle", [&](HxPage& t) { return resize(t, CPoint(300, 100)); }, 2},
+        {"right centre resize handle", [&](HxPage& t) { return resize(t, CPoint(300, 150)); }, 3},
+        {"bottom centre resize handle", [&](HxPage& t) { return resize(t, CPoint(200, 200)); }, 5},
+        {"bottom-left resize handle", [&](HxPage& t) { return resize(t, CPoint(100, 200)); }, 6},
+        {"left centre resize handle", [&](HxPage& t) { return resize(t, CPoint(100, 150)); }, 7},
+        {"a miss on every resize handle leaves the count", [&](HxPage& t) {
+             resize(t, CPoint(200, 150));
+             int nIndex = -1;
+             t.core.HitTestShapeHandles(t.page.GetShapeAt(0), 200, 150, &nIndex);
+             return nIndex;
+         }, 8},
+        {"first anchor", [&](HxPage& t) { return special(t, 14); }, 0},
+        {"third anchor", [&](HxPage& t) { return special(t, 16); }, 2},
+        {"fourth anchor", [&](HxPage& t) { return special(t, 17); }, 3},
+        {"fifth anchor", [&](HxPage& t) { return special(t, 18); }, 4},
+        {"text anchor", [&](HxPage& t) { return special(t, 19); }, 6},
+        {"a handle of no special type keeps its position", [&](HxPage& t) { return special(t, 12); }, 1},
+        {"a multi-selection of frameless shapes has no rotation handle",
+         [](HxPage& t) {
+             t.AddSelected("a", CRect(100, 100, 300, 200), FALSE);
+             t.AddSelected("b", CRect(400, 100, 500, 300), FALSE);
+             t.core.m_bFreeRotate = TRUE;
+             t.core.UpdateHandleMetrics();
+             const CPoint at = t.core.m_ptRotateHandleStart;
+             return t.core.HitTestSelectionRotateHandle(at.x, at.y) ? 1 : -100;
+         },
+         -100},
+        {"a multi-selection with a frame has its rotation handle",
+         [](HxPage& t) {
+             t.AddSelected("a", CRect(100, 100, 300, 200), FALSE);
+             t.AddSelected("b", CRect(400, 100, 500, 300));
+             t.core.m_bFreeRotate = TRUE;
+             t.core.UpdateHandleMetrics();
+             const CPoint at = t.core.m_ptRotateHandleStart;
+             return t.core.HitTestSelectionRotateHandle(at.x, at.y) ? 1 : -100;
+         },
+         1},
         {"a resize-protected link still reports its vertices",
          [](HxPage& t) {
              TaggedShape* p = t.AddSelected("l", CRect(100, 100, 300, 200), FALSE);

@@ -74,6 +74,37 @@ TEST_F(ShapeActors, MoveDrawsOneRectangleAndEndErasesIt)
     EXPECT_TRUE(Snapshot() == before);
 }
 
+// The moved outline is drawn with the tracking brush over the page: inside it the light fill.
+TEST_F(ShapeActors, MoveOutlineIsFilledWithTheTrackingBrush)
+{
+    Track();
+    actors.TrackMove(&dc, 40, 40, CPoint());
+    EXPECT_EQ(qRgb(240, 242, 255), Snapshot().pixel(55, 45) | 0xff000000);
+    EXPECT_EQ(qRgb(255, 255, 255), Snapshot().pixel(15, 5) | 0xff000000);  // where the shapes are
+    actors.EndMoveFeedback(&dc);
+}
+
+// Nothing selected: no stored rectangle, and the outline of a move has no size.
+TEST_F(ShapeActors, EmptySelectionGivesAnOutlineOfNoSize)
+{
+    Track();
+    CFOCompList empty;
+    actors.SetShapes(&empty, page.GetShapeCount());
+    EXPECT_EQ(0, actors.GetActorCount());
+    EXPECT_EQ(Bounds(0, 0, 0, 0), Bounds(actors.GetStoredRect()));
+    actors.ResetOutline();
+    actors.TrackMove(&dc, 3, 4, CPoint());
+    CRect rc;
+    actors.GetBoundRect(rc);
+    EXPECT_EQ(Bounds(3, 4, 3, 4), Bounds(rc));
+    actors.EndMoveFeedback(&dc);
+    const QImage before = Snapshot();
+    actors.DragVertex(&dc, 0, 0, CPoint(5, 5), 0);
+    actors.TrackRotateByPoints(&dc, CPoint(1, 1), CPoint(5, 9));
+    EXPECT_EQ(0, actors.GetDrawnCount());
+    EXPECT_TRUE(Snapshot() == before);
+}
+
 TEST_F(ShapeActors, ScaleAndRotateDrawTwiceRestoreTheImage)
 {
     Track();
@@ -85,12 +116,16 @@ TEST_F(ShapeActors, ScaleAndRotateDrawTwiceRestoreTheImage)
     EXPECT_FALSE(Snapshot() == before);
     actors.EndScaleFeedback(&dc);
     EXPECT_TRUE(Snapshot() == before);
+    actors.EndScaleFeedback(&dc);  // a second end draws nothing
+    EXPECT_TRUE(Snapshot() == before);
 
     actors.ResetOutline();
     EXPECT_EQ(1, actors.TrackRotateAbout(&dc, 15, 5, 900, nullptr));
     actors.GetBoundRect(rc);
     EXPECT_EQ(Bounds(10, -10, 20, 20), Bounds(rc));  // a quarter turn about the middle
     EXPECT_FALSE(Snapshot() == before);
+    actors.EndRotateFeedback(&dc);
+    EXPECT_TRUE(Snapshot() == before);
     actors.EndRotateFeedback(&dc);
     EXPECT_TRUE(Snapshot() == before);
 }
@@ -103,6 +138,20 @@ TEST_F(ShapeActors, FrameHandleOutsideRangeDoesNothing)
     actors.DragFrameHandle(&dc, CPoint(5, 5), 29);
     EXPECT_EQ(0, actors.GetDrawnCount());
     EXPECT_TRUE(Snapshot() == before);
+}
+
+TEST_F(ShapeActors, FrameHandlesAtTheEndsOfTheRangeDrawTheGhost)
+{
+    Track();
+    const QImage before = Snapshot();
+    for (int nHandle : {21, 28}) {
+        actors.DragFrameHandle(&dc, CPoint(5, 5), nHandle);
+        EXPECT_EQ(1, actors.GetDrawnCount()) << nHandle;
+        EXPECT_FALSE(Snapshot() == before) << nHandle;
+        actors.EndFrameHandleFeedback(&dc);
+        EXPECT_EQ(0, actors.GetDrawnCount()) << nHandle;
+        EXPECT_TRUE(Snapshot() == before) << nHandle;
+    }
 }
 
 TEST_F(ShapeActors, HandleGhostDrawnTwiceRestoresTheImage)

@@ -147,6 +147,46 @@ TEST_F(ExprDataTest, DatabaseFieldAndPlaceholders)
     EXPECT_EQ(U8(lone.Compute(0)), "");
 }
 
+// Values of a linked table for the record, reduced by the aggregate mode.
+TEST_F(ExprDataTest, DatabaseLinkedValues)
+{
+    Open("No,Name\n1,a\n2,b\n3,c\n");
+    const std::string lines = m_dir + "/lines.csv";
+    std::ofstream(lines, std::ios::binary) << "Ord,Item,Qty,Pos\n1,Pen,2,2\n1,Pad,3,1\n1,,4,3\n2,Cap,5,1\n";
+    ASSERT_EQ(m_template.GetSourceManager().AddNewVDPConnect(CString::FromUtf8("file=" + lines + ";link=1")), 1)
+        << U8(m_template.GetSourceManager().GetLastError());
+    auto* p = Add<CPXExpressDB>(u"L");
+    p->m_nLink = 1;
+    p->m_strLinkTable = u"lines";
+    p->m_strQuery3 = u"Ord";
+    p->m_strQuery4 = u"No";
+    p->m_strQuery5 = u"Pos";
+    struct Case {
+        const char16_t* field;
+        int mode;
+        int record;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {u"Item", 0, 0, "Pad"},  // ordered by Pos
+        {u"Item", 10, 0, "2:\r\nPad\r\nPen"},
+        {u"Item", 21, 0, "Pen"},
+        {u"Item", 23, 0, ""},
+        {u"Item", 8, 1, "1"},
+        {u"Item", 8, 2, "0"},  // no linked rows
+        {u"Qty", 4, 0, "9.000000"},
+        {u"Qty", 3, 0, "3.000000"},
+        {u"Qty", 3, 2, "0"},
+        {u"Qty", 0, -1, "[Qty]"},
+    };
+    for (const Case& c : cases) {
+        p->m_strLinkValueField = c.field;
+        p->m_nAggregate = c.mode;
+        EXPECT_EQ(U8(p->Compute(c.record)), c.expected) << U8(CString(c.field)) << " mode " << c.mode << " record "
+                                                         << c.record;
+    }
+}
+
 TEST_F(ExprDataTest, DatabaseRecordLayouts)
 {
     CPXExpressDB d;
@@ -264,6 +304,8 @@ TEST_F(ExprDataTest, InputValue)
     p->m_strInput = u"x";
     p->m_nRounding = 99;
     EXPECT_EQ(U8(p->Compute(0)), "0");
+    p->m_strInput = u"12abc";  // the number it begins with
+    EXPECT_EQ(U8(p->Compute(0)), "12");
     // Each rounding adds its addend and keeps its count of decimals.
     struct Rounding {
         const char16_t* input;
@@ -305,6 +347,18 @@ TEST_F(ExprDataTest, InputValue)
     p->m_nMode = CPXExpressScreen::modeLetters;
     p->m_strInput = u"ab12cd";
     EXPECT_EQ(U8(p->Compute(0)), "ab12");
+    // A mask is at most 30 places long.
+    p->m_nMode = CPXExpressScreen::modeDigits;
+    p->m_nMaxLength = 40;
+    p->m_strInput = u"1234567890123456789012345678901234567890";
+    EXPECT_EQ(U8(p->Compute(0)), "123456789012345678901234567890");
+    p->m_nMaxLength = 0;
+    EXPECT_EQ(U8(p->Compute(0)), "");
+    // Without a template there is no value, not even the design placeholder.
+    CPXExpressScreen lone;
+    lone.m_strInput = u"a";
+    EXPECT_EQ(U8(lone.Compute(0)), "");
+    EXPECT_EQ(U8(lone.Compute(-1)), "");
     EXPECT_FALSE(p->ValidateInput(CString()));
     EXPECT_TRUE(p->ValidateInput(CString(u" ")));
 
@@ -373,6 +427,18 @@ TEST_F(ExprDataTest, CalculationAndScript)
     EXPECT_EQ(U8(c->Compute(1)), "");
     c->m_nEmptyWhenZero = 0;
     EXPECT_EQ(U8(c->Compute(1)), "0");
+    // With the flag a result that reads as no number or as 0 is empty.
+    struct Result {
+        const char16_t* formula;
+        int flag;
+        const char* expected;
+    };
+    for (const Result& r : {Result{u"\"abc\"", 1, ""}, Result{u"\"abc\"", 0, "abc"}, Result{u"\"0.0\"", 1, ""},
+                            Result{u"[A] * 1.25", 1, "2.5"}}) {
+        c->m_strFormula = r.formula;
+        c->m_nEmptyWhenZero = r.flag;
+        EXPECT_EQ(U8(c->Compute(0)), r.expected) << U8(CString(r.formula)) << " flag " << r.flag;
+    }
 
     auto* s = Add<CPXExpressScript>(u"Scr");
     s->m_strLanguage = u"JScript";
@@ -384,6 +450,14 @@ TEST_F(ExprDataTest, CalculationAndScript)
     EXPECT_EQ(U8(s->Compute(0)), "v:\"); x = (\"");
     s->m_strCode = u"syntax error (";
     EXPECT_EQ(U8(s->Compute(0)).rfind("Error:", 0), 0u);
+    // Run mode: the code's first procedure runs, without arguments.
+    s->m_nRunMode = 1;
+    s->m_strCode = u"function g() { return [A] * 3; }";
+    EXPECT_EQ(U8(s->Compute(0)), "6");
+    s->m_strLanguage = u"VBScript";
+    s->m_strCode = u"Function F()\r\nF = [B] & \"!\"\r\nEnd Function";
+    EXPECT_EQ(U8(s->Compute(0)), "3!");
+    s->m_nRunMode = 0;
 
     CPXExpressScript def;
     EXPECT_EQ(U8(def.m_strCode), "\"Value\"=\"[Field]\"");
