@@ -77,9 +77,9 @@ double SegmentDistanceLessHalfWidth(POINT a, POINT b, double width, POINT p)
     const double t = (ux * wx + uy * wy) / uu;
     if (t < 0) return Length(wx, wy);
     if (t > 1) return Length(double(p.x) - b.x, double(p.y) - b.y);
-    POINT s{b.x - a.x, b.y - a.y};
-    FOScalePoint(s, t);
-    const double d = Length(double(s.x) - wx, double(s.y) - wy) - width / 2.0;
+    // u scaled by t and rounded as FOScalePoint does, without forming b - a as an int.
+    const double sx = FORound(ux * t), sy = FORound(uy * t);
+    const double d = Length(sx - wx, sy - wy) - width / 2.0;
     return d < 0 ? 0 : d;
 }
 

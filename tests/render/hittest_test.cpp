@@ -59,6 +59,10 @@ TEST(FONearestPointOnPolyline, NearestSegmentPoint)
     EXPECT_EQ(out, (POINT{100, 60}));
     FONearestPointOnPolyline(out, pts, 1, &line, 2.0, POINT{7, 7});
     EXPECT_EQ(out, (POINT{7, 7}));
+    // A segment longer than the int range is measured as well as a short one.
+    const POINT wide[] = {{-2000000000, 0}, {2000000000, 0}, {2000000000, 1000}};
+    FONearestPointOnPolyline(out, wide, 3, &segment, 2.0, POINT{5, 7});
+    EXPECT_EQ(out, (POINT{5, 0}));
 }
 
 TEST(FOLineInsideRect, CornersAgainstInscribedEllipse)
