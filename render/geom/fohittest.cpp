@@ -2,6 +2,7 @@
 
 #include "geom/fogeom.h"
 #include "geom/folinerect.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cmath>
@@ -229,7 +230,7 @@ int FOFindNearVertex(const POINT* points, int count, POINT p, const int* pMode)
     if (!points || count < 2) return -1;
     const bool lineMode = pMode && *pMode;
     if (!lineMode) {
-        const RECT square{p.x - 1, p.y - 1, p.x + 1, p.y + 1};
+        const RECT square{FOSubClamped(p.x, 1), FOSubClamped(p.y, 1), FOAddClamped(p.x, 1), FOAddClamped(p.y, 1)};
         for (int i = 0; i + 1 < count; ++i)
             if (FOSegmentIntersectsRect(points[i], points[i + 1], square)) return i;
         return -1;
