@@ -159,7 +159,8 @@ BOOL EditFilterScript(CWnd* pParent, CExtTabModelManager* pTemplate, CString& st
 {
     CScriptEditorDlg dlg(pTemplate, pParent);
     dlg.m_strScript = strScript;
-    dlg.m_nLanguage = bVBScript ? 1 : 0;
+    // The editor selects its language by name.
+    dlg.m_strLanguage = bVBScript ? u"VBScript" : u"JScript";
     if (dlg.DoModal() != IDOK)
         return FALSE;
     strScript = dlg.m_strScript;

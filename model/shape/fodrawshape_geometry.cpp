@@ -219,8 +219,13 @@ BOOL CFODrawShape::GetNearestOnOpenLine(const int* pnIndex, const CSize* pOffset
         return FALSE;
     const CPoint first(m_points.front());
     const CPoint last(m_points.back());
+    // The end moved by the offset lands exactly on the other end (compared without overflow).
+    const auto lands = [pOffset](const CPoint& from, const CPoint& to) {
+        return static_cast<long long>(from.x) + pOffset->cx == to.x &&
+               static_cast<long long>(from.y) + pOffset->cy == to.y;
+    };
     if (*pnIndex == 0) {
-        if (first.x + pOffset->cx == last.x && first.y + pOffset->cy == last.y) {
+        if (lands(first, last)) {
             point = last;
             return TRUE;
         }
@@ -228,7 +233,7 @@ BOOL CFODrawShape::GetNearestOnOpenLine(const int* pnIndex, const CSize* pOffset
     }
     if (*pnIndex != m_nPointCount - 1)
         return FALSE;
-    if (last.x + pOffset->cx == first.x && last.y + pOffset->cy == first.y) {
+    if (lands(last, first)) {
         point = first;
         return TRUE;
     }

@@ -2,6 +2,7 @@
 
 #include "geom/fogeom.h"
 #include "geom/folinerect.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,9 +78,9 @@ double SegmentDistanceLessHalfWidth(POINT a, POINT b, double width, POINT p)
     const double t = (ux * wx + uy * wy) / uu;
     if (t < 0) return Length(wx, wy);
     if (t > 1) return Length(double(p.x) - b.x, double(p.y) - b.y);
-    POINT s{b.x - a.x, b.y - a.y};
-    FOScalePoint(s, t);
-    const double d = Length(double(s.x) - wx, double(s.y) - wy) - width / 2.0;
+    // u scaled by t and rounded as FOScalePoint does, without forming b - a as an int.
+    const double sx = FORound(ux * t), sy = FORound(uy * t);
+    const double d = Length(sx - wx, sy - wy) - width / 2.0;
     return d < 0 ? 0 : d;
 }
 
@@ -229,7 +230,7 @@ int FOFindNearVertex(const POINT* points, int count, POINT p, const int* pMode)
     if (!points || count < 2) return -1;
     const bool lineMode = pMode && *pMode;
     if (!lineMode) {
-        const RECT square{p.x - 1, p.y - 1, p.x + 1, p.y + 1};
+        const RECT square{FOSubClamped(p.x, 1), FOSubClamped(p.y, 1), FOAddClamped(p.x, 1), FOAddClamped(p.y, 1)};
         for (int i = 0; i + 1 < count; ++i)
             if (FOSegmentIntersectsRect(points[i], points[i + 1], square)) return i;
         return -1;

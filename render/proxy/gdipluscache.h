@@ -87,8 +87,9 @@ public:
     FOGdiPlusFontCache(const FOGdiPlusFontCache&) = delete;
     FOGdiPlusFontCache& operator=(const FOGdiPlusFontCache&) = delete;
 
-    // Face names compare case-sensitively. A face that does not exist gives a font whose
-    // status is an error (it draws nothing); it is cached like the others.
+    // Face names compare case-sensitively. A face this machine lacks gives a font of the
+    // generic face; a size of 0 or less gives a font whose status is an error (it draws
+    // nothing). Either is cached like the others.
     Gdiplus::Font* GetFont(const FOGdiPlusFontKey& key);
     int GetCount() const { return static_cast<int>(m_entries.size()); }
 

@@ -998,6 +998,37 @@ TEST_F(ProcessorComposition, DialogButtonsReachTheDialogsBehindThem)
     }
 }
 
+// A VBScript filter opens the script editor in VBScript, and OK keeps its language.
+TEST_F(ProcessorComposition, RecordFilterScriptEditorKeepsTheFiltersLanguage)
+{
+    CMainFrame* pFrame = Start([](CDialog& d) { d.EndDialog(IDCANCEL); });
+    ASSERT_NE(pFrame, nullptr);
+    CPXTemplateProperty& prop = Doc()->GetTemplate().GetTemplateProperty();
+    prop.RecordFilterMode = 1;
+    prop.RecordFilterScript = u"[Qty] > 3";
+    prop.RecordFilterLanguage = u"VBScript";
+    prop.RecordFilterLanguageNumber = 1;
+    int nShownLanguage = -1;
+    CString strShown;
+    CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+    script.RunDialog([&](CDialog& d) {
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RF_SCRIPT_EDITOR, BN_CLICKED), 0);
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    script.RunDialog([&](CDialog& d) {
+        nShownLanguage = static_cast<CComboBox*>(d.GetDlgItem(CScriptEditorDlg::kLanguageID))->GetCurSel();
+        strShown = d.GetDlgItemText(CScriptEditorDlg::kScriptID);
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    pFrame->SendMessage(WM_COMMAND, 32841);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(nShownLanguage, 1);
+    EXPECT_EQ(Cs8(strShown), "[Qty] > 3");
+    EXPECT_EQ(Cs8(prop.RecordFilterScript), "[Qty] > 3");
+    EXPECT_EQ(Cs8(prop.RecordFilterLanguage), "VBScript");
+    EXPECT_EQ(prop.RecordFilterLanguageNumber, 1);
+}
+
 TEST_F(ProcessorComposition, PictureShapePropertiesOpenTheImagePropertiesDialog)
 {
     ASSERT_NE(Start([](CDialog& d) { d.EndDialog(IDCANCEL); }), nullptr);

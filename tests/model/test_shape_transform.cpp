@@ -506,6 +506,18 @@ TEST_F(ShapeTransform, OpenLineEndTests)
     EXPECT_TRUE(line.GetNearestOnOpenLine(&first, &toLast, pt));
     EXPECT_EQ(pt, CPoint(10, 10));
     EXPECT_FALSE(line.GetNearestOnOpenLine(&middle, &toFirst, pt));
+    // Ends at the edge of the int range: the moved end is compared as it would lie.
+    const LONG kMax = 2147483647;
+    TransformOpenLine far;
+    FOPPointList farPoints;
+    farPoints.Add(CPoint(kMax - 10, 0));
+    farPoints.Add(CPoint(kMax - 5, 5));
+    farPoints.Add(CPoint(kMax, 0));
+    far.CreateFromPoints(farPoints);
+    const CSize closing(10, 0), beyond(20, 0);
+    EXPECT_TRUE(far.GetNearestOnOpenLine(&first, &closing, pt));
+    EXPECT_EQ(pt, CPoint(kMax, 0));
+    EXPECT_FALSE(far.GetNearestOnOpenLine(&last, &beyond, pt));
 
     int nIndex = -1;
     EXPECT_TRUE(line.HitTestOpenLineSegment(CPoint(0, 0), nIndex));

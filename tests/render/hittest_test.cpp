@@ -44,6 +44,11 @@ TEST(FOFindPolylineSegment, NearestLineOrFirstTouchingSegment)
     EXPECT_EQ(FOFindPolylineSegment(pts, POINT{18, -3}, nullptr), 1);
     EXPECT_EQ(FOFindPolylineSegment(pts, POINT{20, 0}, &segmentMode), -1);
     EXPECT_EQ(FOFindPolylineSegment(std::vector<POINT>{{1, 1}}, POINT{1, 1}, &lineMode), -1);
+    // The square around a point at the end of the int range stays inside it.
+    const LONG kMax = 2147483647;
+    const std::vector<POINT> edge{{kMax - 9, kMax}, {kMax, kMax}};
+    EXPECT_EQ(FOFindPolylineSegment(edge, POINT{kMax, kMax}, &segmentMode), 0);
+    EXPECT_EQ(FOFindPolylineSegment(edge, POINT{-kMax - 1, kMax}, &segmentMode), -1);
 }
 
 TEST(FONearestPointOnPolyline, NearestSegmentPoint)
@@ -59,6 +64,10 @@ TEST(FONearestPointOnPolyline, NearestSegmentPoint)
     EXPECT_EQ(out, (POINT{100, 60}));
     FONearestPointOnPolyline(out, pts, 1, &line, 2.0, POINT{7, 7});
     EXPECT_EQ(out, (POINT{7, 7}));
+    // A segment longer than the int range is measured as well as a short one.
+    const POINT wide[] = {{-2000000000, 0}, {2000000000, 0}, {2000000000, 1000}};
+    FONearestPointOnPolyline(out, wide, 3, &segment, 2.0, POINT{5, 7});
+    EXPECT_EQ(out, (POINT{5, 0}));
 }
 
 TEST(FOLineInsideRect, CornersAgainstInscribedEllipse)

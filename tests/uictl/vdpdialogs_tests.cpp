@@ -16,8 +16,10 @@
 #include "uiscript.h"
 #include "userdlgs.h"
 #include "programfolders.h"
+#include "shellopen.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QStandardPaths>
@@ -552,6 +554,60 @@ TEST_F(VdpDialogs, ScriptEditorInsertsANameAsOneUndoStepAndACancelChangesNothing
     CScriptEditorDlg dlg(&m_template);
     dlg.m_strScript = u"if";
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(m_unexpected.empty());
+}
+
+// The caller's script type and text come up first; a language name the list lacks gives
+// JScript; the operators go into the edit and leave the focus there; Help opens the script help.
+TEST_F(VdpDialogs, ScriptEditorOpensOnTheCallersScriptTypeAndHelpOpensTheScriptHelp)
+{
+    CString strOpened;
+    SetShellOpenHandler([&](const CString& strFile, const CString&) {
+        strOpened = strFile;
+        return TRUE;
+    });
+    struct ShellGuard {
+        ~ShellGuard() { SetShellOpenHandler(nullptr); }
+    } guard;
+    m_script.RunDialog([&](CDialog& d) {
+        auto* pType = static_cast<CComboBox*>(d.GetDlgItem(CScriptEditorDlg::kScriptTypeID));
+        auto* pLanguage = static_cast<CComboBox*>(d.GetDlgItem(CScriptEditorDlg::kLanguageID));
+        auto* pEdit = static_cast<CEdit*>(d.GetDlgItem(CScriptEditorDlg::kScriptID));
+        EXPECT_EQ(VdU8(d.GetWindowText()), "Script Editor");
+        EXPECT_EQ(pType->GetCurSel(), 1);
+        EXPECT_EQ(pLanguage->GetCurSel(), 0);
+        EXPECT_EQ(VdU8(d.GetDlgItemText(CScriptEditorDlg::kScriptID)), "function f() { return 1; }");
+        const std::pair<UINT, const char*> inserts[] = {{CScriptEditorDlg::kDataFieldsID, "Data Fields"},
+                                                        {CScriptEditorDlg::kUserVariableID, "User Variable"},
+                                                        {CScriptEditorDlg::kGlobalVariableID, "Global Variable"},
+                                                        {CScriptEditorDlg::kGlobalFunctionID, "Global Function"},
+                                                        {CScriptEditorDlg::kShareNameID, "Share Name"}};
+        for (const auto& [nID, pszText] : inserts)
+            EXPECT_EQ(VdU8(d.GetDlgItemText(nID)), pszText) << nID;
+        // VBScript's operators, clicked while another control has the focus.
+        pLanguage->SetCurSel(1);
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(CScriptEditorDlg::kLanguageID, CBN_SELCHANGE), 0);
+        d.SetDlgItemText(CScriptEditorDlg::kScriptID, u"");
+        QApplication::setActiveWindow(d.GetWidget());
+        for (UINT nID : {3990u, 3995u, 3994u, 3997u, 3989u}) {
+            pType->SetFocus();
+            VdClick(d, nID);
+            EXPECT_EQ(CWnd::GetFocus(), pEdit) << nID;
+        }
+        EXPECT_EQ(VdU8(d.GetDlgItemText(CScriptEditorDlg::kScriptID)), "<> Mod  And \t=");
+        VdClick(d, IDHELP);
+        VdClick(d, IDOK);
+    });
+    CScriptEditorDlg dlg(&m_template);
+    dlg.m_strScript = u"function f() { return 1; }";
+    dlg.m_nScriptType = 1;
+    dlg.m_nLanguage = 1;
+    dlg.m_strLanguage = u"Perl";
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_nScriptType, 1);
+    EXPECT_EQ(VdU8(dlg.m_strLanguage), "VBScript");
+    EXPECT_EQ(strOpened, GetDocumentFilePath(u"ktscript.chm"));
+    EXPECT_FALSE(strOpened.IsEmpty());
     EXPECT_TRUE(m_unexpected.empty());
 }
 
