@@ -10,6 +10,8 @@
 #   scripts/cups-test.sh restart FOLDER   makes the server reread its configuration and queues
 #                                         (same port) and waits until it answers again
 #   scripts/cups-test.sh stop FOLDER      stops it and removes the folder
+#   scripts/cups-test.sh stop-owned MARK  stops every server started with QV_CUPS_OWNER=MARK (those
+#                                         of test programs killed before they could stop theirs)
 #   scripts/cups-test.sh class FOLDER NAME N
 #                                         adds N PDF file queues NAME-1 ... NAME-N (output in
 #                                         <folder>/out/NAME-<k>.out) and the class NAME of them
@@ -227,8 +229,15 @@ stop)
     fi
     case "$dir" in /tmp/qv-cups.*) rm -rf "$dir" ;; esac
     ;;
+stop-owned)
+    mark=${2:?mark}
+    for d in /tmp/qv-cups.*/; do
+        [ "$(cat "${d}owner" 2>/dev/null)" = "$mark" ] || continue
+        "$0" stop "${d%/}" >/dev/null 2>&1 || true
+    done
+    ;;
 *)
-    echo "usage: $0 start [folder] | restart folder | stop folder | class folder name count" >&2
+    echo "usage: $0 start [folder] | restart folder | stop folder | stop-owned mark | class folder name count" >&2
     exit 2
     ;;
 esac

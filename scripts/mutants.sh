@@ -33,13 +33,7 @@ restore() {
     fi
 }
 # The servers of test programs that a stopped run killed before they could stop them.
-stop_strays() {
-    local d
-    for d in /tmp/qv-cups.*/; do
-        [ "$(cat "${d}owner" 2>/dev/null)" = "$work" ] || continue
-        "$here/scripts/cups-test.sh" stop "${d%/}" >/dev/null 2>&1 || true
-    done
-}
+stop_strays() { "$here/scripts/cups-test.sh" stop-owned "$work" >/dev/null 2>&1 || true; }
 cleanup() {
     if [ -n "$tests_pid" ]; then
         kill -TERM -- "-$tests_pid" 2>/dev/null || true

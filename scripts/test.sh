@@ -9,7 +9,10 @@ export QV_LPRNG_LPR="$("$here/scripts/lprng-client.sh" || true)"
 export QT_QPA_PLATFORM=offscreen
 cups=$("$here/scripts/cups-test.sh" start)
 export $cups
-trap '"$here/scripts/cups-test.sh" stop "$QV_CUPS_DIR"' EXIT
+# A test program killed at its timeout cannot stop the server it started: each names this run,
+# and the run stops them at its end.
+export QV_CUPS_OWNER="test.sh-$$-$(date +%s%N)"
+trap '"$here/scripts/cups-test.sh" stop "$QV_CUPS_DIR"; "$here/scripts/cups-test.sh" stop-owned "$QV_CUPS_OWNER"' EXIT
 cd "$here/build/test"
 # More tests than cores (twice as many, at most four more): many of them wait (on the spooler,
 # the X server, timers) for much of their time.
