@@ -579,6 +579,47 @@ TEST_F(CanvasPress, ClickZonesOfListsAndTables)
     }
 }
 
+// Dragging a table's column or row edge moves it in one step that undo takes back and redo
+// puts again.
+TEST_F(CanvasPress, TableEdgeDragIsOneUndoableStep)
+{
+    auto* pTable = new CFOPTableShape;
+    CRect rcTable(500, 300, 800, 420);
+    const int nRows = 3, nCols = 3;
+    pTable->CreateInRect(&rcTable, &nRows, &nCols, CString());
+    page.AddShape(pTable);
+    const std::vector<double> cols = pTable->GetColumnEdges(), rows = pTable->GetRowEdges();
+    const int midX = static_cast<int>((cols[1] + cols[2]) / 2), midY = static_cast<int>((rows[1] + rows[2]) / 2);
+    const struct {
+        const char* name;
+        CPoint press, release;
+        bool bColumn;
+    } cases[] = {
+        {"column edge", {static_cast<int>(cols[1]) - 1, midY}, {static_cast<int>(cols[1]) + 30, midY}, true},
+        {"row edge", {midX, static_cast<int>(rows[2]) - 1}, {midX, static_cast<int>(rows[2]) - 15}, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::vector<double> before = k.bColumn ? pTable->GetColumnEdges() : pTable->GetRowEdges();
+        const int nSteps = static_cast<int>(History().GetUndoRing().GetCount());
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.m_nTrackMode = 0;
+        core.OnLButtonDown(0, Device(k.press));
+        ASSERT_EQ(core.m_nTrackMode, k.bColumn ? 145 : 147);
+        const CPoint halfway((k.press.x + k.release.x) / 2, (k.press.y + k.release.y) / 2);
+        core.OnMouseMove(0, Device(halfway));
+        core.OnMouseMove(0, Device(k.release));
+        core.OnLButtonUp(0, Device(k.release));
+        const std::vector<double> after = k.bColumn ? pTable->GetColumnEdges() : pTable->GetRowEdges();
+        ASSERT_NE(after, before);
+        EXPECT_EQ(static_cast<int>(History().GetUndoRing().GetCount()), nSteps + 1);
+        History().UndoSteps(1);
+        EXPECT_EQ(k.bColumn ? pTable->GetColumnEdges() : pTable->GetRowEdges(), before);
+        History().RedoSteps(1);
+        EXPECT_EQ(k.bColumn ? pTable->GetColumnEdges() : pTable->GetRowEdges(), after);
+    }
+}
+
 // Run mode: the page is not in design mode.
 class CanvasRunPress : public CanvasPress {
 protected:

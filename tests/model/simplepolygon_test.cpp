@@ -131,6 +131,16 @@ TEST(FOPSimplePolygon, PointsNearAndMerge)
     EXPECT_EQ(SimplePointsOf(c), (std::vector<POINT>{{-30, 0}, {-20, 5}, {0, 0}, {10, 0}}));
     EXPECT_EQ(c.GetFlag(2), 1);  // the junction keeps the other's flag
 
+    // The other's last point touches: in order before this start, or reversed after this end.
+    FOPSimplePolygon before = Poly({{0, 0}, {10, 0}});
+    EXPECT_TRUE(before.Merge(Poly({{-20, 0}, {-10, 5}, {1, 1}}, {0, 3, 1})));
+    EXPECT_EQ(SimplePointsOf(before), (std::vector<POINT>{{-20, 0}, {-10, 5}, {0, 0}, {10, 0}}));
+    EXPECT_EQ(FlagsOf(before), (std::vector<BYTE>{0, 3, 1, 0}));
+    FOPSimplePolygon after = Poly({{0, 0}, {10, 0}});
+    EXPECT_TRUE(after.Merge(Poly({{30, 0}, {20, 5}, {11, 1}}, {2, 3, 1})));
+    EXPECT_EQ(SimplePointsOf(after), (std::vector<POINT>{{0, 0}, {11, 1}, {20, 5}, {30, 0}}));
+    EXPECT_EQ(FlagsOf(after), (std::vector<BYTE>{0, 1, 3, 2}));
+
     FOPSimplePolygon closed = Poly({{0, 0}, {10, 0}, {0, 1}});
     EXPECT_FALSE(closed.Merge(Poly({{0, 0}, {-10, 0}})));
     FOPSimplePolygon d = Poly({{0, 0}, {10, 0}});
@@ -166,6 +176,24 @@ TEST(FOPSimplePolygon, FlatteningAndCounting)
     EXPECT_EQ(flat.GetSize(), 1 + 200 / 50 + 4);
     FOPFlattenBezierPolygon(flat, FOPSimplePolygon());
     EXPECT_EQ(flat.GetSize(), 0);
+
+    // A long curve takes at most 1024 steps; a curve past the output's room gets what remains
+    // and still ends at its end point.
+    const FOPSimplePolygon wide = Poly({{0, 0}, {0, 100000}, {100000, 100000}, {100000, 0}}, {1, 2, 2, 0});
+    FOPFlattenBezierPolygon(flat, wide, nullptr, 1);
+    ASSERT_EQ(flat.GetSize(), 1025);
+    EXPECT_EQ(flat.GetPoint(512), (POINT{50000, 75000}));
+    EXPECT_EQ(flat.GetPoint(1024), (POINT{100000, 0}));
+    FOPSimplePolygon full;
+    for (LONG i = 0; i < FOP_MAX_POLYGON_POINTS - 5; ++i) full.MoveTo(POINT{0, i});
+    for (const POINT& pt : {POINT{0, 0}, POINT{0, 100}, POINT{100, 100}, POINT{100, 0}}) full.MoveTo(pt);
+    full.SetFlag(FOP_MAX_POLYGON_POINTS - 5, FOP_POINT_JOINT);
+    full.SetFlag(FOP_MAX_POLYGON_POINTS - 4, FOP_POINT_CONTROL);
+    full.SetFlag(FOP_MAX_POLYGON_POINTS - 3, FOP_POINT_CONTROL);
+    FOPFlattenBezierPolygon(flat, full);
+    ASSERT_EQ(flat.GetSize(), FOP_MAX_POLYGON_POINTS);
+    EXPECT_EQ(flat.GetPoint(FOP_MAX_POLYGON_POINTS - 5), (POINT{0, 0}));
+    EXPECT_EQ(flat.GetPoint(FOP_MAX_POLYGON_POINTS - 1), (POINT{100, 0}));
 
     LONG total = 5;
     EXPECT_EQ(FOPCountFlattenedPoints(mixed, total, 9), 2);  // 5 + 1 + 1 + 3 reaches 9 after point 2
@@ -333,6 +361,28 @@ TEST(FOPSimpleCompositePolygon, OutlinesSharingAndStorage)
     EXPECT_EQ(removed.GetPointCount(), 17);
     EXPECT_EQ(copy.GetCount(), 2);
     EXPECT_EQ(copy.Remove(9).GetPointCount(), 0);
+
+    // Inserting shares each polygon; clearing a shared composite leaves its sharers whole.
+    FOPSimpleCompositePolygon parts;
+    parts.Insert(Poly({{1, 1}}));
+    parts.Insert(Poly({{2, 2}}), 0);
+    parts.Insert(Poly({{3, 3}}), 50);
+    FOPSimpleCompositePolygon joined;
+    joined.Insert(Poly({{9, 9}}));
+    joined.InsertAll(parts, 0);
+    ASSERT_EQ(joined.GetCount(), 4);
+    EXPECT_TRUE(joined.GetObject(0)->IsSameData(*parts.GetObject(0)));
+    std::vector<POINT> firsts;
+    for (LONG i = 0; i < joined.GetCount(); ++i) firsts.push_back(joined.GetObject(i)->GetPoint(0));
+    EXPECT_EQ(firsts, (std::vector<POINT>{{2, 2}, {1, 1}, {3, 3}, {9, 9}}));
+    const FOPSimplePolygon replaced = joined.Replace(Poly({{8, 8}}), 3);
+    EXPECT_EQ(replaced.GetPoint(0), (POINT{9, 9}));
+    EXPECT_EQ(joined.GetObject(3)->GetPoint(0), (POINT{8, 8}));
+    FOPSimpleCompositePolygon sharer(joined);
+    sharer.Clear();
+    EXPECT_EQ(sharer.GetCount(), 0);
+    ASSERT_EQ(joined.GetCount(), 4);
+    EXPECT_EQ(joined.GetObject(3)->GetPoint(0), (POINT{8, 8}));
 
     LONG poly = -1, seg = -1;
     EXPECT_TRUE(c.FindHit(POINT{5, 1}, poly, seg, 3));

@@ -104,6 +104,47 @@ TEST(GlobalResources, ColorSchemes)
     g.ApplyColorScheme(saved);
 }
 
+// The derived colours come from the system colours; scheme 0 leaves D3, D9 and D10 as read.
+TEST(GlobalResources, DerivedColorsFollowTheSystemColors)
+{
+    FOGlobalResources& g = FOGetGlobalResources();
+    const int saved = g.m_nColorScheme;
+    g.m_nColorScheme = 0;
+    g.ReadSystemColors();
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE), window = ::GetSysColor(COLOR_WINDOW);
+    const COLORREF info = ::GetSysColor(COLOR_INFOBK), highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+    auto mix = [](COLORREF a, int wa, COLORREF b, int wb) {
+        const int e = wa + wb;
+        return RGB((wa * GetRValue(a) + wb * GetRValue(b)) / e, (wa * GetGValue(a) + wb * GetGValue(b)) / e,
+                   (wa * GetBValue(a) + wb * GetBValue(b)) / e);
+    };
+    const COLORREF d5 = FOScaleColorChannels(window, 0.976, 0.973, 0.969);
+    const COLORREF d6 = FOScaleColor(mix(highlight, 1, d5, 2), 105);
+    const struct {
+        int n;
+        COLORREF cr;
+    } cases[] = {
+        {1, RGB(0, 0, 255)},
+        {2, mix(window, 3, info, 1)},
+        {3, RGB(GetRValue(face) * 730 / 1000, GetGValue(face) * 760 / 1000, GetBValue(face) * 890 / 1000)},
+        {5, d5},
+        {6, d6},
+        {7, FOScaleColorChannels(d6, 0.87, 0.87, 0.87)},
+        {8, FOScaleColor(mix(highlight, 1, d5, 5), 100)},
+        {9, FOBlendColors(face, face, 0.93, 2, 1)},
+        {10, FOBlendColors(face, window, 1.03, 1, 1)},
+        {15, RGB(142, 142, 142)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(g.GetDerivedColor(c.n), c.cr) << "D" << c.n;
+    // A grey button face (lightness below 0.9) lightened by 3 per cent.
+    double h = 0, s = 0, l = 0;
+    FORGBToHLS(face, h, s, l);
+    EXPECT_EQ(g.GetDerivedColor(4), l > 0.9 ? face : FOHLSToRGB(h, l * 1.03, s));
+    g.m_nColorScheme = saved;
+    g.ReadSystemColors();
+}
+
 TEST(GlobalResources, PaletteOrder)
 {
     const auto& p = FOGetGlobalResources().m_palette;

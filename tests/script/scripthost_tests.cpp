@@ -430,6 +430,29 @@ TEST(ScriptHost, AnEngineThatCannotBeStartedFailsTheCallWithTheReason)
     EXPECT_EQ(result.lVal, 42);
 }
 
+// The descriptors of this process (the count's own among them).
+std::size_t OpenDescriptors()
+{
+    std::size_t n = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it("/proc/self/fd", ec), end; !ec && it != end; it.increment(ec))
+        ++n;
+    return n;
+}
+
+// A host's calls give back every descriptor they open: a long job that runs a script for each
+// record keeps its descriptors for its files and connections.
+TEST(ScriptHost, CallsLeaveNoDescriptorOpen)
+{
+    CScriptHost host;
+    CScriptVariant result;
+    ASSERT_TRUE(host.Evaluate(u"1 + 1", result)) << host.GetLastErrorText().ToUtf8();
+    const std::size_t nBefore = OpenDescriptors();
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(host.Evaluate(u"6 * 7", result)) << host.GetLastErrorText().ToUtf8();
+    EXPECT_EQ(OpenDescriptors(), nBefore);
+}
+
 // Engine processes outlive their hosts: at most four wait, each taken again only by a host of
 // the same memory limit while it lives; a host of another limit ends those that wait and starts
 // its own.

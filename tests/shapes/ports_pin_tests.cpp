@@ -123,7 +123,8 @@ TEST(PortsPin, LogicMarksOnTheBody)
     EXPECT_EQ(str, CString(u"Clock"));
 }
 
-// The label box lies at the anchor, the caption box is centred on the extended anchor.
+// The label box lies at the anchor, the caption box is centred on the extended anchor; a caption
+// wider than the pin stays on one line.
 TEST(PortsPin, LabelBoxAtTheAnchorAndCaptionBoxAroundTheExtendedAnchor)
 {
     for (BOOL bHorz : {TRUE, FALSE}) {
@@ -144,6 +145,13 @@ TEST(PortsPin, LabelBoxAtTheAnchorAndCaptionBoxAroundTheExtendedAnchor)
         EXPECT_LT(rc.Width(), 40);
         EXPECT_LE(std::abs(rc.CenterPoint().x - ptExt.x), 1);
         EXPECT_LE(std::abs(rc.CenterPoint().y - ptExt.y), 1);
+        CFOPinShape wide;
+        wide.SetPropBool(P_ID_PIN_HORZ, bHorz);
+        wide.Create(CRect(0, 0, 40, 10), CString(u"Clock enable input"));
+        CRect rcWide;
+        wide.GetTextBoxRect(rcWide, &dc, nFlag);
+        EXPECT_GT(rcWide.Width(), 40);
+        EXPECT_EQ(rcWide.Height(), rc.Height());
     }
 }
 
