@@ -1203,25 +1203,43 @@ TEST_F(CanvasShapeFiles, AResourceIsFoundByNumberOrByName)
     ASSERT_TRUE(core.SaveClipShapesToFile(Path("page.sid"), &shapes));
     const std::string bytes = Read(Path("page.sid"));
     AfxRegisterResource(RT_RCDATA, 61031, bytes.data(), bytes.size());
+    // A resource that breaks off, by number and by name, and one that is empty.
+    const std::string half = bytes.substr(0, bytes.size() / 2);
+    AfxRegisterResource(RT_RCDATA, 61033, half.data(), half.size());
+    AfxRegisterResource(RT_RCDATA, 61034, "", 0);
     ASSERT_TRUE(QDir(dir.path()).mkpath("res/SHAPES"));
     ASSERT_TRUE(QFile::copy(dir.path() + "/page.sid", dir.path() + "/res/SHAPES/PAGE.SID"));
+    {
+        QFile broken(dir.path() + "/res/SHAPES/BROKEN.SID");
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write(half.data(), static_cast<qint64>(half.size()));
+    }
     ScopedRestore<CString> folder(&AfxSetResourceFolder, Path("res"), CString());
     struct Case {
         const char* name;
         LPCTSTR lpszName, lpszType;
-        bool bFound;
+        bool bLoaded;
+        unsigned nShapes;
+        const char16_t* pszErrorStart;
     };
-    const Case cases[] = {{"numbers", MAKEINTRESOURCE(61031), RT_RCDATA, true},
-                          {"texts", u"page.sid", u"SHAPES", true},
-                          {"a missing number", MAKEINTRESOURCE(61032), RT_RCDATA, false},
-                          {"a missing text", u"nosuch.sid", u"SHAPES", false}};
+    const Case cases[] = {{"numbers", MAKEINTRESOURCE(61031), RT_RCDATA, true, 3, u""},
+                          {"texts", u"page.sid", u"SHAPES", true, 3, u""},
+                          {"a missing number", MAKEINTRESOURCE(61032), RT_RCDATA, false, 0, u""},
+                          {"a missing text", u"nosuch.sid", u"SHAPES", false, 0, u""},
+                          {"a broken number", MAKEINTRESOURCE(61033), RT_RCDATA, false, 0, u"resource 61033: "},
+                          {"a broken text", u"broken.sid", u"SHAPES", false, 0, u"broken.sid: "},
+                          {"an empty number", MAKEINTRESOURCE(61034), RT_RCDATA, true, 0, u""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FOPContainer read(1024, 16, 16);
         int nFlag = -1;
-        EXPECT_EQ(core.LoadShapesFromResource(c.lpszName, c.lpszType, &read, &nFlag), c.bFound);
-        EXPECT_EQ(read.GetCount(), c.bFound ? 3u : 0u);
-        EXPECT_EQ(nFlag, c.bFound ? core.IsRulerShown() : -1);
+        EXPECT_EQ(core.LoadShapesFromResource(c.lpszName, c.lpszType, &read, &nFlag), c.bLoaded);
+        EXPECT_EQ(read.GetCount(), c.nShapes);
+        EXPECT_EQ(nFlag, c.nShapes ? core.IsRulerShown() : -1);
+        const std::u16string strStart(c.pszErrorStart);
+        EXPECT_EQ(std::u16string(core.m_strLastFileError.GetString()).substr(0, strStart.size()), strStart)
+            << core.m_strLastFileError.ToUtf8();
+        EXPECT_EQ(core.m_strLastFileError.IsEmpty(), strStart.empty()) << core.m_strLastFileError.ToUtf8();
         read.ReleaseAll<CFODrawShape>();
     }
 }

@@ -376,6 +376,12 @@ TEST(CanvasCoreState, AttachingAnotherPageLeavesTheFirstPagesShapesBehind)
     core.m_pFocusShape = pOld;
     ASSERT_EQ(core.GetSelectionCount(), 1);
 
+    // The page shown again (a page view shown once more) keeps what it had.
+    core.AttachModel(first.get());
+    EXPECT_EQ(core.GetSelectionCount(), 1);
+    EXPECT_EQ(core.m_pFocusShape, pOld);
+    EXPECT_EQ(core.m_pMouseOverShape, pOld);
+
     core.AttachModel(second.get());
     EXPECT_EQ(core.GetSelectionCount(), 0);
     EXPECT_EQ(core.m_pFocusShape, nullptr);
