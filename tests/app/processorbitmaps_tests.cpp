@@ -1,5 +1,6 @@
 // The processor's drawn bitmaps: each id loads with its size, is drawn, and keeps white (the
-// transparent colour) around its picture; the drag image also reads as an icon resource.
+// transparent colour) around its picture; each looks as its reference; the drag image also reads
+// as an icon resource.
 #include "processorbitmaps.h"
 
 #include "bitmap/foimageicon.h"
@@ -7,25 +8,36 @@
 #include "wnd.h"
 #include "wnd_p.h"
 
+#include <QDir>
 #include <QImage>
+#include <QPainter>
+#include <QString>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 namespace {
+
+// The bitmaps and their sizes; a strip's pictures are 32 pixels wide each.
+const struct {
+    UINT nId;
+    int cx, cy;
+} kBitmaps[] = {
+    {3431, 9 * 32, 24}, {3564, 32, 32}, {143, 16, 16}, {145, 16, 16}, {146, 16, 16}, {151, 14, 12},
+    {152, 14, 12},      {153, 16, 16},  {154, 16, 16}, {155, 16, 16}, {156, 16, 16}, {158, 16, 16},
+    {159, 16, 16},
+};
+
+int PictureWidth(int cx) { return cx == 9 * 32 ? 32 : cx; }
 
 TEST(ProcessorBitmaps, EachIdLoadsDrawnOnWhite)
 {
     ui::EnsureApplication();
     RegisterProcessorBitmaps();
-    const struct {
-        UINT nId;
-        int cx, cy;
-    } cases[] = {
-        {3431, 9 * 32, 24}, {3564, 32, 32}, {143, 16, 16}, {145, 16, 16}, {146, 16, 16}, {151, 14, 12},
-        {152, 14, 12},      {153, 16, 16},  {154, 16, 16}, {155, 16, 16}, {156, 16, 16}, {158, 16, 16},
-        {159, 16, 16},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kBitmaps) {
         SCOPED_TRACE(c.nId);
         CBitmap bitmap;
         ASSERT_TRUE(bitmap.LoadBitmap(c.nId));
@@ -33,8 +45,8 @@ TEST(ProcessorBitmaps, EachIdLoadsDrawnOnWhite)
         ASSERT_NE(pImage, nullptr);
         EXPECT_EQ(pImage->size(), QSize(c.cx, c.cy));
         // Every image of a strip is drawn and has white around it.
-        for (int x0 = 0; x0 < pImage->width(); x0 += c.cx == 9 * 32 ? 32 : c.cx) {
-            const int cx = c.cx == 9 * 32 ? 32 : c.cx;
+        const int cx = PictureWidth(c.cx);
+        for (int x0 = 0; x0 < pImage->width(); x0 += cx) {
             int nInk = 0;
             for (int y = 0; y < c.cy; ++y)
                 for (int x = x0; x < x0 + cx; ++x)
@@ -50,6 +62,58 @@ TEST(ProcessorBitmaps, EachIdLoadsDrawnOnWhite)
     ASSERT_TRUE(icon.LoadIconResource(3564, RGB(255, 255, 255)));
     EXPECT_EQ(icon.GetWidth(), 32u);
     EXPECT_EQ(icon.GetHeight(), 32u);
+}
+
+// The bitmaps one below the other as their reference image, reviewed once (set
+// QV_UPDATE_REFERENCES=1 to write it anew). Each picture is compared on its own: channels may
+// differ by 2, and at most one pixel in 500 more.
+TEST(ProcessorBitmaps, EachLooksAsItsReference)
+{
+    ui::EnsureApplication();
+    RegisterProcessorBitmaps();
+    int nHeight = 0;
+    for (const auto& c : kBitmaps)
+        nHeight += c.cy;
+    QImage sheet(9 * 32, nHeight, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    {
+        QPainter p(&sheet);
+        int y = 0;
+        for (const auto& c : kBitmaps) {
+            CBitmap bitmap;
+            ASSERT_TRUE(bitmap.LoadBitmap(c.nId)) << c.nId;
+            ASSERT_NE(bitmap.GetImage(), nullptr) << c.nId;
+            p.drawImage(0, y, *bitmap.GetImage());
+            y += c.cy;
+        }
+    }
+    const QString folder = QString(QV_TEST_DATA_DIR) + "/app";
+    const QString path = folder + "/processor_bitmaps.png";
+    if (std::getenv("QV_UPDATE_REFERENCES")) {
+        QDir().mkpath(folder);
+        ASSERT_TRUE(sheet.save(path, "PNG"));
+        return;
+    }
+    QImage expected(path);
+    ASSERT_FALSE(expected.isNull()) << "missing reference processor_bitmaps.png";
+    expected = expected.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(expected.size(), sheet.size());
+    int y0 = 0;
+    for (const auto& c : kBitmaps) {
+        const int cx = PictureWidth(c.cx);
+        for (int x0 = 0; x0 < c.cx; x0 += cx) {
+            int nDiffer = 0;
+            for (int y = y0; y < y0 + c.cy; ++y)
+                for (int x = x0; x < x0 + cx; ++x) {
+                    const QRgb a = sheet.pixel(x, y), b = expected.pixel(x, y);
+                    if (std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2 ||
+                        std::abs(qBlue(a) - qBlue(b)) > 2)
+                        ++nDiffer;
+                }
+            EXPECT_LE(nDiffer, cx * c.cy / 500) << "bitmap " << c.nId << ", picture at " << x0;
+        }
+        y0 += c.cy;
+    }
 }
 
 }  // namespace

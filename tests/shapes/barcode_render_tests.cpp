@@ -357,41 +357,81 @@ TEST(RendererGeometry, MatrixModulesKeepTheirGapsApart)
 
 // The rows of a stacked symbol share the frame's height in whole modules; the bars that bind or
 // box it lie against the rows whatever is left over: between the two bars at most the one blank
-// pixel row of the bars' offset, truncated to whole pixels.
+// pixel row of the bars' offset, truncated to whole pixels. A PDF page takes the bars in modules
+// under one scale, down to a module of one device unit.
 TEST(RendererGeometry, BindAndBoxBarsTouchTheStackedRows)
 {
-    for (const int nOutput : {2, 4})
-        for (const int nHeight : {137, 200, 230}) {
-            SCOPED_TRACE("output " + std::to_string(nOutput) + ", height " + std::to_string(nHeight));
-            TestOwner owner;
-            BarcodeSymbolRenderer r;
-            r.SetOwner(&owner);
-            r.SetSymbologyId(48);
-            r.SetSymbology(BARCODE_CODE16K);
-            r.SetData(u"ABC 123456789");
-            r.SetOutputOptions(nOutput);
-            const QImage image = Draw(r, 460, nHeight).convertToFormat(QImage::Format_Grayscale8);
-            ASSERT_TRUE(r.GetErrorText().IsEmpty()) << r.GetErrorText().ToUtf8();
-            ASSERT_EQ(r.GetSymbolRows(), 3);
-            // Between the bars, every pixel row inside the box sides shows a dark module.
-            const int nInner = 20 + 4 * static_cast<int>(r.GetModuleSize()), nOuter = 480 - nInner;
-            auto blank = [&](int y) {
-                for (int x = nInner; x < nOuter; ++x)
-                    if (image.constScanLine(y)[x] < 128)
-                        return false;
-                return true;
-            };
-            int nTop = 0, nBottom = image.height() - 1;
-            while (nTop < image.height() && blank(nTop))
-                ++nTop;
-            while (nBottom > nTop && blank(nBottom))
-                --nBottom;
-            ASSERT_LT(nTop, nBottom);
-            int nBlank = 0;
-            for (int y = nTop; y <= nBottom; ++y)
-                nBlank += blank(y) ? 1 : 0;
-            EXPECT_LE(nBlank, 1) << "between " << nTop << " and " << nBottom;
+    const struct {
+        bool bPdf;
+        int nOutput, nBorder;
+        int nWidth;  // 0: a module of one device unit
+        int nHeight;
+    } rows[] = {
+        {false, 2, 1, 460, 137}, {false, 2, 1, 460, 200}, {false, 2, 1, 460, 230},
+        {false, 4, 1, 460, 137}, {false, 4, 1, 460, 200}, {false, 4, 1, 460, 230},
+        {true, 2, 3, 0, 90},     {true, 4, 3, 0, 90},     {true, 4, 3, 460, 200},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.bPdf ? "pdf" : "screen") + ", output " + std::to_string(row.nOutput) +
+                     ", border " + std::to_string(row.nBorder) + ", width " + std::to_string(row.nWidth) +
+                     ", height " + std::to_string(row.nHeight));
+        TestOwner owner;
+        BarcodeSymbolRenderer r;
+        r.SetOwner(&owner);
+        r.SetSymbologyId(48);
+        r.SetSymbology(BARCODE_CODE16K);
+        r.SetData(u"ABC 123456789");
+        r.SetOutputOptions(row.nOutput);
+        r.SetBorderWidth(row.nBorder);
+        int nWidth = row.nWidth;
+        if (nWidth == 0) {
+            Draw(r, 460, row.nHeight);
+            nWidth = r.GetSymbolWidth() + 2 * (r.GetWhitespaceWidth() + (row.nOutput == 4 ? row.nBorder : 0));
         }
+        QImage image;
+        if (row.bPdf) {
+            TempFolder tmp;
+            const std::string strPdf = tmp / "symbol.pdf";
+            {
+                CPdfDC dc;
+                ASSERT_TRUE(dc.Create(CString::FromUtf8(strPdf), 2100, 2970, 300));
+                dc.StartDoc(u"symbol");
+                dc.StartPage();
+                r.DrawSymbol(&dc, CRect(20, 20, 20 + nWidth, 20 + row.nHeight));
+                dc.EndPage();
+                dc.EndDoc();
+            }
+            const QImage page = PdfPage(strPdf, 300);
+            ASSERT_FALSE(page.isNull());
+            image = page.copy(0, 0, nWidth + 40, row.nHeight + 40);
+        } else {
+            image = Draw(r, nWidth, row.nHeight);
+        }
+        image = image.convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_TRUE(r.GetErrorText().IsEmpty()) << r.GetErrorText().ToUtf8();
+        ASSERT_EQ(r.GetSymbolRows(), 3);
+        if (row.nWidth == 0)
+            ASSERT_FLOAT_EQ(r.GetModuleSize(), 1.0f);
+        // Between the bars, every pixel row inside the box sides shows a dark module.
+        const int nInner = 20 + (r.GetWhitespaceWidth() + row.nBorder + 3) * static_cast<int>(r.GetModuleSize());
+        const int nOuter = nWidth + 40 - nInner;
+        auto blank = [&](int y) {
+            for (int x = nInner; x < nOuter; ++x)
+                if (image.constScanLine(y)[x] < 128)
+                    return false;
+            return true;
+        };
+        int nTop = 0, nBottom = image.height() - 1;
+        while (nTop < image.height() && blank(nTop))
+            ++nTop;
+        while (nBottom > nTop && blank(nBottom))
+            --nBottom;
+        ASSERT_LT(nTop, nBottom);
+        int nBlank = 0;
+        for (int y = nTop; y <= nBottom; ++y)
+            nBlank += blank(y) ? 1 : 0;
+        EXPECT_LE(nBlank, 1) << "between " << nTop << " and " << nBottom;
+    }
 }
 
 // The add-on symbols alone, which zxing does not read by themselves.
