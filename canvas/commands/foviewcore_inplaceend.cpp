@@ -158,6 +158,19 @@ void CFOViewCore::OnInplaceEditChange()
     InvalidateShape(pShape);
 }
 
+void CFOViewCore::OnFormEditChange()
+{
+    CFODrawShape* pShape = m_pEditControlShape;
+    if (!pShape)
+        return;
+    const CRect rcBefore = pShape->GetBoundRect();
+    pShape->RedrawInEditWnd();
+    if (pShape->GetBoundRect() == rcBefore)
+        return;
+    InvalidateShapeRect(rcBefore);
+    InvalidateShape(pShape);
+}
+
 void CFOViewCore::ForwardCommandToEditors(WPARAM wParam, LPARAM lParam)
 {
     if (m_pEditTextShape)

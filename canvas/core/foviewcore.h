@@ -1479,6 +1479,8 @@ public:
     virtual void EndInplaceTextEdit(int a, int b, int c);
     virtual void EndInplaceControlEdit(int a, int b, int c);
     virtual void OnInplaceEditChange();
+    // The form edit box's editor changed its text: a box that grows to its text grows with it.
+    void OnFormEditChange();
     virtual void OnInplaceTextChanged(CFODrawShape*, const CString&) {}
     // WM_CTLCOLOR of the editors: the shape's brush, else the system colour's brush (0 for
     // scroll bars and unknown types).

@@ -3,6 +3,7 @@
 #include "dc.h"
 #include "focanvascmdmap.h"
 #include "fopmsgshell.h"
+#include "forms/foeditboxshape.h"
 #include "menu.h"
 #include "page/fodatamodel.h"
 #include "scrollbar.h"
@@ -208,6 +209,9 @@ BOOL FORouteCanvasNotify(CFOViewCore& core, WPARAM wParam, LPARAM lParam, LRESUL
 
 BOOL FORouteCanvasCommand(CFOViewCore& core, WPARAM wParam, LPARAM)
 {
+    // The edit box's editor: the box may grow; the command goes on as before.
+    if (LOWORD(wParam) == FO_ID_EDITBOX_EDITOR && HIWORD(wParam) == EN_CHANGE)
+        core.OnFormEditChange();
     if (LOWORD(wParam) != 2234 || HIWORD(wParam) != EN_CHANGE || !core.m_pEditTextShape)
         return FALSE;
     core.OnInplaceEditChange();

@@ -433,7 +433,11 @@ void CFOEditBoxShape::FitHeightToText(CDC* pDC)
         pOwn = std::make_unique<CImageDC>(1, 1);
         pDC = pOwn.get();
     }
-    CRect rc = GetNormalBoundRect();
+    // The box's own rectangle, before its matrix turns it: a turned box grows along its sides
+    // and stays where it is (for an untransformed box this is its bounding rectangle).
+    CRect rc;
+    GetBasePointsRect(rc);
+    rc.NormalizeRect();
     const int w = GetLineWidth();
     const CRect rcMargins = GetTextMargins(pDC);
     const CString strText = m_pControl ? GetControlText() : m_strValueText;

@@ -133,6 +133,31 @@ TEST(FormDraw, BulletTypesOutsideTheRangeAndTheTextlessLastOneDrawNothing)
     EXPECT_EQ(PixelAt(dc, 3, 3), COLORREF(RGB(200, 0, 0)));
 }
 
+TEST(FormDraw, BulletsFollowAChangedColourOrType)
+{
+    // The bullet's pen and brush are kept between drawings and made again when either changes.
+    struct Step {
+        COLORREF crBullet;
+        int nType;
+        CPoint ptInk;  // in the bullet's box (0, 0, 20, 20)
+    };
+    const Step steps[] = {
+        {RGB(0, 0, 200), 2, CPoint(5, 5)},
+        {RGB(200, 0, 0), 2, CPoint(5, 5)},
+        {RGB(200, 0, 0), 4, CPoint(0, 10)},  // the hollow square's pen
+        {RGB(0, 150, 0), 4, CPoint(0, 10)},
+        {RGB(0, 150, 0), 2, CPoint(5, 5)},
+    };
+    EditBoxPtr box = NewEditBox();
+    for (const Step& s : steps) {
+        box->SetPropColor(P_ID_BULLET_COLOR, s.crBullet);
+        box->SetPropInt(P_ID_BULLET_TYPE, s.nType);
+        CImageDC dc(30, 30);
+        box->DrawBullet(&dc, CRect(0, 0, 20, 20), s.nType, CString());
+        EXPECT_EQ(PixelAt(dc, s.ptInk.x, s.ptInk.y), s.crBullet) << s.nType << " " << std::hex << s.crBullet;
+    }
+}
+
 TEST(FormDraw, LooksEqualTheirReferences)
 {
     struct Look {

@@ -506,6 +506,30 @@ TEST(FormTabs, NoTabsDrawsTheDoubleFrame)
     EXPECT_EQ(PixelAt(dc, 200, 200), GetSysColor(COLOR_BTNFACE));
 }
 
+TEST(FormTabs, BodyFramesOfTheFourSides)
+{
+    // Three tabs, the second selected, in the 3-D look: the body's near edges white, its far
+    // edges black with the shadow one pixel inside; the edge beside the strip starts after the
+    // selected tab (S is the strip's inner edge, 26 from the side).
+    const COLORREF W = 0xFFFFFF, K = 0x000000, G = 0x808080;
+    const struct {
+        int nStyle;
+        std::vector<std::pair<CPoint, COLORREF>> pixels;
+    } cases[] = {
+        {100, {{{10, 200}, W}, {{400, 46}, W}, {{200, 320}, K}, {{410, 200}, K}, {{200, 319}, G}, {{409, 200}, G}}},
+        {101, {{{36, 300}, W}, {{200, 20}, W}, {{200, 320}, K}, {{410, 200}, K}, {{200, 319}, G}, {{409, 200}, G}}},
+        {102, {{{200, 20}, W}, {{10, 200}, W}, {{400, 294}, K}, {{410, 200}, K}, {{400, 293}, G}, {{409, 200}, G}}},
+        {103, {{{200, 20}, W}, {{10, 200}, W}, {{384, 300}, K}, {{200, 320}, K}, {{383, 300}, G}, {{200, 319}, G}}},
+    };
+    for (const auto& c : cases) {
+        auto tabs = TabsOf({u"A", u"B", u"C"}, c.nStyle);
+        CImageDC dc(440, 340);
+        tabs->OnDraw(&dc);
+        for (const auto& [pt, cr] : c.pixels)
+            EXPECT_EQ(PixelAt(dc, pt.x, pt.y), cr) << c.nStyle << " at " << pt.x << "," << pt.y;
+    }
+}
+
 // A scripted dialog: the edits it makes and the button it ends with.
 class ScriptedTabDialog : public FOTabDialogRunner {
 public:

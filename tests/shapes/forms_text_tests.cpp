@@ -185,6 +185,25 @@ TEST(FormText, AutoGrowWidensAndHeightensButNeverShrinks)
     EXPECT_EQ(grouped->GetNormalBoundRect(), CRect(10, 10, 110, 40));
 }
 
+TEST(FormText, ATurnedBoxGrowsAlongItsOwnSidesAndStaysPut)
+{
+    // A box turned upright: its text runs up, so it grows in height only, and a second fit
+    // leaves it as it is.
+    MonoBox mono;
+    mono.box->SetPropBool(P_ID_TEXT_MULTILINE, FALSE);
+    mono.box->SetValueText(u"a rather long single line of text");
+    mono.box->Rotate(900);
+    const CRect rcTurned = mono.box->GetBoundRect();
+    mono.box->SetAutoGrow(TRUE);
+    mono.box->FitHeightToText(&mono.dc);
+    const CRect rcGrown = mono.box->GetBoundRect();
+    EXPECT_EQ(rcGrown.Width(), rcTurned.Width());
+    EXPECT_GT(rcGrown.Height(), rcTurned.Height());
+    EXPECT_EQ(mono.box->GetRotateAngle(), 900);
+    mono.box->FitHeightToText(&mono.dc);
+    EXPECT_EQ(mono.box->GetBoundRect(), rcGrown);
+}
+
 TEST(FormText, TurnedBoxDrawsItsTextTurnedAndClippedToItsOutline)
 {
     // Ink of a single line of capitals in a square box: wide when upright, tall when turned.

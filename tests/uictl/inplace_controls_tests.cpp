@@ -22,8 +22,10 @@
 #include "property/fopropids.h"
 #include "shape/foinplacebutton.h"
 #include "support/foglobals.h"
+#include "view/fodrawview.h"
 #include "wnd_p.h"
 #include "../support/decimal_comma_locale.h"
+#include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
 #include "commdlg.h"
 
@@ -70,8 +72,12 @@ public:
         }
         if (message == WM_KILLFOCUS)
             ++nKillFocus;
+        // The editors' commands take the canvas views' route when a core is given.
+        if (message == WM_COMMAND && pCommandCore && FORouteCanvasCommand(*pCommandCore, wParam, lParam))
+            return 0;
         return CWnd::WindowProc(message, wParam, lParam);
     }
+    CFOViewCore* pCommandCore = nullptr;
     std::vector<int> queries;
     std::vector<WPARAM> completions;
     std::vector<UINT> codes;
@@ -650,6 +656,28 @@ TEST_F(InplaceControls, MaskedFieldOpenedInFormModeTakesTypingFromItsFirstPositi
         form.core.SetFocusShape(nullptr);
         EXPECT_EQ(pField->GetValueText(), CString(c.pszShown));
     }
+}
+
+// A field that grows to its text widens while the user types into it, from its left edge.
+TEST_F(InplaceControls, AGrowingFieldWidensWhileTheUserTypes)
+{
+    IcFormPage form(&host);
+    ScopedRestore<CFOViewCore*> route(host.pCommandCore, &form.core);
+    auto* pBox = new CFOEditBoxShape;
+    pBox->Create(CRect(20, 20, 80, 44), CString());
+    pBox->SetPropBool(P_ID_TEXT_MULTILINE, FALSE);
+    pBox->SetValueText(CString());
+    pBox->SetAutoGrow(TRUE);
+    form.page.AddShape(pBox);
+    form.Click(CPoint(40, 30));
+    CFOInplaceControl* pControl = pBox->GetInplaceControl();
+    ASSERT_NE(pControl, nullptr);
+    const CRect rcBefore = pBox->GetNormalBoundRect();
+    QTest::keyClicks(W(pControl), "a line of text far wider than the field");
+    const CRect rcAfter = pBox->GetNormalBoundRect();
+    EXPECT_GT(rcAfter.Width(), rcBefore.Width() + 60);
+    EXPECT_EQ(rcAfter.TopLeft(), rcBefore.TopLeft());
+    form.core.SetFocusShape(nullptr);
 }
 
 TEST_F(InplaceControls, CompletionListsMatchesSortedAndDownCopiesTheFirst)
