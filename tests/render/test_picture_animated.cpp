@@ -213,6 +213,7 @@ TEST(FODrawImageGIF, PicturesOfOneNameAreTheSameOnlyWithEqualFrames)
     WriteBytes(dir.File("aa.gif"), MakeGif({a, a}, 4, 4));
     WriteBytes(dir.File("a-slow.gif"), MakeGif({a, slow}, 4, 4));
     WriteBytes(dir.File("a.gif"), MakeGif({a}, 4, 4));
+    WriteBytes(dir.File("bb.gif"), MakeGif({b, b}, 4, 4));
     const auto load = [&](const char* file) {
         auto p = std::make_unique<CFODrawImageGIF>();
         EXPECT_TRUE(p->LoadFile(dir.Path(file)));
@@ -221,8 +222,8 @@ TEST(FODrawImageGIF, PicturesOfOneNameAreTheSameOnlyWithEqualFrames)
     };
     const auto ab = load("ab.gif");
     EXPECT_TRUE(ab->IsSameImage(load("ab.gif").get()));
-    // The first frames are equal in every case below.
-    for (const char* other : {"aa.gif", "a-slow.gif", "a.gif"}) {
+    // Each differs from it in one thing: the second frame, its delay, the frame count, the first frame.
+    for (const char* other : {"aa.gif", "a-slow.gif", "a.gif", "bb.gif"}) {
         const auto o = load(other);
         EXPECT_FALSE(ab->IsSameImage(o.get())) << other;
         EXPECT_FALSE(o->IsSameImage(ab.get())) << other;
