@@ -62,6 +62,9 @@ TEST(SegmentLine, ClipToRect)
         {{{50, 20}, {150, 20}}, TRUE, {{100, 20}, {50, 20}}},  // inside start: (edge, start)
         {{{10, 10}, {20, 20}}, TRUE, {{10, 10}, {20, 20}}},    // wholly inside
         {{{-10, 60}, {-20, 80}}, FALSE, {}},                   // wholly outside
+        {{{150, 20}, {50, 20}}, TRUE, {{100, 20}, {50, 20}}},  // inside end: (edge, end)
+        {{{-10, 20}, {0, 20}}, TRUE, {{0, 20}, {0, 20}}},      // touching an edge: that point
+        {{{-10, -10}, {20, 20}}, TRUE, {{0, 0}, {0, 0}}},      // a corner meets two edges at one point
     };
     for (const auto& c : cases) {
         FOPLine out;
