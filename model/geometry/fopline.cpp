@@ -43,7 +43,8 @@ FOPPoint FOPLine::NearestEndPoint(const POINT& pt, double* pdDistance) const
 
 FOPPoint FOPLine::MidPoint() const
 {
-    return FOPPoint(RoundHalfAway((m_ptStart.x + m_ptEnd.x) / 2.0), RoundHalfAway((m_ptStart.y + m_ptEnd.y) / 2.0));
+    return FOPPoint(RoundHalfAway((double(m_ptStart.x) + m_ptEnd.x) / 2.0),
+                    RoundHalfAway((double(m_ptStart.y) + m_ptEnd.y) / 2.0));
 }
 
 FOPPoint FOPLine::GetMidPoint(const POINT& pt, double* pdDistance) const
@@ -62,17 +63,22 @@ double FOPLine::DistanceToPoint(const POINT& pt) const
     const double d2 = m_ptEnd.DistanceTo(pt);
     if (d2 < 0.0001)
         return d2;
-    const FOPPoint u = m_ptEnd - m_ptStart, v = m_ptStart - m_ptEnd;
-    const FOPPoint w = FOPPoint(pt) - m_ptStart, z = FOPPoint(pt) - m_ptEnd;
-    const double lu = u.Length(), lv = v.Length();
+    // In doubles: differences of ints across the whole range stay exact.
+    const double ux = double(m_ptEnd.x) - m_ptStart.x, uy = double(m_ptEnd.y) - m_ptStart.y;
+    const double vx = -ux, vy = -uy;
+    const double wx = double(pt.x) - m_ptStart.x, wy = double(pt.y) - m_ptStart.y;
+    const double zx = double(pt.x) - m_ptEnd.x, zy = double(pt.y) - m_ptEnd.y;
+    const double lu = std::sqrt(ux * ux + uy * uy), lv = std::sqrt(vx * vx + vy * vy);
     if (lu < 1e-6 || lv < 1e-6)
         return d1;
-    const double t1 = (double(u.x) * w.x + double(u.y) * w.y) / (lu * lu);
-    const double t2 = (double(v.x) * z.x + double(v.y) * z.y) / (lv * lv);
-    const FOPPoint p1(static_cast<LONG>(t1 * u.x), static_cast<LONG>(t1 * u.y));
-    const FOPPoint p2(static_cast<LONG>(t2 * v.x), static_cast<LONG>(t2 * v.y));
-    if (lu >= p1.Length() && lv >= p2.Length())
-        return std::fabs(double(u.x) * w.y - double(u.y) * w.x) / lu;
+    const double t1 = (ux * wx + uy * wy) / (lu * lu);
+    const double t2 = (vx * zx + vy * zy) / (lv * lv);
+    // The projections with their components truncated toward zero.
+    const double p1x = std::trunc(t1 * ux), p1y = std::trunc(t1 * uy);
+    const double p2x = std::trunc(t2 * vx), p2y = std::trunc(t2 * vy);
+    const double p1 = std::sqrt(p1x * p1x + p1y * p1y), p2 = std::sqrt(p2x * p2x + p2y * p2y);
+    if (lu >= p1 && lv >= p2)
+        return std::fabs(ux * wy - uy * wx) / lu;
     double d = 0;
     NearestEndPoint(pt, &d);
     return d;

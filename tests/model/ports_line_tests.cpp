@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <set>
 
 namespace {
@@ -26,6 +28,26 @@ TEST(SegmentLine, DistanceToPoint)
         EXPECT_DOUBLE_EQ(line.DistanceToPoint(c.pt), c.dDistance) << c.pt.x << "," << c.pt.y;
     // A segment of one point measures from its start.
     EXPECT_DOUBLE_EQ(FOPLine(FOPPoint(5, 5), FOPPoint(5, 5)).DistanceToPoint(FOPPoint(8, 9)), 5);
+}
+
+// Segments as long as the int range: distances and midpoints are measured without overflow.
+TEST(SegmentLine, MeasuresAcrossTheWholeIntRange)
+{
+    const struct {
+        FOPLine line;
+        FOPPoint pt;
+        double dDistance;
+        FOPPoint mid;
+    } cases[] = {
+        {{{INT_MIN, 0}, {INT_MAX, 0}}, {0, 5}, 5, {-1, 0}},
+        {{{0, INT_MAX}, {0, INT_MIN}}, {-7, 100}, 7, {0, -1}},
+        {{{INT_MAX, INT_MAX}, {INT_MAX, INT_MAX - 10}}, {INT_MIN, INT_MAX}, double(INT_MAX) - INT_MIN, {INT_MAX, INT_MAX - 5}},
+        {{{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}}, {INT_MAX, INT_MIN}, (double(INT_MAX) - INT_MIN) / std::sqrt(2.0), {-1, -1}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(c.line.DistanceToPoint(c.pt), c.dDistance, c.dDistance * 1e-12) << c.pt.x << "," << c.pt.y;
+        EXPECT_EQ(c.line.MidPoint(), c.mid) << c.pt.x << "," << c.pt.y;
+    }
 }
 
 TEST(SegmentLine, Crossings)
@@ -62,6 +84,9 @@ TEST(SegmentLine, ClipToRect)
         {{{50, 20}, {150, 20}}, TRUE, {{100, 20}, {50, 20}}},  // inside start: (edge, start)
         {{{10, 10}, {20, 20}}, TRUE, {{10, 10}, {20, 20}}},    // wholly inside
         {{{-10, 60}, {-20, 80}}, FALSE, {}},                   // wholly outside
+        {{{150, 20}, {50, 20}}, TRUE, {{100, 20}, {50, 20}}},  // inside end: (edge, end)
+        {{{-10, 20}, {0, 20}}, TRUE, {{0, 20}, {0, 20}}},      // touching an edge: that point
+        {{{-10, -10}, {20, 20}}, TRUE, {{0, 0}, {0, 0}}},      // a corner meets two edges at one point
     };
     for (const auto& c : cases) {
         FOPLine out;

@@ -62,3 +62,57 @@ TEST(FOBufferDC, ANullTargetThrowsAResourceException)
 {
     EXPECT_THROW(FOBufferDC(nullptr, 0, 0, 10, 10), CResourceException);
 }
+
+// Scrolled by the viewport origin, y pointing up, x mirrored and isotropic: the buffered
+// picture is the direct one, pixel for pixel.
+TEST(FOBufferDC, EveryMappingGetsBackTheAreaDrawnInItsOwnUnits)
+{
+    struct Mapping {
+        int nMode;
+        CPoint ptViewportOrg, ptWindowOrg;
+        CSize szViewportExt, szWindowExt;
+    };
+    const Mapping cases[] = {
+        {MM_TEXT, {60, 10}, {0, 0}, {1, 1}, {1, 1}},
+        {MM_ANISOTROPIC, {150, 5}, {-50, 0}, {3, 2}, {1, 1}},
+        {MM_ANISOTROPIC, {0, 190}, {-50, 0}, {2, -2}, {1, 1}},
+        {MM_ANISOTROPIC, {200, 0}, {0, 0}, {-2, 2}, {1, 1}},
+        {MM_ISOTROPIC, {100, 20}, {-50, 0}, {300, 300}, {100, 100}},
+    };
+    for (const Mapping& m : cases) {
+        auto map = [&m](CDC& dc) {
+            dc.SetMapMode(m.nMode);
+            dc.SetWindowExt(m.szWindowExt);
+            dc.SetViewportExt(m.szViewportExt);
+            dc.SetViewportOrg(m.ptViewportOrg);
+            dc.SetWindowOrg(m.ptWindowOrg);
+        };
+        auto scene = [](CDC& dc) {
+            dc.FillSolidRect(-40, 10, 30, 20, RGB(0, 0, 255));
+            dc.SetPixelV(-25, 20, RGB(255, 0, 0));
+            dc.FillSolidRect(-20, 35, 7, 3, RGB(0, 128, 0));
+        };
+        CImageDC direct(300, 200), buffered(300, 200);
+        for (CImageDC* dc : {&direct, &buffered}) {
+            dc->FillSolidRect(0, 0, 300, 200, RGB(255, 255, 255));
+            map(*dc);
+        }
+        scene(direct);
+        {
+            FOBufferDC buffer(&buffered, -45, 5, 0, 45);
+            buffer.FillSolidRect(-45, 5, 45, 40, RGB(255, 255, 255));
+            scene(buffer);
+        }
+        direct.Flush();
+        buffered.Flush();
+        const QImage picture = direct.GetImage()->convertToFormat(QImage::Format_RGB32);
+        int nRed = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                nRed += picture.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
+        ASSERT_GT(nRed, 0) << "the scene lies on the target";
+        EXPECT_EQ(buffered.GetImage()->convertToFormat(QImage::Format_RGB32), picture)
+            << m.nMode << " " << m.szViewportExt.cx << "," << m.szViewportExt.cy;
+        EXPECT_EQ(buffered.GetViewportOrg(), m.ptViewportOrg);
+    }
+}

@@ -1,5 +1,6 @@
 // Ports on their owners: records, geometry, hits, connect rules, keys, graph walks and marks.
 #include "../support/archive_damage.h"
+#include "archive_bytes.h"
 #include "../support/reference_image.h"
 #include "dc.h"
 #include "geometry/fomatrix.h"
@@ -7,6 +8,7 @@
 #include "links/folinkshape.h"
 #include "page/fodatamodel.h"
 #include "ports/folistportshape.h"
+#include "ports/folineconnect.h"
 #include "ports/folinehandle.h"
 #include "ports_support.h"
 #include "property/fopropids.h"
@@ -1076,3 +1078,44 @@ TEST(PathPointRef, LocatesThePointBothWays)
 }
 
 }  // namespace
+
+// The crossing records are made by class name; a connect stores only its segment, so one read
+// back has no crossings and the orthogonal one's extra integer is not kept.
+TEST(LineConnect, CrossingRecordsAreMadeByNameAndStoreOnlyTheSegment)
+{
+    for (const char* name : {"CFOLineConnect", "CFOOrthogonalLineConnect", "CFOLineBridge"}) {
+        const CRuntimeClass* pClass = CRuntimeClass::FromName(name);
+        ASSERT_NE(pClass, nullptr) << name;
+        EXPECT_EQ(pClass->m_wSchema, 0x80000001u) << name;
+        std::unique_ptr<CObject> p(pClass->CreateObject());
+        ASSERT_NE(p, nullptr) << name;
+        EXPECT_TRUE(p->IsKindOf(pClass)) << name;
+    }
+    CFOOrthogonalLineConnect line;
+    line.m_ptStart = FOPPoint(1, -2);
+    line.m_ptEnd = FOPPoint(300, 4);
+    line.m_nValue = 9;
+    line.m_nExtra = 5;
+    line.AddBridge(new CFOLineBridge);
+    const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) {
+        CObject* p = &line;
+        ar << p;
+    });
+    LoadBytes(bytes, [&](CArchive& ar) {
+        CObject* p = nullptr;
+        ar >> p;
+        std::unique_ptr<CObject> owned(p);
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(p->IsKindOf(RUNTIME_CLASS(CFOOrthogonalLineConnect)));
+        const auto* back = static_cast<CFOOrthogonalLineConnect*>(p);
+        EXPECT_EQ(back->m_ptStart, line.m_ptStart);
+        EXPECT_EQ(back->m_ptEnd, line.m_ptEnd);
+        EXPECT_EQ(back->m_nValue, 9);
+        EXPECT_EQ(back->m_nExtra, 0);
+        EXPECT_EQ(back->GetBridgeCount(), 0);
+    });
+    const std::vector<BYTE> record = StoreBytes([&](CArchive& ar) { line.Serialize(ar); });
+    EXPECT_EQ(record.size(), 20u);
+    CFOLineBridge bridge;
+    EXPECT_TRUE(StoreBytes([&](CArchive& ar) { bridge.Serialize(ar); }).empty());
+}

@@ -439,3 +439,138 @@ TEST(TablePixels, AMissingOrEscapingPictureDrawsNothingAndIsTriedAgain)
     }
     strGraphics = strOld;
 }
+
+namespace {
+
+// The positions of the texts drawn, "x,y".
+std::vector<std::string> TextPositions(const CRecordingDC& dc)
+{
+    std::vector<std::string> out;
+    for (const CString& s : dc.GetCalls()) {
+        int x = 0, y = 0;
+        if (std::sscanf(s.ToUtf8().c_str(), "TextOut(%d,%d", &x, &y) == 2)
+            out.push_back(std::to_string(x) + "," + std::to_string(y));
+    }
+    return out;
+}
+
+}  // namespace
+
+// The cell (10, 20, 210, 120) draws in (11, 21, 211, 121); its text box starts one further in.
+TEST(TableCellDraw, TextSitsByItsAlignmentsInsideTheCell)
+{
+    struct Case {
+        BOOL bWrap;
+        int nHorz, nVert;
+        char x, y;  // l/c/r and t/c/b
+    };
+    const Case cases[] = {
+        {FALSE, 0, 0, 'l', 't'}, {FALSE, 1, 1, 'c', 'c'}, {FALSE, 2, 2, 'r', 'b'},
+        {TRUE, 1, 2, 'c', 't'},  {TRUE, 2, 1, 'r', 't'},  // wrapped text starts at the top
+    };
+    for (const Case& c : cases) {
+        CFOPTableCell cell;
+        cell.GetFrame()->m_rcCell = {10, 20, 210, 120};
+        cell.m_strText = u"Hi";
+        cell.m_bWordWrap = c.bWrap;
+        cell.m_nHorzAlign = c.nHorz;
+        cell.m_nVertAlign = c.nVert;
+        CRecordingDC dc(300, 200);
+        cell.Draw(&dc, FALSE, nullptr);
+        CImageDC measure(10, 10);
+        measure.SelectObject(cell.GetCellFont(&measure));
+        const CSize sz = measure.GetTextExtent(CString(u"Hi"));
+        const int x = c.x == 'l' ? 12 : c.x == 'c' ? 12 + (211 - 12 - sz.cx) / 2 : 211 - sz.cx;
+        const int y = c.y == 't' ? 22 : c.y == 'c' ? 22 + (121 - 22 - sz.cy) / 2 : 121 - sz.cy;
+        EXPECT_EQ(TextPositions(dc), std::vector<std::string>{std::to_string(x) + "," + std::to_string(y)})
+            << c.bWrap << " " << c.nHorz << " " << c.nVert;
+    }
+}
+
+// With the y axis pointing up the first line still sits at the cell's top on the page; a turned
+// font is drawn upright and given back.
+TEST(TableCellDraw, TextIsUprightAndStartsAtTheTopInAnUpwardMapping)
+{
+    CFOPTableCell cell;
+    cell.GetFrame()->m_rcCell = {10, -20, 110, -60};
+    cell.m_strText = u"Hi";
+    cell.m_nHorzAlign = 0;
+    CRecordingDC dc(200, 200);
+    dc.SetLogTextState(TRUE);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(1, 1);
+    dc.SetViewportExt(1, -1);
+    cell.Draw(&dc, FALSE, nullptr);
+    // Normalised and moved: (11, -59, 111, -19); the box's top -58 mirrors about -39 to -20.
+    EXPECT_EQ(TextPositions(dc), std::vector<std::string>{"12,-20"});
+
+    CRecordingDC turned(200, 200);
+    turned.SetLogTextState(TRUE);
+    LOGFONT lf{};
+    lf.lfHeight = -13;
+    lf.lfEscapement = lf.lfOrientation = 900;
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(&lf));
+    turned.SelectObject(&font);
+    const RECT rc{10, 20, 110, 60};
+    const COLORREF cr = RGB(9, 8, 7);
+    cell.DrawCellText(&turned, u"Hi", &rc, &cr, DT_SINGLELINE);
+    size_t nTexts = 0;
+    for (const CString& s : turned.GetCalls())
+        if (s.Find(u"TextOut(") == 0) {
+            ++nTexts;
+            EXPECT_GE(s.Find(u"esc=0 "), 0) << s.ToUtf8();
+        }
+    EXPECT_EQ(nTexts, 1u);
+    LOGFONT back{};
+    ASSERT_TRUE(turned.GetCurrentFont()->GetLogFont(&back));
+    EXPECT_EQ(back.lfEscapement, 900);
+}
+
+// A selected cell of a page in design mode: the highlight on screen, the white editing look while
+// the table is edited, and the normal look on a printer.
+TEST(TableCellDraw, SelectionLookOnScreenOnlyAndPlainWhileEdited)
+{
+    TablePtr table = MakeTable(1, 1, 100, 40);
+    CFODataModel page;
+    page.SetDesignMode(TRUE);
+    page.AddShape(table.get());
+    CFOPTableCell* pCell = table->GetCell(0, 0);
+    pCell->m_strText = u"WWWW";
+    pCell->m_nHorzAlign = 0;
+    pCell->m_bWordWrap = FALSE;
+    pCell->SetFillColor(RGB(255, 230, 150));
+    pCell->m_bSelected = TRUE;
+    const COLORREF crHighlight = FOGetGlobalResources().m_crHighlight;
+    ASSERT_NE(crHighlight, RGB(255, 230, 150));
+    struct Case {
+        BOOL bPrinting, bEditing;
+        COLORREF crInside;
+        bool bText;
+    };
+    const Case cases[] = {
+        {FALSE, FALSE, crHighlight, true},
+        {FALSE, TRUE, RGB(255, 255, 255), false},
+        {TRUE, FALSE, RGB(255, 230, 150), true},
+        {TRUE, TRUE, RGB(255, 230, 150), true},
+    };
+    const CRect rc = pCell->GetFrame()->m_rcCell;
+    for (const Case& c : cases) {
+        CImageDC dc(300, 200);
+        dc.m_bPrinting = c.bPrinting;
+        dc.FillSolidRect(0, 0, 300, 200, RGB(0, 255, 0));
+        pCell->Draw(&dc, c.bEditing, table.get());
+        dc.Flush();
+        const QImage* img = dc.GetImage();
+        const QRgb inside = img->pixel(rc.right - 5, rc.bottom - 5);
+        EXPECT_EQ(QColor(inside), QColor(GetRValue(c.crInside), GetGValue(c.crInside), GetBValue(c.crInside)))
+            << c.bPrinting << c.bEditing;
+        int nInk = 0;
+        for (int y = rc.top + 3; y < rc.bottom - 2; ++y)
+            for (int x = rc.left + 3; x < rc.left + 40; ++x)
+                nInk += QColor(img->pixel(x, y)) != QColor(inside) ? 1 : 0;
+        EXPECT_EQ(nInk > 0, c.bText) << c.bPrinting << c.bEditing;
+        if (c.bEditing && !c.bPrinting)
+            EXPECT_EQ(QColor(img->pixel(rc.left + 1, rc.top + 1)), QColor(0, 0, 0));
+    }
+}

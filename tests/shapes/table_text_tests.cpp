@@ -149,6 +149,10 @@ TEST(TableCellText, LinesBreakAtLineEndsWordsAndInsideTooWideWords)
     EXPECT_EQ(m.Lines(u"ABCDEFGHIJ", 3), (V{"ABCD", "EFGH", "IJ"}));
     // Words move to the next line while the box has room for more than one line.
     EXPECT_EQ(m.Lines(u"ab cd ef", 6), (V{"ab cd ", "ef"}));
+    // A box only one line high breaks between characters instead.
+    TEXTMETRIC tm{};
+    m.dc.GetTextMetrics(&tm);
+    EXPECT_EQ(m.Lines(u"ab cd ef", 6, tm.tmHeight + 2), (V{"ab cd e", "f"}));
     m.cell.m_bWordWrap = FALSE;
     EXPECT_EQ(m.Lines(u"ab cd ef\r\nx", 3), (V{"ab cd ef\r\nx"}));
 }
