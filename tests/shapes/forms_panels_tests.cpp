@@ -708,6 +708,83 @@ TEST(FormMultiText, DrawsTheTitleTheLinesAndHighlightsTheCaption)
     EXPECT_EQ(nLines, 1);
 }
 
+TEST(FormMultiText, TheCaptionLineIsHighlightedAndScrolledIntoView)
+{
+    const struct {
+        const char16_t* pszCaption;
+        int nHeight;
+        std::vector<CString> lines;  // the lines drawn below the title
+        int nInverted;
+    } rows[] = {
+        // A separator equal to the caption is a line, never highlighted.
+        {u"BRD_NEW", 150, {u"List item0", u"List item1", u"List item2", u"List item3"}, 0},
+        // The last line scrolls up until it is the last one shown.
+        {u"List item3", 60, {u"List item2", u"List item3"}, 1},
+        {u"List item", 60, {u"List item0", u"List item1"}, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(CString(row.pszCaption).ToUtf8());
+        auto multi = Make<CFOMultiTextShape>(CRect(0, 0, 160, row.nHeight), row.pszCaption);
+        CRecordingDC dc(180, row.nHeight + 20);
+        multi->OnDraw(&dc);
+        std::vector<CString> lines;
+        int nInverted = 0;
+        for (const CString& call : dc.GetCalls()) {
+            if (call.Find(u"DrawText(\"") == 0)
+                lines.push_back(call.Mid(10, call.Find(u"\",") - 10));
+            nInverted += call.Find(u"InvertRect(") == 0 ? 1 : 0;
+        }
+        ASSERT_FALSE(lines.empty());
+        lines.erase(lines.begin());  // the title
+        EXPECT_EQ(lines, row.lines);
+        EXPECT_EQ(nInverted, row.nInverted);
+    }
+}
+
+TEST(FormMultiText, TheTitleIconIsDrawnUnlessItsIdIsNought)
+{
+    for (const int nIcon : {29189, 0}) {
+        SCOPED_TRACE(nIcon);
+        auto multi = Make<CFOMultiTextShape>(CRect(0, 0, 300, 100), u"x");
+        multi->SetIconId(nIcon);
+        CRecordingDC dc(320, 120);
+        multi->OnDraw(&dc);
+        int nLit = 0;
+        for (int y = 3; y < 19; ++y)
+            for (int x = 3; x < 19; ++x)
+                nLit += PixelAt(dc, x, y) != 0 ? 1 : 0;
+        if (nIcon)
+            EXPECT_GT(nLit, 16);
+        else
+            EXPECT_EQ(nLit, 0);
+    }
+}
+
+TEST(FormMultiText, RecordAndCopyKeepTheIconIdThenItsSize)
+{
+    FORegisterFormPanels();
+    CFODataModel page;
+    Ptr<CFODrawShape> made(page.CreateShapeByType(246, CRect(10, 20, 210, 180), CString(), nullptr));
+    auto* multi = dynamic_cast<CFOMultiTextShape*>(made.get());
+    ASSERT_NE(multi, nullptr);
+    EXPECT_EQ(multi->GetIconId(), 29189);
+    EXPECT_EQ(multi->GetIconSize(), 16);
+    multi->SetIconId(0x01020304);
+    multi->SetIconSize(0x0A0B0C0D);
+    const std::vector<BYTE> bytes = StoreFormShape(multi);
+    ASSERT_GE(bytes.size(), 8u);
+    EXPECT_EQ(std::vector<BYTE>(bytes.end() - 8, bytes.end()), (std::vector<BYTE>{4, 3, 2, 1, 0x0D, 0x0C, 0x0B, 0x0A}));
+    auto back = LoadFormShape<CFOMultiTextShape>(bytes);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetIconId(), 0x01020304);
+    EXPECT_EQ(back->GetIconSize(), 0x0A0B0C0D);
+    EXPECT_EQ(StringOf(back.get(), P_ID_EXT_CHOICELIST), StringOf(multi, P_ID_EXT_CHOICELIST));
+    Ptr<CFOMultiTextShape> copy(static_cast<CFOMultiTextShape*>(multi->Copy()));
+    copy->AddRef();
+    EXPECT_EQ(copy->GetIconId(), 0x01020304);
+    EXPECT_EQ(copy->GetIconSize(), 0x0A0B0C0D);
+}
+
 // ---- Marquee
 
 struct MarqueeRig {

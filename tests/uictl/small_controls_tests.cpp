@@ -12,6 +12,7 @@
 #include "../support/xdisplay_tools.h"
 #include "dialogs/foimagepropdlg.h"
 #include "gdipflat.h"
+#include "geometry/fopgradient.h"
 #include "gradient/fogradient.h"
 #include "programfolders.h"
 #include "proxy/gdiplusproxy.h"
@@ -954,6 +955,71 @@ TEST(FillSampleButton, EachTypeRangeDrawsItsOwnFill)
     EXPECT_TRUE(button.GetSampleBrush(nullptr)->IsStockObject());
     button.SetBrushType(5);
     EXPECT_FALSE(button.GetSampleBrush(nullptr)->IsStockObject());
+}
+
+TEST(FillSampleButton, AFocusedButtonLooksTheSamePushedOrNot)
+{
+    ScHost host;
+    CFOFillSampleButton button;
+    ASSERT_TRUE(button.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 60, 30), &host, 28220));
+    button.SetBrushType(1);
+    const QImage plain = ScDrawItem(button, 60, 30, 0);
+    const QImage focused = ScDrawItem(button, 60, 30, ODS_FOCUS);
+    EXPECT_EQ(ScDrawItem(button, 60, 30, ODS_FOCUS | ODS_SELECTED), focused);
+    EXPECT_EQ(ScDrawItem(button, 60, 30, ODS_SELECTED), plain);
+    // The focus rectangle lies 4 pixels inside the item, nowhere else.
+    int nChanged = 0, nStray = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const bool bOnFocus = (x == 4 || x == 55 || y == 4 || y == 25) && x >= 4 && x <= 55 && y >= 4 && y <= 25;
+            if (plain.pixel(x, y) != focused.pixel(x, y))
+                ++(bOnFocus ? nChanged : nStray);
+        }
+    EXPECT_GT(nChanged, 40);
+    EXPECT_EQ(nStray, 0);
+    EXPECT_TRUE(button.HitTest(0, 0));
+    EXPECT_TRUE(button.HitTest(59, 29));
+    EXPECT_FALSE(button.HitTest(60, 10));
+}
+
+TEST(FillSampleButton, FurtherGradientsComeFromTheProxyInTheTwoColours)
+{
+    ScHost host;
+    CFOFillSampleButton button;
+    ASSERT_TRUE(button.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 60, 30), &host, 28220));
+    const COLORREF crBack = RGB(200, 30, 40), crPattern = RGB(20, 40, 220);
+    button.SetBackColor(crBack);
+    button.SetPatternColor(crPattern);
+    const CRect rcSample(2, 2, 58, 28);
+    for (const int nType : {92, 95, 110}) {
+        SCOPED_TRACE(nType);
+        button.SetBrushType(nType);
+        const QImage drawn = ScDrawItem(button, 60, 30, 0);
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap bmp;
+        bmp.CreateBitmap(60, 30, 1, 32, nullptr);
+        CBitmap* pOld = dc.SelectObject(&bmp);
+        CRgn clip;
+        clip.CreateRectRgnIndirect(&rcSample);
+        dc.SelectClipRgn(&clip);
+        CFOPVisualProxy* pProxy = FOGetVisualProxy();
+        FOPGradient gradient = pProxy->GetCustomGradient();
+        gradient.SetStartColor(crBack);
+        gradient.SetEndColor(crPattern);
+        pProxy->FillGradientRectEx(&dc, rcSample, TRUE, nType - 92, &crBack, &crPattern, 0, &clip,
+                                   nType == 110 ? &gradient : nullptr);
+        dc.SelectObject(pOld);
+        const QImage reference = bmp.GetImage()->convertToFormat(QImage::Format_RGB32);
+        int nDiffer = 0;
+        for (int y = 4; y < 26; ++y)
+            for (int x = 4; x < 56; ++x)
+                nDiffer += drawn.pixel(x, y) != reference.pixel(x, y) ? 1 : 0;
+        EXPECT_EQ(nDiffer, 0);
+        // The black outer frame and the dark side of the sunken one.
+        EXPECT_EQ(drawn.pixel(2, 2), qRgb(0, 0, 0));
+        EXPECT_EQ(drawn.pixel(3, 3), qRgb(0, 0, 0));
+    }
 }
 
 // ---- Check list
