@@ -2,6 +2,7 @@
 // out; their live samples; the dialog runner the canvas calls.
 #include "action/foactionhistory.h"
 #include "action/fopropmacro.h"
+#include "core/foviewcore.h"
 #include "core/fopropdialogrunner.h"
 #include "fontdlg.h"
 #include "dialogs/foextlinedlg.h"
@@ -789,6 +790,54 @@ TEST_F(LineDlg, TheFontTextAndTheFontDialogsColourAndAnUntouchedSizeSurviveOk)
     rec.m_fPointSize = 12.0f;
     dlg.SetFontInfo(rec);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+// A canvas without a window, for the page commands.
+class LtCore : public CFOViewCore {
+public:
+    void SetCanvasCursor(int) override {}
+    void SetStandardCursor(int) override {}
+};
+
+// The canvas's page number command with the dialog itself: OK on an untouched font keeps the
+// page's size, fraction included; a font chosen in the dialog gives the page its size.
+TEST_F(LineDlg, ThePageNumberCommandKeepsAnUntouchedFontSize)
+{
+    const ScopedRestore<FOPropDialogRunner> runner(
+        [](FOPropDialogRunner p) { return FOSetPropDialogRunner(FO_PROPDLG_PAGENUMBER, p); },
+        &CFOPageNumberDlg::RunFromValues);
+    const struct {
+        float fSize;
+        const char16_t* pszChosen;
+        float fAfter;
+    } cases[] = {{10.0f, nullptr, 10.0f}, {10.5f, nullptr, 10.5f}, {11.0f, nullptr, 11.0f}, {10.0f, u"14", 14.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fSize);
+        CFODataModel page;
+        LtCore core;
+        core.AttachModel(&page);
+        page.SetLabelFontFace(u"Arial");
+        page.SetLabelFontPointSize(c.fSize, nullptr);
+        page.SetHeaderTexts(u"", u"Page &p", u"");
+        CFODataModel sized;
+        sized.SetLabelFontPointSize(c.fAfter, nullptr);
+        script.RunDialog([&](CDialog& d) {
+            if (c.pszChosen) {
+                script.RunDialog([&](CDialog& f) {
+                    f.SetDlgItemText(CFontDialog::kSizeID, c.pszChosen);
+                    LtCommand(f, IDOK, BN_CLICKED);
+                });
+                static_cast<CButton*>(d.GetDlgItem(CFOPageNumberDlg::kChooseFontID))->Click();
+            }
+            LtCommand(d, IDOK, BN_CLICKED);
+        });
+        core.OnPageNumber();
+        EXPECT_EQ(page.GetLabelFontPointSize(), c.fAfter);
+        EXPECT_EQ(page.GetLabelFontHeight(), sized.GetLabelFontHeight());
+        EXPECT_EQ(page.GetHeaderCenter(), CString(u"Page &p"));
+        EXPECT_TRUE(page.IsModified());
+        core.AttachModel(nullptr);
+    }
 }
 
 // ---- Grid
