@@ -742,6 +742,34 @@ TEST_F(LineDlg, FieldCodesGoToTheFieldOfTheLastButtonClicked)
     EXPECT_EQ(LtU8(dlg.m_strFooterRight), "");
 }
 
+// Disabled, the arrow is embossed whole: every pixel of it in the shadow colour, and the
+// highlight where the arrow moved one pixel down and right leaves it.
+TEST(MenuButtonFace, TheDisabledArrowIsEmbossedWhole)
+{
+    const int w = 32, h = 21;
+    CImageDC dc(w, h);
+    CFOMenuButton button;
+    button.DrawFace(&dc, CRect(0, 0, w, h), FALSE);
+    const FOGlobalResources& res = FOGetGlobalResources();
+    std::vector<bool> arrow(w * h);
+    int nArrow = 0;
+    for (int y = 1; y < h - 2; ++y)
+        for (int x = 1; x < w - 2; ++x) {
+            const COLORREF cr = dc.GetPixel(x, y);
+            arrow[y * w + x] = cr != res.m_crBtnFace && cr != res.m_crBtnHilite;
+            nArrow += arrow[y * w + x] ? 1 : 0;
+        }
+    ASSERT_EQ(nArrow, 16);
+    button.DrawDisabled(&dc, w, h);
+    for (int y = 1; y < h - 2; ++y)
+        for (int x = 1; x < w - 2; ++x) {
+            const COLORREF crWant = arrow[y * w + x] ? res.m_crBtnShadow
+                                    : arrow[(y - 1) * w + x - 1] ? res.m_crBtnHilite
+                                                                 : res.m_crBtnFace;
+            EXPECT_EQ(dc.GetPixel(x, y), crWant) << x << "," << y;
+        }
+}
+
 TEST_F(LineDlg, TheFontTextAndTheFontDialogsColourAndAnUntouchedSizeSurviveOk)
 {
     const struct {
