@@ -173,13 +173,17 @@ void CFOViewCore::OnPageNumber()
     {
         FOCanvasClientDC dc(this, TRUE);
         pPage->SetLabelFontFace(v.GetString(P_ID_FONT_FACENAME).GetString());
-        pPage->SetLabelFontPointSize(v.GetFloat(P_ID_FONT_POINTSIZE, pPage->GetLabelFontPointSize()), dc.Get());
+        const float fPointSize = v.GetFloat(P_ID_FONT_POINTSIZE, 0.0f);
+        pPage->SetLabelFontPointSize(fPointSize, dc.Get());
         pPage->SetLabelFontItalic(v.GetBool(P_ID_FONT_ITALIC));
         pPage->SetLabelFontStrikeOut(v.GetBool(P_ID_FONT_STRIKEOUT));
         pPage->SetLabelFontUnderline(v.GetBool(P_ID_FONT_UNDERLINE));
         pPage->SetLabelFontColor(v.GetColor(P_ID_FONT_COLOR));
-        // A height of 0 would take the point size with it.
-        if (const int nHeight = v.GetInt(P_ID_FONT_HEIGHT))
+        // The dialog's height is in screen pixels and its point size back from it would be
+        // truncated (10 points coming back as 9): the point size sets the height in the page's
+        // units. The height serves only without a usable point size; 0 would take the size.
+        const int nHeight = v.GetInt(P_ID_FONT_HEIGHT);
+        if (!(fPointSize >= 1.0f && fPointSize <= 1638.0f) && nHeight)
             pPage->SetLabelFontHeight(nHeight, dc.Get());
         pPage->SetLabelFontWeight(v.GetInt(P_ID_FONT_WEIGHT, pPage->GetLabelFontWeight()));
     }

@@ -121,6 +121,12 @@ FOEllipseArcFigure<Base>::FOEllipseArcFigure()
 }
 
 template <class Base>
+FOEllipseArcFigure<Base>::FOEllipseArcFigure(const FOEllipseArcFigure& other) : Base(other)
+{
+    AssignFigure(other);
+}
+
+template <class Base>
 BOOL FOEllipseArcFigure<Base>::BuildFigure(const RECT& rect, const POINT& ptStart, const POINT& ptEnd)
 {
     m_ptStart = ptStart;
@@ -407,11 +413,7 @@ std::vector<BYTE> EllipseKinds(const FOPSimplePolygon& outline, int n)
 
 CFOPPieShape::CFOPPieShape() { SetShapeType(kTypeId); }
 
-CFOPPieShape::CFOPPieShape(const CFOPPieShape& other) : FOEllipseArcFigure<CFODrawPortsShape>()
-{
-    CFODrawShape::operator=(other);
-    AssignFigure(other);
-}
+CFOPPieShape::CFOPPieShape(const CFOPPieShape& other) : FOEllipseArcFigure<CFODrawPortsShape>(other) {}
 
 CFOPPieShape& CFOPPieShape::operator=(const CFOPPieShape& other)
 {
@@ -487,11 +489,7 @@ void CFOPPieShape::DrawTrackPolygon(CDC* pDC)
 
 CFOPChordShape::CFOPChordShape() { SetShapeType(kTypeId); }
 
-CFOPChordShape::CFOPChordShape(const CFOPChordShape& other) : FOEllipseArcFigure<CFODrawPortsShape>()
-{
-    CFODrawShape::operator=(other);
-    AssignFigure(other);
-}
+CFOPChordShape::CFOPChordShape(const CFOPChordShape& other) : FOEllipseArcFigure<CFODrawPortsShape>(other) {}
 
 CFOPChordShape& CFOPChordShape::operator=(const CFOPChordShape& other)
 {

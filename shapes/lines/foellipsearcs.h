@@ -23,7 +23,6 @@ template <class Base>
 class FOEllipseArcFigure : public Base {
 public:
     FOEllipseArcFigure();
-    FOEllipseArcFigure(const FOEllipseArcFigure& other) = delete;
 
     // The figure from a rectangle and a start and an end point; always TRUE.
     BOOL BuildFigure(const RECT& rect, const POINT& ptStart, const POINT& ptEnd);
@@ -55,6 +54,8 @@ public:
     void DrawTrackOutline(CDC* pDC) override;
 
 protected:
+    // The base's copy (with clones of the ports when it has them), then the figure.
+    FOEllipseArcFigure(const FOEllipseArcFigure& other);
     enum Handle { kStartHandle = 0, kEndHandle = 1 };
     virtual BOOL IsPieFigure() const = 0;
     void AssignFigure(const FOEllipseArcFigure& other);

@@ -826,9 +826,9 @@ TEST_F(DesignerComposition, TheCanvasMenusNameEachCommandAsTheMenuBarDoes)
 // change of one of its controls, it always leaves it as it was.
 TEST_F(DesignerComposition, ADialogOKdUnchangedOrCancelledAfterAChangeLeavesTheTemplateAsItWas)
 {
-    // The dialogs whose OK makes something: a barcode, a page number, word art, a table, and each
-    // kind's creation step.
-    std::set<UINT> makes = {33031, 41113, 41270, 41289};
+    // The dialogs whose OK makes something: a barcode, word art, a table, and each kind's
+    // creation step. The page number dialog OK'd as it opens keeps the header and footer font.
+    std::set<UINT> makes = {33031, 41270, 41289};
     // Those whose settings are all picked in dialogs of their own (colours, line kinds, bullets)
     // or off for the sample's selection, or whose list holds one item: nothing here changes them.
     const std::set<UINT> unchangeable = {33002, 41111, 41112, 41115, 41198, 41324, 41335};

@@ -13,6 +13,7 @@
 #include "../support/scoped_proxy.h"
 #include "../support/reference_image.h"
 #include "../support/tempfolder.h"
+#include "ports_support.h"
 
 #include <gtest/gtest.h>
 
@@ -300,6 +301,31 @@ TEST(LinesArcStorage, TheFactoryMakesTheClasses)
         std::unique_ptr<CFODrawShape> copy(p->Copy());
         EXPECT_STREQ(copy->GetRuntimeClass()->m_lpszClassName, c.name);
     }
+}
+
+// A duplicate of a pie or chord keeps its figure and carries copies of its ports.
+TEST(LinesArcStorage, ACopyKeepsTheFigureAndThePorts)
+{
+    auto check = [](auto& shape) {
+        shape.CreateFromAngles(CRect(0, 0, 100, 60), 1000, 20000);
+        AddPortAt(&shape, CPoint(50, 30));
+        std::unique_ptr<CFODrawShape, void (*)(CFODrawShape*)> copy(shape.Copy(),
+                                                                    [](CFODrawShape* p) { p->Release(); });
+        copy->AddRef();
+        auto* pBack = dynamic_cast<std::remove_reference_t<decltype(shape)>*>(copy.get());
+        ASSERT_NE(pBack, nullptr);
+        EXPECT_EQ(pBack->GetPortCount(), 1);
+        EXPECT_NE(pBack->PortFromNumber(0), shape.PortFromNumber(0));
+        EXPECT_EQ(ArcPoints(*pBack), ArcPoints(shape));
+        EXPECT_EQ(ArcKinds(pBack->GetArcOutline()), ArcKinds(shape.GetArcOutline()));
+        EXPECT_EQ(pBack->GetEllipseRect(), shape.GetEllipseRect());
+        EXPECT_EQ(pBack->GetAnchorPoint(), shape.GetAnchorPoint());
+        EXPECT_EQ(pBack->GetExtAnchorPoint(), shape.GetExtAnchorPoint());
+    };
+    CFOPPieShape pie;
+    check(pie);
+    CFOPChordShape chord;
+    check(chord);
 }
 
 TEST(LinesArcArrows, StylesAndTheirRefresh)

@@ -2,6 +2,7 @@
 // out; their live samples; the dialog runner the canvas calls.
 #include "action/foactionhistory.h"
 #include "action/fopropmacro.h"
+#include "core/foviewcore.h"
 #include "core/fopropdialogrunner.h"
 #include "fontdlg.h"
 #include "dialogs/foextlinedlg.h"
@@ -741,6 +742,34 @@ TEST_F(LineDlg, FieldCodesGoToTheFieldOfTheLastButtonClicked)
     EXPECT_EQ(LtU8(dlg.m_strFooterRight), "");
 }
 
+// Disabled, the arrow is embossed whole: every pixel of it in the shadow colour, and the
+// highlight where the arrow moved one pixel down and right leaves it.
+TEST(MenuButtonFace, TheDisabledArrowIsEmbossedWhole)
+{
+    const int w = 32, h = 21;
+    CImageDC dc(w, h);
+    CFOMenuButton button;
+    button.DrawFace(&dc, CRect(0, 0, w, h), FALSE);
+    const FOGlobalResources& res = FOGetGlobalResources();
+    std::vector<bool> arrow(w * h);
+    int nArrow = 0;
+    for (int y = 1; y < h - 2; ++y)
+        for (int x = 1; x < w - 2; ++x) {
+            const COLORREF cr = dc.GetPixel(x, y);
+            arrow[y * w + x] = cr != res.m_crBtnFace && cr != res.m_crBtnHilite;
+            nArrow += arrow[y * w + x] ? 1 : 0;
+        }
+    ASSERT_EQ(nArrow, 16);
+    button.DrawDisabled(&dc, w, h);
+    for (int y = 1; y < h - 2; ++y)
+        for (int x = 1; x < w - 2; ++x) {
+            const COLORREF crWant = arrow[y * w + x] ? res.m_crBtnShadow
+                                    : arrow[(y - 1) * w + x - 1] ? res.m_crBtnHilite
+                                                                 : res.m_crBtnFace;
+            EXPECT_EQ(dc.GetPixel(x, y), crWant) << x << "," << y;
+        }
+}
+
 TEST_F(LineDlg, TheFontTextAndTheFontDialogsColourAndAnUntouchedSizeSurviveOk)
 {
     const struct {
@@ -789,6 +818,54 @@ TEST_F(LineDlg, TheFontTextAndTheFontDialogsColourAndAnUntouchedSizeSurviveOk)
     rec.m_fPointSize = 12.0f;
     dlg.SetFontInfo(rec);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+// A canvas without a window, for the page commands.
+class LtCore : public CFOViewCore {
+public:
+    void SetCanvasCursor(int) override {}
+    void SetStandardCursor(int) override {}
+};
+
+// The canvas's page number command with the dialog itself: OK on an untouched font keeps the
+// page's size, fraction included; a font chosen in the dialog gives the page its size.
+TEST_F(LineDlg, ThePageNumberCommandKeepsAnUntouchedFontSize)
+{
+    const ScopedRestore<FOPropDialogRunner> runner(
+        [](FOPropDialogRunner p) { return FOSetPropDialogRunner(FO_PROPDLG_PAGENUMBER, p); },
+        &CFOPageNumberDlg::RunFromValues);
+    const struct {
+        float fSize;
+        const char16_t* pszChosen;
+        float fAfter;
+    } cases[] = {{10.0f, nullptr, 10.0f}, {10.5f, nullptr, 10.5f}, {11.0f, nullptr, 11.0f}, {10.0f, u"14", 14.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fSize);
+        CFODataModel page;
+        LtCore core;
+        core.AttachModel(&page);
+        page.SetLabelFontFace(u"Arial");
+        page.SetLabelFontPointSize(c.fSize, nullptr);
+        page.SetHeaderTexts(u"", u"Page &p", u"");
+        CFODataModel sized;
+        sized.SetLabelFontPointSize(c.fAfter, nullptr);
+        script.RunDialog([&](CDialog& d) {
+            if (c.pszChosen) {
+                script.RunDialog([&](CDialog& f) {
+                    f.SetDlgItemText(CFontDialog::kSizeID, c.pszChosen);
+                    LtCommand(f, IDOK, BN_CLICKED);
+                });
+                static_cast<CButton*>(d.GetDlgItem(CFOPageNumberDlg::kChooseFontID))->Click();
+            }
+            LtCommand(d, IDOK, BN_CLICKED);
+        });
+        core.OnPageNumber();
+        EXPECT_EQ(page.GetLabelFontPointSize(), c.fAfter);
+        EXPECT_EQ(page.GetLabelFontHeight(), sized.GetLabelFontHeight());
+        EXPECT_EQ(page.GetHeaderCenter(), CString(u"Page &p"));
+        EXPECT_TRUE(page.IsModified());
+        core.AttachModel(nullptr);
+    }
 }
 
 // ---- Grid

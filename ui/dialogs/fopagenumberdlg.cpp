@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -209,17 +210,26 @@ void CFOMenuButton::DrawFace(CDC* pDC, CRect rect, BOOL bPushed)
 
 void CFOMenuButton::DrawDisabled(CDC* pDC, int nWidth, int nHeight)
 {
-    // The face and highlight colours become white in the mask; the rest is embossed.
+    // The mask: the face's pixels from (1, 1) that are neither face nor highlight colour. The
+    // highlight paints it one pixel down and right, then the shadow paints it in place.
     const FOGlobalResources& res = FOGetGlobalResources();
-    const COLORREF crFace = res.m_crBtnFace, crHilite = res.m_crBtnHilite;
-    for (int y = 1; y < nHeight - 2; ++y)
-        for (int x = 1; x < nWidth - 2; ++x) {
-            const COLORREF cr = pDC->GetPixel(x, y);
-            if (cr == crFace || cr == crHilite)
-                continue;
-            pDC->SetPixel(x + 1, y + 1, crHilite);
-            pDC->SetPixel(x, y, res.m_crBtnShadow);
+    const int cx = nWidth - 3, cy = nHeight - 3;
+    if (cx <= 0 || cy <= 0)
+        return;
+    std::vector<bool> mask(static_cast<std::size_t>(cx) * static_cast<std::size_t>(cy));
+    for (int y = 0; y < cy; ++y)
+        for (int x = 0; x < cx; ++x) {
+            const COLORREF cr = pDC->GetPixel(x + 1, y + 1);
+            mask[static_cast<std::size_t>(y) * cx + x] = cr != res.m_crBtnFace && cr != res.m_crBtnHilite;
         }
+    auto paint = [&](int nOffset, int nCx, int nCy, COLORREF cr) {
+        for (int y = 0; y < nCy; ++y)
+            for (int x = 0; x < nCx; ++x)
+                if (mask[static_cast<std::size_t>(y) * cx + x])
+                    pDC->SetPixel(x + nOffset, y + nOffset, cr);
+    };
+    paint(2, cx - 1, cy - 1, res.m_crBtnHilite);
+    paint(1, cx, cy, res.m_crBtnShadow);
 }
 
 // ---- Field edit
