@@ -926,10 +926,11 @@ TEST_F(DesignerComposition, ADialogOKdUnchangedOrCancelledAfterAChangeLeavesTheT
             }
             EXPECT_TRUE(unexpected.empty()) << (bOK ? "OK: " : "cancel: ") << unexpected.front();
             const bool bSame = saved() == before;
-            if (bOK)
+            if (bOK) {
                 EXPECT_EQ(bSame, !makes.count(row.nID)) << "OK'd unchanged";
-            else if (!unchangeable.count(row.nID))
+            } else if (!unchangeable.count(row.nID)) {
                 EXPECT_TRUE(bSame) << "cancelled after a change of " + changed;
+            }
             if (!bOK)
                 EXPECT_EQ(changed == "nothing", unchangeable.count(row.nID) != 0) << changed;
         }
