@@ -384,6 +384,7 @@ TEST(CanvasCoreState, AttachingAnotherPageLeavesTheFirstPagesShapesBehind)
 
     core.AttachModel(second.get());
     EXPECT_EQ(core.GetSelectionCount(), 0);
+    EXPECT_TRUE(core.m_listPrevSelected.IsEmpty()) << "the selection before holds the first page's shape";
     EXPECT_EQ(core.m_pFocusShape, nullptr);
     EXPECT_EQ(core.m_pMouseOverShape, nullptr);
 

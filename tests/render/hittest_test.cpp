@@ -44,6 +44,15 @@ TEST(FOFindPolylineSegment, NearestLineOrFirstTouchingSegment)
     EXPECT_EQ(FOFindPolylineSegment(pts, POINT{18, -3}, nullptr), 1);
     EXPECT_EQ(FOFindPolylineSegment(pts, POINT{20, 0}, &segmentMode), -1);
     EXPECT_EQ(FOFindPolylineSegment(std::vector<POINT>{{1, 1}}, POINT{1, 1}, &lineMode), -1);
+    // A segment is touched within one unit on each side of the point, and two units miss it.
+    const std::vector<POINT> corner{{10, -10}, {10, 10}, {-10, 10}};
+    const struct {
+        POINT p;
+        int nSegment;
+    } around[] = {{{11, 0}, 0}, {{9, 0}, 0}, {{0, 11}, 1}, {{0, 9}, 1},
+                  {{12, 0}, -1}, {{8, 0}, -1}, {{0, 12}, -1}, {{0, 8}, -1}};
+    for (const auto& c : around)
+        EXPECT_EQ(FOFindPolylineSegment(corner, c.p, &segmentMode), c.nSegment) << c.p.x << "," << c.p.y;
     // The square around a point at the end of the int range stays inside it.
     const LONG kMax = 2147483647;
     const std::vector<POINT> edge{{kMax - 9, kMax}, {kMax, kMax}};
