@@ -352,3 +352,39 @@ TEST(LayerSpotClasses, ReservedTypesHaveClassRecordsOnly)
     }
     EXPECT_STREQ(RUNTIME_CLASS(CFOSizeCenterSpotAction)->m_lpszClassName, "CFOSizeCenterSpotAction");
 }
+
+TEST_F(LayerSpotPage, EachLayerActionHasItsTypeAndNameAndNoUpdateRect)
+{
+    AddLayers("ABC");
+    TaggedShape* pShape = Add("a");
+    const int nA = page.GetLayerAt(0)->m_nLayerId;
+    struct Case {
+        CFOBaseAction* pAction;
+        int nType;
+        const char16_t* pszName;
+    };
+    CFOPLayer layer;
+    layer.m_strName = u"N";
+    layer.m_nLayerId = page.NextLayerId();
+    const Case cases[] = {
+        {new CFOPAddLayerAction(&page, layer), 80, u"Add new layer"},
+        {new CFOPRemoveLayerAction(&page, layer), 81, u"Remove Layer"},
+        {new CFOPChangeLayerAction(&page, pShape, nA), 82, u"Change shape's layer"},
+        {new CFOPMoveLayerAction(&page, nA, 0xffff), 83, u"Move layer"},
+        {new CFOPRenameLayerAction(&page, nA, u"Z"), 84, u"Rename Layer"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.pAction->GetActionType(), c.nType);
+        EXPECT_EQ(NameOf(c.pAction), CString(c.pszName));
+        ASSERT_TRUE(Do(c.pAction));
+        const auto* pDone = static_cast<CFOAction*>(c.pAction);
+        EXPECT_TRUE(pDone->GetKeptUpdateRect().IsRectEmpty()) << c.nType;
+        EXPECT_TRUE(pDone->GetUpdateRect().IsRectEmpty()) << c.nType;
+    }
+    // A position past the count moves the layer to the end.
+    EXPECT_EQ(LayerOrder(), "BCZ");
+    History().UndoAction();
+    EXPECT_EQ(LayerOrder(), "BCA");
+    History().UndoAction();
+    EXPECT_EQ(LayerOrder(), "ABC");
+}

@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include <climits>
 #include <map>
 #include <string>
 #include <vector>
@@ -92,11 +93,75 @@ TEST(PropertyIdCatalogue, EntriesInOrderWithTheirKinds)
     ASSERT_EQ(list.size(), 193u);
     EXPECT_EQ(list[0].nId, 1);
 
-    const int kFirst[] = {P_ID_NAME, P_ID_CAPTION, P_ID_ID1, P_ID_ID2, P_ID_ID3, P_ID_HOTSPOT,
-                          P_ID_ALLOW_HIT_CHILD, P_ID_PIN_HORZ};
-    for (std::size_t i = 0; i < std::size(kFirst); ++i)
-        EXPECT_EQ(list[i + 1].nId, kFirst[i]) << i;
-    EXPECT_EQ(list.back().nId, ID_IMAGE_RESIZE_TYPE);
+    // The whole order, by id and the name each text starts with.
+    const std::pair<int, const char*> kOrder[] = {
+        {1000, "P_ID_NAME"}, {1001, "P_ID_CAPTION"}, {1002, "P_ID_ID1"}, {1003, "P_ID_ID2"}, {1004, "P_ID_ID3"},
+        {1005, "P_ID_HOTSPOT"}, {1006, "P_ID_ALLOW_HIT_CHILD"}, {1118, "P_ID_PIN_HORZ"}, {1119, "P_ID_PIN_LABEL"},
+        {1120, "P_ID_PIN_INVERT"}, {1121, "P_ID_LINE_SHOW"}, {1100, "P_ID_EXT_CHOICELIST"},
+        {1101, "P_ID_EXT_LEFTBORDER"}, {1102, "P_ID_EXT_TOPBORDER"}, {1103, "P_ID_EXT_RIGHTBORDER"},
+        {1104, "P_ID_EXT_BOTTOMBORDER"}, {1105, "P_ID_EXT_MINVALUE"}, {1106, "P_ID_EXT_MAXVALUE"},
+        {1108, "P_ID_EXT_PRINTWITHBORDER"}, {1109, "P_ID_EXT_BIND_DATA"}, {1110, "P_ID_EXT_DBNAME"},
+        {1112, "P_ID_CHECKBOX_BUTTONRIGHT"}, {1113, "P_ID_CHECKBOX_SIZE"}, {1114, "P_ID_CHECKBOX_STYLE"},
+        {1115, "P_ID_COMPOSITE_ALLOWLABEL_SELECT"}, {1116, "P_ID_COMPOSITE_HITLABEL_VISIBLE"},
+        {1117, "P_ID_CORNER_LINK_CORNER_SIZE"}, {1200, "P_ID_PORTWIDTH"}, {1201, "P_ID_PORTHEIGHT"},
+        {1202, "P_ID_PORTTYPE"}, {1203, "P_ID_PORTSIDE"}, {1300, "P_ID_RESIZEPROTECT"}, {1301, "P_ID_SELECTPROTECT"},
+        {1302, "P_ID_MOVEPROTECT"}, {1303, "P_ID_ROTATEPROTECT"}, {1304, "P_ID_PRINTPROTECT"},
+        {1305, "P_ID_COPYPROTECT"}, {1306, "P_ID_DELETEPROTECT"}, {1307, "P_ID_ASPECTRATIO"},
+        {1308, "P_ID_EXPANDEDITCENTER"}, {1309, "P_ID_VISIBLE"}, {1310, "P_ID_LOCK"}, {1311, "P_ID_TABORDERPROTECT"},
+        {1312, "P_ID_XPOSPROTECT"}, {1313, "P_ID_YPOSPROTECT"}, {1314, "P_ID_WIDTHPROTECT"},
+        {1315, "P_ID_HEIGHTPROTECT"}, {1316, "P_ID_AUTO_RESIZE"}, {1317, "P_ID_WITH_TEXT_ROTATE"},
+        {1318, "P_ID_FONT_INT_ROTATE_ANGLE"}, {1319, "P_ID_PATHSHAPE_SMOOTHEDIT"},
+        {1320, "P_ID_SUBGRAPH_CONSIDER_CHILD"}, {1321, "P_ID_SUBGRAPH_SCALEALL"}, {1322, "P_ID_SHOW_CENTERLINE"},
+        {1323, "P_ID_DIM_SHOW_INSIDE"}, {1324, "P_ID_LINE_UPRIGHT_MODE"}, {1325, "P_ID_LINK_LOCK_START"},
+        {1326, "P_ID_LINK_LOCK_END"}, {1327, "P_ID_LINK_WITH_LABEL_BORDER"}, {1328, "P_ID_LINK_WITH_BRIDGE"},
+        {1329, "P_ID_RADIO_HORIZ_SHOW"}, {1330, "P_ID_RADIO_BUTTON_RIGHT"}, {1331, "P_ID_LABEL_EDITING"},
+        {1332, "P_ID_LABEL_POSITION"}, {1350, "P_ID_CLICK_SCRIPT"}, {1351, "P_ID_LD_SCRIPT"},
+        {1352, "P_ID_LU_SCRIPT"}, {1353, "P_ID_WITH_TWO_STATUS"}, {1354, "P_ID_HIGH_SHAPE_STYLE"},
+        {1400, "P_ID_STARTARROW"}, {1401, "P_ID_ENDARROW"}, {1402, "P_ID_STARTARROWWIDTH"},
+        {1403, "P_ID_ENDARROWWIDTH"}, {1404, "P_ID_STARTARROWLENGTH"}, {1405, "P_ID_ENDARROWLENGTH"},
+        {1501, "P_ID_TEXT_HORZ"}, {1502, "P_ID_TEXT_VERT"}, {1503, "P_ID_TEXT_MULTILINE"},
+        {1504, "P_ID_FONT_FACENAME"}, {1514, "P_ID_FONT_VERTICAL"}, {1505, "P_ID_FONT_POINTSIZE"},
+        {1506, "P_ID_FONT_HEIGHT"}, {1507, "P_ID_FONT_COLOR"}, {1508, "P_ID_FONT_WEIGHT"}, {1509, "P_ID_FONT_ITALIC"},
+        {1510, "P_ID_FONT_UNDERLINE"}, {1511, "P_ID_FONT_STRIKEOUT"}, {1512, "P_ID_BULLET_COLOR"},
+        {1513, "P_ID_BULLET_TYPE"}, {1530, "P_ID_WITH_TWO_BUTTONCLICK"}, {1533, "P_ID_WITH_CYCLE_ANIMATE"},
+        {1531, "P_ID_ENABLE_GAUGE_STEP"}, {1532, "P_ID_GAUGE_STEP_VALUE"}, {1600, "ID_FOP_PROP_BLUE"},
+        {1601, "ID_FOP_PROP_RED"}, {1602, "ID_FOP_PROP_GREEN"}, {1603, "ID_FOP_PROP_BRIGHT"},
+        {1604, "ID_FOP_PROP_CONT"}, {1605, "ID_FOP_PROP_GAMMA"}, {1606, "P_ID_PIPE_LINE_WIDTH"},
+        {1607, "FO_PIPE_OPEN_END"}, {1608, "FO_PIPE_COLOR"}, {1609, "FO_WITH_ANIMATE"}, {1700, "P_ID_FLAT"},
+        {1701, "P_ID_LINE_WIDTH"}, {1702, "P_ID_LINE_COLOR"}, {1703, "P_ID_PEN_STYLE"}, {1704, "P_ID_NULL_PEN"},
+        {1705, "P_ID_SHADOW_COLOR"}, {1706, "P_ID_SHADOW_PATTERN_COLOR"}, {1707, "P_ID_SHADOW_OFFSETX"},
+        {1708, "P_ID_SHADOW_OFFSETY"}, {1709, "P_ID_SHADOW_BRUSHTYPE"}, {1710, "P_ID_SHADOW_BRUSHHATCH"},
+        {1711, "P_ID_SHADOW"}, {1712, "P_ID_BK_COLOR"}, {1713, "P_ID_PATTERNCOLOR"}, {1714, "P_ID_TRANSPARENT"},
+        {1715, "P_ID_BURSHTYPE"}, {1716, "P_ID_BRUSHHATCH"}, {1717, "P_ID_TRANSPARENTVALUE"}, {1718, "P_ID_LAYER_ID"},
+        {1719, "P_ID_LABEL_SHOW"}, {1720, "P_ID_GRADIENT_TYPE"}, {1721, "P_ID_GRADIENT_ANGLE"},
+        {1722, "P_ID_GRADIENT_BORDER"}, {1723, "P_ID_GRADIENT_CENTERX"}, {1724, "P_ID_GRADIENT_CENTERY"},
+        {1730, "P_ID_SHOW_UPRIGHTLINK_CENTER_ARROW"}, {1731, "P_ID_SHOW_UPRIGHTLINK_CORNER_DOT"},
+        {1732, "P_ID_BORDER_TYPE"}, {1733, "P_ID_DISABLED"}, {1734, "P_ID_PAN_SHOW"}, {1800, "P_ID_LABEL"},
+        {1801, "P_ID_FACENAME"}, {1802, "P_ID_FONTSIZE"}, {1803, "P_ID_BOLD"}, {1804, "P_ID_ITALIC"},
+        {1900, "P_ID_EVENT_TYPE"}, {1901, "P_ID_CURSOR_TYPE"}, {1902, "P_ID_EVENT_STRING"}, {1903, "P_ID_TOOPTIP"},
+        {1904, "P_ID_VALUECHANGE_SCRIPT"}, {1535, "P_ID_VISIBLE_CONDITION"}, {1534, "P_ID_WITH_VISIBLE_SET"},
+        {1541, "P_ID_BLINK_CONDITION"}, {1540, "P_ID_WITH_BLINK_SET"}, {1543, "P_ID_WITH_VALUE_SET"},
+        {1542, "P_ID_BLINK_COLOR"}, {1544, "P_ID_VALUE_CONDITION"}, {1539, "P_ID_ENABLE_DRAG"},
+        {1537, "P_ID_SCALE_TYPE"}, {1538, "P_ID_SCALE_ORIGIN"}, {1908, "P_ID_GAUGE_MAJOR_TICK_WIDTH"},
+        {1909, "P_ID_GAUGE_TICK_WIDTH"}, {1910, "P_ID_GAUGE_SIMPLE_TEXT"}, {1911, "P_ID_GAUGE_LABEL_STYLE"},
+        {1912, "P_ID_GAUGE_MAJOR_MARK_STYLE"}, {1913, "P_ID_GAUGE_MARK_STYLE"}, {1914, "P_ID_GAUGE_MAJOR_TICK_COLOR"},
+        {1915, "P_ID_GAUGE_TICK_COLOR"}, {1916, "P_ID_GAUGE_NEEDLE_COLOR"}, {1917, "P_ID_GAUGE_NEEDLE_TYPE"},
+        {1918, "P_ID_GAUGE_ARCLINE_SHOW"}, {1919, "P_ID_GAUGE_BORDER_SHOW"}, {1920, "P_ID_GAUGE_START_ANGLE"},
+        {1921, "P_ID_GAUGE_SWEEP_ANGLE"}, {1927, "P_ID_GAUGE_INDICATOR_LEN"}, {1924, "P_ID_GAUGE_AUTO_START"},
+        {1931, "P_ID_GAUGE_SCALE_BORDER_COLOR1"}, {1934, "P_ID_GAUGE_TICK_UNIT"},
+        {1935, "P_ID_GAUGE_INDICATOR_ORIGIN"}, {1936, "P_ID_GAUGE_METER_POSITION"}, {1937, "P_ID_GAUGE_DRAW_TYPE"},
+        {1932, "P_ID_GAUGE_SCALE_BORDER_COLOR2"}, {1925, "P_ID_STATE_VALUE"}, {1926, "P_ID_STATE_STRING"},
+        {1933, "P_ID_LINK_MOVE_PATH_SHAPE"}, {1928, "P_ID_PORT_CONNECT_TYPE"}, {1929, "P_ID_SIGN_LINK_MARK_TYPE"},
+        {1930, "P_ID_PORT_CONNECT_NUMBER"}, {1940, "ID_FOP_DOTS"}, {1941, "ID_FOP_DOTLENGTH"},
+        {1942, "ID_FOP_DASHES"}, {1943, "ID_FOP_DASHLENGTH"}, {1944, "ID_FOP_DISTANCE"},
+        {1945, "ID_PROP_NNEWLINEWIDTH"}, {1946, "ID_PROP_DROPARROW_SHOW"}, {1947, "ID_PROP_DROPMENU_SHOW"},
+        {1948, "ID_TABLE_BORDER_LINE_WIDTH"}, {1949, "ID_TABLE_BORDER_LINE_COLOR"}, {1950, "ID_IMAGE_RESIZE_TYPE"},
+    };
+    ASSERT_EQ(list.size(), std::size(kOrder) + 1);
+    for (std::size_t i = 0; i < std::size(kOrder); ++i) {
+        EXPECT_EQ(list[i + 1].nId, kOrder[i].first) << i;
+        EXPECT_EQ(list[i + 1].strText.ToUtf8().rfind(std::string(kOrder[i].second) + ": ", 0), 0u) << i;
+    }
 
     // Each text starts with its name and a colon and ends in one of six kinds.
     std::map<std::u16string, int> kinds;
@@ -138,6 +203,18 @@ TEST(PropertyIdCatalogue, QuotedTextsExactly)
                           u"scale with width, 2 -- scale both width and height. : INT"},
         {ID_IMAGE_RESIZE_TYPE,
          u"ID_IMAGE_RESIZE_TYPE: Image resize type, 0 -- no resize, 1 - resize freely, 2 resize ratio: INT"},
+        {P_ID_LABEL_POSITION, u"P_ID_LABEL_POSITION: default label position, from 0 - 4, center, top, bottom, left, "
+            u"right : INT"},
+        {P_ID_BURSHTYPE, u"P_ID_BURSHTYPE: fill brush type, 0 -- Null.1 -- fill color. 2 -- fill pattern color. "
+            u"3-41 -- hatch pattern. 42 - 61 gradient. 62- 91 bitmap: INT"},
+        {P_ID_SHADOW_BRUSHTYPE, u"P_ID_SHADOW_BRUSHTYPE: shadow fill style, 0 -- Null.1 -- fill color. 2 -- fill "
+            u"pattern color. 3-41 -- hatch pattern. 42 - 61 gradient. 62- 91 bitmap: INT"},
+        {P_ID_GAUGE_NEEDLE_TYPE, u"P_ID_GAUGE_NEEDLE_TYPE: gauge's needle style, from 0 - 7, fpLine 0, fpKite, "
+            u"fpBar, fpCoolLine, fpLargeCircle, fpUserStyle1, fpUserStyle2, fpUserStyle3: INT"},
+        {P_ID_SIGN_LINK_MARK_TYPE, u"P_ID_SIGN_LINK_MARK_TYPE: Sign style link line mark type, Pin from 0 - 5, "
+            u"center arrow link 0 -2, SignLink 0 - 10: INT"},
+        {P_ID_GAUGE_DRAW_TYPE, u"P_ID_GAUGE_DRAW_TYPE: gauge's back drawing type, 0 -- ellipse, 1 -- rect, 2 -- "
+            u"none drawing: INT"},
         {P_ID_PORTSIDE, u"P_ID_PORTSIDE: port connect side, FOPCenter = 1,\tFOPTopSide,\tFOPRightSide,\t"
                         u"FOPBottomSide,\tFOPLeftSide: INT"},
     };
@@ -153,6 +230,115 @@ TEST(PropertyIdCatalogue, EnvironmentFillsItsListFromTheProxy)
     EXPECT_EQ(list.front().nId, P_ID_NAME);
     FOBuildPropertyDescriptions();
     EXPECT_EQ(FOGetGlobalResources().m_propDescriptions.size(), 192u);
+}
+
+TEST(ProxyTexts, ValueTextWithSymbolSeparatorsAndPercent)
+{
+    struct Case {
+        const char16_t* symbol;
+        const char16_t* text;
+        BOOL thousands;
+        BOOL percent;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {u"$", u"-1234567.5", 1, 0, u"-$1,234,567.5"},
+        {u" ", u"123", 1, 0, u"123"},
+        {u" ", u"1234", 1, 0, u"1,234"},
+        {u" ", u"-123", 1, 0, u"-123"},
+        {u" ", u"-1234", 1, 0, u"-1,234"},
+        {u" ", u"123456", 1, 0, u"123,456"},
+        {u" ", u"1234567", 0, 0, u"1234567"},
+        {u"", u"1234", 1, 0, u"1,234"},
+        {u"EUR", u"12.5", 0, 0, u"EUR12.5"},
+        {u"$", u"0.125", 1, 1, u"12.50%"},
+        {u" ", u"abc", 0, 1, u"0.00%"},
+        {u" ", u"", 1, 0, u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(std::u16string(FOGetVisualProxy()->FormatValueText(c.symbol, c.text, c.thousands, c.percent)
+                                     .GetString()),
+                  std::u16string(c.expected))
+            << CString(c.text).ToUtf8();
+}
+
+TEST(ProxyTexts, DateTextsAndMask)
+{
+    struct Case {
+        COleDateTime date;
+        const char16_t* expected;
+    };
+    COleDateTime invalid(2024, 3, 7, 0, 0, 0);
+    invalid.SetStatus(COleDateTime::invalid);
+    const Case cases[] = {
+        {COleDateTime(2024, 3, 7, 0, 0, 0), u"2024/03/07"},
+        {COleDateTime(1999, 12, 31, 23, 59, 0), u"1999/12/31"},
+        {COleDateTime(DATE(0.0)), u""},
+        {invalid, u"kept"},
+    };
+    for (const Case& c : cases) {
+        CString text(u"kept");
+        FOGetVisualProxy()->FormatDateText(text, c.date);
+        EXPECT_EQ(std::u16string(text.GetString()), std::u16string(c.expected)) << CString(c.expected).ToUtf8();
+    }
+    CString mask;
+    FOGetVisualProxy()->GetDateMask(mask);
+    EXPECT_EQ(mask, CString(u"####/##/##"));
+}
+
+TEST(ProxyTexts, UnitNamesAndSignedNumbers)
+{
+    const char16_t* const units[] = {u"in", u"ft", u"mm", u"cm", u"m", u"km",
+                                     u"yd", u"mile(s)", u"pt", u"twip", u"pixel", u""};
+    for (int n = 0; n < int(std::size(units)); ++n) {
+        CString name(u"x"), label(u"x");
+        FOGetVisualProxy()->GetUnitName(n, name);
+        FOGetVisualProxy()->GetUnitLabel(n, label);
+        EXPECT_EQ(std::u16string(name.GetString()), std::u16string(units[n])) << n;
+        EXPECT_EQ(label, name) << n;
+    }
+    CString none(u"x");
+    FOGetVisualProxy()->GetUnitName(-1, none);
+    EXPECT_TRUE(none.IsEmpty());
+
+    const std::pair<int, const char16_t*> numbers[] = {
+        {0, u"0"}, {42, u"42"}, {-42, u"-42"}, {INT_MIN, u"-2147483648"}};
+    for (const auto& [n, expected] : numbers) {
+        CString text;
+        FOGetVisualProxy()->FormatSignedNumber(n, text);
+        EXPECT_EQ(std::u16string(text.GetString()), std::u16string(expected)) << n;
+    }
+}
+
+TEST(ProxyTexts, SmallTextDrawings)
+{
+    CRecordingDC dc(64, 64);
+    dc.SetLogTextState(TRUE);
+    dc.SetTextColor(RGB(0, 0, 255));
+    FOGetVisualProxy()->DrawNumberLabel(&dc, POINT{3, 4}, 17, 0, 0);
+    EXPECT_EQ(dc.GetTextColor(), RGB(0, 0, 255));
+    FOGetVisualProxy()->DrawTextAt(&dc, POINT{5, 6}, CString(u"abcdef"), 3);
+    std::vector<std::string> outs;
+    for (const CString& call : dc.GetCalls())
+        if (call.Find(u"TextOut(") == 0)
+            outs.push_back(call.ToUtf8());
+    ASSERT_EQ(outs.size(), 2u);
+    EXPECT_EQ(outs[0].rfind("TextOut(3,4,\"17\")", 0), 0u) << outs[0];
+    EXPECT_NE(outs[0].find("color=FF0000"), std::string::npos) << outs[0];
+    EXPECT_EQ(outs[1].rfind("TextOut(5,6,\"abc\")", 0), 0u) << outs[1];
+
+    dc.ClearCalls();
+    const COLORREF crFill = RGB(10, 20, 30);
+    FOGetVisualProxy()->DrawLabelBox(&dc, RECT{2, 3, 40, 20}, &crFill, CString(u"Hi"));
+    std::vector<std::string> calls;
+    for (const CString& call : dc.GetCalls())
+        calls.push_back(call.ToUtf8());
+    CString fill, text;
+    fill.Format(u"FillSolidRect(2,3,40,20,%06X)", unsigned(crFill));
+    text.Format(u"DrawText(\"Hi\",2,3,40,20,%X)", unsigned(DT_CENTER | DT_VCENTER | DT_SINGLELINE));
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], fill.ToUtf8());
+    EXPECT_EQ(calls[1], text.ToUtf8());
 }
 
 }  // namespace
