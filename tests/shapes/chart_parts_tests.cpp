@@ -646,6 +646,37 @@ TEST(ChartLegend, EntriesByKind)
     }
 }
 
+TEST(ChartLegend, KeysAndNamesAreLockedAndALineKeyCrossesTheKeySquare)
+{
+    PartChartPtr chart = MakePartChart(NamedSeriesData(2, 4), 0);
+    CFOCompositeShape* pLegend = chart->BuildLegend(CRect(10, 10, 539, 539));
+    ASSERT_NE(pLegend, nullptr);
+    const std::vector<CFODrawShape*> parts = PartListOf(pLegend->GetChildren());
+    ASSERT_EQ(parts.size(), 5u);
+    const int h = CFOPChartShape::MeasureText(CString(u"S0")).cy;
+    for (int i = 0; i < 2; ++i) {
+        CFODrawShape* pKey = parts[static_cast<std::size_t>(1 + 2 * i)];
+        CFODrawShape* pName = parts[static_cast<std::size_t>(2 + 2 * i)];
+        const int y = 3 + i * (h + 4);
+        EXPECT_EQ(PartPointsOf(pKey), (std::vector<POINT>{{4, y}, {17, y + 13}})) << i;
+        int nWidth = 0;
+        COLORREF color = 1;
+        pKey->GetPropInt(nWidth, P_ID_LINE_WIDTH);
+        pKey->GetPropColor(color, P_ID_LINE_COLOR);
+        EXPECT_EQ(nWidth, 1) << i;
+        EXPECT_EQ(color, chart->GetSeriesColor(i)) << i;
+        BOOL bLock = FALSE, bResize = FALSE, bNameLock = FALSE;
+        pKey->GetPropBool(bLock, P_ID_LOCK);
+        pKey->GetPropBool(bResize, P_ID_RESIZEPROTECT);
+        pName->GetPropBool(bNameLock, P_ID_LOCK);
+        EXPECT_TRUE(bLock && bResize && bNameLock) << i;
+    }
+    BOOL bBoxLock = FALSE;
+    parts[0]->GetPropBool(bBoxLock, P_ID_LOCK);
+    EXPECT_TRUE(bBoxLock);
+    pLegend->Release();
+}
+
 TEST(ChartLegend, TooManyNamesFillColumnsAndDropTheRest)
 {
     // 60 names in rows of 10 want 6 columns; a frame 5 columns wide takes half of that.
@@ -688,17 +719,28 @@ TEST(ChartMarkers, FiguresAndStockTicks)
     const CRect rc = diamond->GetBoundRect();
     EXPECT_EQ(CSize(rc.right - rc.left, rc.bottom - rc.top), CSize(8, 8));
 
-    PartChartPtr stock = MakePartChart(NamedSeriesData(3, 4), 39);
-    CFOCompositeShape* pLegend = stock->BuildLegend(CRect(10, 10, 539, 539));
-    ASSERT_NE(pLegend, nullptr);
-    const std::vector<CFODrawShape*> parts = PartListOf(pLegend->GetChildren());
-    for (int s = 0; s < 3; ++s) {
-        const std::vector<POINT> tick = PartPointsOf(parts[static_cast<std::size_t>(1 + 2 * s)]);
-        ASSERT_EQ(tick.size(), 2u);
-        EXPECT_EQ(tick[1].x - tick[0].x, s == 2 ? 3 : 1) << s;
-        EXPECT_EQ(tick[0].y, tick[1].y);
+    // The close series gets the long tick: the third of kind 39, the fourth of kind 41 (whose
+    // first series, the volume, has a box key).
+    struct StockCase {
+        int nKind;
+        int nFirstTick;
+        int nClose;
+    };
+    for (const StockCase& c : {StockCase{39, 0, 2}, StockCase{41, 1, 3}}) {
+        const int nKind = c.nKind, nClose = c.nClose;
+        PartChartPtr stock = MakePartChart(NamedSeriesData(nClose + 1, 4), nKind);
+        CFOCompositeShape* pLegend = stock->BuildLegend(CRect(10, 10, 539, 539));
+        ASSERT_NE(pLegend, nullptr) << nKind;
+        const std::vector<CFODrawShape*> parts = PartListOf(pLegend->GetChildren());
+        ASSERT_EQ(parts.size(), 1u + 2u * static_cast<std::size_t>(nClose + 1)) << nKind;
+        for (int s = c.nFirstTick; s <= nClose; ++s) {
+            const std::vector<POINT> tick = PartPointsOf(parts[static_cast<std::size_t>(1 + 2 * s)]);
+            ASSERT_EQ(tick.size(), 2u);
+            EXPECT_EQ(tick[1].x - tick[0].x, s == nClose ? 3 : 1) << nKind << " " << s;
+            EXPECT_EQ(tick[0].y, tick[1].y);
+        }
+        pLegend->Release();
     }
-    pLegend->Release();
 }
 
 // ---- Axes in the plot

@@ -374,6 +374,39 @@ TEST(FormCombo, NewComboOffersItsItemsAndTheTabbedComboHoldsOne)
     EXPECT_EQ(tabbed->GetShapeType(), 45);
 }
 
+TEST(FormCombo, BothCombosStartAsLeftAlignedSingleLineTransparentFieldsAndCopiesKeepTheirLists)
+{
+    const std::function<CFOComboBoxShape*()> makers[] = {[] { return new CFOComboBoxShape; },
+                                                        [] { return new CFOTabbedComboShape; }};
+    for (const auto& make : makers) {
+        auto combo = AdoptFormControl<CFOComboBoxShape>(make());
+        ASSERT_NE(combo, nullptr);
+        combo->Create(CRect(10, 10, 110, 40), CString());
+        const int nType = combo->GetShapeType();
+        int nHorz = -1;
+        BOOL bTransparent = FALSE, bMultiLine = TRUE;
+        COLORREF crBack = 0;
+        combo->GetPropInt(nHorz, P_ID_TEXT_HORZ);
+        combo->GetPropBool(bTransparent, P_ID_TRANSPARENT);
+        combo->GetPropBool(bMultiLine, P_ID_TEXT_MULTILINE);
+        combo->GetPropColor(crBack, P_ID_BK_COLOR);
+        EXPECT_EQ(nHorz, 0) << nType;
+        EXPECT_TRUE(bTransparent) << nType;
+        EXPECT_FALSE(bMultiLine) << nType;
+        EXPECT_EQ(crBack, COLORREF(0xE9FEFF)) << nType;
+        combo->SetPropString(P_ID_EXT_CHOICELIST, u"a\r\nb");
+        combo->SetValueText(CString(u"b"));
+        auto copy = AdoptFormControl<CFOComboBoxShape>(combo->Copy());
+        ASSERT_NE(copy, nullptr) << nType;
+        EXPECT_EQ(copy->GetShapeType(), nType);
+        EXPECT_EQ(copy->GetChoiceList(), CString(u"a\r\nb")) << nType;
+        EXPECT_EQ(copy->GetValueText(), CString(u"b")) << nType;
+    }
+    auto tabbed = MakeFormControl<CFOTabbedComboShape>();
+    EXPECT_EQ(tabbed->GetChoiceList(),
+              CString(u"Index\tTitle\nFirst\tMicrosoft\r\nSecond\tBorland\r\nThree\tAdobe\r\nFour\tSAP\r\n"));
+}
+
 namespace {
 
 // The rows of a list box drawn at (10, 10) whose background right of the text is inverted.
