@@ -26,6 +26,15 @@ TEST(SegmentLine, DistanceToPoint)
     } cases[] = {{{0, 0}, 0}, {{100, 0}, 0}, {{50, -30}, 30}, {{110, 0}, 10}, {{-6, 8}, 10}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(line.DistanceToPoint(c.pt), c.dDistance) << c.pt.x << "," << c.pt.y;
+    // A slanted segment: beside it the distance to the line, past either end the distance to that end.
+    const FOPLine slanted(FOPPoint(0, 0), FOPPoint(10, 10));
+    const struct {
+        FOPPoint pt;
+        double dDistance;
+    } slantedCases[] = {{{0, 10}, 5 * std::sqrt(2.0)}, {{-3, -1}, std::sqrt(10.0)}, {{-1, -3}, std::sqrt(10.0)},
+                        {{13, 11}, std::sqrt(10.0)}, {{11, 13}, std::sqrt(10.0)}};
+    for (const auto& c : slantedCases)
+        EXPECT_DOUBLE_EQ(slanted.DistanceToPoint(c.pt), c.dDistance) << c.pt.x << "," << c.pt.y;
     // A segment of one point measures from its start.
     EXPECT_DOUBLE_EQ(FOPLine(FOPPoint(5, 5), FOPPoint(5, 5)).DistanceToPoint(FOPPoint(8, 9)), 5);
 }
