@@ -6,20 +6,23 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace bmptest {
 
-// A folder of its own for the test's files, removed at the end.
+// A folder of its own for the test's files, in the test program's temporary folder, removed at
+// the end. A folder that cannot be made fails the test rather than lending another.
 class TempDir {
 public:
     TempDir()
     {
-        char tmpl[] = "/tmp/qv_picture_XXXXXX";
-        const char* p = mkdtemp(tmpl);
-        m_path = p ? p : "/tmp";
+        std::string tmpl = (std::filesystem::temp_directory_path() / "qv_picture_XXXXXX").string();
+        if (!mkdtemp(tmpl.data()))
+            throw std::runtime_error("no temporary folder for the test's files");
+        m_path = tmpl;
     }
     ~TempDir()
     {
