@@ -47,9 +47,13 @@ double FOPPoint::DistanceTo(const POINT& other) const
     return std::sqrt(dx * dx + dy * dy);
 }
 
-double FOPPoint::GetAngle() const
+namespace {
+
+// The angle of the vector (x, y), 0 to 2 pi; doubles, so that a difference of two points
+// anywhere in the int range keeps its sign.
+double AngleOfVector(double x, double y)
 {
-    const double len = Length();
+    const double len = std::sqrt(x * x + y * y);
     if (len <= 1e-6) return 0.0;
     const double u = x / len;
     double a;
@@ -62,9 +66,13 @@ double FOPPoint::GetAngle() const
     return y >= 0 ? a : 2.0 * std::numbers::pi - a;
 }
 
+}  // namespace
+
+double FOPPoint::GetAngle() const { return AngleOfVector(x, y); }
+
 double FOPPoint::AngleTo(const POINT& other) const
 {
-    return FOPPoint(other.x - x, other.y - y).GetAngle();
+    return AngleOfVector(double(other.x) - x, double(other.y) - y);
 }
 
 void FOPPoint::SetPolar(double length, double angle)

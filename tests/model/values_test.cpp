@@ -1,4 +1,5 @@
 #include "geometry/fopgeom.h"
+#include "geometry/fopline.h"
 #include "geometry/fopgradient.h"
 #include "geometry/foppointarray.h"
 
@@ -70,6 +71,11 @@ TEST(FOPPoint, AnglesRotationAndMirror)
     EXPECT_DOUBLE_EQ(FOPPoint(0, 5).GetAngle(), std::numbers::pi / 2);
     EXPECT_DOUBLE_EQ(FOPPoint(0, -5).GetAngle(), 3 * std::numbers::pi / 2);
     EXPECT_DOUBLE_EQ(FOPPoint(0, 0).GetAngle(), 0.0);
+    // Between points at the two ends of the int range the direction keeps its sign.
+    const LONG kMax = 2147483647;
+    EXPECT_DOUBLE_EQ(FOPPoint(-kMax, 0).AngleTo(POINT{kMax, 0}), 0.0);
+    EXPECT_DOUBLE_EQ(FOPPoint(0, kMax).AngleTo(POINT{0, -kMax}), 3 * std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(FOPLine(FOPPoint(kMax, 0), FOPPoint(-kMax, 0)).GetStartAngle(), std::numbers::pi);
     EXPECT_DOUBLE_EQ(FOPPoint(3, 4).Length(), 5.0);
     EXPECT_EQ(FOPPoint(3, 4).Dot(POINT{2, -1}), 2);
 
