@@ -866,15 +866,23 @@ TEST(FontCombo, ListsTheFamiliesOfTheFontConfiguration)
 
 // ---- Fill sample button
 
-TEST(FillSampleButton, EachTypeRangeDrawsItsOwnFill)
-{
+// A 60 x 30 fill sample button in a host, in a red back and a blue pattern colour.
+class FillSampleButton : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(button.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 60, 30), &host, 28220));
+        button.SetBackColor(crBack);
+        button.SetPatternColor(crPattern);
+    }
+    const COLORREF crBack = RGB(200, 30, 40), crPattern = RGB(20, 40, 220);
+    const CRect rcSample{2, 2, 58, 28};
     ScHost host;
     CFOFillSampleButton button;
-    ASSERT_TRUE(button.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 60, 30), &host, 28220));
-    const COLORREF crBack = RGB(200, 30, 40), crPattern = RGB(20, 40, 220);
-    button.SetBackColor(crBack);
-    button.SetPatternColor(crPattern);
-    const CRect rcSample(2, 2, 58, 28);
+};
+
+TEST_F(FillSampleButton, EachTypeRangeDrawsItsOwnFill)
+{
     auto draw = [&](int nType) {
         button.SetBrushType(nType);
         return ScDrawItem(button, 60, 30, 0);
@@ -957,11 +965,8 @@ TEST(FillSampleButton, EachTypeRangeDrawsItsOwnFill)
     EXPECT_FALSE(button.GetSampleBrush(nullptr)->IsStockObject());
 }
 
-TEST(FillSampleButton, AFocusedButtonLooksTheSamePushedOrNot)
+TEST_F(FillSampleButton, AFocusedButtonLooksTheSamePushedOrNot)
 {
-    ScHost host;
-    CFOFillSampleButton button;
-    ASSERT_TRUE(button.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 60, 30), &host, 28220));
     button.SetBrushType(1);
     const QImage plain = ScDrawItem(button, 60, 30, 0);
     const QImage focused = ScDrawItem(button, 60, 30, ODS_FOCUS);
@@ -982,15 +987,8 @@ TEST(FillSampleButton, AFocusedButtonLooksTheSamePushedOrNot)
     EXPECT_FALSE(button.HitTest(60, 10));
 }
 
-TEST(FillSampleButton, FurtherGradientsComeFromTheProxyInTheTwoColours)
+TEST_F(FillSampleButton, FurtherGradientsComeFromTheProxyInTheTwoColours)
 {
-    ScHost host;
-    CFOFillSampleButton button;
-    ASSERT_TRUE(button.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 60, 30), &host, 28220));
-    const COLORREF crBack = RGB(200, 30, 40), crPattern = RGB(20, 40, 220);
-    button.SetBackColor(crBack);
-    button.SetPatternColor(crPattern);
-    const CRect rcSample(2, 2, 58, 28);
     for (const int nType : {92, 95, 110}) {
         SCOPED_TRACE(nType);
         button.SetBrushType(nType);
