@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include <filesystem>
 
 namespace {
 
@@ -407,11 +408,11 @@ TEST(Archive, RandomBytesNeverCrash)
 
 TEST(Archive, DiskFileThroughTheBuffer)
 {
-    char path[] = "/tmp/qv_archive_XXXXXX";
-    int fd = mkstemp(path);
+    std::string path = (std::filesystem::temp_directory_path() / "qv_archive_XXXXXX").string();
+    int fd = mkstemp(path.data());
     ASSERT_GE(fd, 0);
     close(fd);
-    CString name(path);
+    CString name(path.c_str());
     CString big(u'x', 10000);  // larger than the 4096-byte buffer
     {
         CFile f(name, CFile::modeCreate | CFile::modeWrite);
@@ -431,7 +432,7 @@ TEST(Archive, DiskFileThroughTheBuffer)
         BYTE extra;
         EXPECT_THROW(ar >> extra, CArchiveException);
     }
-    std::remove(path);
+    std::remove(path.c_str());
 }
 
 TEST(Archive, MissingFileGivesFileException)

@@ -1,6 +1,7 @@
 #include "property_test_support.h"
 #include "shape/fobaseshape.h"
 #include "shape/folayer.h"
+#include "../support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -100,9 +101,9 @@ TEST(BaseShape, SizeInMillimetres)
 
 TEST(BaseShape, SaveAndLoadFiles)
 {
-    char dir[] = "/tmp/qvshapeXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string base(dir);
+    TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string base = folder.path();
     CFOBaseShape shape;
     ASSERT_TRUE(shape.SaveToFile(CString(base + "/s.bin")));
     // The base shape's part is empty: the file is too, and loading it succeeds.
@@ -114,8 +115,6 @@ TEST(BaseShape, SaveAndLoadFiles)
     EXPECT_TRUE(shape.LoadFromFile(CString(base + "/s.bin")));
     EXPECT_FALSE(shape.LoadFromFile(CString(base + "/none.bin")));
     EXPECT_FALSE(shape.SaveToFile(CString(base + "/no/such/dir")));
-    std::remove((base + "/s.bin").c_str());
-    rmdir(dir);
 }
 
 TEST(Layer, ArchiveFormAndCopies)

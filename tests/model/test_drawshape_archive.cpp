@@ -15,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <unistd.h>
+#include <filesystem>
 
 namespace {
 
@@ -357,8 +358,8 @@ protected:
     void SetUp() override
     {
         DrawShapeTest::SetUp();
-        char templ[] = "/tmp/drawshape_XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
+        std::string templ = (std::filesystem::temp_directory_path() / "drawshape_XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
         m_strDir = templ;
         m_strPath = CString(m_strDir + "/shape.bin");
     }

@@ -4,6 +4,7 @@
 #include "property/fostdprops.h"
 #include "property_test_support.h"
 #include "support/foglobals.h"
+#include "../support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -478,8 +479,9 @@ TEST(StandardProperties, FontOfAVerticalFace)
 
 TEST(PropertyObjects, SaveAndLoadFiles)
 {
-    char dir[] = "/tmp/qvpropXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
+    TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string dir = folder.path();
     const CString path = CString(dir) + u"/one.bin";
     CFOCaptionProperties caption;
     caption.m_strCaption = u"saved";
@@ -489,7 +491,7 @@ TEST(PropertyObjects, SaveAndLoadFiles)
     EXPECT_EQ(back.m_strCaption, CString(u"saved"));
 
     const CString empty = CString(dir) + u"/empty.bin";
-    std::fclose(std::fopen((std::string(dir) + "/empty.bin").c_str(), "wb"));
+    std::fclose(std::fopen((dir + "/empty.bin").c_str(), "wb"));
     CFOCaptionProperties untouched;
     untouched.m_strCaption = u"keep";
     EXPECT_TRUE(untouched.LoadFromFile(empty));
@@ -499,15 +501,10 @@ TEST(PropertyObjects, SaveAndLoadFiles)
     EXPECT_FALSE(back.LoadFromFile(CString(dir) + u"/none.bin"));
 
     // A truncated file is an archive error inside, FALSE outside.
-    std::FILE* fp = std::fopen((std::string(dir) + "/short.bin").c_str(), "wb");
+    std::FILE* fp = std::fopen((dir + "/short.bin").c_str(), "wb");
     std::fputc(0x88, fp);
     std::fclose(fp);
     EXPECT_FALSE(back.LoadFromFile(CString(dir) + u"/short.bin"));
-
-    std::remove((std::string(dir) + "/one.bin").c_str());
-    std::remove((std::string(dir) + "/empty.bin").c_str());
-    std::remove((std::string(dir) + "/short.bin").c_str());
-    rmdir(dir);
 }
 
 }  // namespace

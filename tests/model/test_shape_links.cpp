@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#include <filesystem>
 
 namespace {
 
@@ -36,8 +37,8 @@ protected:
             s_messages.push_back(strText);
             return 1;
         };
-        char dir[] = "/tmp/shapelinks_XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
+        std::string dir = (std::filesystem::temp_directory_path() / "shapelinks_XXXXXX").string();
+        ASSERT_NE(mkdtemp(dir.data()), nullptr);
         m_strDir = dir;
     }
     void TearDown() override

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <filesystem>
 
 namespace {
 
@@ -122,8 +123,8 @@ class TempFile {
 public:
     explicit TempFile(const std::string& strText)
     {
-        char name[] = "/tmp/shape_points_XXXXXX";
-        const int fd = mkstemp(name);
+        std::string name = (std::filesystem::temp_directory_path() / "shape_points_XXXXXX").string();
+        const int fd = mkstemp(name.data());
         m_strPath = name;
         if (fd >= 0) {
             const ssize_t n = write(fd, strText.data(), strText.size());

@@ -7,6 +7,7 @@
 #include "page/fodatamodel.h"
 #include "page/fofactory.h"
 #include "table_support.h"
+#include "../support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -727,9 +728,9 @@ TEST(ChartShape, AReplacingChartShowsTheSettingsInItsKindAndUndoGivesTheOldOneBa
 
 TEST(ChartShape, AChartFileReadsBackIntoAChartThatHeldOtherData)
 {
-    char templ[] = "/tmp/chartfile_XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    const std::string strPath = std::string(templ) + "/chart.bin";
+    TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string strPath = folder / "chart.bin";
 
     ChartPtr chart = NewChart();
     chart->SetChartData(NumberedData(2, 2), TRUE, TRUE);
@@ -744,9 +745,6 @@ TEST(ChartShape, AChartFileReadsBackIntoAChartThatHeldOtherData)
     EXPECT_EQ(other->GetValue(1, 1, FALSE), 11.0);
     EXPECT_EQ(other->GetTitle(0), CString(u"saved"));
     EXPECT_TRUE(other->IsTitleShown(1));
-
-    std::remove(strPath.c_str());
-    rmdir(templ);
 }
 
 TEST(ChartShape, APageMakesAChartWithDefaultDataAndParts)
