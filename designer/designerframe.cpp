@@ -190,7 +190,13 @@ void CDesignerChildFrame::AddNewPage()
     if (!pDoc)
         return;
     CExtTabModelManager& model = pDoc->GetTemplate();
-    if (CFOTabPageModel* pPage = model.NewPage(CString())) {
+    // The new page's tab comes last, so the page goes last too, whatever page the document
+    // names current (a template file may store one): the document keeps the tabs' order.
+    const int nCurrent = model.GetCurrentPageIndex();
+    model.SetCurrentPageIndex(-1);
+    CFOTabPageModel* pPage = model.NewPage(CString());
+    model.SetCurrentPageIndex(nCurrent);
+    if (pPage) {
         if (CView* pView = m_wndTabs.AddPageView(pPage, nullptr, 0))
             pView->OnInitialUpdate();
         m_wndTabs.ActivatePage(m_wndTabs.GetPageCount() - 1);

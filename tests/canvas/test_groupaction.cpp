@@ -187,6 +187,11 @@ TEST_F(Grouping, FailedGroupingPutsEveryShapeBack)
     EXPECT_EQ(ListOrder(*pGroup->GetChildren()), "a c");
     History().UndoAction();
     EXPECT_EQ(Order(page), "b a c");
+    // Redo puts the same shapes into the same group again.
+    ASSERT_NE(History().RedoAction(), nullptr);
+    ASSERT_EQ(page.GetShapeCount(), 2);
+    EXPECT_EQ(page.GetShapeAt(1), pGroup);
+    EXPECT_EQ(ListOrder(*pGroup->GetChildren()), "a c");
     History().ClearActionHistory();
 }
 

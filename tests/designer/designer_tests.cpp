@@ -801,6 +801,48 @@ TEST_F(DesignerTest, ATemplateSavedUnchangedKeepsItsPagesAndBytes)
     EXPECT_TRUE(ReadBytes(m_path) == first);
 }
 
+// New Page puts the page last in the template, where its tab goes, also when the file names a
+// current page; the saved template has the pages in the tabs' order.
+TEST_F(DesignerTest, NewPageGoesLastInTheTemplateAsItsTab)
+{
+    const auto captions = [](const CFOTabModelManager& m) {
+        std::string s;
+        for (int i = 0; i < m.GetPageCount(); ++i)
+            s += (i ? "|" : "") + m.GetPageAt(i)->GetCaption().ToUtf8();
+        return s;
+    };
+    for (const int nStoredCurrent : {-1, 0}) {
+        SCOPED_TRACE(nStoredCurrent);
+        {
+            CExtTabModelManager tmpl;
+            ASSERT_TRUE(tmpl.LoadFromFile(CString::FromUtf8(m_path)));
+            while (tmpl.GetPageCount() > 1)
+                tmpl.RemovePageAt(1);
+            ASSERT_EQ(tmpl.GetPageCount(), 1);
+            tmpl.GetPageAt(0)->SetCaption(u"First");
+            tmpl.NewPage(u"Second");
+            tmpl.SetCurrentPageIndex(nStoredCurrent);
+            ASSERT_TRUE(tmpl.SaveToFile(CString::FromUtf8(m_path)));
+        }
+        Start();
+        Command(ID_DS_NEW_PAGE);
+        CExtTabModelManager& model = Doc()->GetTemplate();
+        CFOMultiPageTabWnd& tabs = Child()->GetPageTabs();
+        std::string tabOrder;
+        for (int i = 0; i < tabs.GetPageCount(); ++i) {
+            auto* pPage = dynamic_cast<CFOTabPageModel*>(tabs.GetPageModel(i));
+            tabOrder += (i ? "|" : "") + (pPage ? pPage->GetCaption().ToUtf8() : std::string("?"));
+        }
+        EXPECT_EQ(tabOrder, "First|Second|Page  1");
+        EXPECT_EQ(captions(model), tabOrder);
+        Command(ID_FILE_SAVE);
+        DsEndApp(m_app);
+        CExtTabModelManager saved;
+        ASSERT_TRUE(saved.LoadFromFile(CString::FromUtf8(m_path)));
+        EXPECT_EQ(captions(saved), "First|Second|Page  1");
+    }
+}
+
 // A rectangle drawn with its tool, taken back by undo; the save tells the processor's channel.
 TEST_F(DesignerTest, ADrawnRectangleIsUndoneAndTheSaveTellsTheProcessor)
 {

@@ -77,7 +77,13 @@ TEST(PageDocument, NewPagesGoBeforeTheCurrentPage)
         doc.AddPage(Page(name));
     EXPECT_EQ(Names(doc), "P0|P1|P2|P3") << "with no current page pages are appended";
     doc.SetCurrentPageIndex(2);
+    // The observers are told once the page is in place and marked modified.
+    doc.SetModified(FALSE);
+    std::string seen;
+    observer.onNotify = [&](int) { seen = Names(doc) + (doc.GetPageAt(2)->IsModified() ? " modified" : ""); };
     CFOTabPageModel* pNew = doc.AddPage(Page(u"N"));
+    observer.onNotify = nullptr;
+    EXPECT_EQ(seen, "P0|P1|N|P2|P3 modified");
     EXPECT_EQ(Names(doc), "P0|P1|N|P2|P3");
     EXPECT_EQ(doc.GetCurrentPageIndex(), 2) << "the index now names the new page";
     ASSERT_EQ(observer.notices.size(), 5u);
