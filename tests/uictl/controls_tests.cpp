@@ -1492,6 +1492,19 @@ TEST(FlatControls, TheComboPaintsOnItsStateColours)
     EXPECT_EQ(paint(0, 0), g.m_crBtnFace);                // the outer frame
     EXPECT_EQ(paint(1, 1), GetSysColor(COLOR_WINDOW));    // state 1
     EXPECT_EQ(paint(3, 3), GetSysColor(COLOR_WINDOW));    // enabled: the edit area
+    // The arrow's rows of 5, 3 and 1 pixels start at its corner in the drop button, whose
+    // fill lies inside the frames: x from 120 - 1 - (thumb + 2) + 1 to 118, y from 2 to 20.
+    const int xArrow = (120 - 1 - (g.m_nHThumbWidth + 2) + 1 + 118 - 3) / 2, yArrow = (2 + 20 - 1) / 2;
+    const COLORREF crArrow = GetSysColor(COLOR_WINDOWTEXT);
+    const struct {
+        int dy, nFirst, nWidth;
+    } rows[] = {{0, 0, 5}, {1, 1, 3}, {2, 2, 1}};
+    for (const auto& r : rows) {
+        EXPECT_NE(paint(xArrow + r.nFirst - 1, yArrow + r.dy), crArrow) << r.dy;
+        for (int i = 0; i < r.nWidth; ++i)
+            EXPECT_EQ(paint(xArrow + r.nFirst + i, yArrow + r.dy), crArrow) << r.dy << " " << i;
+        EXPECT_NE(paint(xArrow + r.nFirst + r.nWidth, yArrow + r.dy), crArrow) << r.dy;
+    }
     box.EnableWindow(FALSE);
     EXPECT_EQ(paint(3, 3), g.m_crBtnFace);                // disabled: the button face shows
     // The drop button's fill.

@@ -519,11 +519,13 @@ TEST_F(InplaceControls, MaskedDateFieldTakesDigitsSkipsLiteralsAndCopiesEnteredC
     QTest::keyClick(W(&edit), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(IcClipText(CFOMaskInplaceEdit::GetMaskClipboardFormat()), CString(u"20240131"));
     EXPECT_EQ(IcClipText(CF_UNICODETEXT), CString(u"2024/01/31"));
-    // Without a selection only the text goes.
-    edit.SetMaskSelection(3, 3);
-    EXPECT_TRUE(edit.Copy());
-    EXPECT_FALSE(IsClipboardFormatAvailable(CFOMaskInplaceEdit::GetMaskClipboardFormat()));
-    EXPECT_EQ(IcClipText(CF_UNICODETEXT), CString(u"2024/01/31"));
+    // Without a selection only the text goes, wherever the caret stands.
+    for (int nCaret : {0, 3, 10}) {
+        edit.SetMaskSelection(nCaret, nCaret);
+        EXPECT_TRUE(edit.Copy());
+        EXPECT_FALSE(IsClipboardFormatAvailable(CFOMaskInplaceEdit::GetMaskClipboardFormat())) << nCaret;
+        EXPECT_EQ(IcClipText(CF_UNICODETEXT), CString(u"2024/01/31")) << nCaret;
+    }
 
     // Backspace after a literal removes the digit before it; at the first position nothing.
     edit.SetMaskSelection(5, 5);

@@ -319,10 +319,10 @@ void CFOPFlatComboBox::DrawFlatFrame(CDC* pDC, int nState)
     pDC->Draw3dRect(&rcButton, crFrame, crFrame);
     rcButton.DeflateRect(1, 1);
     pDC->FillSolidRect(&rcButton, crFill);
-    // The arrow: rows of 5, 3 and 1 pixels.
+    // The arrow: rows of 5, 3 and 1 pixels from its top-left corner.
     const int x = (rcButton.left + rcButton.right - 3) / 2, y = (rcButton.top + rcButton.bottom - 1) / 2;
     for (int i = 0; i < 3; ++i)
-        pDC->FillSolidRect(x - 1 + i, y + i, 5 - 2 * i, 1, crText);
+        pDC->FillSolidRect(x + i, y + i, 5 - 2 * i, 1, crText);
 }
 
 BOOL CFOPFlatComboBox::PreTranslateMessage(MSG* pMsg)

@@ -202,8 +202,10 @@ BOOL CFOMaskInplaceEdit::Copy()
         GetMaskSelection(nStart, nEnd);
     else
         nEnd = m_pMask->GetInputCount();
+    // A caret has no entered characters to give (an end of -1 would read to the end).
     CString strEntered;
-    m_pMask->GetEnteredText(strEntered, nStart, nEnd - 1, TRUE);
+    if (nEnd > nStart)
+        m_pMask->GetEnteredText(strEntered, nStart, nEnd - 1, TRUE);
     CString strShown;
     GetSelectedText(strShown);
     if (!OpenClipboard(m_pEdit->GetSafeHwnd()))
