@@ -7,8 +7,10 @@
 #include "printercaps.h"
 #include "view/fodrawview.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QWidget>
 
 #include <algorithm>
@@ -20,6 +22,79 @@ BEGIN_MESSAGE_MAP(CFOPreviewView, CPreviewView)
 END_MESSAGE_MAP()
 
 namespace {
+
+constexpr int kImageWidth = 20, kImageHeight = 15;
+constexpr COLORREF kImageMask = RGB(255, 0, 255);
+
+// The bar's eight images, 20 x 15 on magenta: print, next, previous, two pages, one page,
+// zoom in, zoom out, close.
+QImage PvButtonStrip()
+{
+    QImage img(8 * kImageWidth, kImageHeight, QImage::Format_RGB32);
+    img.fill(QColor(255, 0, 255));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QColor ink(40, 40, 40), paper(255, 255, 255), blue(40, 90, 170);
+    const auto at = [](int n) { return n * kImageWidth; };
+    const auto page = [&](int x, int y, int w, int h) {
+        p.setPen(ink);
+        p.setBrush(paper);
+        p.drawRect(x, y, w, h);
+    };
+    // 0 printer
+    p.setPen(ink);
+    p.setBrush(paper);
+    p.drawRect(at(0) + 6, 1, 8, 5);
+    p.setBrush(QColor(190, 190, 190));
+    p.drawRect(at(0) + 2, 6, 16, 6);
+    p.setBrush(paper);
+    p.drawRect(at(0) + 5, 10, 10, 4);
+    // 1 next, 2 previous: a filled triangle
+    p.setPen(Qt::NoPen);
+    p.setBrush(blue);
+    p.drawPolygon(QPolygon({QPoint(at(1) + 6, 2), QPoint(at(1) + 14, 7), QPoint(at(1) + 6, 12)}));
+    p.drawPolygon(QPolygon({QPoint(at(2) + 14, 2), QPoint(at(2) + 6, 7), QPoint(at(2) + 14, 12)}));
+    // 3 two pages, 4 one page
+    page(at(3) + 2, 2, 7, 10);
+    page(at(3) + 11, 2, 7, 10);
+    page(at(4) + 6, 2, 8, 10);
+    // 5 zoom in, 6 zoom out: a lens with plus or minus
+    for (int n : {5, 6}) {
+        p.setPen(QPen(ink, 1));
+        p.setBrush(paper);
+        p.drawEllipse(at(n) + 3, 1, 10, 10);
+        p.setPen(QPen(ink, 2));
+        p.drawLine(at(n) + 12, 10, at(n) + 16, 13);
+        p.setPen(QPen(blue, 1));
+        p.drawLine(at(n) + 5, 6, at(n) + 11, 6);
+        if (n == 5)
+            p.drawLine(at(n) + 8, 3, at(n) + 8, 9);
+    }
+    // 7 close: a cross
+    p.setPen(QPen(QColor(180, 30, 30), 2));
+    p.drawLine(at(7) + 5, 3, at(7) + 14, 12);
+    p.drawLine(at(7) + 14, 3, at(7) + 5, 12);
+    return img;
+}
+
+// The icon of image n of the list, the mask colour transparent; icons live for the run, as
+// those of the resources do.
+HICON PvButtonIcon(const CImageList& images, int nImage)
+{
+    static std::map<int, std::unique_ptr<QIcon>> icons;
+    if (const auto it = icons.find(nImage); it != icons.end())
+        return it->second.get();
+    CBitmap bitmap;
+    if (!images.CopyImage(nImage, bitmap) || !bitmap.GetImage())
+        return nullptr;
+    QImage img = bitmap.GetImage()->convertToFormat(QImage::Format_ARGB32);
+    const QRgb mask = qRgb(GetRValue(kImageMask), GetGValue(kImageMask), GetBValue(kImageMask));
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if ((img.pixel(x, y) & 0xffffff) == (mask & 0xffffff))
+                img.setPixel(x, y, qRgba(0, 0, 0, 0));
+    return (icons[nImage] = std::make_unique<QIcon>(QPixmap::fromImage(img))).get();
+}
 
 // The bar's commands and the image each shows first.
 constexpr std::pair<UINT, int> kPvButtons[] = {{ID_PREVIEW_PRINT, 0},  {ID_PREVIEW_NEXT, 1},   {ID_PREVIEW_PREV, 2},
@@ -97,14 +172,23 @@ BOOL CFOPreviewView::SetUpBar()
     CFOPreviewBar* pBar = FindBar();
     if (!pBar || !pBar->GetSafeHwnd())
         return FALSE;
+    if (!m_images.GetSafeHandle()) {
+        // A program may supply the images itself; else the bar's own.
+        CBitmap probe;
+        if (!probe.LoadBitmap(kButtonBitmap))
+            GdiRegisterBitmapResource(kButtonBitmap, PvButtonStrip());
+        m_images.Create(kButtonBitmap, kImageWidth, 1, kImageMask);
+    }
     for (const auto& [nCommand, nImage] : kPvButtons) {
         CButton* pPlain = pBar->GetButton(nCommand);
         if (!pPlain)
             continue;
         m_buttonImages[nCommand] = nImage;
         // The bar's buttons become flat image buttons with the hover cursor, in the same place.
-        if (dynamic_cast<CFOFlatImageButton*>(pPlain))
+        if (auto* pFlat = dynamic_cast<CFOFlatImageButton*>(pPlain)) {
+            ShowButtonImage(nCommand);
             continue;
+        }
         CRect rc;
         pPlain->GetWindowRect(&rc);
         pBar->ScreenToClient(&rc);
@@ -114,6 +198,7 @@ BOOL CFOPreviewView::SetUpBar()
             continue;
         pFlat->SetCursorId(kHoverCursor);
         pBar->AdoptButton(nCommand, std::move(pFlat));
+        ShowButtonImage(nCommand);
     }
     if (!m_pPrinterBox) {
         // Second on the bar, after Print: the buttons after it make room.
@@ -150,10 +235,24 @@ BOOL CFOPreviewView::SetUpBar()
     return TRUE;
 }
 
+void CFOPreviewView::ShowButtonImage(UINT nCommand)
+{
+    CFOPreviewBar* pBar = FindBar();
+    auto* pButton = pBar ? dynamic_cast<CFOFlatImageButton*>(pBar->GetButton(nCommand)) : nullptr;
+    const int nImage = GetButtonImage(nCommand);
+    if (!pButton || nImage < 0)
+        return;
+    HICON hIcon = PvButtonIcon(m_images, nImage);
+    if (pButton->GetIcon() != hIcon)
+        pButton->SetIcon(kImageWidth, kImageHeight, hIcon, TRUE);
+    pButton->SetCursorId(kHoverCursor);
+}
+
 void CFOPreviewView::OnUpdateNumPageChange(CCmdUI* pCmdUI)
 {
     const UINT nShown = GetZoom() != 0 ? 1 : GetPagesShown();
     m_buttonImages[ID_PREVIEW_NUMPAGE] = nShown == 1 ? 4 : 3;
+    ShowButtonImage(ID_PREVIEW_NUMPAGE);
     CPreviewView::OnUpdateNumPageChange(pCmdUI);
 }
 

@@ -2,6 +2,7 @@
 // The print preview of a canvas view with its tool bar: image buttons, the list of installed
 // printers and grey pages with a frame and a shadow.
 #include "coll.h"
+#include "imagelist.h"
 #include "print.h"
 
 #include <map>
@@ -54,7 +55,10 @@ public:
 
 private:
     CFOPreviewBar* FindBar() const;
+    // The command's button takes the icon of its image and the hover cursor.
+    void ShowButtonImage(UINT nCommand);
     std::map<UINT, int> m_buttonImages;
+    CImageList m_images;
     std::unique_ptr<CFOPFlatComboBox> m_pPrinterBox;
     FOPreviewPrinterList m_printers;
     DECLARE_MESSAGE_MAP()

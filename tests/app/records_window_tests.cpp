@@ -43,6 +43,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QProcess>
+#include <QIcon>
 #include <QScrollBar>
 #include <QTimer>
 #include <QApplication>
@@ -455,6 +456,56 @@ TEST_F(RecordsApp, PreviewBarButtonsAreFlatWithTheHoverCursor)
     QTest::mouseClick(pBar->GetButton(ID_PREVIEW_NEXT)->GetWidget(), Qt::LeftButton);
     EXPECT_EQ(pPreview->GetCurrentPage(), 2u);
     EXPECT_TRUE(pBar->GetButton(ID_PREVIEW_PREV)->IsWindowEnabled());
+    pPreview->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PREVIEW_CLOSE, 0), 0);
+    EXPECT_TRUE(unexpected.empty()) << unexpected.front().ToUtf8();
+}
+
+// Each preview button shows its own 20 x 15 image, the bar's magenta showing nowhere; the page
+// count button's image follows the pages shown.
+TEST_F(RecordsApp, PreviewBarButtonsShowTheirImages)
+{
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    CFOPreviewView* pPreview = PreviewSample(script);
+    ASSERT_NE(pPreview, nullptr);
+    auto* pView = dynamic_cast<CFODrawView*>(pPreview->GetPrintView());
+    ASSERT_NE(pView, nullptr);
+    CFOPreviewBar* pBar = pView->GetPreviewBar();
+    ASSERT_NE(pBar, nullptr);
+    const auto button = [&](UINT nCommand) { return dynamic_cast<CFOFlatImageButton*>(pBar->GetButton(nCommand)); };
+    const auto pixels = [](const CFOFlatImageButton* pButton) {
+        return pButton->GetIcon() ? static_cast<const QIcon*>(pButton->GetIcon())->pixmap(20, 15).toImage() : QImage();
+    };
+    const UINT commands[] = {ID_PREVIEW_PRINT,  ID_PREVIEW_NEXT,    ID_PREVIEW_PREV, ID_PREVIEW_NUMPAGE,
+                             ID_PREVIEW_ZOOMIN, ID_PREVIEW_ZOOMOUT, ID_PREVIEW_CLOSE};
+    std::vector<QImage> seen;
+    for (UINT nCommand : commands) {
+        const CFOFlatImageButton* pButton = button(nCommand);
+        ASSERT_NE(pButton, nullptr) << nCommand;
+        ASSERT_TRUE(pButton->HasIcon()) << nCommand;
+        EXPECT_EQ(pButton->GetIconSize(), CSize(20, 15)) << nCommand;
+        const QImage img = pixels(pButton);
+        ASSERT_FALSE(img.isNull()) << nCommand;
+        for (const QImage& other : seen)
+            EXPECT_NE(img, other) << nCommand << " shows the image of another button";
+        seen.push_back(img);
+        const QImage shot = pButton->GetWidget()->grab().toImage();
+        int nMagenta = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                nMagenta += (shot.pixel(x, y) & 0xFFFFFF) == 0xFF00FF;
+        EXPECT_EQ(nMagenta, 0) << nCommand;
+    }
+    // One page, then two: the page count button swaps its image each time.
+    pBar->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    const QImage first = pixels(button(ID_PREVIEW_NUMPAGE));
+    button(ID_PREVIEW_NUMPAGE)->Click();
+    pBar->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    const QImage second = pixels(button(ID_PREVIEW_NUMPAGE));
+    EXPECT_NE(first, second);
+    button(ID_PREVIEW_NUMPAGE)->Click();
+    pBar->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    EXPECT_EQ(pixels(button(ID_PREVIEW_NUMPAGE)), first);
     pPreview->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PREVIEW_CLOSE, 0), 0);
     EXPECT_TRUE(unexpected.empty()) << unexpected.front().ToUtf8();
 }

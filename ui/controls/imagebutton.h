@@ -150,6 +150,7 @@ public:
     void SetCursorId(UINT nCursorId);
     HCURSOR GetHoverCursor() const { return m_hCursor; }
     BOOL HasIcon() const { return m_bIconSet && m_hIcon; }
+    HICON GetIcon() const { return m_hIcon; }
     CSize GetIconSize() const { return CSize(m_nIconWidth, m_nIconHeight); }
     BOOL IsHot() const { return m_bHot; }
     BOOL IsPressedLook() const { return m_bPressedLook; }
