@@ -504,18 +504,26 @@ TEST_F(UpRightLinkDraw, TriangleOnTheMiddleSegmentPointsAlongThePath)
 {
     struct Case {
         UrPoints path;
+        int nEndArrowLength;  // 0: no end arrow
         bool bTriangle;
         const char* tip;
     } cases[] = {
-        {{CPoint(0, 0), CPoint(100, 0), CPoint(100, 60)}, true, "(100,40)(110,20)(90,20)"},
-        {{CPoint(0, 0), CPoint(0, 50), CPoint(-80, 50)}, true, "(-50,50)(-30,40)(-30,60)"},
+        {{CPoint(0, 0), CPoint(100, 0), CPoint(100, 60)}, 0, true, "(100,40)(110,20)(90,20)"},
+        {{CPoint(0, 0), CPoint(0, 50), CPoint(-80, 50)}, 0, true, "(-50,50)(-30,40)(-30,60)"},
+        // The triangle stands in the middle of the line as drawn, short of the end arrow.
+        {{CPoint(0, 0), CPoint(100, 0), CPoint(100, 60)}, 16, true, "(100,32)(110,12)(90,12)"},
         // Two points: nothing past the end is read and no triangle is drawn.
-        {{CPoint(0, 0), CPoint(100, 0)}, false, ""},
+        {{CPoint(0, 0), CPoint(100, 0)}, 0, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(UrText(c.path));
         UrRef<CFOUpRightLinkShape> link(UrNew<CFOUpRightLinkShape>(c.path));
         link->SetPropBool(P_ID_SHOW_UPRIGHTLINK_CENTER_ARROW, TRUE);
+        if (c.nEndArrowLength) {
+            link->SetEndArrowType(3);
+            ASSERT_NE(link->GetEndArrow(), nullptr);
+            link->GetEndArrow()->m_nLength = c.nEndArrowLength;
+        }
         POINT tri[3];
         ASSERT_EQ(link->GetCenterTriangle(tri) != FALSE, c.bTriangle);
         if (c.bTriangle) {
@@ -523,7 +531,7 @@ TEST_F(UpRightLinkDraw, TriangleOnTheMiddleSegmentPointsAlongThePath)
         }
         CRecordingDC dc(200, 200);
         link->OnDrawFlat(&dc);
-        EXPECT_EQ(Calls(dc, u"Polygon(").size(), c.bTriangle ? 1u : 0u);
+        EXPECT_EQ(Calls(dc, u"Polygon(3)").size(), c.bTriangle ? 1u : 0u);
     }
 }
 
