@@ -1,11 +1,19 @@
 // Bezier links: the default control points, the folding of routes into four points, the
-// arrow bases, the label point on the flattened curve, the refits and the path conversion.
+// arrow bases, the label point on the flattened curve, the refits and the path conversion, the
+// drawing with its arrows, shadow, highlight and hit area, and a link between two shapes.
 #include "archive_bytes.h"
 #include "dc.h"
+#include "figures/fobaseendobject.h"
+#include "geometry/foarea.h"
 #include "links/fobezierlinkshape.h"
 #include "lines/fopathshape.h"
 #include "page/fofactory.h"
+#include "ports/foportshape.h"
+#include "ports_support.h"
 #include "property/fopropids.h"
+#include "proxy/visualproxy.h"
+
+#include "../support/scoped_proxy.h"
 
 #include <gtest/gtest.h>
 
@@ -271,4 +279,109 @@ TEST(BezierLink, TheFlatLabelIsMeasuredWithTheDisplayTextTheOtherWithTheCaption)
     EXPECT_EQ(rcBox.Width(), nCaption);
     EXPECT_EQ(rcBox.CenterPoint(), link->GetPathMidPoint());
     link->Release();
+}
+
+namespace {
+
+// Notes the curves and polylines handed to the proxy.
+class BzNotingProxy : public CFOPVisualProxy {
+    DECLARE_DYNCREATE(BzNotingProxy)
+public:
+    void DrawPolyBezier(CDC* pDC, const POINT* pPoints, int nCount) override
+    {
+        s_calls.push_back("curve" + BzText(BzPoints(pPoints, pPoints + nCount)));
+        CFOPVisualProxy::DrawPolyBezier(pDC, pPoints, nCount);
+    }
+    void DrawPolyline(CDC* pDC, const POINT* pPoints, int nCount) override
+    {
+        s_calls.push_back("line" + BzText(BzPoints(pPoints, pPoints + nCount)));
+        CFOPVisualProxy::DrawPolyline(pDC, pPoints, nCount);
+    }
+    static inline std::vector<std::string> s_calls;
+};
+IMPLEMENT_DYNCREATE(BzNotingProxy, CFOPVisualProxy)
+
+std::string BzArrowText(CFOBaseEndObject* pArrow)
+{
+    CPoint tip, base;
+    pArrow->GetDirectionPoints(tip, base);
+    return BzText({tip, base});
+}
+
+}  // namespace
+
+TEST(BezierLink, TheCurveStopsAtTheArrowsWhoseTipsAreTheEndsAndTheShadowLiesFourAway)
+{
+    ScopedVisualProxy proxy(RUNTIME_CLASS(BzNotingProxy));
+    BzNotingProxy::s_calls.clear();
+    BzRef link = BzNew();
+    link->SetAutoLayoutState(0);
+    link->SetPointCount(4);
+    const CPoint pts[4] = {CPoint(0, 0), CPoint(40, 0), CPoint(40, 80), CPoint(100, 80)};
+    for (int i = 0; i < 4; ++i)
+        link->SetPoint(i, pts[i]);
+    link->UpdateBounds();
+    link->SetStartArrowType(3);
+    link->SetEndArrowType(3);
+    link->GetStartArrow()->m_nLength = 10;
+    link->GetEndArrow()->m_nLength = 8;
+    const std::string stored = "(0,0)(40,0)(40,80)(100,80)";
+    CRecordingDC dc(300, 300);
+    link->OnDrawFlat(&dc);
+    ASSERT_FALSE(BzNotingProxy::s_calls.empty());
+    EXPECT_EQ(BzNotingProxy::s_calls[0], "curve(10,0)(40,0)(40,80)(92,80)");
+    EXPECT_EQ(BzArrowText(link->GetStartArrow()), "(0,0)(40,10)");
+    EXPECT_EQ(BzArrowText(link->GetEndArrow()), "(100,80)(40,70)");
+    EXPECT_EQ(BzText(BzPointsOf(link.get())), stored);
+    // The shadow: the whole curve at the default offsets; the arrows go with it.
+    BzNotingProxy::s_calls.clear();
+    link->OnDrawShadow(&dc);
+    ASSERT_FALSE(BzNotingProxy::s_calls.empty());
+    EXPECT_EQ(BzNotingProxy::s_calls[0], "curve(4,4)(44,4)(44,84)(104,84)");
+    EXPECT_EQ(BzArrowText(link->GetEndArrow()), "(104,84)(44,74)");
+    EXPECT_EQ(BzText(BzPointsOf(link.get())), stored);
+    // The highlight follows the stored points, not short of the arrows.
+    BzNotingProxy::s_calls.clear();
+    link->DrawHighlight(&dc);
+    EXPECT_EQ(BzNotingProxy::s_calls, std::vector<std::string>{"curve" + stored});
+    link->DeleteTrackPen();
+    // Hit on the curve, not on its control polygon away from it.
+    CFOArea area;
+    link->BuildOutlineArea(&area);
+    EXPECT_TRUE(area.HitTest(42, 40, 2));
+    EXPECT_FALSE(area.HitTest(40, 5, 1));
+}
+
+TEST(BezierLink, BetweenTwoShapesTheEndsLeaveTheOutlinesAndTheControlPointsFollow)
+{
+    struct Release {
+        void operator()(CFODrawShape* p) const { p->Release(); }
+    };
+    auto owner = [](const CRect& rc) {
+        CFODrawPortsShape* p = NewPortOwner(rc);
+        p->AddRef();
+        CFOPortShape* pPort = AddPortAt(p, rc.CenterPoint());
+        pPort->SetPortRatio(0.5, 0.5);
+        return std::unique_ptr<CFODrawPortsShape, Release>(p);
+    };
+    auto left = owner(CRect(0, 0, 100, 100));
+    auto right = owner(CRect(300, 0, 400, 100));
+    BzRef link = BzNew();
+    const POINT two[2] = {{50, 50}, {350, 50}};
+    link->SetPointsAndPorts(two, 2, nullptr, nullptr);
+    link->ConnectStartToShape(left.get());
+    link->ConnectEndToShape(right.get());
+    ASSERT_EQ(link->GetStartPort(), left->GetCenterPort());
+    ASSERT_EQ(link->GetEndPort(), right->GetCenterPort());
+    ASSERT_EQ(link->GetPointCount(), 4);
+    const CPoint p0 = link->GetPoint(0), p3 = link->GetPoint(3);
+    EXPECT_EQ(p0.y, 50);
+    EXPECT_EQ(p3.y, 50);
+    EXPECT_TRUE(p0.x >= 100 && p0.x <= 105) << p0.x;
+    EXPECT_TRUE(p3.x >= 295 && p3.x <= 300) << p3.x;
+    POINT c1{}, c2{};
+    FOMakeBezierControlPoints(p0, p3, c1, c2);
+    EXPECT_EQ(BzText({link->GetPoint(1), link->GetPoint(2)}), BzText({CPoint(c1), CPoint(c2)}));
+    link->SetStartPort(nullptr);
+    link->SetEndPort(nullptr);
 }
