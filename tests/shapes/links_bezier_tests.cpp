@@ -352,36 +352,57 @@ TEST(BezierLink, TheCurveStopsAtTheArrowsWhoseTipsAreTheEndsAndTheShadowLiesFour
     EXPECT_FALSE(area.HitTest(40, 5, 1));
 }
 
-TEST(BezierLink, BetweenTwoShapesTheEndsLeaveTheOutlinesAndTheControlPointsFollow)
+TEST(BezierLink, BetweenTwoShapesTheRouteFoldsIntoTheEndsAndComputedControlPoints)
 {
     struct Release {
         void operator()(CFODrawShape* p) const { p->Release(); }
     };
-    auto owner = [](const CRect& rc) {
-        CFODrawPortsShape* p = NewPortOwner(rc);
-        p->AddRef();
-        CFOPortShape* pPort = AddPortAt(p, rc.CenterPoint());
-        pPort->SetPortRatio(0.5, 0.5);
-        return std::unique_ptr<CFODrawPortsShape, Release>(p);
+    using Held = std::unique_ptr<CFODrawShape, Release>;
+    struct Case {
+        const char* name;
+        CRect rcStart, rcEnd;
+        CPoint start, end;  // the ports; a shape's centre is its centre port
+        CPoint first, last;  // where the ends lie, within 5 toward the other end
+    } cases[] = {
+        // The route's one bend is dropped: three points fold into four.
+        {"right side to top side", CRect(0, 0, 100, 100), CRect(300, 200, 400, 300), CPoint(100, 50), CPoint(350, 200),
+         CPoint(100, 50), CPoint(350, 200)},
+        // Centre ports: the ends leave the outlines.
+        {"centre to centre", CRect(0, 0, 100, 100), CRect(300, 0, 400, 100), CPoint(50, 50), CPoint(350, 50),
+         CPoint(100, 50), CPoint(300, 50)},
     };
-    auto left = owner(CRect(0, 0, 100, 100));
-    auto right = owner(CRect(300, 0, 400, 100));
-    BzRef link = BzNew();
-    const POINT two[2] = {{50, 50}, {350, 50}};
-    link->SetPointsAndPorts(two, 2, nullptr, nullptr);
-    link->ConnectStartToShape(left.get());
-    link->ConnectEndToShape(right.get());
-    ASSERT_EQ(link->GetStartPort(), left->GetCenterPort());
-    ASSERT_EQ(link->GetEndPort(), right->GetCenterPort());
-    ASSERT_EQ(link->GetPointCount(), 4);
-    const CPoint p0 = link->GetPoint(0), p3 = link->GetPoint(3);
-    EXPECT_EQ(p0.y, 50);
-    EXPECT_EQ(p3.y, 50);
-    EXPECT_TRUE(p0.x >= 100 && p0.x <= 105) << p0.x;
-    EXPECT_TRUE(p3.x >= 295 && p3.x <= 300) << p3.x;
-    POINT c1{}, c2{};
-    FOMakeBezierControlPoints(p0, p3, c1, c2);
-    EXPECT_EQ(BzText({link->GetPoint(1), link->GetPoint(2)}), BzText({CPoint(c1), CPoint(c2)}));
-    link->SetStartPort(nullptr);
-    link->SetEndPort(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Held> held;
+        auto port = [&held](const CRect& rc, const CPoint& at) {
+            CFODrawPortsShape* pOwner = NewPortOwner(rc);
+            pOwner->AddRef();
+            held.emplace_back(pOwner);
+            CFOPortShape* pPort = AddPortAt(pOwner, at);
+            if (at == rc.CenterPoint())
+                pPort->SetPortRatio(0.5, 0.5);
+            return pPort;
+        };
+        CFOPortShape* pStart = port(c.rcStart, c.start);
+        CFOPortShape* pEnd = port(c.rcEnd, c.end);
+        BzRef link = BzNew();
+        const POINT two[2] = {{0, 0}, {10, 10}};
+        link->SetPointsAndPorts(two, 2, pStart, pEnd);
+        ASSERT_EQ(link->GetPointCount(), 4);
+        const CPoint p0 = link->GetPoint(0), p3 = link->GetPoint(3);
+        const auto near = [](const CPoint& pt, const CPoint& at, const CPoint& toward) {
+            const CSize d(toward.x > at.x ? 1 : toward.x < at.x ? -1 : 0, toward.y > at.y ? 1 : toward.y < at.y ? -1 : 0);
+            for (int k = 0; k <= 5; ++k)
+                if (pt == CPoint(at.x + k * d.cx, at.y + k * d.cy))
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(near(p0, c.first, c.last)) << BzText({p0});
+        EXPECT_TRUE(near(p3, c.last, c.first)) << BzText({p3});
+        POINT c1{}, c2{};
+        FOMakeBezierControlPoints(p0, p3, c1, c2);
+        EXPECT_EQ(BzText({link->GetPoint(1), link->GetPoint(2)}), BzText({CPoint(c1), CPoint(c2)}));
+        link->SetStartPort(nullptr);
+        link->SetEndPort(nullptr);
+    }
 }
