@@ -574,12 +574,17 @@ void CFOUpRightLinkShape::DrawRuns(CDC* pDC, const POINT* pPoints, int n, BOOL b
 
 BOOL CFOUpRightLinkShape::GetCenterTriangle(POINT* pTri)
 {
-    const int n = m_nPointCount;
+    const std::vector<POINT> line = GetShortenedPoints();
+    return GetCenterTriangle(line.data(), m_nPointCount, pTri);
+}
+
+BOOL CFOUpRightLinkShape::GetCenterTriangle(const POINT* pPoints, int n, POINT* pTri)
+{
     const int u = n / 2;
     // A two-point path has no segment after its middle point.
     if (n <= 0 || u + 1 >= n)
         return FALSE;
-    const POINT a = m_points[static_cast<std::size_t>(u)], b = m_points[static_cast<std::size_t>(u) + 1];
+    const POINT a = pPoints[u], b = pPoints[u + 1];
     if (UrSame(a, b))
         return FALSE;
     const POINT m{FOMidClamped(a.x, b.x), FOMidClamped(a.y, b.y)};
@@ -633,7 +638,7 @@ void CFOUpRightLinkShape::DrawUpRightBody(CDC* pDC)
         pDC->SelectObject(pOldBrush);
     }
     POINT tri[3];
-    if (bTriangle && GetCenterTriangle(tri)) {
+    if (bTriangle && GetCenterTriangle(line.data(), n, tri)) {
         CBrush brush(cr);
         CBrush* pOldBrush = pDC->SelectObject(&brush);
         CGdiObject* pOldPen = pDC->SelectStockObject(NULL_PEN);

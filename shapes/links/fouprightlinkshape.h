@@ -57,8 +57,10 @@ public:
     // The flow pen at the phase: geometric, bevel joins, flat caps, the phase's dashes, at least
     // 1 wide, solid in the colour.
     static void CreateFlowPen(CPen& pen, int nPhase, int nLineWidth, COLORREF crColor);
-    // The triangle on the middle segment, tip first; FALSE when there is none.
+    // The triangle on the middle segment of the line as drawn (short of the arrows), tip first;
+    // FALSE when there is none.
     BOOL GetCenterTriangle(POINT* pTriangle);
+    static BOOL GetCenterTriangle(const POINT* pPoints, int nCount, POINT* pTriangle);
     // The bend dot radius for the line width.
     static int GetCornerDotRadius(int nLineWidth) { return nLineWidth > 3 ? nLineWidth + 2 : 4; }
 

@@ -453,6 +453,9 @@ TEST(FigureParallelogram, LabelPointStorageAndHandle)
 {
     OutPtr p = OutNewOfType(53, CRect(0, 0, 120, 120));
     EXPECT_EQ(p->GetExtAnchorPoint(), CPoint(60, 137));
+    // The empty marker rectangle has no bottom edge: the label hangs below its top-left.
+    OutPtr marker = OutNewOfType(53, CRect(10, 20, -32767, -32767));
+    EXPECT_EQ(marker->GetExtAnchorPoint(), CPoint(10, 37));
     // The label point moves freely and survives storage and copies.
     EXPECT_TRUE(p->MoveExtAnchor(15, 5));
     const CPoint label = p->GetExtAnchorPoint();
@@ -481,6 +484,12 @@ TEST(FigureParallelogram, LabelPointStorageAndHandle)
     p->OnDraw(&dc);
     auto* pShape = dynamic_cast<CFOParallelogramShape*>(p.get());
     EXPECT_GT(pShape->GetLabelBoxWidth(), 4);
+    // The measured box is neither copied nor stored: a copy starts at 40 by 23 again.
+    ASSERT_NE(pShape->GetLabelBoxWidth(), 40);
+    OutPtr drawnCopy(p->Copy());
+    drawnCopy->AddRef();
+    EXPECT_EQ(dynamic_cast<CFOParallelogramShape*>(drawnCopy.get())->GetLabelBoxWidth(), 40);
+    EXPECT_EQ(dynamic_cast<CFOParallelogramShape*>(drawnCopy.get())->GetLabelBoxHeight(), 23);
     CRect rcBox;
     int nWrap = 1;
     p->GetTextBoxRect(rcBox, &dc, nWrap);
@@ -494,6 +503,8 @@ TEST(FigureParallelogram, LabelPointStorageAndHandle)
     CFOParallelogramShape back;
     LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); });
     EXPECT_EQ(back.GetExtAnchorPoint(), label);
+    EXPECT_EQ(back.GetLabelBoxWidth(), 40);
+    EXPECT_EQ(back.GetLabelBoxHeight(), 23);
     EXPECT_EQ(StoreBytes([&](CArchive& ar) { back.Serialize(ar); }), bytes);
 
     const std::vector<BYTE> points = StoreBytes([](CArchive& ar) { ar << LONG(5) << LONG(0) << LONG(6) << LONG(7); });

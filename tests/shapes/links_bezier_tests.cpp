@@ -1,11 +1,19 @@
 // Bezier links: the default control points, the folding of routes into four points, the
-// arrow bases, the label point on the flattened curve, the refits and the path conversion.
+// arrow bases, the label point on the flattened curve, the refits and the path conversion, the
+// drawing with its arrows, shadow, highlight and hit area, and a link between two shapes.
 #include "archive_bytes.h"
 #include "dc.h"
+#include "figures/fobaseendobject.h"
+#include "geometry/foarea.h"
 #include "links/fobezierlinkshape.h"
 #include "lines/fopathshape.h"
 #include "page/fofactory.h"
+#include "ports/foportshape.h"
+#include "ports_support.h"
 #include "property/fopropids.h"
+#include "proxy/visualproxy.h"
+
+#include "../support/scoped_proxy.h"
 
 #include <gtest/gtest.h>
 
@@ -271,4 +279,130 @@ TEST(BezierLink, TheFlatLabelIsMeasuredWithTheDisplayTextTheOtherWithTheCaption)
     EXPECT_EQ(rcBox.Width(), nCaption);
     EXPECT_EQ(rcBox.CenterPoint(), link->GetPathMidPoint());
     link->Release();
+}
+
+namespace {
+
+// Notes the curves and polylines handed to the proxy.
+class BzNotingProxy : public CFOPVisualProxy {
+    DECLARE_DYNCREATE(BzNotingProxy)
+public:
+    void DrawPolyBezier(CDC* pDC, const POINT* pPoints, int nCount) override
+    {
+        s_calls.push_back("curve" + BzText(BzPoints(pPoints, pPoints + nCount)));
+        CFOPVisualProxy::DrawPolyBezier(pDC, pPoints, nCount);
+    }
+    void DrawPolyline(CDC* pDC, const POINT* pPoints, int nCount) override
+    {
+        s_calls.push_back("line" + BzText(BzPoints(pPoints, pPoints + nCount)));
+        CFOPVisualProxy::DrawPolyline(pDC, pPoints, nCount);
+    }
+    static inline std::vector<std::string> s_calls;
+};
+IMPLEMENT_DYNCREATE(BzNotingProxy, CFOPVisualProxy)
+
+std::string BzArrowText(CFOBaseEndObject* pArrow)
+{
+    CPoint tip, base;
+    pArrow->GetDirectionPoints(tip, base);
+    return BzText({tip, base});
+}
+
+}  // namespace
+
+TEST(BezierLink, TheCurveStopsAtTheArrowsWhoseTipsAreTheEndsAndTheShadowLiesFourAway)
+{
+    ScopedVisualProxy proxy(RUNTIME_CLASS(BzNotingProxy));
+    BzNotingProxy::s_calls.clear();
+    BzRef link = BzNew();
+    link->SetAutoLayoutState(0);
+    link->SetPointCount(4);
+    const CPoint pts[4] = {CPoint(0, 0), CPoint(40, 0), CPoint(40, 80), CPoint(100, 80)};
+    for (int i = 0; i < 4; ++i)
+        link->SetPoint(i, pts[i]);
+    link->UpdateBounds();
+    link->SetStartArrowType(3);
+    link->SetEndArrowType(3);
+    link->GetStartArrow()->m_nLength = 10;
+    link->GetEndArrow()->m_nLength = 8;
+    const std::string stored = "(0,0)(40,0)(40,80)(100,80)";
+    CRecordingDC dc(300, 300);
+    link->OnDrawFlat(&dc);
+    ASSERT_FALSE(BzNotingProxy::s_calls.empty());
+    EXPECT_EQ(BzNotingProxy::s_calls[0], "curve(10,0)(40,0)(40,80)(92,80)");
+    EXPECT_EQ(BzArrowText(link->GetStartArrow()), "(0,0)(40,10)");
+    EXPECT_EQ(BzArrowText(link->GetEndArrow()), "(100,80)(40,70)");
+    EXPECT_EQ(BzText(BzPointsOf(link.get())), stored);
+    // The shadow: the whole curve at the default offsets; the arrows go with it.
+    BzNotingProxy::s_calls.clear();
+    link->OnDrawShadow(&dc);
+    ASSERT_FALSE(BzNotingProxy::s_calls.empty());
+    EXPECT_EQ(BzNotingProxy::s_calls[0], "curve(4,4)(44,4)(44,84)(104,84)");
+    EXPECT_EQ(BzArrowText(link->GetEndArrow()), "(104,84)(44,74)");
+    EXPECT_EQ(BzText(BzPointsOf(link.get())), stored);
+    // The highlight follows the stored points, not short of the arrows.
+    BzNotingProxy::s_calls.clear();
+    link->DrawHighlight(&dc);
+    EXPECT_EQ(BzNotingProxy::s_calls, std::vector<std::string>{"curve" + stored});
+    link->DeleteTrackPen();
+    // Hit on the curve, not on its control polygon away from it.
+    CFOArea area;
+    link->BuildOutlineArea(&area);
+    EXPECT_TRUE(area.HitTest(42, 40, 2));
+    EXPECT_FALSE(area.HitTest(40, 5, 1));
+}
+
+TEST(BezierLink, BetweenTwoShapesTheRouteFoldsIntoTheEndsAndComputedControlPoints)
+{
+    struct Release {
+        void operator()(CFODrawShape* p) const { p->Release(); }
+    };
+    using Held = std::unique_ptr<CFODrawShape, Release>;
+    struct Case {
+        const char* name;
+        CRect rcStart, rcEnd;
+        CPoint start, end;  // the ports; a shape's centre is its centre port
+        CPoint first, last;  // where the ends lie, within 5 toward the other end
+    } cases[] = {
+        // The route's one bend is dropped: three points fold into four.
+        {"right side to top side", CRect(0, 0, 100, 100), CRect(300, 200, 400, 300), CPoint(100, 50), CPoint(350, 200),
+         CPoint(100, 50), CPoint(350, 200)},
+        // Centre ports: the ends leave the outlines.
+        {"centre to centre", CRect(0, 0, 100, 100), CRect(300, 0, 400, 100), CPoint(50, 50), CPoint(350, 50),
+         CPoint(100, 50), CPoint(300, 50)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Held> held;
+        auto port = [&held](const CRect& rc, const CPoint& at) {
+            CFODrawPortsShape* pOwner = NewPortOwner(rc);
+            pOwner->AddRef();
+            held.emplace_back(pOwner);
+            CFOPortShape* pPort = AddPortAt(pOwner, at);
+            if (at == rc.CenterPoint())
+                pPort->SetPortRatio(0.5, 0.5);
+            return pPort;
+        };
+        CFOPortShape* pStart = port(c.rcStart, c.start);
+        CFOPortShape* pEnd = port(c.rcEnd, c.end);
+        BzRef link = BzNew();
+        const POINT two[2] = {{0, 0}, {10, 10}};
+        link->SetPointsAndPorts(two, 2, pStart, pEnd);
+        ASSERT_EQ(link->GetPointCount(), 4);
+        const CPoint p0 = link->GetPoint(0), p3 = link->GetPoint(3);
+        const auto near = [](const CPoint& pt, const CPoint& at, const CPoint& toward) {
+            const CSize d(toward.x > at.x ? 1 : toward.x < at.x ? -1 : 0, toward.y > at.y ? 1 : toward.y < at.y ? -1 : 0);
+            for (int k = 0; k <= 5; ++k)
+                if (pt == CPoint(at.x + k * d.cx, at.y + k * d.cy))
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(near(p0, c.first, c.last)) << BzText({p0});
+        EXPECT_TRUE(near(p3, c.last, c.first)) << BzText({p3});
+        POINT c1{}, c2{};
+        FOMakeBezierControlPoints(p0, p3, c1, c2);
+        EXPECT_EQ(BzText({link->GetPoint(1), link->GetPoint(2)}), BzText({CPoint(c1), CPoint(c2)}));
+        link->SetStartPort(nullptr);
+        link->SetEndPort(nullptr);
+    }
 }

@@ -940,6 +940,45 @@ TEST(SignLink, ChoicesDefaultsAndNoSpacing)
     metrics = saved;
 }
 
+// The stored record is the up-right link's (the link record and the rounded flag); the choice
+// travels in the property objects.
+TEST(SignLink, TheChosenMarkIsStoredWithThePage)
+{
+    {
+        LinkMoveFixture f;
+        CFOSignLinkShape* p = SignLink(f, {CPoint(0, 0), CPoint(100, 0)});
+        const std::vector<BYTE> record = StoreBytes([&](CArchive& ar) { p->Serialize(ar); });
+        const std::vector<BYTE> link = StoreBytes([&](CArchive& ar) { p->CFOLinkShape::Serialize(ar); });
+        EXPECT_EQ(record.size(), link.size() + 4);
+    }
+    std::vector<BYTE> bytes;
+    {
+        CFODataModel page;
+        auto* p = new CFOSignLinkShape;
+        p->SetAutoLayoutState(0);
+        const POINT path[3] = {{0, 0}, {100, 0}, {100, 80}};
+        p->SetPointsAndPorts(path, 3, nullptr, nullptr);
+        p->ApplyStyleIndex(7, CString(u"Line 7"));
+        ASSERT_TRUE(page.AddShape(p));
+        bytes = StoreBytes([&](CArchive& ar) { page.Serialize(ar); });
+    }
+    CFODataModel back;
+    LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    ASSERT_EQ(back.GetShapeCount(), 1);
+    auto* pBack = dynamic_cast<CFOSignLinkShape*>(back.GetShapeAt(0));
+    ASSERT_NE(pBack, nullptr);
+    EXPECT_EQ(MovePoints(pBack), (MovePointList{CPoint(0, 0), CPoint(100, 0), CPoint(100, 80)}));
+    EXPECT_FALSE(pBack->GetRounded());
+    int nType = -1;
+    ASSERT_TRUE(pBack->GetPropInt(nType, P_ID_SIGN_LINK_MARK_TYPE));
+    EXPECT_EQ(nType, 7);
+    CString strValue, strChoices;
+    pBack->GetPropString(strValue, P_ID_STATE_VALUE);
+    pBack->GetPropString(strChoices, P_ID_STATE_STRING);
+    EXPECT_EQ(strValue, CString(u"Line 7"));
+    EXPECT_EQ(strChoices, CString(CFOSignLinkShape::kMarkChoices));
+}
+
 // The strokes of a mark as "x1,y1>x2,y2", separated by "; ".
 std::string SignStrokes(const CRecordingDC& dc)
 {

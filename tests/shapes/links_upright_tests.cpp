@@ -5,6 +5,7 @@
 #include "../support/archive_damage.h"
 #include "dc.h"
 #include "figures/fobaseendobject.h"
+#include "links/fosignlinkshape.h"
 #include "links/foturncornerlinkshape.h"
 #include "links/fouprightlinkshape.h"
 #include "page/fodatamodel.h"
@@ -15,6 +16,8 @@
 #include "shape/foshapehandle.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <cstring>
 #include <memory>
@@ -390,7 +393,8 @@ TEST(UpRightLinkRecord, CopiesKeepTheirClassAndFlagsButNeverTheAnimation)
     } cases[] = {{92, "CFOUpRightLinkShape", FALSE},
                  {236, "CFOPRoundUpRightLinkShape", TRUE},
                  {208, "CFOTurnCornerLinkShape", FALSE},
-                 {237, "CFORoundTurnCornerLinkShape", TRUE}};
+                 {237, "CFORoundTurnCornerLinkShape", TRUE},
+                 {263, "CFOSignLinkShape", FALSE}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszClass);
         CFODrawShape* pMade = FONewShapeOfType(c.nType);
@@ -504,18 +508,26 @@ TEST_F(UpRightLinkDraw, TriangleOnTheMiddleSegmentPointsAlongThePath)
 {
     struct Case {
         UrPoints path;
+        int nEndArrowLength;  // 0: no end arrow
         bool bTriangle;
         const char* tip;
     } cases[] = {
-        {{CPoint(0, 0), CPoint(100, 0), CPoint(100, 60)}, true, "(100,40)(110,20)(90,20)"},
-        {{CPoint(0, 0), CPoint(0, 50), CPoint(-80, 50)}, true, "(-50,50)(-30,40)(-30,60)"},
+        {{CPoint(0, 0), CPoint(100, 0), CPoint(100, 60)}, 0, true, "(100,40)(110,20)(90,20)"},
+        {{CPoint(0, 0), CPoint(0, 50), CPoint(-80, 50)}, 0, true, "(-50,50)(-30,40)(-30,60)"},
+        // The triangle stands in the middle of the line as drawn, short of the end arrow.
+        {{CPoint(0, 0), CPoint(100, 0), CPoint(100, 60)}, 16, true, "(100,32)(110,12)(90,12)"},
         // Two points: nothing past the end is read and no triangle is drawn.
-        {{CPoint(0, 0), CPoint(100, 0)}, false, ""},
+        {{CPoint(0, 0), CPoint(100, 0)}, 0, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(UrText(c.path));
         UrRef<CFOUpRightLinkShape> link(UrNew<CFOUpRightLinkShape>(c.path));
         link->SetPropBool(P_ID_SHOW_UPRIGHTLINK_CENTER_ARROW, TRUE);
+        if (c.nEndArrowLength) {
+            link->SetEndArrowType(3);
+            ASSERT_NE(link->GetEndArrow(), nullptr);
+            link->GetEndArrow()->m_nLength = c.nEndArrowLength;
+        }
         POINT tri[3];
         ASSERT_EQ(link->GetCenterTriangle(tri) != FALSE, c.bTriangle);
         if (c.bTriangle) {
@@ -523,7 +535,7 @@ TEST_F(UpRightLinkDraw, TriangleOnTheMiddleSegmentPointsAlongThePath)
         }
         CRecordingDC dc(200, 200);
         link->OnDrawFlat(&dc);
-        EXPECT_EQ(Calls(dc, u"Polygon(").size(), c.bTriangle ? 1u : 0u);
+        EXPECT_EQ(Calls(dc, u"Polygon(3)").size(), c.bTriangle ? 1u : 0u);
     }
 }
 
@@ -566,6 +578,29 @@ TEST_F(UpRightLinkDraw, ShadowAndTrackingOfTheRoundedLinkLeaveThePointsAndDrawBo
     EXPECT_EQ(UrNotingProxy::s_nRounded, 1);
 }
 
+TEST_F(UpRightLinkDraw, TheHighlightDrawsEveryRunWholeWithTheWiderSharedPen)
+{
+    UrRef<CFOUpRightLinkShape> link(
+        UrNew<CFOUpRightLinkShape>({CPoint(10, 50), CPoint(50, 50), CPoint(90, 50), CPoint(90, 100)}));
+    link->SetModel(&m_page);
+    link->SetStartArrowType(3);
+    link->SetPropInt(P_ID_LINE_WIDTH, 3);
+    // The pen is made anew from this link's width.
+    link->DeleteTrackPen();
+    CRecordingDC dc(200, 200);
+    dc.FillSolidRect(0, 0, 200, 200, 0xFFFFFF);
+    link->DrawHighlight(&dc);
+    dc.Flush();
+    // Not shortened at the arrow; the collinear point does not split the first run.
+    EXPECT_EQ(UrNotingProxy::s_lines, (std::vector<std::string>{"(10,50)(90,50)", "(90,50)(90,100)"}));
+    // Line width 3 + 4: three units each side of the line.
+    const QImage* pImage = dc.GetImage();
+    EXPECT_NE(pImage->pixel(30, 53), qRgb(255, 255, 255));
+    EXPECT_EQ(pImage->pixel(30, 56), qRgb(255, 255, 255));
+    link->DeleteTrackPen();
+    link->SetModel(nullptr);
+}
+
 TEST(UpRightLinkFlow, DashPhasesMoveTheGapThreeUnitsAStep)
 {
     struct Case {
@@ -593,8 +628,10 @@ class UrTimerCanvas : public FOCanvasHooks {
 public:
     std::vector<UINT> started;
     std::vector<UINT> stopped;
+    int nRefusals = 0;  // starts still to refuse (id 0)
+    int nInvalidates = 0;
 
-    void InvalidateShapeRect(const CRect&) override {}
+    void InvalidateShapeRect(const CRect&) override { ++nInvalidates; }
     void LogicalToDeviceRect(CRect*) override {}
     void OnShapeMoved(CFODrawShape*) override {}
     void OnShapePropertyChanged(CFODrawShape*, const int*, CFOBaseProperties*) override {}
@@ -607,6 +644,10 @@ public:
     void OnShapeValueChanged(CFODrawShape*, const double*) override {}
     UINT StartShapeTimer(CFODrawShape*, UINT) override
     {
+        if (nRefusals > 0) {
+            --nRefusals;
+            return 0;
+        }
         started.push_back(static_cast<UINT>(70 + started.size()));
         return started.back();
     }
@@ -668,6 +709,95 @@ TEST(UpRightLinkFlow, TheTimerRunsOnlyInRunModeWithRoomAndStopsWhenTheLinkLeaves
         link.reset();
         EXPECT_EQ(canvas.stopped, canvas.started);
     }
+}
+
+TEST(UpRightLinkFlow, AnAnimatedLinkIsDrawnWithTheGapOfItsPhase)
+{
+    CFODataModel page;
+    page.SetDesignMode(FALSE);
+    UrTimerCanvas canvas;
+    UrRef<CFOUpRightLinkShape> link(UrNew<CFOUpRightLinkShape>({CPoint(10, 50), CPoint(150, 50), CPoint(150, 120)}));
+    link->SetModel(&page);
+    link->SetView(&canvas);
+    link->SetPropBool(P_ID_GAUGE_AUTO_START, TRUE);
+    link->SetPropInt(P_ID_LINE_WIDTH, 3);
+    CRecordingDC first(200, 200);
+    link->OnDraw(&first);
+    ASSERT_EQ(canvas.started.size(), 1u);
+    // Along the first run from x 10, per phase: ink and gap at chosen x.
+    struct Case {
+        int nSteps;  // timer ticks before the drawing
+        int nPhase;
+        std::vector<int> ink, gap;
+    } cases[] = {
+        // (0, 6, 30, 0): a gap of 6, then 30 of line.
+        {1, 0, {16, 45, 52}, {10, 15, 46, 51}},
+        // (15, 6, 15, 0): 15 of line, the gap, 15 more.
+        {5, 5, {10, 24, 31}, {25, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nPhase);
+        for (int i = 0; i < c.nSteps; ++i)
+            link->OnTimer(canvas.started[0]);
+        ASSERT_EQ(link->GetAnimationPhase(), c.nPhase);
+        CImageDC dc(200, 200);
+        dc.FillSolidRect(0, 0, 200, 200, 0xFFFFFF);
+        link->OnDraw(&dc);
+        dc.Flush();
+        const QImage* pImage = dc.GetImage();
+        for (int x : c.ink)
+            EXPECT_NE(pImage->pixel(x, 50), qRgb(255, 255, 255)) << x;
+        for (int x : c.gap)
+            EXPECT_EQ(pImage->pixel(x, 50), qRgb(255, 255, 255)) << x;
+        // The flow pen keeps the line's width.
+        EXPECT_NE(pImage->pixel(20, 51), qRgb(255, 255, 255));
+    }
+    link->SetView(nullptr);
+    link->SetModel(nullptr);
+}
+
+TEST(UpRightLinkFlow, ARefusedTimerIsAskedAgainAndALinkWithoutRoomStopsWithoutARedraw)
+{
+    CFODataModel page;
+    page.SetDesignMode(FALSE);
+    UrTimerCanvas canvas;
+    UrRef<CFOUpRightLinkShape> link(UrNew<CFOUpRightLinkShape>({CPoint(0, 0), CPoint(100, 0), CPoint(100, 60)}));
+    link->SetModel(&page);
+    link->SetView(&canvas);
+    link->SetPropBool(P_ID_GAUGE_AUTO_START, TRUE);
+    CRecordingDC dc(200, 200);
+    canvas.nRefusals = 1;
+    link->OnDraw(&dc);
+    EXPECT_EQ(link->GetTimerId(), -1);
+    link->OnDraw(&dc);
+    ASSERT_EQ(canvas.started.size(), 1u);
+    EXPECT_EQ(link->GetTimerId(), static_cast<int>(canvas.started[0]));
+    // Another timer's tick leaves the phase; the link's own steps it.
+    link->OnTimer(canvas.started[0] + 1);
+    EXPECT_EQ(link->GetAnimationPhase(), -1);
+    link->OnTimer(canvas.started[0]);
+    EXPECT_EQ(link->GetAnimationPhase(), 0);
+    // With auto start off, drawing neither stops nor starts the timer, even in design mode.
+    link->SetPropBool(P_ID_GAUGE_AUTO_START, FALSE);
+    page.SetDesignMode(TRUE);
+    link->OnDraw(&dc);
+    EXPECT_TRUE(canvas.stopped.empty());
+    EXPECT_EQ(link->GetAnimationPhase(), 0);
+    page.SetDesignMode(FALSE);
+    link->SetPropBool(P_ID_GAUGE_AUTO_START, TRUE);
+    // Shrunk to 8 high (6 once shrunk by one): the timer stops and the phase is reset, and no
+    // redraw is asked for.
+    const POINT low[3] = {{0, 0}, {100, 0}, {100, 8}};
+    link->SetPointsAndPorts(low, 3, nullptr, nullptr);
+    link->UpdateBounds();
+    const int nInvalidates = canvas.nInvalidates;
+    link->OnDraw(&dc);
+    EXPECT_EQ(canvas.stopped, canvas.started);
+    EXPECT_EQ(link->GetTimerId(), -1);
+    EXPECT_EQ(link->GetAnimationPhase(), -1);
+    EXPECT_EQ(canvas.nInvalidates, nInvalidates);
+    link->SetView(nullptr);
+    link->SetModel(nullptr);
 }
 
 // --- Turn-corner links
