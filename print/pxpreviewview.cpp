@@ -219,7 +219,8 @@ BOOL CFOPreviewView::SetUpBar()
                 }
         }
         m_pPrinterBox = std::make_unique<CFOPFlatComboBox>();
-        if (!m_pPrinterBox->Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL,
+        // Disabled: it shows the printer, and a choice there would change nothing.
+        if (!m_pPrinterBox->Create(WS_CHILD | WS_VISIBLE | WS_DISABLED | CBS_DROPDOWNLIST | WS_VSCROLL,
                                    CRect(nLeft, 2, nLeft + kListWidth, 200), pBar, kPrinterListID)) {
             m_pPrinterBox.reset();
             return FALSE;

@@ -425,6 +425,12 @@ TEST_F(RecordsApp, PreviewPrinterBoxHasOneDropDownArrow)
         for (int x = w->width() - 24; x < w->width(); ++x)
             nApart += (shot.pixel(x, y) & 0xFFFFFF) != (face.pixel(x, y) & 0xFFFFFF);
     EXPECT_EQ(nApart, 0) << "the box's right end is not its flat face";
+    // It shows the default printer and takes no choice, which would change nothing.
+    EXPECT_FALSE(pBox->IsWindowEnabled());
+    CString strShown;
+    if (pBox->GetCurSel() >= 0)
+        pBox->GetLBText(pBox->GetCurSel(), strShown);
+    EXPECT_EQ(strShown, CFOPreviewView::GetDefaultPrinterText());
     pPreview->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PREVIEW_CLOSE, 0), 0);
     EXPECT_TRUE(unexpected.empty()) << unexpected.front().ToUtf8();
 }
