@@ -1,3 +1,4 @@
+#include "../support/tempfolder.h"
 #include "property_test_support.h"
 #include "shape/fobaseshape.h"
 #include "shape/folayer.h"
@@ -5,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -100,9 +100,9 @@ TEST(BaseShape, SizeInMillimetres)
 
 TEST(BaseShape, SaveAndLoadFiles)
 {
-    char dir[] = "/tmp/qvshapeXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string base(dir);
+    const TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string& base = folder.path();
     CFOBaseShape shape;
     ASSERT_TRUE(shape.SaveToFile(CString(base + "/s.bin")));
     // The base shape's part is empty: the file is too, and loading it succeeds.
@@ -114,8 +114,6 @@ TEST(BaseShape, SaveAndLoadFiles)
     EXPECT_TRUE(shape.LoadFromFile(CString(base + "/s.bin")));
     EXPECT_FALSE(shape.LoadFromFile(CString(base + "/none.bin")));
     EXPECT_FALSE(shape.SaveToFile(CString(base + "/no/such/dir")));
-    std::remove((base + "/s.bin").c_str());
-    rmdir(dir);
 }
 
 TEST(Layer, ArchiveFormAndCopies)
