@@ -154,6 +154,11 @@ TEST(Layer, ArchiveFormAndCopies)
     std::unique_ptr<CFOPLayer> clone(back.Clone());
     EXPECT_EQ(clone->m_nSetting1, 101);
     EXPECT_EQ(clone->m_bLocked, 1);
+    // Clones and copies take the name and all twelve values: they store the same bytes.
+    CFOPLayer copied;
+    copied.CopyFrom(back);
+    for (CFOPLayer* p : {clone.get(), &copied})
+        EXPECT_EQ(StoreBytes([&](CArchive& ar) { p->Serialize(ar); }), bytes);
 }
 
 TEST(Layer, ReadingAnotherClassIsAnArchiveError)
