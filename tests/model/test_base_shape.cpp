@@ -1,12 +1,11 @@
+#include "../support/tempfolder.h"
 #include "property_test_support.h"
 #include "shape/fobaseshape.h"
 #include "shape/folayer.h"
-#include "../support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -101,9 +100,9 @@ TEST(BaseShape, SizeInMillimetres)
 
 TEST(BaseShape, SaveAndLoadFiles)
 {
-    TempFolder folder;
+    const TempFolder folder;
     ASSERT_FALSE(folder.path().empty());
-    const std::string base = folder.path();
+    const std::string& base = folder.path();
     CFOBaseShape shape;
     ASSERT_TRUE(shape.SaveToFile(CString(base + "/s.bin")));
     // The base shape's part is empty: the file is too, and loading it succeeds.
@@ -155,6 +154,11 @@ TEST(Layer, ArchiveFormAndCopies)
     std::unique_ptr<CFOPLayer> clone(back.Clone());
     EXPECT_EQ(clone->m_nSetting1, 101);
     EXPECT_EQ(clone->m_bLocked, 1);
+    // Clones and copies take the name and all twelve values: they store the same bytes.
+    CFOPLayer copied;
+    copied.CopyFrom(back);
+    for (CFOPLayer* p : {clone.get(), &copied})
+        EXPECT_EQ(StoreBytes([&](CArchive& ar) { p->Serialize(ar); }), bytes);
 }
 
 TEST(Layer, ReadingAnotherClassIsAnArchiveError)

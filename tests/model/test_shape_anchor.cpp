@@ -134,6 +134,61 @@ TEST_F(ShapeAnchor, DraggedAnchorsStayOnTheirTargets)
     }
 }
 
+// A drag moves an anchor by an offset on the page: through the shape's transform (here a
+// doubling, so the base points lie at half the page coordinates), onto its target when it has
+// one and freely when it has none.
+TEST_F(ShapeAnchor, MovedAnchorsGoByThePageOffsetThroughTheTransform)
+{
+    const struct {
+        const char* name;
+        CFODrawShape::AnchorFamily family;
+        CPoint ptStart;
+        CSize offset;
+        CPoint ptCurrent;
+        CPoint ptBase;
+    } cases[] = {
+        {"first anchor onto its segment", CFODrawShape::kAnchorFirst, {60, 0}, {20, 20}, {80, 0}, {40, 0}},
+        {"text anchor onto the line of its segment", CFODrawShape::kAnchorText, {200, 100}, {30, 150}, {200, 250}, {100, 125}},
+        {"second anchor without targets", CFODrawShape::kAnchorExt, {30, 10}, {6, 4}, {36, 14}, {18, 7}},
+        {"rotation centre", CFODrawShape::kAnchorCenter, {60, 40}, {6, -4}, {66, 36}, {33, 18}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pShape = NewRail();
+        CFOMatrix doubling;
+        doubling.Scale(2, 2);
+        pShape->SetMatrix(new CFOMatrix(doubling));
+        pShape->ApplyMatrixToPoints();
+        ASSERT_EQ(pShape->GetPoint(2), CPoint(200, 200));
+        int nResult = 0;
+        switch (c.family) {
+        case CFODrawShape::kAnchorFirst:
+            pShape->SetAnchorPoint(c.ptStart);
+            nResult = pShape->MoveAnchor(c.offset.cx, c.offset.cy);
+            EXPECT_EQ(pShape->GetAnchorPoint(), c.ptCurrent);
+            break;
+        case CFODrawShape::kAnchorText:
+            pShape->SetTextAnchorPoint(c.ptStart);
+            nResult = pShape->MoveTextAnchor(c.offset.cx, c.offset.cy);
+            EXPECT_EQ(pShape->GetTextAnchorPoint(), c.ptCurrent);
+            break;
+        case CFODrawShape::kAnchorExt:
+            pShape->SetExtAnchorPoint(c.ptStart);
+            nResult = pShape->MoveExtAnchor(c.offset.cx, c.offset.cy);
+            EXPECT_EQ(pShape->GetExtAnchorPoint(), c.ptCurrent);
+            break;
+        default:
+            pShape->SetCenterAnchorPoint(c.ptStart);
+            nResult = pShape->MoveCenterAnchor(c.offset.cx, c.offset.cy);
+            EXPECT_EQ(pShape->GetCenterAnchorPoint(), c.ptCurrent);
+            break;
+        }
+        EXPECT_EQ(nResult, 1);
+        EXPECT_EQ(pShape->GetAnchor(c.family, 0), c.ptCurrent);
+        EXPECT_EQ(pShape->GetAnchor(c.family, 1), c.ptBase);
+    }
+}
+
 TEST_F(ShapeAnchor, SettingAnAnchorStoresItsBasePoint)
 {
     auto pShape = NewRail();

@@ -1,3 +1,4 @@
+#include "../support/tempfolder.h"
 #include "drawshape_fakes.h"
 #include "property/fopropids.h"
 #include "shape/folinks.h"
@@ -6,14 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
-#include <filesystem>
 
 namespace {
 
@@ -37,15 +35,11 @@ protected:
             s_messages.push_back(strText);
             return 1;
         };
-        std::string dir = (std::filesystem::temp_directory_path() / "shapelinks_XXXXXX").string();
-        ASSERT_NE(mkdtemp(dir.data()), nullptr);
-        m_strDir = dir;
+        ASSERT_FALSE(m_folder.path().empty());
+        m_strDir = m_folder.path();
     }
     void TearDown() override
     {
-        for (const std::string& f : m_files)
-            std::remove(f.c_str());
-        rmdir(m_strDir.c_str());
         SetShellOpenHandler(nullptr);
         DrawShapeTest::TearDown();
     }
@@ -54,14 +48,13 @@ protected:
         const std::string path = m_strDir + "/" + strName;
         std::ofstream(path) << "data";
         chmod(path.c_str(), bExecutable ? 0755 : 0644);
-        m_files.push_back(path);
         return CString::FromUtf8(path);
     }
 
     static inline std::vector<OpenRequest> s_requests;
     static inline std::vector<CString> s_messages;
+    const TempFolder m_folder;
     std::string m_strDir;
-    std::vector<std::string> m_files;
 };
 
 TEST_F(ShapeLinks, WebMailAndDocumentLinksGoToTheDesktopAsOneArgument)

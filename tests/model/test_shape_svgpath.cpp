@@ -74,6 +74,21 @@ const PathCase kPathCases[] = {
     {"smooth quadratic without a quadratic before is a line-like curve",
      u"M 0 0 T 30 0",
      {{0, 0, 1}, {0, 0, 2}, {10, 0, 2}, {30, 0, 0}}},
+    {"relative quadratic and smooth quadratic",
+     u"M 10 10 q 31 31 60 0 t 60 0",
+     {{10, 10, 1}, {30, 30, 2}, {50, 30, 2}, {70, 10, 1}, {89, -10, 2}, {109, -10, 2}, {130, 10, 0}}},
+    {"relative smooth curve",
+     u"M 0 0 C 0 10 10 10 10 0 s 10 -10 10 0",
+     {{0, 0, 1}, {0, 10, 2}, {10, 10, 2}, {10, 0, 1}, {10, -10, 2}, {20, -10, 2}, {20, 0, 0}}},
+    // Half of an ellipse turned by 45 degrees, centre (100, 100), radii 50 * sqrt(2) and 20, from
+    // one end of its long axis to the other: the middle joint is an end of the short axis, and
+    // each control point lies 0.5523 of the radius along the tangent (a quarter of an ellipse).
+    {"turned elliptic arc, sweep set",
+     u"M 50 50 A 70.71067811865476 20 45 0 1 150 150",
+     {{50, 50, 1}, {57, 42, 2}, {86, 58, 2}, {114, 85, 1}, {141, 113, 2}, {157, 142, 2}, {150, 150, 0}}},
+    {"turned elliptic arc, sweep clear",
+     u"M 50 50 A 70.71067811865476 20 45 0 0 150 150",
+     {{50, 50, 1}, {42, 57, 2}, {58, 86, 2}, {85, 114, 1}, {113, 141, 2}, {142, 157, 2}, {150, 150, 0}}},
     {"coordinates truncate toward zero", u"M 0 0 L 10.9 -3.9", {{0, 0, 0}, {10, -3, 0}}},
     {"exponent, leading point and trailing point", u"M 1e1 -.5 L 5. 2E+1", {{10, 0, 0}, {5, 20, 0}}},
     {"unknown letter stops and keeps the points", u"M 0 0 L 5 5 X 9 9 L 7 7", {{0, 0, 0}, {5, 5, 0}}},

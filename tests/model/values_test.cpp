@@ -142,6 +142,51 @@ TEST(FOPGradient, CopiesShareUntilChanged)
     EXPECT_EQ(c.GetAngle(), 450);
 }
 
+// A setter on a handle that shares its description changes that handle alone, and the handle's
+// private copy keeps every other field.
+TEST(FOPGradient, EachSetterTakesACopyWithEveryOtherField)
+{
+    const auto fields = [](const FOPGradient& g) {
+        return std::vector<long>{g.GetStyle(),       static_cast<long>(g.GetStartColor()),
+                                 static_cast<long>(g.GetEndColor()), g.GetAngle(),
+                                 g.GetBorder(),      g.GetOffsetX(),
+                                 g.GetOffsetY(),     g.GetStartIntensity(),
+                                 g.GetEndIntensity(), g.GetStepCount()};
+    };
+    FOPGradient original(4);
+    original.SetStartColor(RGB(1, 2, 3));
+    original.SetEndColor(RGB(4, 5, 6));
+    original.SetAngle(900);
+    original.SetBorder(10);
+    original.SetOffsetX(20);
+    original.SetOffsetY(30);
+    original.SetStartIntensity(40);
+    original.SetEndIntensity(60);
+    original.SetStepCount(12);
+    const std::vector<long> before = fields(original);
+    void (*const setters[])(FOPGradient&) = {
+        [](FOPGradient& g) { g.SetStyle(5); },          [](FOPGradient& g) { g.SetStartColor(RGB(9, 9, 9)); },
+        [](FOPGradient& g) { g.SetEndColor(RGB(8, 8, 8)); }, [](FOPGradient& g) { g.SetAngle(450); },
+        [](FOPGradient& g) { g.SetBorder(11); },        [](FOPGradient& g) { g.SetOffsetX(21); },
+        [](FOPGradient& g) { g.SetOffsetY(31); },       [](FOPGradient& g) { g.SetStartIntensity(41); },
+        [](FOPGradient& g) { g.SetEndIntensity(61); },  [](FOPGradient& g) { g.SetStepCount(13); },
+    };
+    for (std::size_t i = 0; i < std::size(setters); ++i) {
+        SCOPED_TRACE(i);
+        FOPGradient copy(original);
+        setters[i](copy);
+        EXPECT_FALSE(copy.IsSameData(original));
+        EXPECT_EQ(fields(original), before);
+        const std::vector<long> after = fields(copy);
+        for (std::size_t j = 0; j < before.size(); ++j) {
+            if (j == i)
+                EXPECT_NE(after[j], before[j]) << "field " << j;
+            else
+                EXPECT_EQ(after[j], before[j]) << "field " << j;
+        }
+    }
+}
+
 TEST(FOPPointArray, ShortenEnds)
 {
     const POINT pts[] = {{0, 0}, {100, 0}};
