@@ -757,6 +757,15 @@ TEST(NewGridTrack, HoldingTheRightArrowRepeatsAndStopsAtTheEnd)
     host.Advance(hold, 1);
     EXPECT_EQ(grid->GetScrollPosition().x, 18);
     EXPECT_EQ(host.elapses, (std::vector<UINT>{250, 10}));
+    // Off the button the repeat pauses and the button comes up; back over it both resume.
+    hold.OnMouseMove(0, arrow.left - 40, arrow.top);
+    EXPECT_TRUE(grid->GetButtonStates().Get(FOP_GH_RIGHT));
+    host.Advance(hold, 100);
+    EXPECT_EQ(grid->GetScrollPosition().x, 18);
+    hold.OnMouseMove(0, host.cursor.x, host.cursor.y);
+    EXPECT_FALSE(grid->GetButtonStates().Get(FOP_GH_RIGHT));
+    host.Advance(hold, 10);
+    EXPECT_EQ(grid->GetScrollPosition().x, 24);
     host.Advance(hold, 1000);
     const int nEnd = grid->GetContentSize().cx - R(*grid, FOP_GR_CELLS).Width();
     EXPECT_EQ(grid->GetScrollPosition().x, nEnd);
