@@ -137,13 +137,14 @@ public:
     void InvalidateDocRect(CObject*, int, const int*) override {}
     void InvalidateLogRect(const CRect&, int, int) override {}
     CWnd* GetCanvasWnd() override { return nullptr; }
-    double GetInverseScale() override { return 1.0; }
+    double GetInverseScale() override { return dInverseScale; }
     void ApplyShapeValue(CFODrawShape*, const double*) override {}
     void OnShapeValueChanged(CFODrawShape*, const double*) override {}
     UINT StartShapeTimer(CFODrawShape*, UINT) override { return 0; }
     void StopShapeTimer(UINT) override {}
     void OnShapeMouseUpEvent(CFODrawShape*, const int*, const CString&) override {}
     int nInvalidated = 0;
+    double dInverseScale = 1.0;
 };
 
 // The tracker's host with a clock of its own: a timer fires every elapse until killed.
@@ -829,7 +830,13 @@ public:
         s_strText = strText;
         return TRUE;
     }
+    void SetEditFont(CFont* pFont, BOOL) override
+    {
+        if (pFont)
+            pFont->GetLogFont(&s_font);
+    }
     bool m_bCreates;
+    static inline LOGFONT s_font{};
     static inline CString s_strText;
     static inline DWORD s_dwStyle = 0;
     static inline UINT s_nId = 0;
@@ -865,10 +872,18 @@ TEST(NewGridEdit, TheEditorOpensOnTheCellWithItsText)
     EXPECT_EQ(FakeCellEditor::s_strText, CString(u"1,234.50"));
     EXPECT_EQ(FakeCellEditor::s_nId, 2234u);
     EXPECT_EQ(FakeCellEditor::s_dwStyle & 0x0080u, 0x0080u);  // single line scrolls sideways
+    const LONG nHeight = FakeCellEditor::s_font.lfHeight;
+    EXPECT_LT(nHeight, 0);
+    EXPECT_EQ(FakeCellEditor::s_font.lfWeight, 400);
     grid->EndCellEdit(u"77.25");
     EXPECT_DOUBLE_EQ(grid->GetCell(1, 0)->GetDouble(), 77.25);
     EXPECT_FALSE(grid->GetCell(1, 0)->m_bSelected);
     EXPECT_EQ(grid->GetEditedCell(), nullptr);
+    grid->EndTextEdit();
+    // The editor's point size is taken through the canvas's inverse scale.
+    canvas.dInverseScale = 2.0;
+    ASSERT_TRUE(grid->StartTextEdit(&canvas, rc.left + 3, rc.top + 3));
+    EXPECT_NEAR(FakeCellEditor::s_font.lfHeight, 2 * nHeight, 1);
     grid->EndTextEdit();
     hooks.pfnCreateInplaceControl = pOld;
 }
