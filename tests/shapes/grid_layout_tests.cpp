@@ -374,14 +374,21 @@ TEST(NewGridDraw, TheSelectedCellShowsItsFocusFrameAndNoText)
     grid->GetCell(0, 1)->SetText(u"second");
     const CRect rc = grid->CalcCellRect(0, 1, 0, R(*grid, FOP_GR_CELLS).top, 0);
     int nArea = 0, nCode = 0, nColumn = 0, nRow = 0;
+    auto selected = [&] {
+        std::vector<FOPGridCell*> cells;
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 2; ++c)
+                if (grid->GetCell(r, c)->m_bSelected)
+                    cells.push_back(grid->GetCell(r, c));
+        return cells;
+    };
+    // A click on another cell first moves the mark there.
+    const CRect rcOther = grid->CalcCellRect(1, 0, 0, R(*grid, FOP_GR_CELLS).top, 0);
+    ASSERT_EQ(grid->HitTest(rcOther.left + 5, rcOther.top + 5, nArea, nCode, nColumn, nRow, TRUE), grid->GetCell(1, 0));
     FOPGridCell* pHit = grid->HitTest(rc.left + 5, rc.top + 5, nArea, nCode, nColumn, nRow, TRUE);
     ASSERT_EQ(pHit, grid->GetCell(0, 1));
     EXPECT_EQ(grid->GetEditedCell(), pHit);
-    int nSelected = 0;
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 2; ++c)
-            nSelected += grid->GetCell(r, c)->m_bSelected ? 1 : 0;
-    EXPECT_EQ(nSelected, 1);
+    EXPECT_EQ(selected(), std::vector<FOPGridCell*>{pHit});
 
     CRecordingDC dc(320, 220);
     grid->OnDraw(&dc);
