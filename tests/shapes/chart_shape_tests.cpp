@@ -303,6 +303,63 @@ TEST(ChartShape, RebuildWithoutTitlesStartsThePlotLower)
     EXPECT_EQ(chart->GetPlotRect().top, 17);
 }
 
+// Positions stored with a template, in units of the stored reference size: the legend keeps
+// inside the frame and gives way to the plot area unless told not to; the title and the plot
+// area follow the stored size too. A position with a negative coordinate counts as none.
+TEST(ChartShape, StoredPositionsPlaceTheLegendTitleAndPlotArea)
+{
+    struct Case {
+        const char* what;
+        CPoint ptLegend;
+        CSize refSize;
+        int nReserve;
+        CPoint ptExpected;  // -1: against the frame's right or bottom edge; -2: the default place
+    } cases[] = {
+        {"past the right edge", {600, 100}, {550, 550}, 1, {-1, 100}},
+        {"past the right edge, no room taken", {600, 100}, {550, 550}, 0, {-1, 100}},
+        {"past the bottom", {100, 700}, {550, 550}, 1, {100, -1}},
+        {"in a larger reference", {200, 300}, {1100, 1100}, 1, {100, 150}},
+        {"no position", {-1, 100}, {550, 550}, 0, {-2, -2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChartPtr chart = DefaultDataChart();
+        chart->RebuildParts(0, 0);
+        const CRect rcDefault = chart->GetChildAt(2)->GetBoundRect();
+        const int nDefaultRight = chart->GetPlotRect().right;
+        chart->m_useStoredLayout = 1;
+        chart->m_legendPosSet = 1;
+        chart->m_legendPos = c.ptLegend;
+        chart->m_refSize = c.refSize;
+        chart->m_legendReservesSpace = c.nReserve;
+        chart->RebuildParts(0, 0);
+        const CRect rc = chart->GetChildAt(2)->GetBoundRect();
+        EXPECT_EQ(rc.Size(), rcDefault.Size());
+        if (c.ptExpected.x == -2) {
+            EXPECT_EQ(rc, rcDefault);
+            EXPECT_EQ(chart->GetPlotRect().right, nDefaultRight);
+            continue;
+        }
+        EXPECT_EQ(rc.left, c.ptExpected.x == -1 ? 550 - rc.Width() : c.ptExpected.x);
+        EXPECT_EQ(rc.top, c.ptExpected.y == -1 ? 550 - rc.Height() : c.ptExpected.y);
+        EXPECT_EQ(chart->GetPlotRect().right, c.nReserve ? nDefaultRight : 540);
+    }
+
+    ChartPtr chart = DefaultDataChart();
+    chart->RebuildParts(0, 0);
+    chart->m_useStoredLayout = 1;
+    chart->m_refSize = CSize(1100, 1100);
+    chart->m_titlePosSet = 1;
+    chart->m_titlePos = CPoint(400, 60);
+    chart->m_savedPlotRectValid = 1;
+    chart->m_savedPlotRect = CRect(100, 200, 900, 800);
+    chart->RebuildParts(0, 0);
+    EXPECT_EQ(chart->GetChildAt(1)->GetShapeType(), 11);
+    EXPECT_EQ(chart->GetChildAt(1)->GetBoundRect().top, 30);
+    EXPECT_EQ(chart->GetPlotRect(), CRect(50, 100, 450, 400));
+    EXPECT_EQ(chart->m_refSize, CSize(550, 550));
+}
+
 TEST(ChartShape, ALockedRebuildChangesNothingButMarksIt)
 {
     ChartPtr chart = DefaultDataChart();

@@ -366,6 +366,18 @@ TEST(FigureRect, HotSpotSetAfterAFirstDrawKeepsTheShapeUntilLoadOrCopy)
     copy->OnDraw(&dc);
     EXPECT_EQ(FigPixel(dc, 30, 20), COLORREF(0xFFFFFF));
     copy->SetModel(nullptr);
+
+    // Read again from its own file, the shape reads its mark again.
+    TempFolder folder;
+    const CString strPath = CString::FromUtf8(folder / "rect.bin");
+    ASSERT_TRUE(rect->SaveToFile(strPath));
+    ASSERT_TRUE(rect->LoadFromFile(strPath));
+    dc.FillSolidRect(0, 0, 80, 60, 0xFFFFFF);
+    rect->OnDraw(&dc);
+    EXPECT_EQ(FigPixel(dc, 30, 20), COLORREF(0xFFFFFF));
+    page.page.SetDesignMode(TRUE);
+    rect->OnDraw(&dc);
+    EXPECT_EQ(FigPixel(dc, 30, 20), COLORREF(0x00FF00));
     rect->SetModel(nullptr);
 }
 

@@ -137,13 +137,14 @@ public:
     void InvalidateDocRect(CObject*, int, const int*) override {}
     void InvalidateLogRect(const CRect&, int, int) override {}
     CWnd* GetCanvasWnd() override { return nullptr; }
-    double GetInverseScale() override { return 1.0; }
+    double GetInverseScale() override { return dInverseScale; }
     void ApplyShapeValue(CFODrawShape*, const double*) override {}
     void OnShapeValueChanged(CFODrawShape*, const double*) override {}
     UINT StartShapeTimer(CFODrawShape*, UINT) override { return 0; }
     void StopShapeTimer(UINT) override {}
     void OnShapeMouseUpEvent(CFODrawShape*, const int*, const CString&) override {}
     int nInvalidated = 0;
+    double dInverseScale = 1.0;
 };
 
 // The tracker's host with a clock of its own: a timer fires every elapse until killed.
@@ -373,14 +374,21 @@ TEST(NewGridDraw, TheSelectedCellShowsItsFocusFrameAndNoText)
     grid->GetCell(0, 1)->SetText(u"second");
     const CRect rc = grid->CalcCellRect(0, 1, 0, R(*grid, FOP_GR_CELLS).top, 0);
     int nArea = 0, nCode = 0, nColumn = 0, nRow = 0;
+    auto selected = [&] {
+        std::vector<FOPGridCell*> cells;
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 2; ++c)
+                if (grid->GetCell(r, c)->m_bSelected)
+                    cells.push_back(grid->GetCell(r, c));
+        return cells;
+    };
+    // A click on another cell first moves the mark there.
+    const CRect rcOther = grid->CalcCellRect(1, 0, 0, R(*grid, FOP_GR_CELLS).top, 0);
+    ASSERT_EQ(grid->HitTest(rcOther.left + 5, rcOther.top + 5, nArea, nCode, nColumn, nRow, TRUE), grid->GetCell(1, 0));
     FOPGridCell* pHit = grid->HitTest(rc.left + 5, rc.top + 5, nArea, nCode, nColumn, nRow, TRUE);
     ASSERT_EQ(pHit, grid->GetCell(0, 1));
     EXPECT_EQ(grid->GetEditedCell(), pHit);
-    int nSelected = 0;
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 2; ++c)
-            nSelected += grid->GetCell(r, c)->m_bSelected ? 1 : 0;
-    EXPECT_EQ(nSelected, 1);
+    EXPECT_EQ(selected(), std::vector<FOPGridCell*>{pHit});
 
     CRecordingDC dc(320, 220);
     grid->OnDraw(&dc);
@@ -757,6 +765,15 @@ TEST(NewGridTrack, HoldingTheRightArrowRepeatsAndStopsAtTheEnd)
     host.Advance(hold, 1);
     EXPECT_EQ(grid->GetScrollPosition().x, 18);
     EXPECT_EQ(host.elapses, (std::vector<UINT>{250, 10}));
+    // Off the button the repeat pauses and the button comes up; back over it both resume.
+    hold.OnMouseMove(0, arrow.left - 40, arrow.top);
+    EXPECT_TRUE(grid->GetButtonStates().Get(FOP_GH_RIGHT));
+    host.Advance(hold, 100);
+    EXPECT_EQ(grid->GetScrollPosition().x, 18);
+    hold.OnMouseMove(0, host.cursor.x, host.cursor.y);
+    EXPECT_FALSE(grid->GetButtonStates().Get(FOP_GH_RIGHT));
+    host.Advance(hold, 10);
+    EXPECT_EQ(grid->GetScrollPosition().x, 24);
     host.Advance(hold, 1000);
     const int nEnd = grid->GetContentSize().cx - R(*grid, FOP_GR_CELLS).Width();
     EXPECT_EQ(grid->GetScrollPosition().x, nEnd);
@@ -820,7 +837,13 @@ public:
         s_strText = strText;
         return TRUE;
     }
+    void SetEditFont(CFont* pFont, BOOL) override
+    {
+        if (pFont)
+            pFont->GetLogFont(&s_font);
+    }
     bool m_bCreates;
+    static inline LOGFONT s_font{};
     static inline CString s_strText;
     static inline DWORD s_dwStyle = 0;
     static inline UINT s_nId = 0;
@@ -856,10 +879,18 @@ TEST(NewGridEdit, TheEditorOpensOnTheCellWithItsText)
     EXPECT_EQ(FakeCellEditor::s_strText, CString(u"1,234.50"));
     EXPECT_EQ(FakeCellEditor::s_nId, 2234u);
     EXPECT_EQ(FakeCellEditor::s_dwStyle & 0x0080u, 0x0080u);  // single line scrolls sideways
+    const LONG nHeight = FakeCellEditor::s_font.lfHeight;
+    EXPECT_LT(nHeight, 0);
+    EXPECT_EQ(FakeCellEditor::s_font.lfWeight, 400);
     grid->EndCellEdit(u"77.25");
     EXPECT_DOUBLE_EQ(grid->GetCell(1, 0)->GetDouble(), 77.25);
     EXPECT_FALSE(grid->GetCell(1, 0)->m_bSelected);
     EXPECT_EQ(grid->GetEditedCell(), nullptr);
+    grid->EndTextEdit();
+    // The editor's point size is taken through the canvas's inverse scale.
+    canvas.dInverseScale = 2.0;
+    ASSERT_TRUE(grid->StartTextEdit(&canvas, rc.left + 3, rc.top + 3));
+    EXPECT_NEAR(FakeCellEditor::s_font.lfHeight, 2 * nHeight, 1);
     grid->EndTextEdit();
     hooks.pfnCreateInplaceControl = pOld;
 }

@@ -447,7 +447,7 @@ TEST(PropertySheet, PagesExchangeTheirDataAndStopAtTheFirstFailure)
 // one-line edit on its page. It notes its OK and Cancel and the keys offered to the
 // sheet's hooks.
 constexpr UINT kCtKeysHostDlg = 30103, kCtKeysPageDlg = 30104;
-constexpr UINT kCtKeysFrameId = 1203, kCtKeysLineId = 1204;
+constexpr UINT kCtKeysFrameId = 1203, kCtKeysLineId = 1204, kCtKeysLinesId = 1205;
 
 class CtKeysSheet : public CFOPropertySheetCtrl {
 public:
@@ -479,7 +479,9 @@ public:
         page.strCaption = u"Page";
         page.rect = CRect(0, 0, 200, 100);
         page.dwStyle = WS_CHILD;
-        page.items = {{u"EDIT", kCtKeysLineId, u"", 0, CRect(7, 7, 150, 18), WS_TABSTOP | ES_AUTOHSCROLL}};
+        page.items = {{u"EDIT", kCtKeysLineId, u"", 0, CRect(7, 7, 150, 18), WS_TABSTOP | ES_AUTOHSCROLL},
+                      {u"EDIT", kCtKeysLinesId, u"", 0, CRect(7, 24, 150, 90),
+                       WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN}};
         AfxRegisterDialogTemplate(kCtKeysPageDlg, page);
         Create(kCtKeysHostDlg);
         ShowWindow(SW_SHOW);
@@ -514,6 +516,8 @@ TEST(PropertySheet, ReturnAndEscapeInAPageReachTheSheetHooksAndTheDialog)
     } cases[] = {
         {kCtKeysLineId, Qt::Key_Escape, {"Escape"}, 0, 1, "ab"},
         {kCtKeysLineId, Qt::Key_Return, {"Enter"}, 1, 0, "ab"},
+        // A multi-line edit keeps Return for its own line break.
+        {kCtKeysLinesId, Qt::Key_Return, {}, 0, 0, "a\r\nb"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -1163,6 +1167,10 @@ TEST(PropertySheet, PageKeepsItsDistancesCommandsReachTheParentAndOkWaitsForTheP
     QCoreApplication::processEvents();  // the posted relayout
     EXPECT_EQ(margins(second), before);
     sheet.ActivateTab(0);
+    QCoreApplication::processEvents();
+    // Back at the size it started with, the page is where it started.
+    sheet.MoveWindow(CRect(10, 10, 410, 310));
+    EXPECT_EQ(margins(first), before);
 
     // Commands the page and the sheet leave: those of 0x8000-0xEFFF go on to the parent.
     for (const UINT nID : {0x8123u, 0xF010u, 0x7FFFu})
@@ -1236,6 +1244,51 @@ TEST(PropertySheet, PopupMenusOfTheSheetAskItsPage)
     EXPECT_TRUE(reported.empty());
     sheet.DestroyWindow();
     pFrame->DestroyWindow();
+}
+
+namespace {
+
+// A page whose number edit is off while the page shows.
+class CtIdlePage : public CtNumberPage {
+public:
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
+    {
+        if (nID == kCtNumberId && nCode == CN_UPDATE_COMMAND_UI && pExtra) {
+            static_cast<CCmdUI*>(pExtra)->Enable(FALSE);
+            return TRUE;
+        }
+        return CtNumberPage::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
+};
+
+}  // namespace
+
+// The first idle moment of a shown sheet asks its page for the state of the page's controls;
+// later idle counts and a hidden sheet leave them as they are.
+TEST(PropertySheet, AtIdleThePageSetsItsControlsState)
+{
+    CtRegisterPages();
+    const struct {
+        LPARAM nIdleCount;
+        bool bShown;
+        bool bEnabled;
+    } cases[] = {{0, true, false}, {1, true, true}, {0, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nIdleCount << " shown " << c.bShown);
+        CtParent parent;
+        if (c.bShown)
+            parent.ShowWindow(SW_SHOW);
+        CFOPropertySheetCtrl sheet;
+        ASSERT_TRUE(sheet.Create(&parent));
+        sheet.MoveWindow(CRect(0, 0, 400, 300));
+        CtIdlePage page;
+        ASSERT_TRUE(sheet.AddPage(&page, kCtNumberDlg));
+        CWnd* pEdit = page.GetDlgItem(kCtNumberId);
+        ASSERT_TRUE(pEdit->IsWindowEnabled());
+        sheet.SendMessage(0x036A, 0, c.nIdleCount);  // WM_KICKIDLE
+        EXPECT_EQ(pEdit->IsWindowEnabled() != 0, c.bEnabled);
+        sheet.DestroyWindow();
+    }
 }
 
 // ---- The multi-selection tree.
