@@ -985,13 +985,15 @@ TEST_F(CanvasClipboard, RefusedDropsLetTheDraggedShapesGo)
         page.SetFirstObserver(&second);
         core.m_listDroppedShapes.AddTail(new CFODrawPortsShape);
         core.m_nTrackMode = c.nMode;
-        if (!c.bDesign)
+        if (!c.bDesign) {
             EXPECT_EQ(core.OnDragOver(c.pData, 0, CPoint(30, 30)), DROPEFFECT_NONE);
+        }
         EXPECT_EQ(core.OnDrop(c.pData, DROPEFFECT_MOVE, CPoint(30, 30)), c.bAnswer);
         EXPECT_EQ(page.GetFirstModelObserver(), static_cast<FOModelObserver*>(&core));
         EXPECT_EQ(page.GetShapeCount(), 0);
-        if (c.bDesign)
+        if (c.bDesign) {
             EXPECT_TRUE(core.m_listDroppedShapes.IsEmpty());
+        }
         core.m_listDroppedShapes.RemoveAll();
         core.ResetToIdle();
     }
