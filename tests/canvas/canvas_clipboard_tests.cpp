@@ -882,6 +882,146 @@ TEST_F(CanvasClipboard, AnExpandedCompositeGivesItsChildrenWithTheLinkEndsLocked
     pComposite->Release();
 }
 
+// Shapes dragged in from elsewhere: each dropped shape (a composite's children when expanding)
+// lands on the page where the ghosts were let go, all in one undoable step.
+TEST_F(CanvasClipboard, ShapesDroppedFromElsewhereAreAddedAsOneStep)
+{
+    struct Case {
+        const char* name;
+        int nShapes;      // dragged: 1 or 2 shapes, or 0 for a composite of two
+        BOOL bExpand;
+        int nAdded;
+    };
+    const Case cases[] = {
+        {"one shape", 1, FALSE, 1},
+        {"two shapes", 2, FALSE, 2},
+        {"a composite expanded", 0, TRUE, 2},
+        {"a composite kept whole", 0, FALSE, 1},
+    };
+    QMimeData mime;
+    mime.setData(kShapeMime, QByteArray("x"));
+    COleDataObject data;
+    data.Attach(&mime);
+    auto make = [](const CRect& rc) {
+        auto* p = new CFODrawPortsShape;
+        FOPPointList points;
+        for (CPoint pt : {rc.TopLeft(), CPoint(rc.right, rc.top), rc.BottomRight(), CPoint(rc.left, rc.bottom)})
+            points.Add(pt);
+        p->CreateFromPoints(points);
+        p->UpdateBounds();
+        return p;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        while (page.GetShapeCount() > 0)
+            page.RemoveShape(page.GetShapeAt(0));
+        const int nSteps = UndoCount();
+        CFODrawShape* pFirst = make(CRect(100, 100, 150, 150));
+        if (c.nShapes == 1) {
+            core.m_listDroppedShapes.AddTail(pFirst);
+        } else if (c.nShapes == 2) {
+            core.m_listDroppedShapes.AddTail(pFirst);
+            core.m_listDroppedShapes.AddTail(make(CRect(200, 100, 250, 150)));
+        } else {
+            auto* pComposite = new CFOCompositeShape;
+            for (CFODrawShape* p : {pFirst, static_cast<CFODrawShape*>(make(CRect(200, 100, 250, 150)))}) {
+                pComposite->AddChild(p);
+                p->SetParentShape(pComposite);
+            }
+            pComposite->UpdateBounds();
+            core.m_listDroppedShapes.AddTail(pComposite);
+        }
+        core.m_bExpandDroppedComposites = c.bExpand;
+        core.m_nTrackMode = 6;
+        core.m_ptCreateAnchor = CPoint(-50, -50);
+        CPoint from(120, 120), to(160, 150);
+        core.LPtoDPPoint(&from);
+        core.LPtoDPPoint(&to);
+        ASSERT_EQ(core.OnDragOver(&data, 0, from), DROPEFFECT_MOVE);
+        ASSERT_EQ(core.OnDragOver(&data, 0, to), DROPEFFECT_MOVE);
+        EXPECT_TRUE(core.OnDrop(&data, DROPEFFECT_MOVE, to));
+        core.m_bExpandDroppedComposites = FALSE;
+        ASSERT_EQ(page.GetShapeCount(), c.nAdded);
+        EXPECT_EQ(UndoCount(), nSteps + 1);
+        EXPECT_EQ(page.GetShapeAt(0)->GetBoundRect().TopLeft(), CPoint(140, 130)) << "moved by the drag";
+        EXPECT_EQ(page.GetShapeAt(0)->GetParentShape(), nullptr);
+        EXPECT_TRUE(core.m_listDroppedShapes.IsEmpty());
+        EXPECT_TRUE(core.m_listTrackShapes.IsEmpty());
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        History().UndoAction();
+        EXPECT_EQ(page.GetShapeCount(), 0) << "one undo takes the whole drop back";
+    }
+}
+
+// A drop the canvas does not take: in run mode, or when the data offers no known format by the
+// time it is let go. A drop in no drag mode at all just lets the shapes go.
+TEST_F(CanvasClipboard, RefusedDropsLetTheDraggedShapesGo)
+{
+    QMimeData shapes;
+    shapes.setData(kShapeMime, QByteArray("x"));
+    COleDataObject shapeData;
+    shapeData.Attach(&shapes);
+    QMimeData other;
+    other.setData("application/x-other", QByteArray("x"));
+    COleDataObject otherData;
+    otherData.Attach(&other);
+    struct Case {
+        const char* name;
+        BOOL bDesign;
+        int nMode;
+        COleDataObject* pData;
+        BOOL bAnswer;
+    };
+    const Case cases[] = {
+        {"run mode", FALSE, 7, &shapeData, FALSE},
+        {"no known format at the drop", TRUE, 7, &otherData, FALSE},
+        {"no drag mode", TRUE, 0, &shapeData, TRUE},
+    };
+    RecordingCore second;
+    LayOut(second, &page, 800, 600);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page.GetFormProperties()->m_bDesignMode = c.bDesign;
+        page.SetFirstObserver(&second);
+        core.m_listDroppedShapes.AddTail(new CFODrawPortsShape);
+        core.m_nTrackMode = c.nMode;
+        if (!c.bDesign) {
+            EXPECT_EQ(core.OnDragOver(c.pData, 0, CPoint(30, 30)), DROPEFFECT_NONE);
+        }
+        EXPECT_EQ(core.OnDrop(c.pData, DROPEFFECT_MOVE, CPoint(30, 30)), c.bAnswer);
+        EXPECT_EQ(page.GetFirstModelObserver(), static_cast<FOModelObserver*>(&core));
+        EXPECT_EQ(page.GetShapeCount(), 0);
+        if (c.bDesign) {
+            EXPECT_TRUE(core.m_listDroppedShapes.IsEmpty());
+        }
+        core.m_listDroppedShapes.RemoveAll();
+        core.ResetToIdle();
+    }
+    page.GetFormProperties()->m_bDesignMode = TRUE;
+    second.AttachModel(nullptr);
+    page.SetFirstObserver(&core);
+}
+
+// The page drawn into a DC of its own (an export): never into a printer's, and the page keeps
+// its margin and grid settings.
+TEST_F(CanvasClipboard, PageForOutputLeavesPrintersAndThePageSettingsAlone)
+{
+    AddOwner(CRect(100, 100, 150, 150));
+    CFOFormProperties* pForm = page.GetFormProperties();
+    pForm->m_bWithMargin = TRUE;
+    pForm->m_bWithGrid = TRUE;
+    CImageDC screen(300, 300);
+    EXPECT_EQ(core.DrawPageForOutput(&screen), 0);
+    EXPECT_TRUE(pForm->m_bWithMargin);
+    EXPECT_TRUE(pForm->m_bWithGrid);
+    CImageDC printer(300, 300);
+    printer.FillSolidRect(CRect(0, 0, 300, 300), RGB(1, 2, 3));
+    printer.m_bPrinting = TRUE;
+    EXPECT_EQ(core.DrawPageForOutput(&printer), TRUE);
+    EXPECT_EQ(printer.GetPixel(100, 125), RGB(1, 2, 3)) << "nothing drawn";
+    pForm->m_bWithGrid = FALSE;
+}
+
 // A shape that keeps the middle-button events it is given.
 class MiddleShape : public CFODrawPortsShape {
 public:
