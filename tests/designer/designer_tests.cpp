@@ -2077,6 +2077,41 @@ TEST_F(DesignerTest, TheBarcodeToolAsksForTheSymbologyOfItsFrame)
     }
 }
 
+// A barcode tool frame less than 8 wide or high (a click too) gives the barcode a new one's size
+// at the frame's corner, the 2-D codes square; a frame of 8 and more is kept as drawn.
+TEST_F(DesignerTest, TheBarcodeToolKeepsAFrameOfEightAndMore)
+{
+    struct FrameCase {
+        const char* name;
+        CPoint to;  // the drag from (60, 430)
+        int nChoice;
+        CSize size;
+    };
+    const FrameCase cases[] = {
+        {"click", {60, 430}, 32, {288, 96}},
+        {"click, qr code", {60, 430}, 77, {144, 144}},
+        {"7 wide", {67, 530}, 32, {288, 96}},
+        {"8 wide", {68, 530}, 32, {8, 100}},
+        {"7 high", {160, 437}, 32, {288, 96}},
+        {"8 high", {160, 438}, 32, {100, 8}},
+    };
+    Start();
+    // The frame as the mouse drew it, off the grid and the sample's shapes.
+    Command(41141);  // Snap to Grid
+    ASSERT_FALSE(View()->GetCurrentModel()->GetFormProperties()->m_bSnapToGrid);
+    View()->m_bSnapToShapes = FALSE;
+    for (const FrameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int nBefore = ShapeCount();
+        DrawBarcode(CPoint(60, 430), c.to, c.nChoice);
+        ASSERT_EQ(ShapeCount(), nBefore + 1);
+        CRect rc = LastShape()->GetBoundRect();
+        rc.NormalizeRect();
+        EXPECT_EQ(rc.TopLeft(), CPoint(60, 430));
+        EXPECT_EQ(rc.Size(), c.size);
+    }
+}
+
 // An own-encoder barcode takes every setting of the dialog, its symbology too, as one undoable
 // step that the saved file keeps; a zint symbology chosen for it puts a zint barcode in its
 // place, and undo brings the own one back.

@@ -148,6 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"InStrRev(\"abc\", \"b\", 0)", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"TimeSerial(40000, 0, 0)", "Error: Overflow, ; in line 1"},
                       VbsCase{"Time(1)", "Error: Wrong number of arguments or invalid property assignment: 'Time', ; in line 1"},
+                      VbsCase{"Weekday(\"2026-01-04\", vbMonday, 1)",
+                              "Error: Wrong number of arguments or invalid property assignment: 'Weekday', ; in line 1"},
                       VbsCase{"DateDiff(\"s\", DateSerial(100, 1, 1), DateSerial(9999, 12, 31))", "Error: Overflow, ; in line 1"},
                       VbsCase{"DateAdd(\"d\", 1, \"9999-12-31\")", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"StrReverse(Null)", "Error: Invalid use of Null, ; in line 1"},
