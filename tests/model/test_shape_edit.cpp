@@ -138,6 +138,18 @@ TEST_F(ShapeEdit, NothingOpensOnShapesThatRefuseEditing)
     }
 }
 
+TEST_F(ShapeEdit, AShapeDestroyedWhileEditedClosesItsEditorWithoutTakingTheText)
+{
+    ASSERT_TRUE(m_pShape->StartTextEdit(&m_canvas, 0, 0));
+    Editor()->m_strText = u"typed";
+    m_canvas.m_changedIds.clear();
+    m_canvas.m_texts.clear();
+    m_pShape.reset();
+    EXPECT_EQ(EditTestEditor::s_nDeleted, 1);
+    EXPECT_TRUE(m_canvas.m_changedIds.empty());
+    EXPECT_TRUE(m_canvas.m_texts.empty());
+}
+
 TEST_F(ShapeEdit, AnEditorThatCannotBeCreatedLeavesTheShapeClosed)
 {
     EditTestEditor::s_bCreates = FALSE;
