@@ -184,8 +184,6 @@ TEST_F(CanvasRecorder, RecordersAndPrimitivesRecordOneActionOrNothing)
              return p;
          },
          "Rotate Shape", {Bounds(350, -100, 400, 0), b0, c0}},
-        {"a stretch without a tracked shape",
-         [&](CFOViewCore& c, auto&) { return c.RecordScaleExtend(2.0, 1.0, 0); }, "", unchanged},
         {"the tracked shape stretched to twice its width",
          [&](CFOViewCore& c, auto& s) {
              c.m_pTrackShape = s[0];

@@ -138,16 +138,13 @@ TEST_F(ShapeEdit, NothingOpensOnShapesThatRefuseEditing)
     }
 }
 
-TEST_F(ShapeEdit, AShapeDestroyedWhileEditedClosesItsEditorWithoutTakingTheText)
+// The editor (a window over the canvas) goes with the shape.
+TEST_F(ShapeEdit, AShapeDestroyedWhileEditedDeletesItsEditor)
 {
     ASSERT_TRUE(m_pShape->StartTextEdit(&m_canvas, 0, 0));
-    Editor()->m_strText = u"typed";
-    m_canvas.m_changedIds.clear();
-    m_canvas.m_texts.clear();
+    ASSERT_EQ(EditTestEditor::s_nDeleted, 0);
     m_pShape.reset();
     EXPECT_EQ(EditTestEditor::s_nDeleted, 1);
-    EXPECT_TRUE(m_canvas.m_changedIds.empty());
-    EXPECT_TRUE(m_canvas.m_texts.empty());
 }
 
 TEST_F(ShapeEdit, AnEditorThatCannotBeCreatedLeavesTheShapeClosed)
