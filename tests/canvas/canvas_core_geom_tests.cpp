@@ -152,6 +152,42 @@ TEST_F(CanvasGeom, ConversionFamilyAtTwoHundredPercent)
     EXPECT_EQ(CRect(norm), CRect(60, -80, 80, -60));
 }
 
+// A top-level window that keeps the view-update messages it receives.
+class GeomUpdateLog : public CWnd {
+public:
+    GeomUpdateLog() { CreateEx(0, nullptr, u"log", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0); }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == FOGetViewUpdateMessage())
+            received.emplace_back(wParam, lParam);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<std::pair<WPARAM, LPARAM>> received;
+};
+
+// The host's bars show the scroll position in device units; a scroll the host makes from its
+// bars comes back through the zoom, repaints, clears the scrolled flag and tells the views.
+TEST_F(CanvasGeom, HostBarsAndHostScrollsGoThroughTheZoom)
+{
+    CWnd host;
+    host.CreateEx(0, nullptr, u"host", WS_POPUP | WS_HSCROLL | WS_VSCROLL, CRect(0, 0, 400, 300), nullptr, 0);
+    host.SetScrollRange(SB_HORZ, 0, 5000, FALSE);
+    host.SetScrollRange(SB_VERT, 0, 5000, FALSE);
+    core.SetCanvasWnd(&host);
+    core.SetZoomPercent(200, 200);
+    core.SetScrollPosition(40, 60);
+    EXPECT_EQ(CPoint(host.GetScrollPos(SB_HORZ), host.GetScrollPos(SB_VERT)), CPoint(80, 120));
+
+    GeomUpdateLog log;
+    core.m_bScrolled = TRUE;
+    core.ScrollToDevicePos(100, 50);
+    EXPECT_EQ(core.GetScrollPosition(), CPoint(50, 25));
+    EXPECT_EQ(CPoint(host.GetScrollPos(SB_HORZ), host.GetScrollPos(SB_VERT)), CPoint(100, 50));
+    EXPECT_FALSE(core.m_bScrolled);
+    EXPECT_EQ(log.received, (std::vector<std::pair<WPARAM, LPARAM>>{{reinterpret_cast<WPARAM>(&host), 0}}));
+    core.SetCanvasWnd(nullptr);
+}
+
 TEST_F(CanvasGeom, ZoomPercentWithinTheLimits)
 {
     const CSize visible = core.GetVisibleSize();
@@ -393,6 +429,18 @@ TEST(CanvasPageExtents, LayoutMetricsForOutlineWindows)
     core.GetPageLayoutMetrics(&extent, &margins, &rcPage, &pageSize, &paperSize);
     EXPECT_EQ(CRect(margins), CRect(28, 28, 28, 28));
     EXPECT_EQ(CSize(pageSize), CSize(2000, 1600));
+
+    // A centred page: the extent is the margin and the page in device units, not divided by
+    // the zoom as the other values are.
+    core.center = TRUE;
+    page->SetLayoutOptionA(FALSE);
+    core.SetZoomPercent(50, 50);
+    core.GetPageLayoutMetrics(&extent, &margins, &rcPage, &pageSize, &paperSize);
+    const CSize margin = core.GetPageMargin();
+    EXPECT_EQ(CPoint(extent), CPoint(margin.cx + 500, margin.cy + 400));
+    EXPECT_EQ(CRect(margins), CRect(4, 4, 4, 4));
+    EXPECT_EQ(CSize(pageSize), CSize(500, 400));
+    EXPECT_EQ(CSize(paperSize), CSize(5949, 8409));
 }
 
 }  // namespace

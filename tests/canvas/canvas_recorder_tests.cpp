@@ -173,6 +173,25 @@ TEST_F(CanvasRecorder, RecordersAndPrimitivesRecordOneActionOrNothing)
          {Bounds(0, 0, 100, 25), b0, c0}},
         {"a rotation of 0", [&](CFOViewCore& c, auto& s) { return c.RecordRotate(ListOf({s[0]}).get(), 0); }, "",
          unchanged},
+        {"a quarter turn about the centre of the selection",
+         [&](CFOViewCore& c, auto& s) { return c.RecordNewRotate(ListOf({s[0]}).get(), 900); }, "Rotate Shape",
+         {Bounds(200, -50, 250, 50), b0, c0}},
+        {"a quarter turn about the rotation centre of the tracked shape",
+         [&](CFOViewCore& c, auto& s) {
+             c.m_pTrackShape = s[1];
+             CFOBaseAction* p = c.RecordNewRotate(ListOf({s[0]}).get(), 900);
+             c.m_pTrackShape = nullptr;
+             return p;
+         },
+         "Rotate Shape", {Bounds(350, -100, 400, 0), b0, c0}},
+        {"the tracked shape stretched to twice its width",
+         [&](CFOViewCore& c, auto& s) {
+             c.m_pTrackShape = s[0];
+             CFOBaseAction* p = c.RecordScaleExtend(2.0, 1.0, 0);
+             c.m_pTrackShape = nullptr;
+             return p;
+         },
+         "Resize Shape", {Bounds(0, 0, 200, 50), b0, c0}},
         {"a mirror axis of one point",
          [&](CFOViewCore& c, auto& s) {
              const POINT pt{5, 5};
@@ -182,6 +201,12 @@ TEST_F(CanvasRecorder, RecordersAndPrimitivesRecordOneActionOrNothing)
         {"aligning one movable shape",
          [&](CFOViewCore& c, auto& s) {
              s[1]->SetPropBool(P_ID_MOVEPROTECT, TRUE);
+             return c.AlignLeft();
+         },
+         "", unchanged},
+        {"aligning left to a primary shape that is not there",
+         [&](CFOViewCore& c, auto& s) {
+             s[0]->SetCurrentMark(FALSE);
              return c.AlignLeft();
          },
          "", unchanged},
@@ -249,6 +274,19 @@ TEST_F(CanvasRecorder, RecordersAndPrimitivesRecordOneActionOrNothing)
          "Move Shapes", {a0, b0, Bounds(150, 550, 200, 650)}},
         {"a form-size handle of 5",
          [&](CFOViewCore& c, auto&) { return c.RecordFormSize(10, 10, 5); }, "", unchanged},
+        {"the page's corner dragged on a scrolled canvas, from the device point",
+         [&](CFOViewCore& c, auto&) {
+             c.SetScrollPosition(50, 30);
+             POINT origin{0, 0};
+             c.DPtoLPPoint(&origin);
+             CFOBaseAction* p = c.RecordFormSize(600, 700, 0);
+             const Bounds form(c.GetCurrentModel()->GetOutlineShape()->GetBoundRect());
+             EXPECT_EQ(CPoint(form.right, form.bottom), CPoint(600 + origin.x, 700 + origin.y));
+             EXPECT_NE(CPoint(origin), CPoint(0, 0));
+             c.SetScrollPosition(0, 0);
+             return p;
+         },
+         "Change Form Size", unchanged},
         {"the page's right edge dragged left of 40",
          [&](CFOViewCore& c, auto&) {
              CFOBaseAction* p = c.RecordFormSize(10, 700, 7);

@@ -279,6 +279,41 @@ TEST_F(DesignerTest, EveryCanvasCommandAndItsUndoAndRedoLeaveTheScreenAsAFullRep
     RunRedrawTable(host, rows);
 }
 
+// Every kind the page's factory makes copies as a shape of its own class that shares the
+// original's property objects (Copy, Duplicate and the clipboard copy through it).
+TEST_F(DesignerTest, EveryKindCopiesAsItsOwnClassSharingItsProperties)
+{
+    Start();
+    CFODataModel* pPage = View()->GetCurrentModel();
+    ASSERT_NE(pPage, nullptr);
+    auto RectText = [](const CRect& rc) {
+        return std::to_string(rc.left) + "," + std::to_string(rc.top) + "," + std::to_string(rc.right) + "," +
+               std::to_string(rc.bottom);
+    };
+    int nKinds = 0;
+    for (const DesignerKind& kind : DesignerKinds()) {
+        CFODrawShape* pShape = pPage->CreateShapeByType(kind.nType, CRect(100, 100, 220, 160));
+        if (!pShape)
+            continue;
+        ++nKinds;
+        SCOPED_TRACE("type " + std::to_string(kind.nType) + " " + pShape->GetRuntimeClass()->m_lpszClassName);
+        CFODrawShape* pCopy = pShape->Copy();
+        ASSERT_NE(pCopy, nullptr);
+        // The bounds are the holder's to rebuild, as every caller of Copy does.
+        pCopy->UpdateBounds();
+        EXPECT_STREQ(pCopy->GetRuntimeClass()->m_lpszClassName, pShape->GetRuntimeClass()->m_lpszClassName);
+        EXPECT_EQ(pCopy->GetShapeType(), pShape->GetShapeType());
+        EXPECT_EQ(RectText(pCopy->GetBoundRect()), RectText(pShape->GetBoundRect()));
+        EXPECT_EQ(pCopy->GetCaptionText(), pShape->GetCaptionText());
+        ASSERT_EQ(pCopy->GetPropertyCount(), pShape->GetPropertyCount());
+        for (int i = 0; i < pShape->GetPropertyCount(); ++i)
+            EXPECT_EQ(pCopy->GetPropertyAt(i), pShape->GetPropertyAt(i)) << "property object " << i;
+        FOIUnknown::FODeleteSelf(pCopy);
+        pShape->Release();
+    }
+    EXPECT_GT(nKinds, 0);
+}
+
 // One kind of each set of context icons, widened and then narrowed by its right handle, each
 // drag undone: the screen equals a full repaint, and so does a plain repaint of the window (the
 // off-screen picture keeps no icons where they were).

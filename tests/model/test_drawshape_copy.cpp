@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -129,6 +130,38 @@ TEST_F(ShapeCopy, GeometryStateRestoresTheFirstAnchorNotTheCentre)
     EXPECT_EQ(pShape->GetAnchor(CFODrawShape::kAnchorFirst, 0), CPoint(10, 10));
     EXPECT_EQ(pShape->GetPointArray()[0].x, 0);
     EXPECT_NE(pShape->GetAnchor(CFODrawShape::kAnchorCenter, 1), CPoint(50, 50));
+}
+
+// Two records are equal by their matrices, the base points of the anchors, the reference
+// rectangle and the points; the current anchor points and the unused third slot do not count.
+TEST_F(ShapeCopy, GeometryStatesCompareWhatUndoRestores)
+{
+    std::unique_ptr<CFODrawShape> pShape(NewRectShape(CRect(0, 0, 100, 50)));
+    std::unique_ptr<FOShapeGeometryState> pState(pShape->CaptureGeometryState());
+    const struct {
+        const char* what;
+        std::function<void(FOShapeGeometryState&)> change;
+        bool bEqual;
+    } cases[] = {
+        {"a negative point count is ignored", [](auto& g) { g.SetPointCount(-1); }, true},
+        {"a current anchor point", [](auto& g) { g.m_anchors[0][0] = CPoint(9, 9); }, true},
+        {"the third slot of an anchor", [](auto& g) { g.m_anchors[3][2] = CPoint(9, 9); }, true},
+        {"the base point of the rotation centre", [](auto& g) { g.m_anchors[6][1] = CPoint(9, 9); }, false},
+        {"the reference rectangle", [](auto& g) { g.m_rcReference = CRect(1, 1, 2, 2); }, false},
+        {"the last point", [](auto& g) { g.m_points[3].x += 1; }, false},
+        {"a base point", [](auto& g) { g.m_basePoints[0].y += 1; }, false},
+        {"the transform", [](auto& g) { g.m_matrix.Translate(1, 0); }, false},
+        {"the scratch matrix", [](auto& g) { g.m_scratch.Translate(1, 0); }, false},
+        {"fewer points", [](auto& g) { g.SetPointCount(2); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<FOShapeGeometryState> pOther(pState->Clone());
+        ASSERT_TRUE(pOther->IsEqual(*pState));
+        c.change(*pOther);
+        EXPECT_EQ(pOther->IsEqual(*pState) != FALSE, c.bEqual);
+        EXPECT_EQ(pState->IsEqual(*pOther) != FALSE, c.bEqual);
+    }
 }
 
 TEST_F(ShapeCopy, ClipboardFormatIsRegisteredOnce)

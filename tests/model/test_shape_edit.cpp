@@ -138,6 +138,15 @@ TEST_F(ShapeEdit, NothingOpensOnShapesThatRefuseEditing)
     }
 }
 
+// The editor (a window over the canvas) goes with the shape.
+TEST_F(ShapeEdit, AShapeDestroyedWhileEditedDeletesItsEditor)
+{
+    ASSERT_TRUE(m_pShape->StartTextEdit(&m_canvas, 0, 0));
+    ASSERT_EQ(EditTestEditor::s_nDeleted, 0);
+    m_pShape.reset();
+    EXPECT_EQ(EditTestEditor::s_nDeleted, 1);
+}
+
 TEST_F(ShapeEdit, AnEditorThatCannotBeCreatedLeavesTheShapeClosed)
 {
     EditTestEditor::s_bCreates = FALSE;
