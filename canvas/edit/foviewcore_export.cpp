@@ -342,7 +342,7 @@ public:
         }
         CFileDialog dlg(FALSE, nullptr, strName.GetString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                         (strFilter + u"|").GetString(), pParent);
-        (void)strTitle;
+        dlg.m_ofn.strTitle = strTitle;
         if (dlg.DoModal() != IDOK)
             return FALSE;
         strPath = dlg.GetPathName();
