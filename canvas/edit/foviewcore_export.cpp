@@ -298,7 +298,11 @@ CPoint* CFOViewCore::NearestGridPoint(CPoint* pOut, const CPoint& pt)
     if (!m_pModel)
         return pOut;
     const CPoint o = m_pModel->GetCanvasRect().TopLeft();
-    const double sx = m_pModel->GetGridXInPixels(), sy = m_pModel->GetGridYInPixels();
+    // The spacings unrounded: rounded ones drift off the grid lines far from the origin.
+    const int nUnit = m_pModel->GetMeasureUnitValue();
+    double sx = m_pModel->GetGridX(), sy = m_pModel->GetGridY();
+    m_pModel->UnitToLogical(nUnit, sx, 0);
+    m_pModel->UnitToLogical(nUnit, sy, 1);
     if (sx <= 0 || sy <= 0)
         return pOut;
     const double gx = std::floor((pt.x - o.x) / sx) * sx + o.x;

@@ -39,6 +39,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -1393,14 +1394,29 @@ TEST_F(CanvasExport, TilesRunRowByRowAndTheRectangleRenderingHidesTheGrid)
 
 TEST_F(CanvasExport, NearestGridPointPrefersTheLowerLineAtHalfway)
 {
-    page.SetGridSize(10.0, 10.0);
-    const int sx = page.GetGridXInPixels();
-    ASSERT_GT(sx, 1);
+    // The grid spacing in logical units, as the page converts it.
+    auto spacing = [&](double dGrid) {
+        page.SetGridSize(dGrid, dGrid);
+        double d = page.GetGridX();
+        page.UnitToLogical(page.GetMeasureUnitValue(), d, 0);
+        return d;
+    };
+    const double dWhole = spacing(18.0);  // 24 pixels
+    ASSERT_NEAR(dWhole, 24.0, 1e-5);
+    const int sx = 24;
     CPoint out;
     core.NearestGridPoint(&out, CPoint(sx / 2, 0));
     EXPECT_EQ(out, CPoint(0, 0));
     core.NearestGridPoint(&out, CPoint(sx - 1, sx - 1));
     EXPECT_EQ(out, CPoint(sx, sx));
+
+    // A spacing of no whole number of units: the twentieth line lies where twenty spacings end,
+    // not twenty rounded ones.
+    const double dx = spacing(10.0);
+    ASSERT_GT(std::fabs(dx - std::lround(dx)), 0.2) << dx;
+    const int nLine = static_cast<int>(std::lround(20 * dx));
+    core.NearestGridPoint(&out, CPoint(nLine + 1, nLine - 1));
+    EXPECT_EQ(out, CPoint(nLine, nLine));
 }
 
 // ---------------------------------------------------------------------------------------
