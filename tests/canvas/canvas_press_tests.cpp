@@ -465,6 +465,39 @@ TEST_F(CanvasPress, LinksStartFromFreePortsOfLargeOwners)
     }
 }
 
+// The link tool's next click: a link kind that takes point edits collects the click on the grid
+// and goes on; one that takes none (an up-right link) ends at that click.
+TEST_F(CanvasPress, ALinkClickAddsAPointOrEndsTheLinkByItsKind)
+{
+    page.GetFormProperties()->m_bWithGrid = TRUE;
+    page.GetFormProperties()->m_bSnapToGrid = TRUE;
+    const CPoint at(403, 287);
+    CPoint snapped;
+    core.SnapPointToGrid(&snapped, at.x, at.y);
+    ASSERT_NE(snapped, at);
+    const struct {
+        UINT nTool;
+        int nModeAfter;
+        int nPointsAfter;  // collected points, none once the link is made
+        int nNewShapes;
+    } cases[] = {{41155, 111, 2, 0}, {41157, 0, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nTool);
+        const int nShapes = page.GetShapeCount();
+        ASSERT_TRUE(core.OnLinkToolCommand(c.nTool));
+        core.OnLButtonDown(MK_LBUTTON, Device(CPoint(900, 900)));
+        ASSERT_EQ(core.m_nTrackMode, 111);
+        core.OnLButtonDown(MK_LBUTTON, Device(at));
+        EXPECT_EQ(core.m_nTrackMode, c.nModeAfter);
+        ASSERT_EQ(core.m_arClickPoints.GetSize(), c.nPointsAfter);
+        if (c.nPointsAfter == 2) {
+            EXPECT_EQ(core.m_arClickPoints[1], snapped);
+        }
+        EXPECT_EQ(page.GetShapeCount(), nShapes + c.nNewShapes);
+        core.CancelTracking();
+    }
+}
+
 TEST_F(CanvasPress, PortToolAndPageFrame)
 {
     auto* pOwner = new PortedShape(CRect(700, 400, 740, 440));
