@@ -172,6 +172,8 @@ TEST_F(CanvasPress, ToolPressesKeepTheirPoints)
         int nModeBefore;
         int nModeAfter;
         int nCursor;  // the last cursor set, or 0 for none
+        int nToolType = 0;
+        BOOL bConstrained = FALSE;  // the drag that follows is held to 45-degree steps
     };
     const Case cases[] = {
         {"rectangle tool", 23, 24, 0},
@@ -179,16 +181,28 @@ TEST_F(CanvasPress, ToolPressesKeepTheirPoints)
         {"zoom tool", 3, 4, 28371},
         {"pan tool", 106, 107, 28357},
         {"vertical guide tool", 26, 27, 0},
+        {"rounded rectangle tool", 48, 49, 0},
+        {"dimension tool", 57, 58, 0},
+        {"callout tool", 60, 61, 0},
+        {"arc tool", 63, 64, 0},
+        {"two-point Bezier tool", 87, 88, 0},
+        {"mirror axis tool", 37, 38, 0},
+        {"free line tool", 90, 91, 28285},
+        {"line tool", 54, 55, 0, 38},
+        {"cross line tool", 54, 55, 0, 39, TRUE},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         core.m_nTrackMode = k.nModeBefore;
+        core.m_nDrawShapeType = k.nToolType;
+        core.m_bForceConstrain = FALSE;
         core.cursors.clear();
         core.OnLButtonDown(0, ptDevice);
         EXPECT_EQ(core.m_nTrackMode, k.nModeAfter);
         EXPECT_EQ(core.m_ptCreateAnchor, ptDevice);
         EXPECT_EQ(core.m_ptTrackStart, ptLogical);
         EXPECT_EQ(core.cursors.empty() ? 0 : core.cursors.back(), k.nCursor);
+        EXPECT_EQ(core.m_bForceConstrain, k.bConstrained);
         EXPECT_EQ(PressSelectedTags(core), "");
     }
 }
