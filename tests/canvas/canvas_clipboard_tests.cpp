@@ -1385,11 +1385,28 @@ TEST_F(CanvasExport, TilesRunRowByRowAndTheRectangleRenderingHidesTheGrid)
     EXPECT_EQ(core.m_nTileIndex, 4);
     EXPECT_EQ(bitmap.GetWidth(), 500);
     page.GetFormProperties()->m_bWithGrid = TRUE;
+    page.GetFormProperties()->m_bWithMargin = TRUE;
     CFOBitmap part;
     core.RenderRectBitmap(&part, nullptr, CRect(-50, -50, 100, 60));
     EXPECT_EQ(part.GetWidth(), 100);
     EXPECT_EQ(part.GetHeight(), 60);
     EXPECT_TRUE(page.GetFormProperties()->m_bWithGrid);
+    EXPECT_TRUE(page.GetFormProperties()->m_bWithMargin);
+}
+
+// The page's picture is the page with a border of ten units, at the canvas's zoom.
+TEST_F(CanvasExport, ThePageBitmapIsThePageAndItsBorderAtTheZoom)
+{
+    page.SetCanvasSize(CRect(0, 0, 1200, 1000));
+    LayOut(core, &page, 800, 600);
+    for (const int nZoom : {100, 200}) {
+        SCOPED_TRACE(nZoom);
+        core.SetZoomPercent(nZoom, nZoom);
+        CFOBitmap whole;
+        EXPECT_EQ(core.RenderPageBitmap(&whole, nullptr), 1);
+        EXPECT_EQ(whole.GetWidth(), 1210u * nZoom / 100);
+        EXPECT_EQ(whole.GetHeight(), 1010u * nZoom / 100);
+    }
 }
 
 TEST_F(CanvasExport, NearestGridPointPrefersTheLowerLineAtHalfway)
