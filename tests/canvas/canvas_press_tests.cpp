@@ -512,6 +512,38 @@ TEST_F(CanvasPress, ALinkClickAddsAPointOrEndsTheLinkByItsKind)
     }
 }
 
+// On a view, a plain link drawn click by click takes each click as a bend until the double
+// click ends it.
+TEST(CanvasLinkClicks, APlainLinkKeepsItsBendsUntilTheDoubleClick)
+{
+    std::unique_ptr<CFODataModel> page = MakePage(600, 400);
+    page->GetFormProperties()->m_bWithGrid = FALSE;
+    CanvasFrame frame(page.get(), 400, 300);
+    PageView& view = frame.View();
+    view.m_bSnapToShapes = FALSE;
+    auto device = [&](CPoint pt) {
+        view.LPtoDPPoint(&pt);
+        return pt;
+    };
+    ASSERT_TRUE(view.OnLinkToolCommand(41155));
+    const int nShapes = page->GetShapeCount();
+    const CPoint clicks[] = {{50, 50}, {200, 60}, {220, 200}};
+    for (const CPoint& pt : clicks) {
+        view.CFOViewCore::OnMouseMove(0, device(pt));
+        view.CFOViewCore::OnLButtonDown(MK_LBUTTON, device(pt));
+        view.CFOViewCore::OnLButtonUp(0, device(pt));
+        EXPECT_EQ(page->GetShapeCount(), nShapes) << "no link before the double click";
+    }
+    view.CFOViewCore::OnLButtonDblClk(MK_LBUTTON, device(clicks[2]));
+    view.CFOViewCore::OnLButtonUp(0, device(clicks[2]));
+    ASSERT_EQ(page->GetShapeCount(), nShapes + 1);
+    CFODrawShape* pLink = page->GetShapeAt(page->GetShapeCount() - 1);
+    ASSERT_NE(FOAsLink(pLink), nullptr);
+    EXPECT_EQ(pLink->GetPointCount(), 3);
+    EXPECT_EQ(view.m_nTrackMode, 0);
+    view.ReleaseMouseCapture();
+}
+
 TEST_F(CanvasPress, PortToolAndPageFrame)
 {
     auto* pOwner = new PortedShape(CRect(700, 400, 740, 440));
