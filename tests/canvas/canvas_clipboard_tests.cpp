@@ -1409,6 +1409,36 @@ TEST_F(CanvasExport, ThePageBitmapIsThePageAndItsBorderAtTheZoom)
     }
 }
 
+// The pictures hold the page in its colours: a red shape is red in the page, the rectangle and
+// the tile.
+TEST_F(CanvasExport, ThePicturesKeepTheColoursOfTheShapes)
+{
+    CFODrawShape* pShape = page.CreateShapeByType(30, CRect(20, 20, 120, 80));
+    ASSERT_NE(pShape, nullptr);
+    page.AddShape(pShape);
+    pShape->Release();
+    pShape->SetPropColor(P_ID_BK_COLOR, RGB(255, 0, 0));
+    const int nTile = 1;
+    const struct {
+        const char* name;
+        std::function<void(CFOBitmap*)> render;
+    } cases[] = {
+        {"page", [&](CFOBitmap* p) { core.RenderPageBitmap(p, nullptr); }},
+        {"rectangle", [&](CFOBitmap* p) { core.RenderRectBitmap(p, nullptr, CRect(0, 0, 200, 100)); }},
+        {"tile", [&](CFOBitmap* p) { core.RenderTileBitmap(p, nullptr, &nTile, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFOBitmap picture;
+        c.render(&picture);
+        ASSERT_GT(picture.GetWidth(), 150u);
+        // Rows count from the bottom.
+        const long y = static_cast<long>(picture.GetHeight()) - 1 - 50;
+        EXPECT_EQ(picture.GetPixelColor(70, y), RGB(255, 0, 0));
+        EXPECT_EQ(picture.GetPixelColor(150, y), RGB(255, 255, 255));
+    }
+}
+
 TEST_F(CanvasExport, NearestGridPointPrefersTheLowerLineAtHalfway)
 {
     // The grid spacing in logical units, as the page converts it.
