@@ -47,16 +47,20 @@ public:
 
 // A memory DC prepared like the canvas, the area's top-left at the bitmap's origin; the
 // drawing fills the bitmap, which then fills the picture. FALSE when no bitmap could be made.
-BOOL ExpRender(CFOViewCore& core, CFOBitmap* pBitmap, const CRect& rcArea, CSize size,
+// The bitmap is compatible with the reference DC, else with the screen: a fresh memory DC holds
+// a one-bit bitmap, so one made compatible with it would lose every colour.
+BOOL ExpRender(CFOViewCore& core, CFOBitmap* pBitmap, CDC* pRefDC, const CRect& rcArea, CSize size,
                const std::function<void(CDC*)>& draw, QImage* pImageOut = nullptr)
 {
     if (!pBitmap || size.cx <= 0 || size.cy <= 0 || size.cx > kExpMaxSide || size.cy > kExpMaxSide)
         return FALSE;
     core.m_bDrawingToBitmap = TRUE;
+    CImageDC screen(1, 1);
+    CDC* pRef = pRefDC ? pRefDC : &screen;
     CDC dc;
-    dc.CreateCompatibleDC(nullptr);
+    dc.CreateCompatibleDC(pRef);
     CBitmap bitmap;
-    BOOL bMade = bitmap.CreateCompatibleBitmap(&dc, size.cx, size.cy);
+    BOOL bMade = bitmap.CreateCompatibleBitmap(pRef, size.cx, size.cy);
     if (bMade) {
         CBitmap* pOld = dc.SelectObject(&bitmap);
         core.PrepareDC(&dc, TRUE);
@@ -104,7 +108,7 @@ CString ExpLowerExt(const CString& strPath)
 
 }  // namespace
 
-int CFOViewCore::RenderTileBitmap(CFOBitmap* pBitmap, CDC*, const int* pnTile, int)
+int CFOViewCore::RenderTileBitmap(CFOBitmap* pBitmap, CDC* pRefDC, const int* pnTile, int)
 {
     if (!m_pModel || !pnTile)
         return 0;
@@ -113,7 +117,7 @@ int CFOViewCore::RenderTileBitmap(CFOBitmap* pBitmap, CDC*, const int* pnTile, i
     GetTileRect(&rc, &m_nTileIndex, &m_sizeTile);
     CRect area(rc);
     area.NormalizeRect();
-    ExpRender(*this, pBitmap, area, m_sizeTile, [&](CDC* pDC) {
+    ExpRender(*this, pBitmap, pRefDC, area, m_sizeTile, [&](CDC* pDC) {
         m_pModel->CollectVisibleShapes(area);
         DrawTile(pDC);
         m_pModel->ClearDrawList();
@@ -137,7 +141,7 @@ BOOL CFOViewCore::SaveTileAsJPEG(const CString& strPath, const int* pnTile, int 
     return bitmap.SaveJPEGFile(strPath.GetString());
 }
 
-int CFOViewCore::RenderRectBitmap(CFOBitmap* pBitmap, CDC*, const CRect& rcLogical)
+int CFOViewCore::RenderRectBitmap(CFOBitmap* pBitmap, CDC* pRefDC, const CRect& rcLogical)
 {
     if (!m_pModel)
         return 0;
@@ -156,7 +160,7 @@ int CFOViewCore::RenderRectBitmap(CFOBitmap* pBitmap, CDC*, const CRect& rcLogic
         pForm->m_bWithMargin = FALSE;
     }
     m_pModel->ShowPorts(FALSE);
-    ExpRender(*this, pBitmap, area, ExpDeviceSize(*this, area.Size()), [&](CDC* pDC) {
+    ExpRender(*this, pBitmap, pRefDC, area, ExpDeviceSize(*this, area.Size()), [&](CDC* pDC) {
         m_pModel->CollectVisibleShapes(area);
         DrawRectPart(pDC, &area);
         m_pModel->ClearDrawList();
@@ -185,12 +189,12 @@ BOOL CFOViewCore::SaveRectAsJPEG(const CString& strPath, const CRect& rcLogical)
     return bitmap.SaveJPEGFile(strPath.GetString());
 }
 
-int CFOViewCore::RenderPageBitmap(CFOBitmap* pBitmap, CDC*)
+int CFOViewCore::RenderPageBitmap(CFOBitmap* pBitmap, CDC* pRefDC)
 {
     if (!m_pModel)
         return 0;
     const CRect area = ExpPageArea(*this);
-    return ExpRender(*this, pBitmap, area, ExpDeviceSize(*this, area.Size()), [&](CDC* pDC) {
+    return ExpRender(*this, pBitmap, pRefDC, area, ExpDeviceSize(*this, area.Size()), [&](CDC* pDC) {
         DrawPageBackdrop(pDC, &area);
         m_pModel->CollectVisibleShapes(area);
         m_pModel->DrawVisibleShapes(pDC);
@@ -226,7 +230,7 @@ BOOL CFOViewCore::WritePageEMF(std::vector<BYTE>& bytes, const CString&)
     const CSize px = ExpDeviceSize(*this, page);
     CFOBitmap picture;
     QImage drawn;
-    if (!ExpRender(*this, &picture, area, px, [&](CDC* pDC) { DrawPageForOutput(pDC); }, &drawn) || drawn.isNull())
+    if (!ExpRender(*this, &picture, nullptr, area, px, [&](CDC* pDC) { DrawPageForOutput(pDC); }, &drawn) || drawn.isNull())
         return FALSE;
     const QImage image = drawn.convertToFormat(QImage::Format_ARGB32).mirrored();  // bottom-up rows
     const int cx = image.width(), cy = image.height();
@@ -298,7 +302,11 @@ CPoint* CFOViewCore::NearestGridPoint(CPoint* pOut, const CPoint& pt)
     if (!m_pModel)
         return pOut;
     const CPoint o = m_pModel->GetCanvasRect().TopLeft();
-    const double sx = m_pModel->GetGridXInPixels(), sy = m_pModel->GetGridYInPixels();
+    // The spacings unrounded: rounded ones drift off the grid lines far from the origin.
+    const int nUnit = m_pModel->GetMeasureUnitValue();
+    double sx = m_pModel->GetGridX(), sy = m_pModel->GetGridY();
+    m_pModel->UnitToLogical(nUnit, sx, 0);
+    m_pModel->UnitToLogical(nUnit, sy, 1);
     if (sx <= 0 || sy <= 0)
         return pOut;
     const double gx = std::floor((pt.x - o.x) / sx) * sx + o.x;
@@ -342,7 +350,7 @@ public:
         }
         CFileDialog dlg(FALSE, nullptr, strName.GetString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                         (strFilter + u"|").GetString(), pParent);
-        (void)strTitle;
+        dlg.m_ofn.strTitle = strTitle;
         if (dlg.DoModal() != IDOK)
             return FALSE;
         strPath = dlg.GetPathName();

@@ -9,6 +9,7 @@
 #include "grid/fogridshape.h"
 #include "grid/fopnewgridshape.h"
 #include "lines/fopathshape.h"
+#include "links/folinkshape.h"
 #include "page/fodatamodel.h"
 #include "page/foformprops.h"
 #include "page/foportlinks.h"
@@ -277,7 +278,9 @@ BOOL CFOViewCore::OnLButtonDown(UINT nFlags, CPoint point)
         return TRUE;
     case 111: {
         m_pLinkPending = nullptr;
-        if (!IsMultiPointLinkTool()) {
+        // A link kind that takes no point edits (corner, Bezier, ...) ends at its second click.
+        auto* pProto = dynamic_cast<CFOLinkShape*>(m_pToolShape);
+        if (!pProto || !pProto->GetPointEditing()) {
             m_arClickPoints.Add(m_ptTrackStart);
             FinishLinkDrawing();
             return TRUE;

@@ -39,6 +39,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -1524,23 +1525,85 @@ TEST_F(CanvasExport, TilesRunRowByRowAndTheRectangleRenderingHidesTheGrid)
     EXPECT_EQ(core.m_nTileIndex, 4);
     EXPECT_EQ(bitmap.GetWidth(), 500);
     page.GetFormProperties()->m_bWithGrid = TRUE;
+    page.GetFormProperties()->m_bWithMargin = TRUE;
     CFOBitmap part;
     core.RenderRectBitmap(&part, nullptr, CRect(-50, -50, 100, 60));
     EXPECT_EQ(part.GetWidth(), 100);
     EXPECT_EQ(part.GetHeight(), 60);
     EXPECT_TRUE(page.GetFormProperties()->m_bWithGrid);
+    EXPECT_TRUE(page.GetFormProperties()->m_bWithMargin);
+}
+
+// The page's picture is the page with a border of ten units, at the canvas's zoom.
+TEST_F(CanvasExport, ThePageBitmapIsThePageAndItsBorderAtTheZoom)
+{
+    page.SetCanvasSize(CRect(0, 0, 1200, 1000));
+    LayOut(core, &page, 800, 600);
+    for (const int nZoom : {100, 200}) {
+        SCOPED_TRACE(nZoom);
+        core.SetZoomPercent(nZoom, nZoom);
+        CFOBitmap whole;
+        EXPECT_EQ(core.RenderPageBitmap(&whole, nullptr), 1);
+        EXPECT_EQ(whole.GetWidth(), 1210u * nZoom / 100);
+        EXPECT_EQ(whole.GetHeight(), 1010u * nZoom / 100);
+    }
+}
+
+// The pictures hold the page in its colours: a red shape is red in the page, the rectangle and
+// the tile.
+TEST_F(CanvasExport, ThePicturesKeepTheColoursOfTheShapes)
+{
+    CFODrawShape* pShape = page.CreateShapeByType(30, CRect(20, 20, 120, 80));
+    ASSERT_NE(pShape, nullptr);
+    page.AddShape(pShape);
+    pShape->Release();
+    pShape->SetPropColor(P_ID_BK_COLOR, RGB(255, 0, 0));
+    const int nTile = 1;
+    const struct {
+        const char* name;
+        std::function<void(CFOBitmap*)> render;
+    } cases[] = {
+        {"page", [&](CFOBitmap* p) { core.RenderPageBitmap(p, nullptr); }},
+        {"rectangle", [&](CFOBitmap* p) { core.RenderRectBitmap(p, nullptr, CRect(0, 0, 200, 100)); }},
+        {"tile", [&](CFOBitmap* p) { core.RenderTileBitmap(p, nullptr, &nTile, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFOBitmap picture;
+        c.render(&picture);
+        ASSERT_GT(picture.GetWidth(), 150u);
+        // Rows count from the bottom.
+        const long y = static_cast<long>(picture.GetHeight()) - 1 - 50;
+        EXPECT_EQ(picture.GetPixelColor(70, y), RGB(255, 0, 0));
+        EXPECT_EQ(picture.GetPixelColor(150, y), RGB(255, 255, 255));
+    }
 }
 
 TEST_F(CanvasExport, NearestGridPointPrefersTheLowerLineAtHalfway)
 {
-    page.SetGridSize(10.0, 10.0);
-    const int sx = page.GetGridXInPixels();
-    ASSERT_GT(sx, 1);
+    // The grid spacing in logical units, as the page converts it.
+    auto spacing = [&](double dGrid) {
+        page.SetGridSize(dGrid, dGrid);
+        double d = page.GetGridX();
+        page.UnitToLogical(page.GetMeasureUnitValue(), d, 0);
+        return d;
+    };
+    const double dWhole = spacing(18.0);  // 24 pixels
+    ASSERT_NEAR(dWhole, 24.0, 1e-5);
+    const int sx = 24;
     CPoint out;
     core.NearestGridPoint(&out, CPoint(sx / 2, 0));
     EXPECT_EQ(out, CPoint(0, 0));
     core.NearestGridPoint(&out, CPoint(sx - 1, sx - 1));
     EXPECT_EQ(out, CPoint(sx, sx));
+
+    // A spacing of no whole number of units: the twentieth line lies where twenty spacings end,
+    // not twenty rounded ones.
+    const double dx = spacing(10.0);
+    ASSERT_GT(std::fabs(dx - std::lround(dx)), 0.2) << dx;
+    const int nLine = static_cast<int>(std::lround(20 * dx));
+    core.NearestGridPoint(&out, CPoint(nLine + 1, nLine - 1));
+    EXPECT_EQ(out, CPoint(nLine, nLine));
 }
 
 // ---------------------------------------------------------------------------------------

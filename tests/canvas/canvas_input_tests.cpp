@@ -7,6 +7,7 @@
 #include "dc.h"
 #include "forms/folistctrlshape.h"
 #include "lines/fopathshape.h"
+#include "links/folinkshape.h"
 #include "page/fofactory.h"
 #include "ports/fosubgraphshape.h"
 #include "table/fotablecell.h"
@@ -329,10 +330,20 @@ TEST_F(CanvasInput, CtrlArrowAlignsAndShiftArrowResizesOneShapeByOneUnit)
     Key(VK_LEFT, FALSE, TRUE);
     EXPECT_EQ(a->GetBoundRect().left, b->GetBoundRect().left);
 
-    // Two shapes: Shift does nothing.
+    // Two shapes: Shift does nothing; nor for a link alone.
     const Bounds before = BoundsOf(b);
     Key(VK_RIGHT, TRUE);
     EXPECT_EQ(BoundsOf(b), before);
+    auto* pLink = new CFOLinkShape;
+    const POINT ends[2] = {{300, 300}, {400, 340}};
+    pLink->SetPointsAndPorts(ends, 2, nullptr, nullptr);
+    page.AddShape(pLink);
+    Select({pLink});
+    const Bounds link = BoundsOf(pLink);
+    const int nUndo = UndoCount();
+    Key(VK_RIGHT, TRUE);
+    EXPECT_EQ(BoundsOf(pLink), link);
+    EXPECT_EQ(UndoCount(), nUndo);
 
     Select({a});
     const Bounds one = BoundsOf(a);

@@ -172,6 +172,8 @@ TEST_F(CanvasPress, ToolPressesKeepTheirPoints)
         int nModeBefore;
         int nModeAfter;
         int nCursor;  // the last cursor set, or 0 for none
+        int nToolType = 0;
+        BOOL bConstrained = FALSE;  // the drag that follows is held to 45-degree steps
     };
     const Case cases[] = {
         {"rectangle tool", 23, 24, 0},
@@ -179,16 +181,28 @@ TEST_F(CanvasPress, ToolPressesKeepTheirPoints)
         {"zoom tool", 3, 4, 28371},
         {"pan tool", 106, 107, 28357},
         {"vertical guide tool", 26, 27, 0},
+        {"rounded rectangle tool", 48, 49, 0},
+        {"dimension tool", 57, 58, 0},
+        {"callout tool", 60, 61, 0},
+        {"arc tool", 63, 64, 0},
+        {"two-point Bezier tool", 87, 88, 0},
+        {"mirror axis tool", 37, 38, 0},
+        {"free line tool", 90, 91, 28285},
+        {"line tool", 54, 55, 0, 38},
+        {"cross line tool", 54, 55, 0, 39, TRUE},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         core.m_nTrackMode = k.nModeBefore;
+        core.m_nDrawShapeType = k.nToolType;
+        core.m_bForceConstrain = FALSE;
         core.cursors.clear();
         core.OnLButtonDown(0, ptDevice);
         EXPECT_EQ(core.m_nTrackMode, k.nModeAfter);
         EXPECT_EQ(core.m_ptCreateAnchor, ptDevice);
         EXPECT_EQ(core.m_ptTrackStart, ptLogical);
         EXPECT_EQ(core.cursors.empty() ? 0 : core.cursors.back(), k.nCursor);
+        EXPECT_EQ(core.m_bForceConstrain, k.bConstrained);
         EXPECT_EQ(PressSelectedTags(core), "");
     }
 }
@@ -463,6 +477,71 @@ TEST_F(CanvasPress, LinksStartFromFreePortsOfLargeOwners)
         page.RemoveShape(pOwner);
         core.ClearSelection(FALSE, TRUE, TRUE);
     }
+}
+
+// The link tool's next click: a link kind that takes point edits collects the click on the grid
+// and goes on; one that takes none (an up-right link) ends at that click.
+TEST_F(CanvasPress, ALinkClickAddsAPointOrEndsTheLinkByItsKind)
+{
+    page.GetFormProperties()->m_bWithGrid = TRUE;
+    page.GetFormProperties()->m_bSnapToGrid = TRUE;
+    const CPoint at(403, 287);
+    CPoint snapped;
+    core.SnapPointToGrid(&snapped, at.x, at.y);
+    ASSERT_NE(snapped, at);
+    const struct {
+        UINT nTool;
+        int nModeAfter;
+        int nPointsAfter;  // collected points, none once the link is made
+        int nNewShapes;
+    } cases[] = {{41155, 111, 2, 0}, {41157, 0, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nTool);
+        const int nShapes = page.GetShapeCount();
+        ASSERT_TRUE(core.OnLinkToolCommand(c.nTool));
+        core.OnLButtonDown(MK_LBUTTON, Device(CPoint(900, 900)));
+        ASSERT_EQ(core.m_nTrackMode, 111);
+        core.OnLButtonDown(MK_LBUTTON, Device(at));
+        EXPECT_EQ(core.m_nTrackMode, c.nModeAfter);
+        ASSERT_EQ(core.m_arClickPoints.GetSize(), c.nPointsAfter);
+        if (c.nPointsAfter == 2) {
+            EXPECT_EQ(core.m_arClickPoints[1], snapped);
+        }
+        EXPECT_EQ(page.GetShapeCount(), nShapes + c.nNewShapes);
+        core.CancelTracking();
+    }
+}
+
+// On a view, a plain link drawn click by click takes each click as a bend until the double
+// click ends it.
+TEST(CanvasLinkClicks, APlainLinkKeepsItsBendsUntilTheDoubleClick)
+{
+    std::unique_ptr<CFODataModel> page = MakePage(600, 400);
+    page->GetFormProperties()->m_bWithGrid = FALSE;
+    CanvasFrame frame(page.get(), 400, 300);
+    PageView& view = frame.View();
+    view.m_bSnapToShapes = FALSE;
+    auto device = [&](CPoint pt) {
+        view.LPtoDPPoint(&pt);
+        return pt;
+    };
+    ASSERT_TRUE(view.OnLinkToolCommand(41155));
+    const int nShapes = page->GetShapeCount();
+    const CPoint clicks[] = {{50, 50}, {200, 60}, {220, 200}};
+    for (const CPoint& pt : clicks) {
+        view.CFOViewCore::OnMouseMove(0, device(pt));
+        view.CFOViewCore::OnLButtonDown(MK_LBUTTON, device(pt));
+        view.CFOViewCore::OnLButtonUp(0, device(pt));
+        EXPECT_EQ(page->GetShapeCount(), nShapes) << "no link before the double click";
+    }
+    view.CFOViewCore::OnLButtonDblClk(MK_LBUTTON, device(clicks[2]));
+    view.CFOViewCore::OnLButtonUp(0, device(clicks[2]));
+    ASSERT_EQ(page->GetShapeCount(), nShapes + 1);
+    CFODrawShape* pLink = page->GetShapeAt(page->GetShapeCount() - 1);
+    ASSERT_NE(FOAsLink(pLink), nullptr);
+    EXPECT_EQ(pLink->GetPointCount(), 3);
+    EXPECT_EQ(view.m_nTrackMode, 0);
+    view.ReleaseMouseCapture();
 }
 
 TEST_F(CanvasPress, PortToolAndPageFrame)

@@ -331,7 +331,7 @@ const SweepRow kDesignerCommands[] = {
     {41056, "shapes 1 and 8 selected", "check 41056 off -> on; check 41057 on -> off"},  // menu > &Insert > Load Image File
     {41057, "nothing selected, rectangle tool", "check 41057 off -> on; check 41095 on -> off"},  // menu > &Insert > Select
     {41058, "shapes 1 and 8 selected", "dialog 28043 \"Grid\""},  // menu > &View > Grid Properties...
-    {41059, "shapes 1 and 8 selected", "file dialog: Save As"},  // menu > &File > E&xport...
+    {41059, "shapes 1 and 8 selected", "file dialog: Export"},  // menu > &File > E&xport...
     {41070, "shapes 1 and 8 selected", "check 41057 on -> off; check 41070 off -> on"},  // menu > &Insert > Ellipse
     {41082, "shapes 1 and 8 selected", "check 41057 on -> off; check 41082 off -> on"},  // menu > &Insert > Line
     {41083, "shapes 1 and 8 selected", "check 41057 on -> off; check 41083 off -> on"},  // menu > &Insert > Polyline
@@ -382,7 +382,7 @@ const SweepRow kDesignerCommands[] = {
     {41147, "shapes 1 and 8 selected", "check 41127 on -> off; zoom 100% -> 7%"},  // menu > &View > Fit Selection
     {41148, "shapes 1 and 8 selected", "check 41148 off -> on"},  // menu > &View > Within Rect
     {41151, "shapes 1 and 8 selected", "check 41151 on -> off"},  // menu > &View > Ports
-    {41152, "shapes 1 and 8 selected", "file dialog: Save As"},  // menu > &File > Sa&ve Selected...	Ctrl+T
+    {41152, "shapes 1 and 8 selected", "file dialog: Export"},  // menu > &File > Sa&ve Selected...	Ctrl+T
     {41154, "shapes 1 and 8 selected", "file dialog: Open"},  // menu > &File > Open Appen&d...
     {41155, "shapes 1 and 8 selected", "check 41057 on -> off; check 41155 off -> on"},  // menu > &Insert > Normal Link
     {41156, "shapes 1 and 8 selected", "check 41057 on -> off; check 41156 off -> on"},  // menu > T&ools > Corner Link
