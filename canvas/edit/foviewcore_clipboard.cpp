@@ -231,8 +231,9 @@ QByteArray ClpPicturePng(CFOCompList* pShapes, CRect rc)
         return QByteArray();
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
+    // In colour: a bitmap compatible with the fresh memory DC would hold one bit a pixel.
     CBitmap bitmap;
-    if (!bitmap.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height()))
+    if (!bitmap.CreateBitmap(rc.Width(), rc.Height(), 1, 32, nullptr))
         return QByteArray();
     CBitmap* pOld = dc.SelectObject(&bitmap);
     dc.SetWindowOrg(rc.left, rc.top);
@@ -416,7 +417,7 @@ void CFOViewCore::CopyShapesAsBitmap(CFOCompList* pShapes, int dx, int dy)
         CDC dc;
         dc.CreateCompatibleDC(nullptr);
         CBitmap bitmap;
-        if (bitmap.CreateCompatibleBitmap(&dc, cx, cy)) {
+        if (bitmap.CreateBitmap(cx, cy, 1, 32, nullptr)) {
             CBitmap* pOld = dc.SelectObject(&bitmap);
             PrepareDC(&dc, TRUE);
             dc.SetViewportOrg(0, 0);

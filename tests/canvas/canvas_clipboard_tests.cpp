@@ -405,6 +405,37 @@ TEST_F(CanvasClipboard, BitmapCopyIsTheShapesAtTheZoomOfTheCanvas)
     core.SetZoomPercent(100, 100);
 }
 
+// The pictures that Copy and Copy as Bitmap put on the clipboard keep the shapes' colours.
+TEST_F(CanvasClipboard, ThePicturesOnTheClipboardKeepTheColoursOfTheShapes)
+{
+    CFODrawShape* pShape = page.AddNewShape(30, CRect(200, 300, 300, 360), CString());
+    ASSERT_NE(pShape, nullptr);
+    pShape->SetPropColor(P_ID_BK_COLOR, RGB(255, 0, 0));
+    CFOCompList shapes;
+    shapes.AddTail(pShape);
+    const struct {
+        const char* name;
+        std::function<void()> copy;
+    } cases[] = {
+        {"copy", [&] {
+             core.ClearSelection(FALSE, FALSE, FALSE);
+             core.AddToSelection(pShape);
+             core.OnEditCopy();
+         }},
+        {"copy as bitmap", [&] { core.CopyShapesAsBitmap(&shapes, 5, 5); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QApplication::clipboard()->clear();
+        c.copy();
+        const QMimeData* pData = QApplication::clipboard()->mimeData();
+        ASSERT_NE(pData, nullptr);
+        const QImage image = QImage::fromData(pData->data("image/png"), "PNG");
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.pixel(image.width() / 2, image.height() / 2) & 0xFFFFFF, 0xFF0000u);
+    }
+}
+
 TEST_F(CanvasClipboard, CutOfALinkedPortChangesNothing)
 {
     AddLinkedPair();
