@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -297,6 +298,14 @@ TEST(GlobalResources, ImageListsHoldTheKitBitmaps)
     for (const auto& p : g.m_bitmaps)
         nLoaded += p && p->GetSafeHandle() ? 1 : 0;
     EXPECT_EQ(nLoaded, 30);
+    // They are bitmaps 28000-28023 and 28079-28084; the ids beside those ranges are left to other
+    // bitmaps (28024 is the fill dialog's tab strip).
+    const std::pair<UINT, bool> ids[] = {{27999, false}, {28000, true}, {28023, true}, {28024, false},
+                                         {28078, false}, {28079, true}, {28084, true}, {28085, false}};
+    for (const auto& [nId, bTexture] : ids) {
+        CBitmap bmp;
+        EXPECT_EQ(bmp.LoadBitmap(nId) != FALSE, bTexture) << nId;
+    }
     EXPECT_TRUE(g.m_bRichTextAvailable);
     EXPECT_EQ(g.m_nModelBoxItemWidth, 160);
     EXPECT_EQ(g.m_nModelBoxItemHeight, 200);

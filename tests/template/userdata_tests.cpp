@@ -247,7 +247,7 @@ TEST_F(PresetTest, FieldNamesThatAreNoXmlNamesSurviveSaving)
     ASSERT_TRUE(m_mgr.CreateTable(U("Shops")));
     CZelInitData* pTable = m_mgr.GetTable(U("Shops"));
     ASSERT_NE(pTable, nullptr);
-    const char* const names[] = {"Field1", "Branch Name", "2nd", "Tel/Fax", "a:b", "x_x0041_y", "Straße",
+    const char* const names[] = {"Field1", "Branch Name", "2nd", "Tel/Fax", "a:b", "x_x0041_y", "x_x0000_y", "Straße",
                                  // a character outside the names, written as two units
                                  "a\xF3\xB0\x80\x80" "b"};
     for (std::size_t f = 1; f < std::size(names); ++f)
