@@ -62,6 +62,10 @@ void CFOPortShape::Serialize(CArchive& ar)
         for (DWORD dwIndex : m_poolIndices)
             ar << static_cast<LONG>(dwIndex);
         const CPoint pt = GetPortPoint();
+        // Nothing that the reader would refuse is written.
+        if (!FOIsStoredCoordinate(pt))
+            AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName,
+                                     CString(u"shape coordinate out of range, not written"));
         ar << static_cast<LONG>(pt.x) << static_cast<LONG>(pt.y);
         ar << m_dRatioX << m_dRatioY;
         return;

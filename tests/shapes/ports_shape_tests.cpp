@@ -216,6 +216,16 @@ TEST(PortArchive, PointsOutsideTheStoredRangeAreRefused)
             EXPECT_NE(e.GetMessage().Find(CString(u"out of range")), -1) << e.what();
         }
     }
+
+    // The writer keeps to the same range.
+    for (const LONG x : {kLast, kLast + 1}) {
+        CFOPortShape port;
+        port.Init(x, 0, nullptr);
+        if (x == kLast)
+            EXPECT_EQ(StoreBytes([&](CArchive& ar) { port.Serialize(ar); }), CompactRecord({}, x, 0, -0.9, -0.9));
+        else
+            EXPECT_THROW(StoreBytes([&](CArchive& ar) { port.Serialize(ar); }), CArchiveException);
+    }
 }
 
 class PortRecordDamage : public ::testing::TestWithParam<damage::Kind> {};
