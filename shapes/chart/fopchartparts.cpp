@@ -8,6 +8,7 @@
 #include "page/fofraction.h"
 #include "property/fopropids.h"
 #include "shape/fodrawportsshape.h"
+#include "shape/fostoredrange.h"
 #include "geometry/foclamped.h"
 
 #include <algorithm>
@@ -283,10 +284,14 @@ void CFOPChartShape::BuildAxisTitles(CRect& rect, BOOL bSwapped)
 
 void CFOPChartShape::PlaceAxisTitles(const CRect& rect, BOOL bSwapped, int nOldLeft, int nOldBottom)
 {
+    // A stored position far past a small reference size stays in the layout range.
     auto scaled = [this](const CPoint& pt) {
         const double cx = m_refSize.cx ? m_refSize.cx : F;
         const double cy = m_refSize.cy ? m_refSize.cy : F;
-        return CPoint(static_cast<int>(pt.x / cx * F + 0.5), static_cast<int>(pt.y / cy * F + 0.5));
+        auto coord = [](double v) {
+            return static_cast<int>(std::clamp(v, -double(kFOMaxLayoutCoordinate), double(kFOMaxLayoutCoordinate)));
+        };
+        return CPoint(coord(pt.x / cx * F + 0.5), coord(pt.y / cy * F + 0.5));
     };
     const CPoint ptSide(nOldLeft, rect.top + FOPCountedHeight(rect) / 2);
     const CPoint ptBelow(rect.left + FOPCountedWidth(rect) / 2, nOldBottom);

@@ -11,6 +11,7 @@
 #include "geometry/fopsimplepolygon.h"
 #include "page/focomplist.h"
 #include "property/fopropids.h"
+#include "shape/fostoredrange.h"
 #include "../support/reference_image.h"
 
 #include <gtest/gtest.h>
@@ -812,6 +813,39 @@ TEST(ChartAxes, AxisTitlesTakeRoomAndStandAtTheOldEdge)
             EXPECT_EQ(rcTitle.TopLeft(), CPoint(rcOuter.left, rc.top + (rc.bottom - rc.top + 1) / 2));
         }
     }
+}
+
+// A stored axis title position is scaled from the reference size to the frame and rounded; one
+// far past a small reference size stays in the layout range.
+TEST(ChartAxes, StoredAxisTitlePositionsScaleToTheFrame)
+{
+    constexpr int kFar = 0x3FFFFFFF;
+    const struct {
+        const char* what;
+        CSize refSize;
+        CPoint stored;
+        CPoint expected;
+    } cases[] = {
+        {"a larger reference", {300, 300}, {100, 200}, {183, 367}},
+        {"no reference: the frame", {0, 0}, {100, 200}, {100, 200}},
+        {"far past a one-unit reference", {1, -1}, {kFar, 5}, {kFOMaxLayoutCoordinate, -2749}},
+    };
+    for (const auto& c : cases)
+        for (int nTitle : {2, 3}) {
+            SCOPED_TRACE(std::string(c.what) + (nTitle == 2 ? ", X title" : ", Y title"));
+            PartChartPtr chart = MakePartChart();
+            chart->SetTitleShown(nTitle, TRUE);
+            chart->SetTitle(nTitle, CString(u"Axis"));
+            chart->m_useStoredLayout = 1;
+            chart->m_refSize = c.refSize;
+            (nTitle == 2 ? chart->m_xTitlePosSet : chart->m_yTitlePosSet) = 1;
+            (nTitle == 2 ? chart->m_xTitlePos : chart->m_yTitlePos) = c.stored;
+            chart->RebuildParts();
+            CArray<CFODrawShape*, CFODrawShape*> titles;
+            chart->CollectItemsByKey(nTitle == 2 ? 16 : 17, titles);
+            ASSERT_EQ(titles.GetSize(), 1);
+            EXPECT_EQ(titles[0]->GetBoundRect().TopLeft(), c.expected);
+        }
 }
 
 TEST(ChartAxes, AValueAxisWithoutItsCrossingHidesTheCategoryAxis)

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -140,14 +141,15 @@ TEST(PortArchive, CompactRecordReadsAndStoresTheSameBytes)
 }
 
 // An older record: the fields below format 16 only for 14, the rotation centre only for 16.
-std::vector<BYTE> OldRecord(LONG nFormat)
+std::vector<BYTE> OldRecord(LONG nFormat, POINT pt = {30, 40}, POINT centre = {31, 41}, POINT shift = {0, 0})
 {
     return StoreBytes([&](CArchive& ar) {
         ar << nFormat << LONG(90) << LONG(4) << LONG(0);
         CFOMatrix matrix;
+        matrix.TranslatePoint(CPoint(shift));
         matrix.Serialize(ar);
         ar.WriteObject(nullptr);
-        ar << LONG(1) << LONG(30) << LONG(40);
+        ar << LONG(1) << LONG(pt.x) << LONG(pt.y);
         if (nFormat < 16)
             ar << LONG(-1) << LONG(-2) << LONG(-3);
         ar << LONG(6) << LONG(-4);
@@ -157,7 +159,7 @@ std::vector<BYTE> OldRecord(LONG nFormat)
         if (nFormat < 16)
             ar << CString(u"skipped") << LONG(-6);
         if (nFormat >= 15)
-            ar << LONG(31) << LONG(41);
+            ar << LONG(centre.x) << LONG(centre.y);
         ar << LONG(-7) << LONG(-8) << 0.5 << 0.5;
         ar << LONG(-9) << LONG(1) << LONG(3);
     });
@@ -180,6 +182,49 @@ TEST(PortArchive, OlderRecordsReadTheirFields)
         if (nFormat >= 15) {
             EXPECT_EQ(port.GetAnchor(CFODrawShape::kAnchorCenter, 1), CPoint(31, 41));
         }
+    }
+}
+
+// A point outside the stored range is refused as in every shape record, naming the class.
+TEST(PortArchive, PointsOutsideTheStoredRangeAreRefused)
+{
+    constexpr LONG kLast = 0x3FFFFFFF;
+    const struct {
+        const char* what;
+        std::vector<BYTE> record;
+        bool bRefused;
+    } cases[] = {
+        {"compact, the last coordinate in range", CompactRecord({}, kLast, -kLast, 0.5, 0.5), false},
+        {"compact, x past it", CompactRecord({}, kLast + 1, 0, 0.5, 0.5), true},
+        {"compact, y at the int minimum", CompactRecord({}, 0, INT_MIN, 0.5, 0.5), true},
+        {"older, the last coordinate in range", OldRecord(16, {kLast, -kLast}), false},
+        {"older, the point at the int maximum", OldRecord(14, {INT_MAX, 40}), true},
+        {"older, the point moved past the range by its transform", OldRecord(14, {kLast, 40}, {31, 41}, {1, 0}), true},
+        {"older, the rotation centre past the range", OldRecord(16, {30, 40}, {31, -kLast - 1}), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFOPortShape port;
+        try {
+            LoadBytes(c.record, [&](CArchive& ar) { port.Serialize(ar); });
+            EXPECT_FALSE(c.bRefused);
+            port.UpdateBounds();
+            EXPECT_TRUE(port.GetBoundRect().PtInRect(port.GetPortPoint()));
+        } catch (const CArchiveException& e) {
+            EXPECT_TRUE(c.bRefused);
+            EXPECT_NE(e.GetMessage().Find(CString(u"CFOPortShape")), -1) << e.what();
+            EXPECT_NE(e.GetMessage().Find(CString(u"out of range")), -1) << e.what();
+        }
+    }
+
+    // The writer keeps to the same range.
+    for (const LONG x : {kLast, kLast + 1}) {
+        CFOPortShape port;
+        port.Init(x, 0, nullptr);
+        if (x == kLast)
+            EXPECT_EQ(StoreBytes([&](CArchive& ar) { port.Serialize(ar); }), CompactRecord({}, x, 0, -0.9, -0.9));
+        else
+            EXPECT_THROW(StoreBytes([&](CArchive& ar) { port.Serialize(ar); }), CArchiveException);
     }
 }
 
