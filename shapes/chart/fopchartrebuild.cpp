@@ -9,6 +9,7 @@
 #include "figures/forectshape.h"
 #include "page/focomplist.h"
 #include "property/fopropids.h"
+#include "shape/fostoredrange.h"
 #include "geometry/foclamped.h"
 
 #include <algorithm>
@@ -70,12 +71,16 @@ void CFOPChartShape::AnchorRect(CRect& rc, int nAnchor)
 
 namespace {
 
-// A stored position in units of the reference size, scaled to the frame.
+// A stored position in units of the reference size, scaled to the frame; one far past a small
+// reference size stays in the layout range.
 CPoint ScaleStored(const CPoint& pt, const CSize& refSize)
 {
     const double cx = refSize.cx ? refSize.cx : F;
     const double cy = refSize.cy ? refSize.cy : F;
-    return CPoint(static_cast<int>(pt.x / cx * F), static_cast<int>(pt.y / cy * F));
+    auto coord = [](double v) {
+        return static_cast<int>(std::clamp(v, -double(kFOMaxLayoutCoordinate), double(kFOMaxLayoutCoordinate)));
+    };
+    return CPoint(coord(pt.x / cx * F), coord(pt.y / cy * F));
 }
 
 }  // namespace

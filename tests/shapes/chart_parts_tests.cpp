@@ -848,6 +848,38 @@ TEST(ChartAxes, StoredAxisTitlePositionsScaleToTheFrame)
         }
 }
 
+// The main title and the subtitle at stored positions: scaled to the frame, and one far past a
+// one-unit reference stays in the layout range.
+TEST(ChartAxes, StoredTitlePositionsScaleToTheFrame)
+{
+    constexpr int kFar = 0x3FFFFFFF;
+    const struct {
+        const char* what;
+        CSize refSize;
+        CPoint stored;
+        int nTop;
+    } cases[] = {
+        {"a larger reference", {300, 300}, {100, 200}, 366},
+        {"far past a one-unit reference", {1, 1}, {5, kFar}, kFOMaxLayoutCoordinate},
+    };
+    for (const auto& c : cases)
+        for (int nTitle : {0, 1}) {
+            SCOPED_TRACE(std::string(c.what) + (nTitle == 0 ? ", main title" : ", subtitle"));
+            PartChartPtr chart = MakePartChart();
+            chart->SetTitleShown(nTitle, TRUE);
+            chart->SetTitle(nTitle, CString(u"Title"));
+            chart->m_useStoredLayout = 1;
+            chart->m_refSize = c.refSize;
+            (nTitle == 0 ? chart->m_titlePosSet : chart->m_subtitlePosSet) = 1;
+            (nTitle == 0 ? chart->m_titlePos : chart->m_subtitlePos) = c.stored;
+            chart->RebuildParts();
+            CArray<CFODrawShape*, CFODrawShape*> titles;
+            chart->CollectItemsByKey(nTitle == 0 ? 11 : 12, titles);  // the main title's and the subtitle's keys
+            ASSERT_EQ(titles.GetSize(), 1);
+            EXPECT_EQ(titles[0]->GetBoundRect().top, c.nTop);
+        }
+}
+
 TEST(ChartAxes, AValueAxisWithoutItsCrossingHidesTheCategoryAxis)
 {
     PartChartPtr chart = MakePartChart(OneSeriesData({NAN, 1.0, 3.0}));
