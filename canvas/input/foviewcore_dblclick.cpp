@@ -34,6 +34,17 @@ void DbcRepaintGrown(CFOViewCore& core, const CRect& rcBefore, CFODrawShape* pSh
     core.InvalidateShapeRect(rc);
 }
 
+// The grid's part under p (FOP_GH_NONE on its cells and outside its buttons).
+int DbcGridPart(CFODrawShape* pShape, const CPoint& p)
+{
+    auto* pGrid = dynamic_cast<CFOPNewGridShape*>(pShape);
+    if (!pGrid)
+        return FOP_GH_NONE;
+    int nArea = 0, nCode = 0, nColumn = -1, nRow = -1;
+    pGrid->HitTest(p.x, p.y, nArea, nCode, nColumn, nRow, TRUE);
+    return nCode;
+}
+
 // A double click on a grid's column divider fits the column to its texts, one on its scroll
 // arrows or page regions scrolls one more step; TRUE when the click was such a command.
 BOOL DbcGridCommand(CFOViewCore& core, CFODrawShape* pShape, const CPoint& p)
@@ -47,6 +58,14 @@ BOOL DbcGridCommand(CFOViewCore& core, CFODrawShape* pShape, const CPoint& p)
         return FALSE;
     pGrid->OnCellCommand(&core, nCode, nColumn);
     return TRUE;
+}
+
+// A cell of the grid under p: it becomes the grid's edited cell.
+BOOL DbcGridCell(CFODrawShape* pShape, const CPoint& p)
+{
+    auto* pGrid = dynamic_cast<CFOPNewGridShape*>(pShape);
+    int nArea = 0, nCode = 0, nColumn = -1, nRow = -1;
+    return pGrid && pGrid->HitTest(p.x, p.y, nArea, nCode, nColumn, nRow, TRUE) != nullptr;
 }
 
 }  // namespace
@@ -204,8 +223,7 @@ BOOL CFOViewCore::OnLButtonDblClk(UINT nFlags, CPoint point)
             if (DbcGridCommand(*this, pTarget, p))
                 return FALSE;
             // A cell under the point opens its editor.
-            POINT pt = p;
-            if (!HitGridShape(pTarget, nFlags, &pt, 0) || pTarget == m_pEditTextShape || !CanEditShape(pTarget))
+            if (!DbcGridCell(pTarget, p) || pTarget == m_pEditTextShape || !CanEditShape(pTarget))
                 return FALSE;
             beforeAfter(pTarget);
             return FALSE;
@@ -238,9 +256,13 @@ BOOL CFOViewCore::OnLButtonDblClk(UINT nFlags, CPoint point)
     CFODrawShape* pHit = m_pModel->HitTestShapes(p);
     if (dynamic_cast<CFOPNewGridShape*>(pHit)) {
         pHit->SetView(this);
-        // Its commands are done here; a cell goes on to the text editing below.
-        if (DbcGridCommand(*this, pHit, p))
+        // Its buttons take the click as a press (and their command); a cell goes on to the text
+        // editing below.
+        if (const int nPart = DbcGridPart(pHit, p); nPart >= FOP_GH_HEADER && nPart <= FOP_GH_CLOSE) {
+            POINT pt = p;
+            HitGridShape(pHit, nFlags, &pt, 0);
             return TRUE;
+        }
     }
     auto finish = [&] {
         const BOOL bForce = FALSE;

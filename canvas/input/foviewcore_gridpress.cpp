@@ -87,13 +87,21 @@ BOOL CFOViewCore::RunModeGridPress(CFODrawShape* pShape, UINT, POINT* pPoint, in
     return TRUE;
 }
 
-BOOL CFOViewCore::HitGridShape(CFODrawShape* pShape, UINT, POINT* pPoint, int)
+BOOL CFOViewCore::HitGridShape(CFODrawShape* pShape, UINT nFlags, POINT* pPoint, int nKind)
 {
     auto* pGrid = dynamic_cast<CFOPNewGridShape*>(pShape);
     if (!pGrid || !pPoint)
         return FALSE;
     int nArea = 0, nCode = 0, nColumn = -1, nRow = -1;
-    return pGrid->HitTest(pPoint->x, pPoint->y, nArea, nCode, nColumn, nRow, TRUE) != nullptr;
+    pGrid->HitTest(pPoint->x, pPoint->y, nArea, nCode, nColumn, nRow, FALSE);
+    if (nCode == FOP_GH_NONE)
+        return FALSE;
+    if (nCode >= FOP_GH_DIVIDER && nCode <= FOP_GH_PAGE_DOWN)
+        pGrid->OnCellCommand(this, nCode, nColumn);
+    // While the button is still down the part is pressed as by a mouse-down.
+    if (nCode != FOP_GH_DIVIDER && (GetAsyncKeyState(VK_LBUTTON) & 0x8000))
+        return RunModeGridPress(pShape, nFlags, pPoint, nKind);
+    return FALSE;
 }
 
 BOOL CFOViewCore::SetGridCellCursor(CFODrawShape* pShape, POINT* pPoint)

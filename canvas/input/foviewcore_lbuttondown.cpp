@@ -373,10 +373,12 @@ BOOL CFOViewCore::EditTextAtPoint(CPoint ptDevice, UINT nFlags)
     if (!pHit)
         return FALSE;
     pHit->SetView(this);
-    POINT ptCell = p;
-    if (dynamic_cast<CFOPNewGridShape*>(pHit) && HitGridShape(pHit, nFlags, &ptCell, 0)) {
-        selectAndShow(pHit);
-        return TRUE;
+    if (auto* pGrid = dynamic_cast<CFOPNewGridShape*>(pHit)) {
+        int nArea = 0, nCode = 0, nColumn = -1, nRow = -1;
+        if (pGrid->HitTest(p.x, p.y, nArea, nCode, nColumn, nRow, TRUE)) {
+            selectAndShow(pHit);
+            return TRUE;
+        }
     }
     if (auto* pTable = dynamic_cast<CFOPTableShape*>(pHit); pTable && pTable->CellAtPoint(p.x, p.y)) {
         selectAndShow(pHit);

@@ -405,8 +405,8 @@ CFOLabelShape::CFOLabelShape()
 
 CFOLabelShape::CFOLabelShape(const CFOLabelShape& other) : CFOPEFormBaseShape(other)
 {
+    // The source's properties came with the base copy; its auto-resize setting stays.
     m_bRebuildDrawObjects = 1;
-    SetPropBool(P_ID_AUTO_RESIZE, TRUE);
     SetWithLabel(TRUE);
     SetBoundedTextBox(1);
     SetFrameHandles(TRUE);

@@ -705,6 +705,55 @@ TEST_F(XDisplayCanvas, HoldingAGridsDownArrowScrollsItsBody)
     m_pPage->SetDesignMode(TRUE);
 }
 
+// The second press of a double click on a grid's header or scroll arrow is a press as the first
+// one was, in the designer as in form mode: the header sorts again (the other way), the arrow
+// steps again.
+TEST_F(XDisplayCanvas, TheSecondPressOfADoubleClickOnAGridIsAPressToo)
+{
+    auto frame = Show(800, 500);
+    PageView& view = frame->View();
+    struct Row {
+        const char* name;
+        BOOL bDesign;
+        BOOL bHeader;
+    };
+    const Row rows[] = {
+        {"form mode, header", FALSE, TRUE},
+        {"form mode, down arrow", FALSE, FALSE},
+        {"design mode, header", TRUE, TRUE},
+        {"design mode, down arrow", TRUE, FALSE},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* pGrid = new CFOPNewGridShape;
+        const std::vector<FOPGridColumnDesc> desc{{FOP_GRID_TEXT, CString(u"T"), 100, 0}, {FOP_GRID_TEXT, CString(u"U"), 100, 0}};
+        pGrid->CreateWithColumns(CRect(20, 20, 320, 220), CString(u"grid"), desc, 30);
+        pGrid->RecalcLayout();
+        ASSERT_TRUE(m_pPage->InsertShape(pGrid, m_pPage->GetShapeCount()));
+        m_pPage->SetDesignMode(row.bDesign);
+        view.InvalidateDocRect(FALSE, FALSE, nullptr);
+        frame->Settle(100);
+        const CRect c0 = pGrid->CalcColumnRect(0);
+        CRect rc = row.bHeader ? CRect(c0.left + 10, c0.top + 2, c0.left + 20, c0.bottom - 2)
+                               : pGrid->GetLayout().rects[FOP_GR_DOWN_ARROW];
+        ASSERT_FALSE(rc.IsRectEmpty());
+        view.LPtoDPRect(&rc);
+        rc.NormalizeRect();
+        XDisplayMoveTo(view, rc.CenterPoint());
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                                         QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
+        PumpCanvasEvents(700);
+        if (row.bHeader)
+            EXPECT_EQ(pGrid->GetColumn(0)->m_nSortDirection, 2);
+        else  // steps of 6: the first press, and the double click's command and its press
+            EXPECT_EQ(pGrid->GetScrollPosition().y, 18);
+        view.ResetToIdle();
+        view.ClearSelection(FALSE, TRUE, TRUE);
+        m_pPage->RemoveShape(pGrid);
+    }
+    m_pPage->SetDesignMode(TRUE);
+}
+
 namespace {
 
 FOInplaceEditor* XDisplayNewCaptionEditor(CFODrawShape* pShape) { return new CFOInplaceEdit(pShape); }

@@ -272,6 +272,19 @@ TEST(FormLabel, ShadowTextOnlyWithShadowBrushZero)
     }
 }
 
+TEST(FormLabel, ACopyKeepsTheAutoResizeOfItsSource)
+{
+    for (const BOOL bAuto : {TRUE, FALSE}) {
+        auto label = MakeFormControl<CFOLabelShape>();
+        label->SetPropBool(P_ID_AUTO_RESIZE, bAuto);
+        auto copy = AdoptFormControl<CFOLabelShape>(label->Copy());
+        ASSERT_TRUE(copy);
+        BOOL bCopied = !bAuto;
+        copy->GetPropBool(bCopied, P_ID_AUTO_RESIZE);
+        EXPECT_EQ(bCopied, bAuto);
+    }
+}
+
 // ---- Radio group
 
 TEST(FormRadio, BlankLinesMakeNoItems)

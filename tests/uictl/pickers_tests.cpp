@@ -503,6 +503,30 @@ TEST(ColorPicker, ColoursOutsideTheTableFillTheCustomRowCyclically)
     dlg.DestroyWindow();
 }
 
+// "None" and "Default" select their header item where the mode shows it, else the first cell;
+// either way the list answers the colour the item stands for.
+TEST(ColorPicker, NoneAndDefaultSelectTheirItemByHeaderMode)
+{
+    constexpr COLORREF kWhite = 0xFFFFFF;  // the first cell
+    struct Case {
+        int nMode;
+        COLORREF crColor;
+        int nItem;
+        COLORREF crSelected;
+    } cases[] = {
+        {3, 0x008000, 1, 0x008000}, {2, 0x008000, 0, 0x008000}, {1, 0x008000, 1, kWhite}, {0, 0x008000, 0, kWhite},
+        {3, FOPColorPickerList::kAutoColor, 0, FOPColorPickerList::kAutoColor},
+        {1, FOPColorPickerList::kAutoColor, 0, FOPColorPickerList::kAutoColor},
+        {2, FOPColorPickerList::kAutoColor, 1, kWhite}, {0, FOPColorPickerList::kAutoColor, 0, kWhite},
+    };
+    for (const Case& c : cases) {
+        FOPColorPickerList list(c.nMode, 1);
+        EXPECT_EQ(list.SelectValue(c.crColor), c.nItem) << c.nMode << " " << c.crColor;
+        EXPECT_EQ(list.GetSelectedValue(), c.crSelected) << c.nMode << " " << c.crColor;
+        EXPECT_EQ(list.m_nCustomCount, 0);
+    }
+}
+
 TEST(ColorPicker, TheFieldShowsNoneDefaultWithItsSwatchOrTheColour)
 {
     PkReleaseKeys();
