@@ -875,6 +875,7 @@ TEST_F(DesignerTest, NewPageGoesLastInTheTemplateAsItsTab)
         CExtTabModelManager saved;
         ASSERT_TRUE(saved.LoadFromFile(CString::FromUtf8(m_path)));
         EXPECT_EQ(captions(saved), "First|Second|Page  1");
+        EXPECT_EQ(saved.GetCurrentPageIndex(), nStoredCurrent) << "the file keeps the page it names";
     }
 }
 
