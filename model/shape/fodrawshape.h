@@ -939,6 +939,9 @@ protected:
     int m_bCustomValuesInit;
     // Set while a property change rebuilds the areas (a bound caption is set again by measuring).
     bool m_bAreasBusy = false;
+    // Set by a read that found the rotation centre in the file: the next UpdateRotateCenter
+    // keeps it, so that a shape read back has the centre it was written with.
+    bool m_bCentreRead = false;
     double m_dValue;
     CString m_strValueText;
     CString m_strSecond;

@@ -399,7 +399,8 @@ void CFODrawShape::ExpandForLabel(CRect& rect)
 {
     const CPoint& ptCentre = m_anchors[kAnchorCenter][0];
     const bool bTurnable = HasFrameHandles() && !GetPropRotateProtect();
-    if ((ptCentre.x != 0 || ptCentre.y != 0) && !m_bLoaded) {
+    // A centre read with the shape stands, as one the shape set itself.
+    if ((ptCentre.x != 0 || ptCentre.y != 0) && (!m_bLoaded || m_bCentreRead)) {
         if (GetPropLabelShow() && !m_rcLabelText.IsRectEmpty()) {
             RECT rc;
             FOUnionRect(rc, rect, GetLabelRect());
@@ -457,6 +458,10 @@ void CFODrawShape::UpdateRectFromPoints()
 
 void CFODrawShape::UpdateRotateCenter()
 {
+    if (m_bCentreRead) {
+        m_bCentreRead = false;
+        return;
+    }
     // The cached rectangle: empty on a shape just read, whose stored centre then stands.
     const CRect rc = CFOBaseShape::GetNormalRect();
     // In 64 bits: a damaged file may hold a rectangle wider than an int.

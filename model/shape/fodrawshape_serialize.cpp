@@ -233,6 +233,9 @@ void CFODrawShape::Serialize(CArchive& ar)
         CheckCoordinates(ar, *this, pt);
         m_anchors[kAnchorCenter][0] = pt;
     }
+    // A stored centre stands; recomputed from the bounds it would move by the pixel the bounds
+    // grow at the right and bottom, or to the middle of a route made after the centre was set.
+    m_bCentreRead = nFormat >= 15;
     ApplyCursorTypeFromProperty();
 
     ReleaseCachedObjects();

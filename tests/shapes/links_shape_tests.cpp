@@ -7,6 +7,7 @@
 #include "geometry/fomatrix.h"
 #include "links/folinkshape.h"
 #include "page/fodatamodel.h"
+#include "page/fofactory.h"
 #include "ports/foportshape.h"
 #include "ports_support.h"
 #include "property/fopropids.h"
@@ -259,6 +260,57 @@ TEST(LinkArchive, APageWithLinkedShapesComesBackWithEachPortListingItsLinkOnce)
     }
     EXPECT_EQ(pFree->GetStartPort(), nullptr);
     EXPECT_EQ(pFree->GetEndPort(), nullptr);
+}
+
+// Every kind of link, between two shapes and free, written with its page, read back and
+// written again: the second file is the first, and each link keeps its rotation centre. The left
+// shape's odd extent and the links' even ones take both roundings of a centre halved from the
+// bounds.
+TEST(LinkArchive, EveryLinkKindReadBackIsWrittenAsItWasRead)
+{
+    int nKinds = 0;
+    for (int nType = 0; nType < 1000; ++nType) {
+        if (!FOIsLinkType(nType))
+            continue;
+        ++nKinds;
+        SCOPED_TRACE(nType);
+        std::vector<BYTE> first;
+        LinkPointList centres;
+        {
+            CFODataModel page;
+            CFODrawPortsShape* pLeft = NewPortOwner(CRect(0, 0, 41, 41));
+            CFODrawPortsShape* pRight = NewPortOwner(CRect(200, 0, 240, 40));
+            CFOPortShape* pStart = AddPortAt(pLeft, CPoint(41, 20));
+            CFOPortShape* pEnd = AddPortAt(pRight, CPoint(200, 20));
+            page.AddShape(pLeft);
+            page.AddShape(pRight);
+            for (const LinkPointList& line : {LinkPointList{CPoint(41, 20), CPoint(200, 20)},
+                                              LinkPointList{CPoint(30, 100), CPoint(70, 140)}}) {
+                FOPPointList points;
+                for (const CPoint& pt : line)
+                    points.Add(pt);
+                const bool bLinked = line.front() == CPoint(41, 20);
+                ASSERT_EQ(page.CreateLinkShapeByType(nType, points, bLinked ? pStart : nullptr,
+                                                     bLinked ? pEnd : nullptr, 0), 1);
+            }
+            for (int i = 0; i < page.GetShapeCount(); ++i)
+                centres.push_back(page.GetShapeAt(i)->GetRotateCenter());
+            first = StoreBytes([&](CArchive& ar) { page.Serialize(ar); });
+        }
+        std::vector<BYTE> second;
+        {
+            CFODataModel back;
+            LoadBytes(first, [&](CArchive& ar) { back.Serialize(ar); });
+            ASSERT_EQ(back.GetShapeCount(), 4);
+            LinkPointList backCentres;
+            for (int i = 0; i < back.GetShapeCount(); ++i)
+                backCentres.push_back(back.GetShapeAt(i)->GetRotateCenter());
+            EXPECT_EQ(LinkTestDescribe(backCentres), LinkTestDescribe(centres));
+            second = StoreBytes([&](CArchive& ar) { back.Serialize(ar); });
+        }
+        EXPECT_TRUE(second == first);
+    }
+    EXPECT_GT(nKinds, 0);
 }
 
 TEST(LinkArchive, ACopiedPageLinksTheCopiedPortsAndLeavesTheSourcesAlone)

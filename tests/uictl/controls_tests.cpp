@@ -122,6 +122,109 @@ TEST(TabCtrl, StripSideThicknessAndMargins)
     }
 }
 
+// Upright captions on a side strip leave room for the rings on the page's other side.
+TEST(TabCtrl, SideStripsWithRingsMoveTheFarMargin)
+{
+    const struct {
+        DWORD dwSide;
+        BOOL bRings;
+        CRect rcInside;
+    } cases[] = {
+        {CFOTabCtrl::kTabsRight, TRUE, CRect(12, 4, 369, 294)},
+        {CFOTabCtrl::kTabsRight, FALSE, CRect(6, 4, 369, 294)},
+        {CFOTabCtrl::kTabsLeft, TRUE, CRect(31, 4, 387, 294)},
+        {CFOTabCtrl::kTabsLeft, FALSE, CRect(31, 4, 393, 294)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dwSide << " rings " << c.bRings);
+        CtParent parent;
+        CFOTabCtrl tabs;
+        ASSERT_TRUE(tabs.Create(&parent, WS_VISIBLE | c.dwSide, 100));
+        tabs.MoveWindow(CRect(0, 0, 400, 300));
+        tabs.SetDisplayOption(30, FALSE);
+        tabs.SetHorizontalTabText(TRUE, FALSE);
+        tabs.SetLayoutOption(c.bRings, TRUE);
+        CRect rcInside;
+        tabs.GetInsideRect(&rcInside);
+        EXPECT_EQ(rcInside, c.rcInside);
+    }
+}
+
+// The parent hears the changes until another window is named, and again when none is; a
+// window without a tab changes nothing; a removed tab's page is left to its owner.
+TEST(TabCtrl, NotifyWindowPagesWithoutTabsAndRemovedPages)
+{
+    CtParent parent;
+    CFOTabCtrl tabs;
+    ASSERT_TRUE(tabs.Create(&parent, WS_VISIBLE | CFOTabCtrl::kTabsTop, 100));
+    EXPECT_EQ(tabs.GetNotifyWnd(), &parent);
+    CtTabNotify notify;
+    tabs.SetNotifyWnd(&notify);
+    EXPECT_EQ(tabs.GetNotifyWnd(), &notify);
+    tabs.SetNotifyWnd(nullptr);
+    EXPECT_EQ(tabs.GetNotifyWnd(), &parent);
+    EXPECT_EQ(tabs.FocusActivePage(), nullptr);
+    CStatic page, lone;
+    ASSERT_TRUE(page.Create(u"page", WS_CHILD, CRect(0, 0, 10, 10), &tabs));
+    ASSERT_TRUE(lone.Create(u"lone", WS_CHILD, CRect(0, 0, 10, 10), &tabs));
+    tabs.AppendTab(&page, u"Page");
+    tabs.ActivateTabByWnd(&lone);
+    tabs.SetTabTextByWnd(&lone, u"Lone");
+    tabs.RemoveTabByWnd(&lone);
+    EXPECT_EQ(tabs.GetActivePage(), nullptr);
+    EXPECT_FALSE(lone.IsWindowVisible());
+    EXPECT_EQ(tabs.GetStrip()->GetTabCount(), 1);
+    EXPECT_EQ(CtU8(tabs.GetStrip()->GetTabAt(0)->m_strFull), "Page");
+    tabs.ActivateTabByWnd(&page);
+    EXPECT_EQ(tabs.GetActivePage(), &page);
+    tabs.RemoveTab(0);
+    EXPECT_EQ(tabs.GetActivePage(), nullptr);
+    EXPECT_TRUE(page.IsWindow());
+}
+
+// On the strip, Ctrl+Tab and the arrows move the selection and are taken.
+TEST(TabCtrl, StripKeysMoveTheSelection)
+{
+    CtParent parent;
+    parent.ShowWindow(SW_SHOW);
+    CFOTabCtrl tabs;
+    ASSERT_TRUE(tabs.Create(&parent, WS_VISIBLE | WS_TABSTOP | CFOTabCtrl::kTabsTop, 100));
+    tabs.MoveWindow(CRect(0, 0, 400, 300));
+    CStatic pages[3];
+    for (CStatic& page : pages) {
+        ASSERT_TRUE(page.Create(u"p", WS_CHILD, CRect(0, 0, 10, 10), &tabs));
+        tabs.AppendTab(&page, u"p");
+    }
+    tabs.ActivateTab(1);
+    QApplication::setActiveWindow(parent.GetWidget());
+    const struct {
+        UINT vk;
+        BOOL bCtrl, bShift;
+        int nSelected;
+    } keys[] = {
+        {VK_TAB, TRUE, FALSE, 2}, {VK_TAB, TRUE, TRUE, 1}, {VK_UP, FALSE, FALSE, 0},
+        {VK_DOWN, FALSE, FALSE, 1}, {VK_LEFT, FALSE, FALSE, 0}, {VK_RIGHT, FALSE, FALSE, 1},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(testing::Message() << k.vk << " ctrl " << k.bCtrl << " shift " << k.bShift);
+        tabs.GetStrip()->SetFocus();
+        AfxSetKeyState(VK_CONTROL, k.bCtrl);
+        AfxSetKeyState(VK_SHIFT, k.bShift);
+        MSG msg;
+        msg.hwnd = tabs.GetStrip()->GetSafeHwnd();
+        msg.message = WM_KEYDOWN;
+        msg.wParam = k.vk;
+        const BOOL bTaken = tabs.PreTranslateMessage(&msg);
+        AfxSetKeyState(VK_CONTROL, FALSE);
+        AfxSetKeyState(VK_SHIFT, FALSE);
+        EXPECT_TRUE(bTaken);
+        int nSel = -1;
+        EXPECT_TRUE(tabs.GetStrip()->GetCurSel(nSel));
+        EXPECT_EQ(nSel, k.nSelected);
+        EXPECT_EQ(tabs.GetActivePage(), &pages[k.nSelected]);
+    }
+}
+
 TEST(TabCtrl, BinderRingsOnlyWhereAWholeRingFits)
 {
     struct Case {

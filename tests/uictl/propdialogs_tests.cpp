@@ -1336,3 +1336,66 @@ TEST(CanvasDialogLayout, CaptionsFit)
 }
 
 }  // namespace
+
+// Each check column flips its own flag of the row's layer, and back on a second tick; the
+// name and count columns change nothing. The rows show the flags ("Printable" the opposite of
+// print-protect).
+TEST_F(PdLayers, EachCheckColumnFlipsItsOwnFlag)
+{
+    Init({u"Back", u"Notes"});
+    CFOPLayer* pNotes = page.GetLayerAt(1);
+    pNotes->m_bLocked = 1;
+    CFOLayerListDlg dlg(&page, &core);
+    ASSERT_TRUE(dlg.Create(CFOLayerListDlg::IDD));
+    CFOCheckListCtrl& list = dlg.GetList();
+    auto ticks = [&] {
+        std::string s;
+        for (int nCol : {CFOLayerListDlg::kColVisible, CFOLayerListDlg::kColLock, CFOLayerListDlg::kColPrintable})
+            s += std::to_string(list.GetCell(1, nCol)->nCheck);
+        return s;
+    };
+    auto flags = [&] {
+        return std::to_string(pNotes->m_bVisible) + std::to_string(pNotes->m_bLocked) + std::to_string(pNotes->m_nSetting7);
+    };
+    EXPECT_EQ(ticks(), "111");
+    const struct {
+        int nCol;
+        const char* pszFlags;  // visible, locked, print-protect after the tick
+    } cases[] = {
+        {CFOLayerListDlg::kColName, "110"},      {CFOLayerListDlg::kColShapes, "110"},
+        {CFOLayerListDlg::kColVisible, "010"},   {CFOLayerListDlg::kColVisible, "110"},
+        {CFOLayerListDlg::kColLock, "100"},      {CFOLayerListDlg::kColLock, "110"},
+        {CFOLayerListDlg::kColPrintable, "111"}, {CFOLayerListDlg::kColPrintable, "110"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nCol);
+        EXPECT_EQ(dlg.SendMessage(WM_FOPLISTCTRL_CHECKBOX_CLICKED, 1, c.nCol), 0);
+        EXPECT_EQ(flags(), c.pszFlags);
+    }
+    dlg.SendMessage(WM_COMMAND, IDCANCEL, 0);
+}
+
+// "&Rename..." on a row whose name is only blanks, or without a selected row, opens nothing.
+TEST_F(PdLayers, RenameOfABlankNameOrNoRowDoesNothing)
+{
+    Init({u"Back", u"Notes"});
+    CFOLayerListDlg dlg(&page, &core);
+    ASSERT_TRUE(dlg.Create(CFOLayerListDlg::IDD));
+    CFOCheckListCtrl& list = dlg.GetList();
+    list.SetCellText(1, CFOLayerListDlg::kColName, u"   ");
+    bool bOpened = false;
+    script.RunDialog([&](CDialog& d) {
+        bOpened = true;
+        d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    for (int nRow : {1, -1}) {
+        list.SelectItem(nRow);
+        static_cast<CButton*>(dlg.GetDlgItem(CFOLayerListDlg::kRenameID))->Click();
+    }
+    EXPECT_FALSE(bOpened);
+    EXPECT_EQ(PdLayerNames(page), (std::vector<std::string>{"Back", "Notes"}));
+    list.SelectItem(0);
+    static_cast<CButton*>(dlg.GetDlgItem(CFOLayerListDlg::kRenameID))->Click();
+    EXPECT_TRUE(bOpened);
+    dlg.SendMessage(WM_COMMAND, IDCANCEL, 0);
+}
