@@ -1371,6 +1371,11 @@ public:
     {
         return Record("polygon", nType, Points(l));
     }
+    void CreateGridShape(int nType, const CRect& rc, const int*, const int*, const BOOL*, const BOOL*,
+                         const BOOL*) override
+    {
+        Record("grid", nType, {rc.TopLeft(), rc.BottomRight()});
+    }
     void CreateShapeFromRect(int nType, const CRect& rc, const FOPortRatioList*, const CString& s, UINT n) override
     {
         Record("insert", nType, {rc.TopLeft(), rc.BottomRight()}, static_cast<int>(n) + s.GetLength());
