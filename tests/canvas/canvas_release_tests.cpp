@@ -1591,3 +1591,26 @@ TEST_F(CanvasReleaseGeometry, FreeHandToolsMakeTheirShapeOfTwoPointsOrMore)
     EXPECT_EQ(core.m_nTrackMode, 91);
     EXPECT_EQ(core.m_arClickPoints.GetSize(), 2);
 }
+
+TEST_F(CanvasRelease, LineFromOneOpenLineToAnotherJoinsBothIntoOnePathAndUndoes)
+{
+    core.m_bJoinOpenPaths = TRUE;
+    Line({CPoint(100, 100), CPoint(200, 100)});
+    Line({CPoint(300, 300), CPoint(400, 300)});
+    const int nBefore = UndoCount();
+    Release(56, 24, CPoint(200, 100), CPoint(300, 300));
+    ASSERT_EQ(page.GetShapeCount(), 1);
+    auto* pPath = dynamic_cast<CFOPathShape*>(page.GetShapeAt(0));
+    ASSERT_NE(pPath, nullptr);
+    std::vector<CPoint> pts;
+    for (int i = 0; i < pPath->GetPointCount(); ++i)
+        pts.push_back(pPath->GetPoint(i));
+    EXPECT_EQ(pts, (std::vector<CPoint>{{100, 100}, {200, 100}, {300, 300}, {400, 300}}));
+    for (int i = UndoCount(); i > nBefore; --i)
+        History().UndoAction();
+    ASSERT_EQ(page.GetShapeCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(dynamic_cast<CFOPathShape*>(page.GetShapeAt(i)), nullptr);
+        EXPECT_EQ(page.GetShapeAt(i)->GetPointCount(), 2);
+    }
+}
