@@ -334,9 +334,14 @@ TEST_F(CanvasReleaseRecorded, DimensionOffsetIsNegatedOnAnUpwardAxisExceptForTyp
 {
     struct Case {
         int nType, nDirection, nOffset;
+        int nMapMode = MM_ANISOTROPIC;
     };
-    for (const Case& c : {Case{41, 1, 40}, Case{41, -1, -40}, Case{201, -1, -40}, Case{203, -1, 40}}) {
+    // In another mapping mode the canvas converts the 40 points: 141 tenths of a millimetre.
+    const Case cases[] = {{41, 1, 40},   {41, -1, -40}, {201, -1, -40},
+                          {203, -1, 40}, {41, 1, 141, MM_LOMETRIC}, {41, -1, -141, MM_LOMETRIC}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.nType * 10 + c.nDirection);
+        core.ChangeMapMode(&c.nMapMode);
         core.SetYDirection(c.nDirection);
         page.calls.clear();
         core.m_nDrawShapeType = c.nType;
