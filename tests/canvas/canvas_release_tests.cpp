@@ -209,6 +209,11 @@ TEST_F(CanvasRelease, DrawingToolsMakeTheirShapeOrStayArmed)
         {"line clicked", 55, 24, {100, 100}, {100, 100}, 0, 0, 54, {}},
         {"bezier clicked", 88, 36, {100, 100}, {100, 100}, 0, 0, 87, {}},
         {"pie clicked", 74, 48, {100, 100}, {100, 100}, 0, 0, 73, {}},
+        {"dimension clicked", 58, 41, {100, 100}, {100, 100}, 0, 0, 57, {}},
+        {"callout clicked", 61, 86, {100, 100}, {100, 100}, 0, 0, 60, {}},
+        {"arc clicked", 64, 47, {100, 100}, {100, 100}, 0, 0, 63, {}},
+        {"extension arc clicked", 67, 81, {100, 100}, {100, 100}, 0, 0, 66, {}},
+        {"chord clicked", 81, 49, {100, 100}, {100, 100}, 0, 0, 80, {}},
         // A start off the grid: the snapped end would leave one side short of the square.
         {"square with Shift on the grid", 25, 30, {100, 103}, {160, 120}, MK_SHIFT, 1, 0, {100, 103, 160, 163}, true},
         {"circle with Shift on the grid", 20, 23, {100, 103}, {120, 160}, MK_SHIFT, 1, 0, {100, 103, 160, 163}, true},
@@ -329,9 +334,14 @@ TEST_F(CanvasReleaseRecorded, DimensionOffsetIsNegatedOnAnUpwardAxisExceptForTyp
 {
     struct Case {
         int nType, nDirection, nOffset;
+        int nMapMode = MM_ANISOTROPIC;
     };
-    for (const Case& c : {Case{41, 1, 40}, Case{41, -1, -40}, Case{201, -1, -40}, Case{203, -1, 40}}) {
+    // In another mapping mode the canvas converts the 40 points: 141 tenths of a millimetre.
+    const Case cases[] = {{41, 1, 40},   {41, -1, -40}, {201, -1, -40},
+                          {203, -1, 40}, {41, 1, 141, MM_LOMETRIC}, {41, -1, -141, MM_LOMETRIC}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.nType * 10 + c.nDirection);
+        core.ChangeMapMode(&c.nMapMode);
         core.SetYDirection(c.nDirection);
         page.calls.clear();
         core.m_nDrawShapeType = c.nType;
@@ -1310,5 +1320,302 @@ TEST_F(CanvasRelease, AShapeRefreshedAfterAnUpdateRepaintsTheLinksAtItsPorts)
         CRect rcBoth;
         rcBoth.UnionRect(rcAll, rcLink);
         EXPECT_EQ(rcBoth == rcAll, c.bReachesLink) << Bounds(c.pShape->GetBoundRect()).left;
+    }
+}
+
+
+// ---------------------------------------------------------------------------------------
+// What each drawing tool asks of the page
+
+namespace {
+
+// A page that records each creation request with its points and makes nothing.
+class GeometryPage : public CFODataModel {
+public:
+    struct Call {
+        std::string op;
+        int nType = 0;
+        std::vector<CPoint> pts;
+        int nValue = 0;  // arrow flag, bulge, or the insert source's resource id plus name length
+    };
+    std::vector<Call> calls;
+
+    CFODrawShape* AddNewShape(int nType, const CRect& rc, const CString&, int) override
+    {
+        return Record("new", nType, {rc.TopLeft(), rc.BottomRight()});
+    }
+    CFODrawShape* CreateLineShape(int nType, const POINT* p, int n, int nArrow) override
+    {
+        return Record("line", nType, std::vector<CPoint>(p, p + n), nArrow);
+    }
+    CFODrawShape* CreateCalloutByType(int nType, const CPoint& c, const CPoint& t, int w, int h, int a) override
+    {
+        return Record("callout", nType, {c, t, CPoint(w, h)}, a);
+    }
+    CFODrawShape* CreateArcShape(int nType, const CPoint& a, const CPoint& b, int nBulge, BOOL) override
+    {
+        return Record("arc", nType, {a, b}, nBulge);
+    }
+    CFODrawShape* CreateArcShape2(const CRect& rc, const CPoint& a, const CPoint& b, BOOL) override
+    {
+        return Record("arc3", 81, {rc.TopLeft(), rc.BottomRight(), a, b});
+    }
+    CFODrawShape* CreateChordShape(const CRect& rc, const CPoint& a, const CPoint& b) override
+    {
+        return Record("chord", 49, {rc.TopLeft(), rc.BottomRight(), a, b});
+    }
+    CFODrawShape* CreateBezierShapeByType(int nType, const FOPPointList& l, int a) override
+    {
+        return Record("bezier", nType, Points(l), a);
+    }
+    CFODrawShape* CreateFreeLineShape(int nType, const FOPPointList& l, BOOL a) override
+    {
+        return Record("free", nType, Points(l), a);
+    }
+    CFODrawShape* CreatePolygonShapeByType(int nType, const FOPPointList& l) override
+    {
+        return Record("polygon", nType, Points(l));
+    }
+    void CreateGridShape(int nType, const CRect& rc, const int*, const int*, const BOOL*, const BOOL*,
+                         const BOOL*) override
+    {
+        Record("grid", nType, {rc.TopLeft(), rc.BottomRight()});
+    }
+    void CreateShapeFromRect(int nType, const CRect& rc, const FOPortRatioList*, const CString& s, UINT n) override
+    {
+        Record("insert", nType, {rc.TopLeft(), rc.BottomRight()}, static_cast<int>(n) + s.GetLength());
+    }
+
+private:
+    CFODrawShape* Record(const char* op, int nType, std::vector<CPoint> pts, int nValue = 0)
+    {
+        calls.push_back({op, nType, std::move(pts), nValue});
+        return nullptr;
+    }
+    static std::vector<CPoint> Points(const FOPPointList& l)
+    {
+        std::vector<CPoint> v;
+        for (INT_PTR i = 0; i < l.GetSize(); ++i)
+            v.push_back(l[i]);
+        return v;
+    }
+};
+
+class CanvasReleaseGeometry : public ::testing::Test {
+protected:
+    CanvasReleaseGeometry()
+    {
+        page.SetCanvasSize(CRect(0, 0, 1000, 1000));
+        page.GetFormProperties()->m_bSnapToGrid = FALSE;
+        LayOut(core, &page, 800, 600);
+        core.m_bSnapToShapes = FALSE;
+        EXPECT_TRUE(wnd.CreateEx(0, nullptr, u"rel", WS_POPUP, CRect(0, 0, 800, 600), nullptr, 0));
+        core.SetCanvasWnd(&wnd);
+    }
+    ~CanvasReleaseGeometry() override
+    {
+        core.ReleaseMouseCapture();
+        core.SetCanvasWnd(nullptr);
+    }
+    CPoint Device(CPoint pt)
+    {
+        core.LPtoDPPoint(&pt);
+        return pt;
+    }
+    void Release(int nMode, int nType, CPoint from, CPoint to)
+    {
+        page.calls.clear();
+        core.cursors.clear();
+        core.m_nDrawShapeType = nType;
+        core.m_nTrackMode = nMode;
+        core.m_ptTrackStart = from;
+        core.m_ptCreateAnchor = Device(from);
+        core.m_ptLastFeedback = Device(to);
+        core.OnLButtonUp(0, Device(to));
+    }
+    // The free-hand tools collect while the canvas holds the mouse.
+    void ReleaseFreeHand(int nMode, int nType, CPoint first, CPoint to)
+    {
+        core.CaptureMouse();
+        core.m_arClickPoints.RemoveAll();
+        core.m_arClickPoints.Add(first);
+        core.m_ptFeedback2 = Device(first);
+        Release(nMode, nType, first, to);
+    }
+    void ExpectToolEnded()
+    {
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_EQ(core.m_nDrawShapeType, 0);
+        EXPECT_FALSE(core.m_bForceConstrain);
+        ASSERT_FALSE(core.cursors.empty());
+        EXPECT_EQ(core.cursors.back(), 32512);
+    }
+    GeometryPage page;
+    CWnd wnd;
+    ReleaseCore core;
+};
+
+using Points = std::vector<CPoint>;
+
+}  // namespace
+
+TEST_F(CanvasReleaseGeometry, EachToolHandsThePageItsGeometryAndEndsTheTool)
+{
+    struct Case {
+        const char* name;
+        int nMode, nType;
+        CPoint from, to;
+        BOOL bConstrain;  // the tool's own constraint (upright rectangle, circle, cross line)
+        int nDirection;   // -1: the page's y axis points up
+        const char16_t* pszInsertFile;
+        BOOL bLimited;  // the page limits drawing
+        std::string op;  // empty: nothing asked of the page
+        int nTypeMade;
+        Points pts;
+        int nValue;
+    };
+    const Case cases[] = {
+        {"rectangle clicked", 24, 30, {200, 200}, {200, 200}, FALSE, 1, u"", FALSE, "new", 30, {{200, 200}, {200, 200}}, 0},
+        {"ellipse clicked", 19, 23, {200, 200}, {200, 200}, FALSE, 1, u"", FALSE, "new", 23, {{200, 200}, {200, 200}}, 0},
+        {"round rectangle clicked", 49, 40, {200, 200}, {200, 200}, FALSE, 1, u"", FALSE, "new", 40,
+         {{200, 200}, {200, 200}}, 0},
+        {"circle tool", 20, 23, {100, 100}, {160, 120}, TRUE, 1, u"", FALSE, "new", 23, {{100, 100}, {160, 160}}, 0},
+        {"upright rectangle", 25, 30, {100, 100}, {160, 120}, TRUE, 1, u"", FALSE, "new", 30, {{100, 100}, {160, 160}}, 0},
+        {"drag past a limiting page", 25, 30, {900, 900}, {1200, 1300}, FALSE, 1, u"", TRUE, "new", 30,
+         {{900, 900}, {1000, 1000}}, 0},
+        {"round from its centre", 20, 274, {100, 100}, {130, 140}, FALSE, 1, u"", FALSE, "new", 274,
+         {{50, 50}, {150, 150}}, 0},
+        {"cross line", 56, 39, {100, 100}, {200, 140}, TRUE, 1, u"", FALSE, "line", 24, {{100, 100}, {200, 100}}, 0},
+        {"arrow line", 56, 25, {100, 100}, {200, 160}, FALSE, 1, u"", FALSE, "line", 24, {{100, 100}, {200, 160}}, 1},
+        {"plain line", 56, 24, {100, 100}, {200, 160}, FALSE, 1, u"", FALSE, "line", 24, {{100, 100}, {200, 160}}, 0},
+        {"callout", 62, 86, {100, 100}, {300, 200}, FALSE, 1, u"", FALSE, "callout", 86,
+         {{300, 200}, {100, 100}, {50, 25}}, 1},
+        {"arc", 65, 47, {100, 100}, {300, 100}, FALSE, 1, u"", FALSE, "arc", 47, {{300, 100}, {100, 100}}, 50},
+        {"arc, y axis up", 65, 47, {100, 100}, {300, 100}, FALSE, -1, u"", FALSE, "arc", 47, {{300, 100}, {100, 100}}, -50},
+        {"arc bulge rounded", 65, 47, {100, 100}, {100, 302}, FALSE, 1, u"", FALSE, "arc", 47, {{100, 302}, {100, 100}}, 51},
+        {"two-point bezier", 89, 36, {101, 100}, {200, 300}, FALSE, 1, u"", FALSE, "bezier", 28,
+         {{101, 100}, {150, 100}, {150, 300}, {200, 300}}, 1},
+        {"two-point bezier of another type", 89, 29, {101, 100}, {200, 300}, FALSE, 1, u"", FALSE, "bezier", 29,
+         {{101, 100}, {150, 100}, {150, 300}, {200, 300}}, 1},
+        {"table dialog cancelled", 24, 42, {200, 200}, {200, 200}, FALSE, 1, u"", FALSE, "", 0, {}, 0},
+        {"insert tool without a source", 52, 34, {200, 200}, {200, 200}, FALSE, 1, u"", FALSE, "", 0, {}, 0},
+        {"insert drag without a source", 53, 34, {200, 200}, {260, 260}, FALSE, 1, u"", FALSE, "", 0, {}, 0},
+        {"insert tool with a file", 52, 34, {200, 200}, {200, 200}, FALSE, 1, u"a.fox", FALSE, "insert", 34,
+         {{200, 200}, {200, 200}}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.SetYDirection(c.nDirection);
+        core.m_bForceConstrain = c.bConstrain;
+        core.m_strInsertFileName = c.pszInsertFile;
+        core.limited = c.bLimited;
+        Release(c.nMode, c.nType, c.from, c.to);
+        if (c.op.empty()) {
+            EXPECT_TRUE(page.calls.empty());
+        } else {
+            ASSERT_EQ(page.calls.size(), 1u);
+            EXPECT_EQ(page.calls[0].op, c.op);
+            EXPECT_EQ(page.calls[0].nType, c.nTypeMade);
+            EXPECT_EQ(page.calls[0].pts, c.pts);
+            EXPECT_EQ(page.calls[0].nValue, c.nValue);
+        }
+        ExpectToolEnded();
+    }
+}
+
+TEST_F(CanvasReleaseGeometry, ThreeClickToolsCollectTwoPointsThenMakeTheShape)
+{
+    struct Phase {
+        int nMode, nNext;
+    };
+    for (const Phase& p : {Phase{68, 69}, {75, 76}, {82, 83}, {70, 71}, {77, 78}, {84, 85}}) {
+        SCOPED_TRACE(p.nMode);
+        core.m_arClickPoints.RemoveAll();
+        core.m_arClickPoints.Add(CPoint(100, 100));
+        Release(p.nMode, 81, {100, 100}, {150, 170});
+        EXPECT_EQ(core.m_nTrackMode, p.nNext);
+        EXPECT_EQ(core.m_nDrawShapeType, 81);
+        ASSERT_EQ(core.m_arClickPoints.GetSize(), 2);
+        EXPECT_EQ(core.m_arClickPoints[1], CPoint(150, 170));
+        EXPECT_TRUE(page.calls.empty());
+    }
+    // The third release: the rectangle of the first two points, the angles from the third and
+    // the release, in the opposite order when the y axis points up.
+    struct Last {
+        int nMode, nType, nDirection;
+        std::string op;
+        Points pts;
+    };
+    const Last lasts[] = {
+        {72, 81, 1, "arc3", {{100, 100}, {200, 180}, {300, 120}, {50, 400}}},
+        {86, 49, -1, "chord", {{100, 100}, {200, 180}, {50, 400}, {300, 120}}},
+    };
+    for (const Last& l : lasts) {
+        SCOPED_TRACE(l.op);
+        core.SetYDirection(l.nDirection);
+        core.m_arClickPoints.RemoveAll();
+        for (CPoint pt : {CPoint(100, 100), CPoint(200, 180), CPoint(300, 120)})
+            core.m_arClickPoints.Add(pt);
+        Release(l.nMode, l.nType, {100, 100}, {50, 400});
+        ASSERT_EQ(page.calls.size(), 1u);
+        EXPECT_EQ(page.calls[0].op, l.op);
+        EXPECT_EQ(page.calls[0].pts, l.pts);
+        EXPECT_EQ(core.m_arClickPoints.GetSize(), 0);
+        ExpectToolEnded();
+    }
+}
+
+TEST_F(CanvasReleaseGeometry, FreeHandToolsMakeTheirShapeOfTwoPointsOrMore)
+{
+    struct Case {
+        int nMode, nType;
+        std::string op;
+    };
+    for (const Case& c : {Case{91, 37, "free"}, Case{93, 38, "polygon"}}) {
+        SCOPED_TRACE(c.op);
+        ReleaseFreeHand(c.nMode, c.nType, {100, 100}, {200, 250});
+        ASSERT_EQ(page.calls.size(), 1u);
+        EXPECT_EQ(page.calls[0].op, c.op);
+        EXPECT_EQ(page.calls[0].nType, c.nType);
+        EXPECT_EQ(page.calls[0].pts, (Points{{100, 100}, {200, 250}}));
+        ExpectToolEnded();
+        // The square around a collected point leaves out its right and bottom edges.
+        ReleaseFreeHand(c.nMode, c.nType, {100, 100}, {104, 100});
+        EXPECT_EQ(page.calls.size(), 1u);
+        ReleaseFreeHand(c.nMode, c.nType, {100, 100}, {96, 96});
+        EXPECT_TRUE(page.calls.empty());
+        EXPECT_EQ(core.m_nTrackMode, c.nMode - 1);
+        core.ReleaseMouseCapture();
+    }
+    // Without the mouse capture the release does nothing at all.
+    core.m_arClickPoints.RemoveAll();
+    core.m_arClickPoints.Add(CPoint(100, 100));
+    core.m_arClickPoints.Add(CPoint(150, 100));
+    Release(91, 37, {100, 100}, {200, 250});
+    EXPECT_TRUE(page.calls.empty());
+    EXPECT_EQ(core.m_nTrackMode, 91);
+    EXPECT_EQ(core.m_arClickPoints.GetSize(), 2);
+}
+
+TEST_F(CanvasRelease, LineFromOneOpenLineToAnotherJoinsBothIntoOnePathAndUndoes)
+{
+    core.m_bJoinOpenPaths = TRUE;
+    Line({CPoint(100, 100), CPoint(200, 100)});
+    Line({CPoint(300, 300), CPoint(400, 300)});
+    const int nBefore = UndoCount();
+    Release(56, 24, CPoint(200, 100), CPoint(300, 300));
+    ASSERT_EQ(page.GetShapeCount(), 1);
+    auto* pPath = dynamic_cast<CFOPathShape*>(page.GetShapeAt(0));
+    ASSERT_NE(pPath, nullptr);
+    std::vector<CPoint> pts;
+    for (int i = 0; i < pPath->GetPointCount(); ++i)
+        pts.push_back(pPath->GetPoint(i));
+    EXPECT_EQ(pts, (std::vector<CPoint>{{100, 100}, {200, 100}, {300, 300}, {400, 300}}));
+    for (int i = UndoCount(); i > nBefore; --i)
+        History().UndoAction();
+    ASSERT_EQ(page.GetShapeCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(dynamic_cast<CFOPathShape*>(page.GetShapeAt(i)), nullptr);
+        EXPECT_EQ(page.GetShapeAt(i)->GetPointCount(), 2);
     }
 }

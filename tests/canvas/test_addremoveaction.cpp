@@ -593,3 +593,46 @@ TEST_F(Links, RealLinksAndPortsAreJoinedAndLeftInPairs)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AddRemove, ShapeListOfAMultiShapeActionTakesAndDropsItsShapes)
+{
+    TaggedShape* a = Add("a");
+    TaggedShape* b = Add("b");
+    const int nRefB = b->GetRefCount();
+    CFOCompList none;
+    CFORemoveCompsAction action(&page, &none);
+    action.AddShape(nullptr);
+    action.AddShape(a);
+    action.AddShape(a);
+    EXPECT_EQ(ListOrder(*action.GetShapeList()), "a");
+    // An array goes in whole, without the duplicate test.
+    FOPContainer array;
+    array.AddRefAppend(a);
+    array.AddRefAppend(b);
+    EXPECT_EQ(action.AddShapes(&array), 2);
+    EXPECT_EQ(ListOrder(*action.GetShapeList()), "a a b");
+    action.RemoveShape(b);
+    EXPECT_EQ(ListOrder(*action.GetShapeList()), "a a");
+    EXPECT_EQ(b->GetRefCount(), nRefB + 1);  // the array's reference only
+    CFOCompList other;
+    other.AddTail(b);
+    action.AddShapeList(&other);
+    EXPECT_EQ(ListOrder(*action.GetShapeList()), "a a b");
+    action.RemoveAllShapes();
+    EXPECT_EQ(action.GetShapeList()->GetCount(), 0);
+    EXPECT_EQ(b->GetRefCount(), nRefB + 2);  // the array's and the other list's
+    a->Release();
+    b->Release();
+}
+
+TEST_F(AddRemove, DeletingAPageOfProtectedShapesRecordsNothing)
+{
+    Add("k")->SetPropBool(P_ID_DELETEPROTECT, TRUE);
+    page.DeleteShapes();
+    EXPECT_FALSE(History().CanUndo());
+    EXPECT_EQ(PageOrder(page), "k");
+}
+
+}  // namespace
