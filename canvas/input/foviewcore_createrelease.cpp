@@ -32,17 +32,6 @@ const char16_t kCrlImageFilter[] =
     u"Bitmaps|*.jpg|PNG -- Portable Network Graphics|*.png|GIF -- CompuServe Bitmap|*.gif|TGA -- Targa "
     u"Bitmap|*.tga|MNG -- PNG Animation|*.mng|ICO -- Windows 3.x/NT Icon Resource|*.ico||";
 
-// A length in points in the logical units of a mapping mode.
-double CrlFromPoints(int nMode, double dPoints)
-{
-    const SIZE ext{1000, 1000};
-    int nUnitX = 0, nUnitY = 0;
-    double dFactorX = 0.0, dFactorY = 0.0;
-    FOMappingModeUnits(nMode, ext, ext, nUnitX, dFactorX, nUnitY, dFactorY);
-    const double v = FOConvertUnit(FO_UNIT_POINT, nUnitX, dPoints);
-    return dFactorX != 0.0 ? v / dFactorX : v;
-}
-
 bool CrlShift(UINT nFlags, BOOL bForce) { return (nFlags & MK_SHIFT) || bForce; }
 
 // The rectangle from the start to the end, normalised, mirrored about the start with bCentre.
@@ -314,7 +303,7 @@ void CFOViewCore::CompleteCreationRelease(UINT nFlags, const CPoint& ptDevice)
         // 40 points in the canvas's own mapping mode.
         int nOffset = 40;
         if (m_nMapMode != MM_ANISOTROPIC)
-            nOffset = static_cast<int>(std::lround(CrlFromPoints(m_nMapMode, 40.0)));
+            nOffset = static_cast<int>(std::lround(FOPointsInMappingMode(m_nMapMode, 40.0)));
         if (GetYDirection() == -1 && nType != 203)
             nOffset = -nOffset;
         m_pModel->CreateDimLineShape(nType, m_ptTrackStart, end, nOffset, TRUE);

@@ -29,17 +29,6 @@ namespace {
 
 constexpr int kRldArrow = 32512;
 
-// A length in points in the logical units of a mapping mode.
-double RldFromPoints(int nMode, double dPoints)
-{
-    const SIZE ext{1000, 1000};
-    int nUnitX = 0, nUnitY = 0;
-    double dFactorX = 0.0, dFactorY = 0.0;
-    FOMappingModeUnits(nMode, ext, ext, nUnitX, dFactorX, nUnitY, dFactorY);
-    const double v = FOConvertUnit(FO_UNIT_POINT, nUnitX, dPoints);
-    return dFactorX != 0.0 ? v / dFactorX : v;
-}
-
 }  // namespace
 
 BOOL CFOViewCore::LoadShapesFromFile(const CString& strPath, BOOL bAppend)
@@ -158,7 +147,7 @@ BOOL CFOViewCore::ReloadShapes(FOPContainer* pRead, BOOL bAppend, BOOL bFromFile
 
 void CFOViewCore::ApplyDefaultDistance()
 {
-    const int nTen = static_cast<int>(std::lround(RldFromPoints(m_nMapMode, 10.0)));
+    const int nTen = static_cast<int>(std::lround(FOPointsInMappingMode(m_nMapMode, 10.0)));
     FOGetCanvasMeasures().nTenPointLength = nTen;
     FODefaultDistance = nTen;
     // The anchor shapes' distance: 10 of the page's measuring units.
@@ -188,7 +177,7 @@ void CFOViewCore::ChangeMapMode(const int* pnMode)
     m_pModel->UpdatePageFromPrinter();
     UpdateRulers();
     // 8 points: the snap tolerance and the height of the label font, made from the kit's font.
-    const int nEight = static_cast<int>(RldFromPoints(*pnMode, 8.0));
+    const int nEight = static_cast<int>(FOPointsInMappingMode(*pnMode, 8.0));
     m_nOrthoSnapTolerance = nEight;
     LOGFONT lf{};
     FOGlobalResources& res = FOGetGlobalResources();
@@ -201,10 +190,10 @@ void CFOViewCore::ChangeMapMode(const int* pnMode)
         shared.pLabelFont = std::move(pFont);
     if (*pnMode != MM_ANISOTROPIC) {
         // The four lengths are kept in points and converted each time from them.
-        m_nDimExtC = static_cast<int>(RldFromPoints(*pnMode, 4000.0));
-        m_nDimExtA = static_cast<int>(std::lround(RldFromPoints(*pnMode, 40.0)));
-        m_nDimExtB = static_cast<int>(std::lround(RldFromPoints(*pnMode, 50.0)));
-        m_nDimExtD = static_cast<int>(std::lround(RldFromPoints(*pnMode, 17.0)));
+        m_nDimExtC = static_cast<int>(FOPointsInMappingMode(*pnMode, 4000.0));
+        m_nDimExtA = static_cast<int>(std::lround(FOPointsInMappingMode(*pnMode, 40.0)));
+        m_nDimExtB = static_cast<int>(std::lround(FOPointsInMappingMode(*pnMode, 50.0)));
+        m_nDimExtD = static_cast<int>(std::lround(FOPointsInMappingMode(*pnMode, 17.0)));
     }
 }
 
@@ -214,8 +203,8 @@ void CFOViewCore::SetPageSizeInUnits(const SIZE* pSize)
         return;
     double x = pSize->cx, y = pSize->cy;
     if (m_nMapMode != MM_TEXT && m_nMapMode != MM_ISOTROPIC && m_nMapMode != MM_ANISOTROPIC) {
-        x = RldFromPoints(m_nMapMode, x);
-        y = RldFromPoints(m_nMapMode, y);
+        x = FOPointsInMappingMode(m_nMapMode, x);
+        y = FOPointsInMappingMode(m_nMapMode, y);
     }
     // Truncated; the small allowance keeps a whole result from falling one short.
     const SIZE size{static_cast<int>(x + 1e-3), static_cast<int>(y + 1e-3)};

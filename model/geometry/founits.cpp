@@ -181,6 +181,16 @@ void FOMappingModeUnits(int mapMode, const SIZE& windowExt, const SIZE& viewport
     }
 }
 
+double FOPointsInMappingMode(int mapMode, double dPoints)
+{
+    const SIZE ext{1000, 1000};
+    int nUnitX = 0, nUnitY = 0;
+    double dFactorX = 0.0, dFactorY = 0.0;
+    FOMappingModeUnits(mapMode, ext, ext, nUnitX, dFactorX, nUnitY, dFactorY);
+    const double v = FOConvertUnit(FO_UNIT_POINT, nUnitX, dPoints);
+    return dFactorX != 0.0 ? v / dFactorX : v;
+}
+
 FOScreenResolutionSource FOSetScreenResolutionSource(FOScreenResolutionSource source)
 {
     return std::exchange(g_pResolutionSource, source);

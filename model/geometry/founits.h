@@ -52,6 +52,9 @@ double FOUnitToPixelsF(int unit, double value, BOOL bVertical);
 // the outputs are left alone for other modes.
 void FOMappingModeUnits(int mapMode, const SIZE& windowExt, const SIZE& viewportExt, int& unitX, double& factorX,
                         int& unitY, double& factorY);
+// A length in points in the logical units of a mapping mode (its horizontal unit, at equal
+// extents); the points themselves for a mode without units.
+double FOPointsInMappingMode(int mapMode, double dPoints);
 
 // Where the screen's logical pixels per inch come from (96 by 96 until the drawing layer
 // installs its own). Each conversion reads it once and keeps the answer.

@@ -47,18 +47,6 @@ CObject* ReadOwnedObject(CArchive& ar, const CRuntimeClass* pRequested)
     return pObject;
 }
 
-// A point outside the stored range is refused with the shape's class and the point; the
-// archive's exception adds the file.
-void CheckCoordinates(CArchive& ar, const CObject& shape, const POINT& pt)
-{
-    if (FOIsStoredCoordinate(pt))
-        return;
-    CString strDetail;
-    strDetail.Format(u"shape coordinate out of range: %s at (%ld, %ld)",
-                     CString::FromUtf8(shape.GetRuntimeClass()->m_lpszClassName), long(pt.x), long(pt.y));
-    AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName, strDetail);
-}
-
 // The writer's side of the reader's check: a stored point and its image through the stored
 // transform (none: as it is) both lie in the range, or nothing that the reader would refuse is
 // written.
@@ -202,11 +190,11 @@ void CFODrawShape::Serialize(CArchive& ar)
     for (LONG i = 0; i < nPoints; ++i) {
         POINT pt{ReadLong(ar), 0};
         pt.y = ReadLong(ar);
-        CheckCoordinates(ar, *this, pt);
+        FOCheckStoredCoordinate(ar, *this, pt);
         m_basePoints[static_cast<std::size_t>(i)] = pt;
         if (m_pMatrix)
             m_pMatrix->TransformPoint(pt);
-        CheckCoordinates(ar, *this, pt);
+        FOCheckStoredCoordinate(ar, *this, pt);
         m_points[static_cast<std::size_t>(i)] = pt;
     }
     if (nFormat < 16)
@@ -227,10 +215,10 @@ void CFODrawShape::Serialize(CArchive& ar)
         LONG centre[2] = {0, 0};
         ar.EnsureRead(centre, sizeof(centre));
         CPoint pt(centre[0], centre[1]);
-        CheckCoordinates(ar, *this, pt);
+        FOCheckStoredCoordinate(ar, *this, pt);
         m_anchors[kAnchorCenter][1] = pt;
         GetOrCreateMatrix()->TransformPoint(pt);
-        CheckCoordinates(ar, *this, pt);
+        FOCheckStoredCoordinate(ar, *this, pt);
         m_anchors[kAnchorCenter][0] = pt;
     }
     // A stored centre stands; recomputed from the bounds it would move by the pixel the bounds
@@ -348,3 +336,13 @@ BOOL CFODrawShape::CreateDimension(const CPoint& ptFirst, const CPoint& ptSecond
 }
 
 BOOL CFODrawShape::CreateCallout(const CPoint&, const CPoint&, int, int) { return FALSE; }
+
+void FOCheckStoredCoordinate(CArchive& ar, const CObject& shape, const POINT& pt)
+{
+    if (FOIsStoredCoordinate(pt))
+        return;
+    CString strDetail;
+    strDetail.Format(u"shape coordinate out of range: %s at (%ld, %ld)",
+                     CString::FromUtf8(shape.GetRuntimeClass()->m_lpszClassName), long(pt.x), long(pt.y));
+    AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName, strDetail);
+}

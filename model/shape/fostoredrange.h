@@ -3,6 +3,9 @@
 // shapes cannot overflow. The reader refuses a point outside it and the writer writes none.
 #include "geometry.h"
 
+class CArchive;
+class CObject;
+
 constexpr LONG kFOMaxStoredCoordinate = 0x3FFFFFFF;
 
 inline bool FOIsStoredCoordinate(const POINT& pt)
@@ -10,6 +13,10 @@ inline bool FOIsStoredCoordinate(const POINT& pt)
     return pt.x >= -kFOMaxStoredCoordinate && pt.x <= kFOMaxStoredCoordinate && pt.y >= -kFOMaxStoredCoordinate &&
            pt.y <= kFOMaxStoredCoordinate;
 }
+
+// A point outside the stored range is refused with the shape's class and the point (an archive
+// exception; the archive adds the file).
+void FOCheckStoredCoordinate(CArchive& ar, const CObject& shape, const POINT& pt);
 
 // Text is laid out within half that range, so that its sums and extents stay in the int range
 // for a shape anywhere.

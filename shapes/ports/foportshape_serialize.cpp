@@ -30,18 +30,6 @@ double ReadDouble(CArchive& ar)
     return d;
 }
 
-// A point outside the stored range is refused as for every shape: the mark and bounds around
-// it would leave the int range.
-void CheckCoordinates(CArchive& ar, const CObject& shape, const POINT& pt)
-{
-    if (FOIsStoredCoordinate(pt))
-        return;
-    CString strDetail;
-    strDetail.Format(u"shape coordinate out of range: %s at (%ld, %ld)",
-                     CString::FromUtf8(shape.GetRuntimeClass()->m_lpszClassName), long(pt.x), long(pt.y));
-    AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName, strDetail);
-}
-
 LONG ReadCount(CArchive& ar, ULONGLONG nBytesEach, const char16_t* pszWhat)
 {
     const LONG n = ReadPortLong(ar);
@@ -88,7 +76,7 @@ void CFOPortShape::Serialize(CArchive& ar)
         ResolvePropertyRefs();
     const LONG x = ReadPortLong(ar);
     const LONG y = ReadPortLong(ar);
-    CheckCoordinates(ar, *this, POINT{x, y});
+    FOCheckStoredCoordinate(ar, *this, POINT{x, y});
     const double rx = ReadDouble(ar);
     const double ry = ReadDouble(ar);
     delete m_pMatrix;
@@ -129,10 +117,10 @@ void CFOPortShape::ReadOldRecord(CArchive& ar, int nFormat)
         POINT pt;
         pt.x = ReadPortLong(ar);
         pt.y = ReadPortLong(ar);
-        CheckCoordinates(ar, *this, pt);
+        FOCheckStoredCoordinate(ar, *this, pt);
         m_basePoints[static_cast<std::size_t>(i)] = pt;
         m_pMatrix->TransformPoint(pt);
-        CheckCoordinates(ar, *this, pt);
+        FOCheckStoredCoordinate(ar, *this, pt);
         m_points[static_cast<std::size_t>(i)] = pt;
     }
     if (nFormat < 16) {
@@ -155,10 +143,10 @@ void CFOPortShape::ReadOldRecord(CArchive& ar, int nFormat)
         POINT pt;
         pt.x = ReadPortLong(ar);
         pt.y = ReadPortLong(ar);
-        CheckCoordinates(ar, *this, pt);
+        FOCheckStoredCoordinate(ar, *this, pt);
         m_anchors[kAnchorCenter][1] = pt;
         m_pMatrix->TransformPoint(pt);
-        CheckCoordinates(ar, *this, pt);
+        FOCheckStoredCoordinate(ar, *this, pt);
         m_anchors[kAnchorCenter][0] = pt;
     }
     ReadPortLong(ar);
