@@ -189,6 +189,16 @@ TEST_F(ShapeAnchor, MovedAnchorsGoByThePageOffsetThroughTheTransform)
     }
 }
 
+// A rotation centre moved off the middle stays where it was put when the bounds are made again.
+TEST_F(ShapeAnchor, AMovedRotationCentreStandsThroughABoundsUpdate)
+{
+    auto pShape = NewRail();
+    pShape->SetFrameHandles(TRUE);  // a shape that turns
+    pShape->SetCenterAnchorPoint(CPoint(150, 160));
+    pShape->UpdateBounds();
+    EXPECT_EQ(pShape->GetCenterAnchorPoint(), CPoint(150, 160));
+}
+
 TEST_F(ShapeAnchor, SettingAnAnchorStoresItsBasePoint)
 {
     auto pShape = NewRail();
