@@ -870,6 +870,31 @@ TEST_F(CanvasRunPress, ListArrowsStepTheListAndSelectIt)
     }
 }
 
+// The text tool's click on a grid's cell selects the grid and ends the tool: no text is made
+// over the grid.
+TEST_F(CanvasPress, TheTextToolOnAGridCellSelectsTheGridAndMakesNoText)
+{
+    auto* pGrid = new CFOPNewGridShape;
+    const std::vector<FOPGridColumnDesc> desc{{FOP_GRID_TEXT, CString(u"T"), 100, 0}, {FOP_GRID_TEXT, CString(u"U"), 100, 0}};
+    pGrid->CreateWithColumns(CRect(20, 420, 420, 590), CString(u"grid"), desc, 3);
+    pGrid->RecalcLayout();
+    page.AddShape(pGrid);
+    const int nShapes = page.GetShapeCount();
+    const CPoint at = pGrid->CalcCellRect(1, 1, 0, pGrid->GetLayout().rects[FOP_GR_CELLS].top, 0).CenterPoint();
+    core.m_nDrawShapeType = 2;
+    core.m_nTrackMode = 23;
+    core.OnLButtonDown(MK_LBUTTON, Device(at));
+    core.OnLButtonUp(0, Device(at));
+    EXPECT_EQ(core.GetFirstSelected(), pGrid);
+    EXPECT_EQ(page.GetShapeCount(), nShapes);
+    EXPECT_EQ(core.m_nDrawShapeType, 0);
+    EXPECT_EQ(core.m_nTrackMode, 0);
+    core.ReleaseMouseCapture();
+    core.SetMouseOverShape(nullptr);
+    core.ClearSelection(FALSE, FALSE, FALSE);
+    page.RemoveShape(pGrid);
+}
+
 // A press on a grid's arrow starts the grid's cell tracker, also when the grid lies in a
 // composite that lets its children take the hit.
 TEST_F(CanvasRunPress, AGridInACompositeTakesItsCellPressAsOnThePage)
