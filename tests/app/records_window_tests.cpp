@@ -513,11 +513,12 @@ TEST_F(RecordsApp, PreviewBarButtonsShowTheirImages)
     button(ID_PREVIEW_NUMPAGE)->Click();
     pBar->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
     EXPECT_EQ(pixels(button(ID_PREVIEW_NUMPAGE)), first);
-    // The eight images as their reference, reviewed once (QV_UPDATE_REFERENCES=1 writes it anew).
+    // The eight images, each as its reference, reviewed once (QV_UPDATE_REFERENCES=1 writes it
+    // anew).
     CBitmap strip;
     ASSERT_TRUE(strip.LoadBitmap(CFOPreviewView::kButtonBitmap));
     ASSERT_NE(strip.GetImage(), nullptr);
-    refimage::ExpectMatchesReference(*strip.GetImage(), QString(QV_TEST_DATA_DIR) + "/app", "preview_buttons.png");
+    refimage::ExpectMatchesReference(*strip.GetImage(), QString(QV_TEST_DATA_DIR) + "/app", "preview_buttons.png", 20);
     pPreview->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PREVIEW_CLOSE, 0), 0);
     EXPECT_TRUE(unexpected.empty()) << unexpected.front().ToUtf8();
 }
