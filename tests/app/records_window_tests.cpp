@@ -152,6 +152,12 @@ protected:
         xdisplay::Pump(100);
         return pPreview;
     }
+    // The bar of a preview of a canvas view, null for any other.
+    static CFOPreviewBar* BarOf(CFOPreviewView* pPreview)
+    {
+        auto* pView = pPreview ? dynamic_cast<CFODrawView*>(pPreview->GetPrintView()) : nullptr;
+        return pView ? pView->GetPreviewBar() : nullptr;
+    }
     static CQuorvantisView* ShownView(CMainFrame* pMain)
     {
         auto* pChild = dynamic_cast<CChildFrame*>(pMain->MDIGetActive());
@@ -444,9 +450,7 @@ TEST_F(RecordsApp, PreviewBarButtonsAreFlatWithTheHoverCursor)
     CUiScript script([&](const CString& s) { unexpected.push_back(s); });
     CFOPreviewView* pPreview = PreviewSample(script);
     ASSERT_NE(pPreview, nullptr);
-    auto* pView = dynamic_cast<CFODrawView*>(pPreview->GetPrintView());
-    ASSERT_NE(pView, nullptr);
-    CFOPreviewBar* pBar = pView->GetPreviewBar();
+    CFOPreviewBar* pBar = BarOf(pPreview);
     ASSERT_NE(pBar, nullptr);
     const std::pair<UINT, const char*> buttons[] = {
         {ID_PREVIEW_PRINT, "&Print..."}, {ID_PREVIEW_NEXT, "&Next"},       {ID_PREVIEW_PREV, "&Previous"},
@@ -475,9 +479,7 @@ TEST_F(RecordsApp, PreviewBarButtonsShowTheirImages)
     CUiScript script([&](const CString& s) { unexpected.push_back(s); });
     CFOPreviewView* pPreview = PreviewSample(script);
     ASSERT_NE(pPreview, nullptr);
-    auto* pView = dynamic_cast<CFODrawView*>(pPreview->GetPrintView());
-    ASSERT_NE(pView, nullptr);
-    CFOPreviewBar* pBar = pView->GetPreviewBar();
+    CFOPreviewBar* pBar = BarOf(pPreview);
     ASSERT_NE(pBar, nullptr);
     const auto button = [&](UINT nCommand) { return dynamic_cast<CFOFlatImageButton*>(pBar->GetButton(nCommand)); };
     const auto pixels = [](const CFOFlatImageButton* pButton) {

@@ -875,6 +875,22 @@ protected:
         button.SetBackColor(crBack);
         button.SetPatternColor(crPattern);
     }
+    // What a fill gives on its own inside the sample, on a bitmap of the button's size.
+    template <typename Fill>
+    QImage Reference(Fill&& fill) const
+    {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap bmp;
+        bmp.CreateBitmap(60, 30, 1, 32, nullptr);
+        CBitmap* pOld = dc.SelectObject(&bmp);
+        CRgn clip;
+        clip.CreateRectRgnIndirect(&rcSample);
+        dc.SelectClipRgn(&clip);
+        fill(&dc, &clip);
+        dc.SelectObject(pOld);
+        return bmp.GetImage()->convertToFormat(QImage::Format_RGB32);
+    }
     const COLORREF crBack = RGB(200, 30, 40), crPattern = RGB(20, 40, 220);
     const CRect rcSample{2, 2, 58, 28};
     ScHost host;
@@ -893,20 +909,6 @@ TEST_F(FillSampleButton, EachTypeRangeDrawsItsOwnFill)
                 if (a.pixel(x, y) != b.pixel(x, y))
                     return false;
         return true;
-    };
-    // What the gradient and texture drawing give on their own, on a bitmap of the same size.
-    auto reference = [&](auto&& fill) {
-        CDC dc;
-        dc.CreateCompatibleDC(nullptr);
-        CBitmap bmp;
-        bmp.CreateBitmap(60, 30, 1, 32, nullptr);
-        CBitmap* pOld = dc.SelectObject(&bmp);
-        CRgn clip;
-        clip.CreateRectRgnIndirect(&rcSample);
-        dc.SelectClipRgn(&clip);
-        fill(&dc, &clip);
-        dc.SelectObject(pOld);
-        return bmp.GetImage()->convertToFormat(QImage::Format_RGB32);
     };
 
     // 0: "None" on white in a black frame.
@@ -946,7 +948,7 @@ TEST_F(FillSampleButton, EachTypeRangeDrawsItsOwnFill)
 
     // 50: gradient 8 as the gradient drawing makes it, inside the black frame.
     const QImage gradient = draw(50);
-    const QImage gradientRef = reference([&](CDC* pDC, CRgn* pClip) { FODrawGradientRect(pDC, rcSample, crBack, crPattern, 8, pClip); });
+    const QImage gradientRef = Reference([&](CDC* pDC, CRgn* pClip) { FODrawGradientRect(pDC, rcSample, crBack, crPattern, 8, pClip); });
     EXPECT_TRUE(sameInside(gradient, gradientRef, CRect(3, 3, 57, 27)));
     EXPECT_EQ(gradient.pixel(3, 3), gradientRef.pixel(3, 3));
     EXPECT_EQ(gradient.pixel(56, 26), gradientRef.pixel(56, 26));
@@ -954,7 +956,7 @@ TEST_F(FillSampleButton, EachTypeRangeDrawsItsOwnFill)
     // 70: texture 8 inside the sunken frame.
     const QImage texture = draw(70);
     const QImage textureRef =
-        reference([&](CDC* pDC, CRgn* pClip) { FOGetVisualProxy()->FillTextureRect(pDC, rcSample, TRUE, 8, pClip); });
+        Reference([&](CDC* pDC, CRgn* pClip) { FOGetVisualProxy()->FillTextureRect(pDC, rcSample, TRUE, 8, pClip); });
     EXPECT_TRUE(sameInside(texture, textureRef, CRect(4, 4, 56, 26)));
     EXPECT_EQ(texture.pixel(3, 3), qRgb(0, 0, 0));  // the inner frame's dark side
 
@@ -993,22 +995,14 @@ TEST_F(FillSampleButton, FurtherGradientsComeFromTheProxyInTheTwoColours)
         SCOPED_TRACE(nType);
         button.SetBrushType(nType);
         const QImage drawn = ScDrawItem(button, 60, 30, 0);
-        CDC dc;
-        dc.CreateCompatibleDC(nullptr);
-        CBitmap bmp;
-        bmp.CreateBitmap(60, 30, 1, 32, nullptr);
-        CBitmap* pOld = dc.SelectObject(&bmp);
-        CRgn clip;
-        clip.CreateRectRgnIndirect(&rcSample);
-        dc.SelectClipRgn(&clip);
-        CFOPVisualProxy* pProxy = FOGetVisualProxy();
-        FOPGradient gradient = pProxy->GetCustomGradient();
-        gradient.SetStartColor(crBack);
-        gradient.SetEndColor(crPattern);
-        pProxy->FillGradientRectEx(&dc, rcSample, TRUE, nType - 92, &crBack, &crPattern, 0, &clip,
-                                   nType == 110 ? &gradient : nullptr);
-        dc.SelectObject(pOld);
-        const QImage reference = bmp.GetImage()->convertToFormat(QImage::Format_RGB32);
+        const QImage reference = Reference([&](CDC* pDC, CRgn* pClip) {
+            CFOPVisualProxy* pProxy = FOGetVisualProxy();
+            FOPGradient gradient = pProxy->GetCustomGradient();
+            gradient.SetStartColor(crBack);
+            gradient.SetEndColor(crPattern);
+            pProxy->FillGradientRectEx(pDC, rcSample, TRUE, nType - 92, &crBack, &crPattern, 0, pClip,
+                                       nType == 110 ? &gradient : nullptr);
+        });
         int nDiffer = 0;
         for (int y = 4; y < 26; ++y)
             for (int x = 4; x < 56; ++x)
