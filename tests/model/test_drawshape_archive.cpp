@@ -228,8 +228,8 @@ TEST_F(ShapeArchive, ReadsEachFieldFromTheFormatThatBringsIt)
         Case c{15, {}, 0, 12, CPoint(11, 2), 1, CPoint(15, 6)};
         c.bytes.newClass(1, "CFODrawShape").i32(15).i32(12).i32(6).i32(0);
         inlineMatrix(c.bytes, 10.0);
-        c.bytes.u16(0).i32(1).i32(1).i32(2).i32(9).i32(9).i32(9).i32(4).i32(8).i32(8).i32(1).str(u"s").i32(3);
-        c.bytes.i32(5).i32(6);
+        c.bytes.u16(0).i32(2).i32(1).i32(2).i32(21).i32(22).i32(9).i32(9).i32(9).i32(4).i32(8).i32(8).i32(1).str(u"s");
+        c.bytes.i32(3).i32(5).i32(6);
         cases.push_back(c);
     }
     {
@@ -250,9 +250,16 @@ TEST_F(ShapeArchive, ReadsEachFieldFromTheFormatThatBringsIt)
         EXPECT_EQ(pShape->GetTabOrder(), 6);
         EXPECT_EQ(pShape->GetObjectNumber(), 4);
         EXPECT_EQ(pShape->GetWithLabel(), c.nWithLabel);
-        ASSERT_EQ(pShape->GetPointCount(), 1);
+        ASSERT_EQ(pShape->GetPointCount(), c.nFormat == 15 ? 2 : 1);
         EXPECT_EQ(CPoint(pShape->GetPointArray()[0]), c.ptFirst);
         EXPECT_EQ(pShape->GetRotateCenter(), c.ptCentre);
+        // The page updates the bounds and the centre of every shape it reads: a stored centre,
+        // off the middle of the two points in format 15, stands.
+        if (c.nFormat >= 15) {
+            pShape->UpdateBounds();
+            pShape->UpdateRotateCenter();
+            EXPECT_EQ(pShape->GetRotateCenter(), c.ptCentre);
+        }
     }
 }
 
