@@ -14,6 +14,7 @@
 #include "forms/folistctrlshape.h"
 #include "grid/fopnewgridshape.h"
 #include "grid/fogridshape.h"
+#include "ports/fosubgraphshape.h"
 #include "wnd.h"
 
 #include <cmath>
@@ -41,7 +42,9 @@ public:
         pLink->AddRef();
         return pLink;
     }
+    BOOL CanEditShape(CFODrawShape*) override { return !refuseEdit; }
     std::vector<CRect> placed;
+    BOOL refuseEdit = FALSE;  // the host refuses in-place text editing
 };
 
 class CanvasPress : public ShapePage {
@@ -769,10 +772,22 @@ TEST_F(CanvasRunPress, PressReachesTheFormShape)
     EXPECT_EQ(core.m_pEditControlShape, inner);
     EXPECT_EQ(edit->presses, 2);
 
-    // Composites that let no child take the hit keep the press themselves.
-    ASSERT_TRUE(outer->SetPropBool(P_ID_ALLOW_HIT_CHILD, FALSE));
+    // A disabled child is passed over: its composite, which no other child of it lets take the
+    // hit, keeps the press.
+    ASSERT_TRUE(inner->SetPropBool(P_ID_DISABLED, TRUE));
     POINT pt{425, 320};
+    EXPECT_EQ(core.GetRunModeTarget(outer, 0, &pt), inner->GetParentShape());
+    ASSERT_TRUE(inner->SetPropBool(P_ID_DISABLED, FALSE));
+
+    // Composites that let no child take the hit, or no label be selected, keep the press
+    // themselves; a disabled composite takes none.
+    ASSERT_TRUE(outer->SetPropBool(P_ID_COMPOSITE_ALLOWLABEL_SELECT, FALSE));
     EXPECT_EQ(core.GetRunModeTarget(outer, 0, &pt), outer);
+    ASSERT_TRUE(outer->SetPropBool(P_ID_COMPOSITE_ALLOWLABEL_SELECT, TRUE));
+    ASSERT_TRUE(outer->SetPropBool(P_ID_ALLOW_HIT_CHILD, FALSE));
+    EXPECT_EQ(core.GetRunModeTarget(outer, 0, &pt), outer);
+    ASSERT_TRUE(outer->SetPropBool(P_ID_DISABLED, TRUE));
+    EXPECT_EQ(core.GetRunModeTarget(outer, 0, &pt), nullptr);
 }
 
 TEST_F(CanvasRunPress, TableCellsOpenTheTextEditor)
@@ -789,6 +804,13 @@ TEST_F(CanvasRunPress, TableCellsOpenTheTextEditor)
     EXPECT_EQ(core.m_pEditTextShape, nullptr);
     EXPECT_EQ(core.m_pMouseOverShape, pTable);
     EXPECT_EQ(core.m_nTrackMode, 0);
+    // A host that refuses editing: the cell becomes active, the press goes to the table.
+    core.refuseEdit = TRUE;
+    core.OnLButtonDown(0, Device(CPoint(static_cast<int>((cols[2] + cols[3]) / 2), static_cast<int>((rows[0] + rows[1]) / 2))));
+    EXPECT_EQ(pTable->GetActiveCell(), pTable->GetCell(0, 2));
+    EXPECT_EQ(core.m_pEditTextShape, nullptr);
+    EXPECT_EQ(core.m_pMouseOverShape, pTable);
+    core.refuseEdit = FALSE;
     // In a cell: that cell becomes active and the table's text is edited.
     core.OnLButtonDown(0, Device(CPoint(static_cast<int>((cols[1] + cols[2]) / 2), static_cast<int>((rows[1] + rows[2]) / 2))));
     ASSERT_NE(pTable->GetActiveCell(), nullptr);
@@ -822,6 +844,33 @@ TEST_F(CanvasRunPress, EmptyCanvasStartsPanning)
     EXPECT_FALSE(core.HasCapture());
 }
 
+
+// A press on a sub-graph's button expands or collapses it; then the press reaches its child.
+TEST_F(CanvasRunPress, ASubGraphButtonTogglesTheSubGraph)
+{
+    auto* pSub = new CFOPSubGraphShape;
+    pSub->Create(CRect(100, 450, 400, 590), CString());
+    auto* pBox = new PressFormShape("box", CRect(150, 500, 200, 550));
+    pSub->AddChild(pBox);
+    page.AddShape(pSub);
+    ASSERT_TRUE(pSub->IsExpanded());
+    for (BOOL bExpandedAfter : {FALSE, TRUE}) {
+        SCOPED_TRACE(bExpandedAfter);
+        CImageDC dc(1000, 1000);
+        pSub->OnDraw(&dc);  // places the button
+        const CPoint ptButton = pSub->GetButtonRect().CenterPoint();
+        ASSERT_EQ(page.HitTestShapes(ptButton), pSub);
+        core.OnLButtonDown(0, Device(ptButton));
+        core.OnLButtonUp(0, Device(ptButton));
+        EXPECT_EQ(pSub->IsExpanded(), bExpandedAfter);
+        EXPECT_EQ(core.m_pMouseOverShape, pSub);
+        EXPECT_EQ(pBox->presses, 0);
+    }
+    core.OnLButtonDown(0, Device(CPoint(175, 525)));
+    EXPECT_EQ(pBox->presses, 1);
+    EXPECT_EQ(core.m_pEditControlShape, pBox);
+    core.SetMouseOverShape(nullptr);
+}
 
 // A shape that keeps the presses it is handed.
 class PressPlainShape : public TaggedShape {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <vector>
 
 namespace {
 
@@ -82,6 +83,67 @@ TEST_F(ShapeProps, DefaultsAnswerWithoutHolder)
     EXPECT_FLOAT_EQ(v.m_fValue, 9.0f);
     ASSERT_TRUE(shape.GetPropValue(v, P_ID_SHADOW_COLOR));
     EXPECT_EQ(v.m_crValue, FOGetGlobalResources().m_crBtnShadow);
+}
+
+// Every id of the built-in table, by groups of one kind and value (style defaults off).
+TEST_F(ShapeProps, EveryTableIdAnswersItsDefault)
+{
+    const FOGlobalResources& g = FOGetGlobalResources();
+    struct Group {
+        std::vector<int> ids;
+        int nKind;
+        int nValue;  // bool, int and colour members
+        double dValue;
+    } groups[] = {
+        {{1002, 1003, 1004, 1110, 1350, 1351, 1352, 1535, 1541, 1544, 1902, 1904, 1925, 1926, 1933}, FOP_KIND_STRING, 0, 0},
+        {{1105}, FOP_KIND_DOUBLE, 0, 0.0},
+        {{1106}, FOP_KIND_DOUBLE, 0, 100.0},
+        {{1532}, FOP_KIND_DOUBLE, 0, 1.0},
+        {{1109, 1318, 1400, 1401, 1513, 1703, 1718, 1720, 1721, 1723, 1724, 1900, 1901, 1936, 1937}, FOP_KIND_INT, 0, 0},
+        {{1300, 1301, 1302, 1303, 1304, 1305, 1306, 1307, 1310, 1312, 1313, 1314, 1315, 1316, 1509, 1510, 1511, 1514,
+          1531, 1534, 1540, 1543, 1700, 1704, 1711, 1733},
+         FOP_KIND_BOOL, FALSE, 0},
+        {{1308}, FOP_KIND_BOOL, g.m_bExpandEditCenter ? TRUE : FALSE, 0},
+        {{1309, 1311, 1317, 1331, 1503, 1539, 1609, 1714, 1719, 1734}, FOP_KIND_BOOL, TRUE, 0},
+        {{1332}, FOP_KIND_INT, 2, 0},
+        {{1402, 1403}, FOP_KIND_INT, 5, 0},
+        {{1404, 1405}, FOP_KIND_INT, 6, 0},
+        {{1501, 1502, 1701, 1709, 1715}, FOP_KIND_INT, 1, 0},
+        {{1707, 1708}, FOP_KIND_INT, 4, 0},
+        {{1710, 1716}, FOP_KIND_INT, 3, 0},
+        {{1717}, FOP_KIND_INT, 255, 0},
+        {{1722}, FOP_KIND_INT, 20, 0},
+        {{1935}, FOP_KIND_INT, -1, 0},
+        {{1508}, FOP_KIND_INT, 400, 0},
+        {{1507, 1512, 1702, 1706, 1713}, FOP_KIND_COLOR, 0, 0},
+        {{1542}, FOP_KIND_COLOR, 255, 0},
+        {{1712}, FOP_KIND_COLOR, 0xFFFFFF, 0},
+        {{9130, 9131}, FOP_KIND_INT, -1, 0},
+        {{9210}, FOP_KIND_STRING, 0, 0},
+        {{9120, 9125, 9140}, FOP_KIND_BOOL, FALSE, 0},
+    };
+    CFODrawShape shape;
+    for (const Group& group : groups) {
+        for (int nId : group.ids) {
+            SCOPED_TRACE(nId);
+            FOPPropertyValue v;
+            ASSERT_TRUE(shape.GetPropValue(v, nId));
+            EXPECT_EQ(v.m_nKind, group.nKind);
+            switch (group.nKind) {
+            case FOP_KIND_STRING: EXPECT_EQ(v.m_strValue, CString()); break;
+            case FOP_KIND_DOUBLE: EXPECT_EQ(v.m_dValue, group.dValue); break;
+            case FOP_KIND_BOOL: EXPECT_EQ(v.m_bValue ? TRUE : FALSE, group.nValue); break;
+            case FOP_KIND_COLOR: EXPECT_EQ(v.m_crValue, static_cast<COLORREF>(group.nValue)); break;
+            default: EXPECT_EQ(v.m_nValue, group.nValue); break;
+            }
+        }
+    }
+    FOPPropertyValue v;
+    ASSERT_TRUE(shape.GetPropValue(v, P_ID_TOOPTIP));
+    EXPECT_EQ(v.m_strValue, g.m_strToolTipDefault);
+    ASSERT_TRUE(shape.GetPropValue(v, P_ID_FONT_HEIGHT));
+    EXPECT_EQ(v.m_nKind, FOP_KIND_INT);
+    EXPECT_EQ(v.m_nValue, shape.GetFontPointSize(g.m_fDefaultFontPointSize, nullptr, TRUE));
 }
 
 TEST_F(ShapeProps, UnknownIdsAnswerFalseAndLeaveTypedOutputs)
@@ -225,6 +287,51 @@ TEST_F(ShapeProps, StandardObjectIdsAreCreatedOnFirstSet)
     }
 }
 
+// A first non-default setting of each id the shape knows makes a user property of that id,
+// which then answers the value.
+TEST_F(ShapeProps, EveryKnownIdGetsItsUserPropertyOnFirstSet)
+{
+    struct Group {
+        std::vector<int> ids;
+        int nKind;
+    } groups[] = {
+        {{1002, 1003, 1004, 1110, 1350, 1351, 1352, 1504, 1535, 1541, 1544, 1902, 1904, 1925, 1926, 1933},
+         FOP_KIND_STRING},
+        {{1105, 1106, 1532}, FOP_KIND_DOUBLE},
+        {{1109, 1318, 1332, 1400, 1401, 1402, 1403, 1404, 1405, 1501, 1502, 1508, 1513, 1701, 1703, 1707, 1708, 1709,
+          1710, 1715, 1716, 1718, 1720, 1721, 1722, 1723, 1724, 1900, 1935, 1936, 1937},
+         FOP_KIND_INT},
+        {{1507, 1512, 1542, 1702, 1705, 1706, 1712, 1713}, FOP_KIND_COLOR},
+        {{1300, 1301, 1302, 1303, 1304, 1305, 1306, 1307, 1308, 1309, 1310, 1311, 1312, 1313, 1314, 1315, 1316, 1317,
+          1331, 1503, 1509, 1510, 1511, 1514, 1531, 1534, 1539, 1540, 1543, 1609, 1704, 1711, 1714, 1719, 1733, 1734},
+         FOP_KIND_BOOL},
+    };
+    for (const Group& group : groups) {
+        for (int nId : group.ids) {
+            SCOPED_TRACE(nId);
+            CFODrawShape shape;
+            FOPPropertyValue def;
+            ASSERT_TRUE(shape.GetPropValue(def, nId));
+            FOPPropertyValue v;
+            switch (group.nKind) {
+            case FOP_KIND_STRING: v.SetString(u"set"); break;
+            case FOP_KIND_DOUBLE: v.SetDouble(def.m_dValue + 7.5); break;
+            case FOP_KIND_COLOR: v.SetColor(def.m_crValue ^ 0x010203); break;
+            case FOP_KIND_BOOL: v.SetBool(!def.m_bValue); break;
+            default: v.SetInt(def.m_nValue + 13); break;
+            }
+            ASSERT_TRUE(shape.SetPropValue(nId, v));
+            CFOBaseProperties* p = shape.FindPropertyHolding(nId);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->GetObjectId(), nId);
+            EXPECT_NE(dynamic_cast<CFOUserProperties*>(p), nullptr);
+            FOPPropertyValue got;
+            ASSERT_TRUE(shape.FindPropValue(got, nId));
+            EXPECT_TRUE(got.IsEqual(v));
+        }
+    }
+}
+
 TEST_F(ShapeProps, EqualSettingsShareOneInternedObject)
 {
     CFODrawShape a, b;
@@ -264,6 +371,33 @@ TEST_F(ShapeProps, DuplicateUserPropertyShowsTheMessage)
     EXPECT_EQ(messages.size(), 2u);
 }
 
+// The display name of a user property stays with the caller: the interned copy carries the id
+// and the value, so two shapes with equal values share it whatever their names.
+TEST_F(ShapeProps, UserPropertiesShareTheirObjectWithoutTheirNames)
+{
+    CFODrawShape a, b;
+    EXPECT_TRUE(a.AddUserPropInt(9300, 5, u"Count"));
+    EXPECT_TRUE(b.AddUserPropInt(9300, 5, u"Other"));
+    EXPECT_EQ(a.FindPropertyHolding(9300), b.FindPropertyHolding(9300));
+    CString strName = u"x";
+    a.GetPropName(9300, strName);
+    EXPECT_EQ(strName, CString());
+}
+
+TEST_F(ShapeProps, ExtraMarginIsTheWidestOfLineAndShadowOffsets)
+{
+    const struct {
+        int nWidth, nOffsetX, nOffsetY, nMargin;
+    } cases[] = {{1, 4, 4, 4}, {9, 4, 4, 9}, {1, -12, 4, 12}, {1, 4, -7, 7}, {0, 0, 0, 0}};
+    for (const auto& c : cases) {
+        CFODrawShape shape;
+        shape.SetLineWidth(c.nWidth);
+        shape.SetPropInt(P_ID_SHADOW_OFFSETX, c.nOffsetX);
+        shape.SetPropInt(P_ID_SHADOW_OFFSETY, c.nOffsetY);
+        EXPECT_EQ(shape.GetExtraMargin(), c.nMargin) << c.nWidth << " " << c.nOffsetX << " " << c.nOffsetY;
+    }
+}
+
 TEST_F(ShapeProps, FontHeightAndPointSizeFollowEachOther)
 {
     CFODrawShape shape;
@@ -293,6 +427,22 @@ TEST_F(ShapeProps, SetPropertyTakesItsArgument)
     EXPECT_EQ(shape.GetPropertyAt(0)->GetObjectId(), FO_OBJID_FLAT);
     EXPECT_FALSE(shape.AddProperty(pFlat));
     delete pFlat;
+    // Objects the list does not hold are neither removed nor set; the caller keeps them.
+    CFOTransparentProperties loose;
+    EXPECT_FALSE(shape.RemoveProperty(nullptr));
+    EXPECT_FALSE(shape.RemoveProperty(&loose));
+    EXPECT_FALSE(shape.SetPropertyValues(&loose));
+    // AddPropertyTake deletes its argument also when an object of its id is present.
+    EXPECT_FALSE(shape.AddPropertyTake(new CFOFlatProperties));
+    // SetPropertyValues takes the values in place, and the caller keeps the object.
+    CFOFlatProperties flat;
+    FOPPropertyValue on;
+    on.SetBool(TRUE);
+    flat.SetPropValue(P_ID_FLAT, on);
+    EXPECT_TRUE(shape.SetPropertyValues(&flat));
+    EXPECT_TRUE(shape.GetPropFlat());
+    EXPECT_EQ(shape.GetPropertyAt(0)->GetObjectId(), FO_OBJID_FLAT);
+    EXPECT_EQ(shape.GetPropertyCount(), 2);
 }
 
 TEST_F(ShapeProps, PropertyChangesNotifyTheCanvas)
@@ -344,6 +494,7 @@ TEST_F(ShapeProps, NamesAndIdsOfTheObjects)
     CFODrawShape shape;
     shape.SetLineWidth(4);
     FOPIdArray ids;
+    ids.Add(7);  // emptied first
     EXPECT_EQ(shape.CollectPropIds(ids), 3);
     ASSERT_EQ(ids.GetSize(), 3);
     EXPECT_EQ(ids[0], P_ID_NAME);

@@ -113,7 +113,21 @@ TEST(FormProperties, EveryIdReadsWithTheKindOfItsTable)
                  {2011, FOP_KIND_COLOR, u"With Grid Color"}, {2014, FOP_KIND_INT, u"Grid Line Type"},
                  {2019, FOP_KIND_STRING, u"Name"},           {2021, FOP_KIND_INT, u"Type"},
                  {2034, FOP_KIND_FLOAT, u"Font point size"}, {2035, FOP_KIND_INT, u"Font Height"},
-                 {2051, FOP_KIND_COLOR, u"Page back color"}, {2055, FOP_KIND_FLOAT, u"Printing y scale value"}};
+                 {2051, FOP_KIND_COLOR, u"Page back color"}, {2055, FOP_KIND_FLOAT, u"Printing y scale value"},
+                 {2002, FOP_KIND_BOOL, u"With Close Button"}, {2003, FOP_KIND_BOOL, u"With Min Button"},
+                 {2004, FOP_KIND_BOOL, u"With Max Button"},  {2005, FOP_KIND_BOOL, u"With Help Button"},
+                 {2006, FOP_KIND_BOOL, u"With Icon"},        {2007, FOP_KIND_BOOL, u"With Titlebar"},
+                 {2008, FOP_KIND_BOOL, u"With Margin"},      {2010, FOP_KIND_DOUBLE, u"Grid Y Value"},
+                 {2012, FOP_KIND_BOOL, u"With Grid"},        {2013, FOP_KIND_BOOL, u"With Snap To Grid"},
+                 {2015, FOP_KIND_INT, u"Margin Start X Value"}, {2016, FOP_KIND_INT, u"Margin Start Y Value"},
+                 {2017, FOP_KIND_INT, u"Margin End X Value"}, {2018, FOP_KIND_INT, u"Margin End Y Value"},
+                 {2020, FOP_KIND_STRING, u"Caption"},        {2022, FOP_KIND_BOOL, u"Design Mode"},
+                 {2023, FOP_KIND_BOOL, u"With Lock Mode"},   {2024, FOP_KIND_BOOL, u"With Allow Hole"},
+                 {2033, FOP_KIND_STRING, u"Font face name"}, {2036, FOP_KIND_COLOR, u"Font Color"},
+                 {2037, FOP_KIND_INT, u"Font Weight"},       {2038, FOP_KIND_BOOL, u"Font Italic"},
+                 {2039, FOP_KIND_BOOL, u"Font Underline"},   {2050, FOP_KIND_COLOR, u"Back color"},
+                 {2052, FOP_KIND_INT, u"Brush type"},        {2053, FOP_KIND_COLOR, u"Pattern Color"},
+                 {2054, FOP_KIND_FLOAT, u"Printing x scale value"}};
     CFOFormProperties form;
     for (const Case& c : cases) {
         FOPPropertyValue v;
@@ -164,7 +178,9 @@ TEST(FormProperties, RangeHandlingOfSettings)
         {2034, FloatValue(fNaN), 10.0f, 13, 400, 1.0f},     {2034, FloatValue(12.0f), 12.0f, 16, 400, 1.0f},
         {2034, FloatValue(1638.0f), 1638.0f, 2184, 400, 1.0f}, {2035, IntValue(24), 18.0f, 24, 400, 1.0f},
         {2037, IntValue(-1), 10.0f, 13, 400, 1.0f},         {2037, IntValue(1001), 10.0f, 13, 400, 1.0f},
-        {2037, IntValue(1000), 10.0f, 13, 1000, 1.0f},      {2054, FloatValue(0.0f), 10.0f, 13, 400, 1.0f},
+        {2037, IntValue(1000), 10.0f, 13, 1000, 1.0f},      {2037, IntValue(0), 10.0f, 13, 0, 1.0f},
+        {2034, FloatValue(1.0f), 1.0f, 1, 400, 1.0f},       {2035, IntValue(13), 9.0f, 13, 400, 1.0f},
+        {2054, FloatValue(0.0f), 10.0f, 13, 400, 1.0f},
         {2054, FloatValue(fNaN), 10.0f, 13, 400, 1.0f},     {2054, FloatValue(0.5f), 10.0f, 13, 400, 0.5f},
     };
     for (const Case& c : cases) {
@@ -181,6 +197,22 @@ TEST(FormProperties, RangeHandlingOfSettings)
     CFOFormProperties form;
     form.SetPropValue(2055, FloatValue(0.0f));
     EXPECT_EQ(form.m_fPrintYScale, 1.0f);
+}
+
+// Heights are in the device context's logical units: an inch is 100 units in MM_LOENGLISH.
+TEST(FormProperties, HeightsFollowTheMappingModeOfTheDeviceContext)
+{
+    CFOFormProperties form;
+    CImageDC dc(100, 100);
+    dc.SetMapMode(MM_LOENGLISH);
+    for (BOOL bVertical : {TRUE, FALSE}) {
+        EXPECT_EQ(form.PointSizeToHeight(72.0f, &dc, bVertical), 100) << bVertical;
+        EXPECT_EQ(form.HeightToPointSize(100, &dc, bVertical), 72) << bVertical;
+    }
+    form.SetFontPointSize(36.0f, &dc);
+    EXPECT_EQ(form.m_nFontHeight, 50);
+    EXPECT_EQ(form.SetFontHeight(25, &dc), 18);
+    EXPECT_EQ(form.m_fFontPointSize, 18.0f);
 }
 
 // --- records

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -57,6 +58,8 @@ protected:
     {
         m_template->GetTemplateProperty().RecordsPerSheet = nPerSheet;
         m_template->SetCurrentSheet(nSheet);
+        // The lookups find the value as stored, also one that making the sheet current mended.
+        m_template->GetTemplateProperty().RecordsPerSheet = nPerSheet;
     }
 
     // A bound edit box with its binding set: the text goes to the kind's property.
@@ -113,6 +116,7 @@ TEST_F(BoundValueTest, KindsInDesignViewAndForRecords)
         {kBindLiteral, "[First] [Last]", 4, 1, 0, "", "F4 L4"},
         {kBindLiteral, "[] and [First]", 4, 1, 0, "", "[] and [First]"},  // "[]" ends the tokens
         {kBindLiteral, "[First] and []", 4, 1, 0, "", "F4 and []"},
+        {kBindLiteral, "[First] [Last]", 1, 3, 2, "", "F5 L5"},  // tokens of the shape's record
         {kBindLiteral, "ab", -1, 1, 2, "", "a.#2b"},
         {kBindLiteral, "", -1, 1, 2, "", ".#2"},
         {kBindVariable, "City", -1, 1, 0, "", "[City]"},
@@ -196,6 +200,10 @@ TEST_F(BoundValueTest, VariableTextAndTableCellFormats)
     Sheet(2, 3);
     m_page->GetVariableText(strText, U("Name"));
     EXPECT_EQ(U8(strText), "N6");  // the sheet's first record, no offset
+    Sheet(5, 0);
+    m_page->GetVariableText(strText, U("Name"));
+    EXPECT_EQ(U8(strText), "N5");  // records per sheet 0 counts as 1, and is stored so
+    EXPECT_EQ(m_template->GetTemplateProperty().RecordsPerSheet, 1);
 
     auto* pFormat = new CPXValueFormat;
     pFormat->m_strSuffix = U(" EUR");
@@ -231,6 +239,58 @@ TEST_F(BoundValueTest, DataFolderOfTheMainSource)
     EXPECT_EQ(U8(m_page->GetDataFolder()), m_root + "/data/");
 }
 
+// The custom properties a new shape gets by its family, and those it keeps.
+TEST_F(BoundValueTest, NewShapesGetTheBindingPropertiesOfTheirFamily)
+{
+    const std::vector<int> every{9123, 9126, 9127, 9128};  // 9125 answers FALSE already
+    const std::vector<int> binding{9110, 9111, 9112, 9113, 9114, 9115, 9116, 9117, 9257};
+    const std::vector<int> bound{9133, 9146, 9147, 9148, 9149, 9150, 9160, 9161, 9168, 9169, 9175, 9176, 9185,
+                                 9186, 9189, 9106, 9118, 9119, 9134, 9136, 9239, 9240, 9241, 9253, 9254, 9258,
+                                 9259, 9267, 9268, 9269};
+    const std::vector<int> data{9190, 9191, 9192, 9196, 9197, 9198, 9199, 9270};
+    const std::vector<int> list{9320, 9321, 9322, 9323, 9324, 9325};
+    const std::vector<int> button{9260, 9261, 9262, 9263, 9264, 9265};
+    const struct Case {
+        int nType;
+        std::vector<const std::vector<int>*> has, lacks;
+    } cases[] = {
+        {3, {&every, &binding, &bound}, {&data, &list, &button}},
+        {6, {&every, &binding, &data}, {&bound, &list, &button}},
+        {8, {&every, &binding, &data, &list}, {&bound, &button}},
+        {5, {&every, &button}, {&binding, &bound, &data, &list}},
+        {2, {&every}, {&binding, &bound, &data, &list, &button}},
+    };
+    for (const Case& c : cases) {
+        ShapeRef shape(NewShape<CFOPEFormBaseShape>(c.nType));
+        AddBindingProperties(shape.get());
+        FOPPropertyValue v;
+        for (const std::vector<int>* ids : c.has)
+            for (int nId : *ids)
+                EXPECT_TRUE(shape->FindPropValue(v, nId)) << c.nType << " lacks " << nId;
+        for (const std::vector<int>* ids : c.lacks)
+            for (int nId : *ids)
+                EXPECT_FALSE(shape->FindPropValue(v, nId)) << c.nType << " has " << nId;
+        CString strLanguage;
+        EXPECT_TRUE(shape->GetPropString(strLanguage, 9127));
+        EXPECT_EQ(U8(strLanguage), "VBScript");
+    }
+    ShapeRef edit(NewShape<CFOPEFormBaseShape>(3));
+    edit->AddUserPropString(9127, U("JScript"), CString());
+    edit->AddUserPropInt(P_ID_BIND_RECORD_OFFSET, 2, CString());
+    AddBindingProperties(edit.get());
+    CString strLanguage;
+    int nOffset = 0, nUser = -1;
+    EXPECT_TRUE(edit->GetPropString(strLanguage, 9127));
+    EXPECT_EQ(U8(strLanguage), "JScript");
+    EXPECT_TRUE(edit->GetPropInt(nOffset, P_ID_BIND_RECORD_OFFSET));
+    EXPECT_EQ(nOffset, 2);
+    EXPECT_TRUE(edit->GetPropString(strLanguage, 9268));
+    EXPECT_EQ(U8(strLanguage), "VBScript");
+    EXPECT_TRUE(edit->GetPropInt(nUser, P_ID_BIND_USERINFO));
+    EXPECT_EQ(nUser, 0);
+    AddBindingProperties(nullptr);
+}
+
 TEST_F(BoundValueTest, TypeTestsByClassAndTypeId)
 {
     const struct {
@@ -253,6 +313,22 @@ TEST_F(BoundValueTest, TypeTestsByClassAndTypeId)
         ShapeRef plain(NewShape<CFODrawShape>(c.nType));
         EXPECT_EQ(AsBoundValueShape(plain.get()), nullptr);
         EXPECT_EQ(AsEFormDataShape(plain.get()), nullptr);
+    }
+    // Every kind of each family.
+    const struct {
+        std::vector<int> types;
+        CFODrawShape* (*test)(CObject*);
+    } families[] = {
+        {{3, 611, 612, 614, 615, 616, 617, 620, 630, 631, 632, 634, 641, 644}, &AsBoundValueShape},
+        {{6, 7, 8, 9, 12, 13, 14, 21, 43, 44, 45, 46, 82, 206, 216, 219, 245, 628}, &AsEFormDataShape},
+        {{5, 19, 264, 265}, &AsEFormButtonShape},
+        {{8, 9, 45}, &AsEFormListShape},
+    };
+    for (const auto& family : families) {
+        for (int nType : family.types) {
+            ShapeRef form(NewShape<CFOPEFormBaseShape>(nType));
+            EXPECT_EQ(family.test(form.get()), form.get()) << nType;
+        }
     }
     ShapeRef rich(NewShape<CFOPRichEditShape>(3));
     EXPECT_EQ(AsEFormNonRichShape(rich.get()), nullptr);
