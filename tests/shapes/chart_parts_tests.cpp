@@ -1087,6 +1087,51 @@ TEST(ChartLinePlot, AnAreaDipsToZeroAndStackedLinesSum)
     }
 }
 
+TEST(ChartLinePlot, ASingleCategoryStandsAtTheLeftAndAreasCloseAlongTheCrossingLine)
+{
+    PartChartPtr one = MakePartChart(OneSeriesData({3}), 14);
+    const BuiltPlot p1 = BuildLinePlot(*one);
+    const std::vector<CFODrawShape*> marker = PartsByCode(p1, 31);
+    ASSERT_EQ(marker.size(), 1u);
+    EXPECT_EQ(CentreX(marker[0]), p1.inner.left);
+    EXPECT_TRUE(PartsByCode(p1, 30).empty());
+
+    // The run, then the crossing line from its far end to its near end, then the first point.
+    struct Case {
+        std::vector<std::vector<double>> rows;
+        int nKind;
+    } cases[] = {{{{2, 3, 1}}, 9}, {{{2}}, 9}, {{{1, 2, 3}, {2, 2, 2}}, 10}};
+    for (const Case& tc : cases) {
+        PartChartPtr chart = MakePartChart(SeriesRows(tc.rows), tc.nKind);
+        const BuiltPlot plot = BuildLinePlot(*chart);
+        const std::vector<CFODrawShape*> areas = PartsByCode(plot, 30);
+        ASSERT_EQ(areas.size(), tc.rows.size()) << tc.nKind;
+        const FOPChartAxis& y = *chart->GetAxis(2);
+        const int yCross = y.ValueToCoord(y.m_crossAt);
+        for (CFODrawShape* pArea : areas) {
+            EXPECT_EQ(PropIntOf(pArea, P_ID_LINE_WIDTH), 3);
+            const std::vector<POINT> pts = PartPointsOf(pArea);
+            ASSERT_GE(pts.size(), 4u);
+            const std::size_t n = pts.size();
+            EXPECT_EQ(pts[n - 1].x, pts[0].x);
+            EXPECT_EQ(pts[n - 1].y, pts[0].y);
+            EXPECT_EQ(pts[n - 3].y, yCross);
+            EXPECT_EQ(pts[n - 2].y, yCross);
+            EXPECT_EQ(pts[n - 3].x, plot.inner.right) << tc.nKind;
+            EXPECT_EQ(pts[n - 2].x, plot.inner.left) << tc.nKind;
+        }
+        if (tc.rows[0].size() == 1) {
+            EXPECT_EQ(PartPointsOf(areas[0]).size(), 4u);
+        }
+        if (tc.nKind == 10) {
+            // The upper area runs along the sums.
+            const std::vector<POINT> upper = PartPointsOf(areas[1]);
+            EXPECT_EQ(upper[0].y, y.ValueToCoord(3.0));
+            EXPECT_EQ(upper[1].y, y.ValueToCoord(4.0));
+        }
+    }
+}
+
 TEST(ChartLinePlot, SmoothKindsSampleTheirSteps)
 {
     for (int nKind : {29, 31}) {
@@ -1233,6 +1278,73 @@ TEST(ChartStockPlot, HighLowLinesAndBoxes)
     ASSERT_EQ(ticks.size(), 3u);
     for (CFODrawShape* pTick : ticks)
         EXPECT_NEAR(pTick->GetBoundRect().left, CentreX(line[0]), 1);
+}
+
+TEST(ChartStockPlot, VolumesSkipEmptyCellsAndBoxGroupsComeInTheOrderMet)
+{
+    // Kind 41 (volume, high, low, close) with an empty volume in category 1.
+    PartChartPtr chart = MakePartChart(SeriesRows({{10, DBL_MIN, 30}, {6, 7, 8}, {1, 2, 3}, {3, 4, 5}}), 41);
+    chart->m_showValueLabels = 1;
+    const BuiltPlot plot = BuildLinePlot(*chart);
+    const std::vector<CFODrawShape*> top = PartListOf(static_cast<CFOCompositeShape*>(plot.group.get())->GetChildren());
+    auto kids = [](CFODrawShape* p) {
+        auto* g = dynamic_cast<CFOCompositeShape*>(p);
+        return g ? PartListOf(g->GetChildren()) : std::vector<CFODrawShape*>{};
+    };
+    // After the axes: the volume group, its empty label group, the value labels, the high-low
+    // lines, then a series group and an empty label group for each of series 1 to 3.
+    ASSERT_GE(top.size(), 10u);
+    const std::size_t v = top.size() - 10;
+    const std::vector<CFODrawShape*> bars = kids(top[v]), labels = kids(top[v + 2]);
+    EXPECT_TRUE(kids(top[v + 1]).empty());
+    EXPECT_EQ(PartListOf(static_cast<CFOCompositeShape*>(top[v + 3])->GetChildren()).size(), 3u);
+    EXPECT_EQ(PartsByCode(plot, 60).size(), 3u);
+    for (std::size_t s = 0; s < 3; ++s) {
+        EXPECT_EQ(kids(top[v + 4 + 2 * s]).size(), 4u) << s;  // three markers and the line
+        EXPECT_TRUE(kids(top[v + 5 + 2 * s]).empty()) << s;
+    }
+    ASSERT_EQ(bars.size(), 2u);
+    ASSERT_EQ(labels.size(), 2u);
+    const FOPChartAxis& y = *chart->GetAxis(2);
+    const char* texts[] = {"10", "30"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const CRect b = bars[i]->GetBoundRect(), l = labels[i]->GetBoundRect();
+        EXPECT_EQ(b.top, y.ValueToCoord(i ? 30.0 : 10.0)) << i;
+        EXPECT_EQ(b.bottom, y.ValueToCoord(y.m_crossAt)) << i;
+        // Bottom-centre at the bar's top centre.
+        EXPECT_EQ(l.bottom + 1, b.top) << i;
+        EXPECT_EQ(l.left + (l.right - l.left + 1) / 2, b.left + (b.right - b.left) / 2) << i;
+        std::vector<CString> shown;
+        for (CFODrawShape* p : kids(labels[i]))
+            if (!p->GetCaptionText().IsEmpty())
+                shown.push_back(p->GetCaptionText());
+        EXPECT_EQ(shown, std::vector<CString>{CString(texts[i])}) << i;
+    }
+
+    // Kind 40: category 0 falls and category 1 rises, so the falling group comes first; a
+    // high-low line spans the lowest to the highest value.
+    PartChartPtr ohlc = MakePartChart(SeriesRows({{3, 2}, {6, 6}, {1, 1}, {2, 4}}), 40);
+    const BuiltPlot oc = BuildLinePlot(*ohlc);
+    const std::vector<CFODrawShape*> boxes = PartsByCode(oc, 61);
+    ASSERT_EQ(boxes.size(), 2u);
+    const std::vector<CFODrawShape*> groups = PartListOf(static_cast<CFOCompositeShape*>(oc.group.get())->GetChildren());
+    std::vector<std::size_t> holders;
+    for (CFODrawShape* pBox : boxes)
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            for (CFODrawShape* p : kids(groups[i]))
+                if (p == pBox)
+                    holders.push_back(i);
+    ASSERT_EQ(holders.size(), 2u);
+    EXPECT_EQ(holders[1], holders[0] + 1);
+    const FOPChartAxis& oy = *ohlc->GetAxis(2);
+    EXPECT_EQ(boxes[0]->GetBoundRect().top, oy.ValueToCoord(3.0));
+    EXPECT_EQ(boxes[0]->GetBoundRect().bottom, oy.ValueToCoord(2.0));
+    const std::vector<CFODrawShape*> lines = PartsByCode(oc, 60);
+    ASSERT_EQ(lines.size(), 2u);
+    const std::vector<POINT> ends = PartPointsOf(lines[0]);
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(std::min(ends[0].y, ends[1].y), oy.ValueToCoord(6.0));
+    EXPECT_EQ(std::max(ends[0].y, ends[1].y), oy.ValueToCoord(1.0));
 }
 
 TEST(ChartPlots, FamiliesLookAsBefore)
@@ -1753,6 +1865,28 @@ TEST(ChartXYPlot, MarkersOnTheEdges)
     EXPECT_EQ(CentreX(markers[1]), plot.inner.right);
 }
 
+TEST(ChartXYPlot, EachSeriesHasItsGroupAndAnEmptyLabelGroup)
+{
+    PartChartPtr lone = MakePartChart(SeriesRows({{1, 2, 3}}), 13);
+    const BuiltPlot lp = BuildXYPlot(*lone);
+    const std::size_t nAxes = PartListOf(static_cast<CFOCompositeShape*>(lp.group.get())->GetChildren()).size();
+    PartChartPtr chart = MakePartChart(SeriesRows({{1, 2, 3}, {1, 2, 3}, {3, 2, 1}}), 13);
+    FixAxisRange(*chart->GetAxis(1), 0, 10);
+    FixAxisRange(*chart->GetAxis(2), 0, 10);
+    const BuiltPlot plot = BuildXYPlot(*chart);
+    const std::vector<CFODrawShape*> top = PartListOf(static_cast<CFOCompositeShape*>(plot.group.get())->GetChildren());
+    ASSERT_EQ(top.size(), nAxes + 4);
+    for (std::size_t i = 0; i < 2; ++i) {
+        auto* pSeries = dynamic_cast<CFOCompositeShape*>(top[nAxes + 2 * i]);
+        auto* pLabels = dynamic_cast<CFOCompositeShape*>(top[nAxes + 2 * i + 1]);
+        ASSERT_TRUE(pSeries && pLabels);
+        EXPECT_EQ(PartListOf(pSeries->GetChildren()).size(), 4u) << i;  // three markers and the line
+        EXPECT_TRUE(PartListOf(pLabels->GetChildren()).empty()) << i;
+    }
+    for (CFODrawShape* pLine : PartsByCode(plot, 30))
+        EXPECT_EQ(PropIntOf(pLine, P_ID_LINE_WIDTH), 1);
+}
+
 TEST(ChartXYPlot, SeriesAreDrawnLastFirst)
 {
     PartChartPtr chart = MakePartChart(SeriesRows({{1, 2}, {1, 2}, {2, 1}}), 13);
@@ -1768,7 +1902,10 @@ TEST(ChartRadarPlot, SpokesAndCategoryLabels)
     struct Case {
         int nCategories, nCategory;
         int dx, dy;
-    } cases[] = {{4, 0, 0, -1}, {4, 1, -1, 0}, {4, 2, 0, 1}, {4, 3, 1, 0}, {10, 9, 0, -1}};
+    } cases[] = {{4, 0, 0, -1}, {4, 1, -1, 0}, {4, 2, 0, 1}, {4, 3, 1, 0}, {10, 9, 0, -1},
+                 // Eight spokes put categories on the band edges: 135 and 45 degrees stand above
+                 // their spokes, 225 left of it, 315 below it, 360 right of it.
+                 {8, 1, 0, -1}, {8, 3, -1, 0}, {8, 5, 0, 1}, {8, 6, 1, 0}, {8, 7, 0, -1}};
     for (const Case& tc : cases) {
         std::vector<double> values(static_cast<std::size_t>(tc.nCategories), 50.0);
         values[0] = 100;
@@ -1886,6 +2023,57 @@ TEST(ChartRadarPlot, OutlinePiecesAroundGaps)
             EXPECT_EQ(end.y, want.y);
         }
     }
+}
+
+TEST(ChartRadarPlot, TheSquareSitsInTheMiddleAndItsPartsAreLocked)
+{
+    // A 500 x 300 plot: the square 100..401 wide, less 60 at the top and bottom for the labels.
+    PartChartPtr chart = MakePartChart(SeriesRows({{10, 20, 30, 40}}), 22);
+    auto upright = [&](const BuiltPlot& plot) {
+        const std::vector<CFODrawShape*> spokes = PartListOf(ChildGroupByCode(plot, 20)->GetChildren());
+        return PartPointsOf(spokes[spokes.size() - 4]);
+    };
+    BuiltPlot plot;
+    plot.group.reset(chart->BuildRadarChart(CRect(0, 0, 500, 300)));
+    std::vector<POINT> up = upright(plot);
+    ASSERT_EQ(up.size(), 2u);
+    EXPECT_EQ(up[0].x, 251);
+    EXPECT_EQ(up[0].y, 60);
+    EXPECT_EQ(up[1].x, 251);
+    EXPECT_EQ(up[1].y, 150);
+    for (CFODrawShape* p : PartsByCode(plot, 30))
+        EXPECT_EQ(PropIntOf(p, P_ID_LOCK), 1);
+    ASSERT_FALSE(PartListOf(ChildGroupByCode(plot, 49)->GetChildren()).empty());
+    for (CFODrawShape* p : PartListOf(ChildGroupByCode(plot, 49)->GetChildren()))
+        EXPECT_EQ(PropIntOf(p, P_ID_LOCK), 1);
+    // Value labels in Arial bold.
+    const std::vector<CFODrawShape*> labels = PartsByCode(plot, 38);
+    ASSERT_EQ(labels.size(), 4u);
+    for (CFODrawShape* p : labels) {
+        CString strFace;
+        p->GetPropString(strFace, P_ID_FONT_FACENAME);
+        EXPECT_EQ(strFace, CString(u"Arial"));
+        EXPECT_EQ(PropIntOf(p, P_ID_FONT_WEIGHT), 700);
+    }
+
+    // Hidden labels leave no room, draw only the spokes and no major rings.
+    chart->GetAxis(2)->SetLabelsVisible(FALSE);
+    plot.group.reset(chart->BuildRadarChart(CRect(0, 0, 500, 300)));
+    up = upright(plot);
+    EXPECT_EQ(up[0].y, 0);
+    EXPECT_EQ(up[1].y, 150);
+    EXPECT_EQ(PartListOf(ChildGroupByCode(plot, 20)->GetChildren()).size(), 4u);
+    EXPECT_TRUE(PartListOf(ChildGroupByCode(plot, 49)->GetChildren()).empty());
+
+    // Without value labels each series has its group and no label group.
+    PartChartPtr bare = MakePartChart(SeriesRows({{10, 20, 30, 40}, {1, 2, 3, 4}}), 22);
+    bare->m_showValueLabels = 0;
+    const BuiltPlot bp = BuildRadarPlot(*bare);
+    const std::vector<CFODrawShape*> groups = PartListOf(static_cast<CFOCompositeShape*>(bp.group.get())->GetChildren());
+    ASSERT_EQ(groups.size(), 4u);
+    EXPECT_EQ(groups[0]->GetShapeType(), 20);
+    EXPECT_EQ(groups[1]->GetShapeType(), 49);
+    EXPECT_TRUE(PartsByCode(bp, 38).empty());
 }
 
 TEST(ChartRadarPlot, StackedPointsAtTheSumAndEverySeriesOnASmallScale)

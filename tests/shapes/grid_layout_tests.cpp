@@ -234,6 +234,66 @@ TEST(NewGridLayout, ScrollBarsAppearWhenTheContentDoesNotFit)
     }
 }
 
+TEST(NewGridLayout, BarsButtonsThumbsAndPageRegionsAtTwoOffsets)
+{
+    // One column 400 wide and 20 rows: content 448 x 440 in a cell area of 275 x 123; the
+    // thumbs' ratios are 448 / 191 and 440 / 117.
+    auto grid = MakeGrid(CRect(0, 0, 300, 200), {{FOP_GRID_TEXT, 400}}, 20);
+    EXPECT_EQ(grid->GetHeaderExtent(), CSize(448, 28));
+    EXPECT_EQ(grid->GetContentSize(), CSize(448, 440));
+    struct Case {
+        CPoint scroll;
+        std::vector<std::pair<int, const char*>> rects;
+    } cases[] = {
+        {{0, 0},
+         {{FOP_GR_CELLS, "4,56,279,179"}, {FOP_GR_CELLS_PRINT, "4,56,296,196"}, {FOP_GR_HEADER, "4,28,279,56"},
+          {FOP_GR_HEADER_PRINT, "4,28,296,56"}, {FOP_GR_HBAR, "4,179,279,196"}, {FOP_GR_HBAR_RIGHT, "54,179,279,196"},
+          {FOP_GR_LEFT_ARROW, "54,179,71,196"}, {FOP_GR_RIGHT_ARROW, "262,179,279,196"}, {FOP_GR_HTRACK, "71,179,262,196"},
+          {FOP_GR_HTHUMB, "71,179,187,196"}, {FOP_GR_PAGE_LEFT, "71,179,71,196"}, {FOP_GR_PAGE_RIGHT, "187,179,262,196"},
+          {FOP_GR_VBAR, "279,28,296,196"}, {FOP_GR_VBAR_ABOVE, "279,28,296,179"}, {FOP_GR_UP_ARROW, "279,28,296,45"},
+          {FOP_GR_DOWN_ARROW, "279,162,296,179"}, {FOP_GR_VTRACK, "279,45,296,162"}, {FOP_GR_VTHUMB, "279,45,296,77"},
+          {FOP_GR_PAGE_UP, "279,45,296,45"}, {FOP_GR_PAGE_DOWN, "279,77,296,162"}, {FOP_GR_ROW_HEADERS, "4,28,54,179"},
+          {FOP_GR_CONTENT, "0,0,448,440"}, {FOP_GR_PASSIVE_A, "0,0,0,0"}, {FOP_GR_PASSIVE_B, "0,0,0,0"}}},
+        {{100, 30},
+         {{FOP_GR_HTHUMB, "113,179,230,196"}, {FOP_GR_PAGE_LEFT, "71,179,113,196"}, {FOP_GR_PAGE_RIGHT, "230,179,262,196"},
+          {FOP_GR_VTHUMB, "279,52,296,85"}, {FOP_GR_PAGE_UP, "279,45,296,52"}, {FOP_GR_PAGE_DOWN, "279,85,296,162"}}},
+    };
+    for (const Case& c : cases) {
+        grid->SetScrollPosition(c.scroll);
+        grid->RecalcLayout();
+        EXPECT_EQ(grid->GetScrollPosition(), c.scroll);
+        for (const auto& [n, want] : c.rects)
+            EXPECT_EQ(Str(R(*grid, n)), want) << "rectangle " << n << " at " << c.scroll.x << "," << c.scroll.y;
+    }
+    // Scrolled by 30: row 1 is the first visible, 8 px above the cell area, and row 8 the last.
+    int nFirst = 0, nLast = 0, nTop = 0;
+    grid->GetVisibleRows(R(*grid, FOP_GR_CELLS), nFirst, nLast, nTop);
+    EXPECT_EQ(nFirst, 1);
+    EXPECT_EQ(nTop, 48);
+    EXPECT_EQ(nLast, 8);
+    EXPECT_EQ(Str(grid->CalcCellRect(1, 0, 1, 48, 100)), "-46,48,352,71");
+    grid->GetLayout().Reset();
+    EXPECT_EQ(Str(R(*grid, FOP_GR_GRID)), "0,0,300,200");
+    EXPECT_TRUE(R(*grid, FOP_GR_CELLS).IsRectEmpty());
+
+    // Offsets fall back to 0 once their bar is gone; without row headers the bar starts at the
+    // grid's edge and the first column at the corner's left.
+    auto small = MakeGrid(CRect(0, 0, 300, 200), {{FOP_GRID_TEXT, 100}}, 2);
+    small->SetScrollPosition(CPoint(40, 30));
+    small->RecalcLayout();
+    EXPECT_EQ(small->GetScrollPosition(), CPoint(0, 0));
+    auto bare = MakeGrid(CRect(0, 0, 300, 200), {{FOP_GRID_TEXT, 400}}, 2);
+    bare->m_bRowHeader = FALSE;
+    bare->RecalcLayout();
+    EXPECT_TRUE(R(*bare, FOP_GR_ROW_HEADERS).IsRectEmpty());
+    EXPECT_EQ(Str(R(*bare, FOP_GR_HBAR_RIGHT)), "4,179,296,196");
+    EXPECT_EQ(bare->GetHeaderExtent().cx, 399);
+    EXPECT_EQ(Str(bare->CalcColumnRect(0)), "4,28,404,56");
+    // Without columns the cell area starts right below the title bar.
+    auto none = MakeGrid(CRect(0, 0, 300, 200), {}, 0);
+    EXPECT_EQ(Str(R(*none, FOP_GR_CELLS)), "4,28,296,196");
+}
+
 TEST(NewGridLayout, ThumbsKeepTheirSizeAndStayInTheirTrack)
 {
     auto grid = MakeGrid(CRect(0, 0, 300, 200), {{FOP_GRID_TEXT, 3000}}, 20000);
@@ -472,6 +532,233 @@ TEST(NewGridDraw, PixelsMatchTheReference)
     grid->OnDraw(&dc);
     refimage::ExpectMatchesReference(*dc.GetImage(), QString(QV_SOURCE_DIR) + "/tests/data/shapes/grid",
                                      "newgrid.png");
+}
+
+namespace {
+
+// The COLORREF of an image pixel.
+COLORREF PixelRef(const QImage& image, int x, int y)
+{
+    const unsigned c = image.pixel(x, y) & 0xFFFFFF;
+    return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+}
+
+}  // namespace
+
+TEST(NewGridDraw, FrameAndButtonEdgesByKindAndState)
+{
+    auto grid = MakeGrid(CRect(0, 0, 300, 200), {{FOP_GRID_TEXT, 100}}, 2);
+    {
+        CImageDC dc(320, 220);
+        grid->DrawFrame(&dc);
+        const QImage& im = *dc.GetImage();
+        // Light grey and white along the left and top, black and grey along the right and bottom.
+        const std::pair<CPoint, COLORREF> frame[] = {
+            {{0, 100}, 0xC0C0C0}, {{150, 0}, 0xC0C0C0}, {{1, 100}, 0xFFFFFF}, {{150, 1}, 0xFFFFFF},
+            {{299, 100}, 0x000000}, {{150, 199}, 0x000000}, {{298, 100}, 0x808080}, {{150, 198}, 0x808080},
+            {{150, 100}, GetSysColor(COLOR_BTNFACE)},
+        };
+        for (const auto& [pt, cr] : frame)
+            EXPECT_EQ(PixelRef(im, pt.x, pt.y), cr) << pt.x << "," << pt.y;
+    }
+    const COLORREF face = GetSysColor(COLOR_BTNFACE), kGround = RGB(0, 255, 0);
+    struct Case {
+        int nIndex, nKind;
+        BOOL bUp;
+        COLORREF outerLT, outerRB, innerLT, innerRB, middle;
+    } cases[] = {
+        {0, 101, TRUE, 0x000000, 0x000000, 0xFFFFFF, 0x808080, kGround},  // a header keeps its face unfilled
+        {0, 101, FALSE, 0x000000, 0x000000, face, face, kGround},
+        {-1, 3, TRUE, 0x000000, 0x000000, 0xFFFFFF, 0x808080, face},
+        {-1, 3, FALSE, 0x808080, 0x808080, face, face, face},
+        {-1, 0, TRUE, 0xDFDFDF, 0x000000, 0xFFFFFF, 0x808080, face},
+        {-1, 0, FALSE, 0x808080, 0x808080, face, face, face},
+        {-1, 108, TRUE, 0xDFDFDF, 0x000000, 0xFFFFFF, 0x808080, 0x000000},  // the arrow's triangle
+    };
+    for (const Case& c : cases) {
+        CImageDC dc(100, 60);
+        dc.FillSolidRect(0, 0, 100, 60, kGround);
+        grid->DrawButton(&dc, c.nIndex, CRect(10, 10, 60, 40), c.bUp, c.nKind);
+        const QImage& im = *dc.GetImage();
+        SCOPED_TRACE(testing::Message() << "kind " << c.nKind << (c.bUp ? " up" : " pressed"));
+        EXPECT_EQ(PixelRef(im, 10, 25), c.outerLT);
+        EXPECT_EQ(PixelRef(im, 30, 10), c.outerLT);
+        EXPECT_EQ(PixelRef(im, 59, 25), c.outerRB);
+        EXPECT_EQ(PixelRef(im, 30, 39), c.outerRB);
+        EXPECT_EQ(PixelRef(im, 11, 25), c.innerLT);
+        EXPECT_EQ(PixelRef(im, 30, 11), c.innerLT);
+        EXPECT_EQ(PixelRef(im, 58, 25), c.innerRB);
+        EXPECT_EQ(PixelRef(im, 30, 38), c.innerRB);
+        EXPECT_EQ(PixelRef(im, 35, 25), c.middle);
+    }
+}
+
+TEST(NewGridDraw, CaptionAndHeaderTitlesKeepTheirRoom)
+{
+    auto grid = MakeGrid(CRect(0, 0, 300, 200), {{FOP_GRID_TEXT, 100}, {FOP_GRID_TEXT, 100}}, 2);
+    grid->SetCaption(u"Caption");
+    grid->GetColumn(0)->m_strTitle = u"Alpha";
+    grid->GetColumn(1)->m_strTitle = u"Beta";
+    grid->GetColumn(1)->m_nSortDirection = 1;
+    grid->GetColumn(1)->m_bHeaderUp = FALSE;
+    CRecordingDC dc(320, 220);
+    grid->OnDraw(&dc);
+    std::map<std::string, TextCall> by;
+    for (const TextCall& t : TextCalls(dc))
+        if (!(t.flags & DT_CALCRECT))
+            by[t.text] = t;
+    ASSERT_TRUE(by.count("Caption") && by.count("Alpha") && by.count("Beta"));
+    // The caption right of the icon's square (title 4..296 less 2, a 20 px square, 2 px, 4 px).
+    EXPECT_EQ(by["Caption"].rect.left, 32);
+    EXPECT_EQ(by["Caption"].rect.right, 290);
+    EXPECT_EQ(by["Caption"].flags & (DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_RIGHT), unsigned(DT_SINGLELINE | DT_VCENTER));
+    // A header's title in its face less 4 px; pressed 2 right and 1 down; 12 px kept for the
+    // sort mark.
+    const CRect c0 = grid->CalcColumnRect(0), c1 = grid->CalcColumnRect(1);
+    EXPECT_EQ(by["Alpha"].rect.left, c0.left + 6);
+    EXPECT_EQ(by["Alpha"].rect.right, c0.right - 6);
+    const unsigned kTitleFlags = DT_END_ELLIPSIS | DT_NOPREFIX | DT_VCENTER;
+    EXPECT_EQ(by["Alpha"].flags & kTitleFlags, kTitleFlags);
+    EXPECT_EQ(by["Beta"].rect.left, c1.left + 8);
+    EXPECT_EQ(by["Beta"].rect.right, c1.right - 6 + 2 - 12);
+    EXPECT_EQ(by["Beta"].rect.top, by["Alpha"].rect.top + 1);
+}
+
+TEST(NewGridDraw, TheHeaderBandCutsTheCornerAndFillsItsEnd)
+{
+    auto buttonsOf = [](SpyGrid& grid, int nKind, int nTop) {
+        std::vector<std::string> out;
+        for (const SpyGrid::Button& b : grid.buttons)
+            if (b.nKind == nKind && b.rect.top == nTop)
+                out.push_back(std::to_string(b.nIndex) + ":" + Str(b.rect));
+        return out;
+    };
+    CImageDC dc(320, 220);
+    // A band narrower than the corner: the corner is cut and no header is drawn.
+    ShapeRef<SpyGrid> narrow = MakeGrid<SpyGrid>(CRect(0, 0, 40, 200), {{FOP_GRID_TEXT, 100}}, 2);
+    narrow->OnDraw(&dc);
+    EXPECT_EQ(buttonsOf(*narrow, 3, 28), std::vector<std::string>{"-1:4,28,36,56"});
+    EXPECT_TRUE(buttonsOf(*narrow, 101, 28).empty());
+    // Room right of the last header is a plain button from its right edge - 1.
+    ShapeRef<SpyGrid> grid = MakeGrid<SpyGrid>(CRect(0, 0, 300, 200), {{FOP_GRID_TEXT, 100}}, 2);
+    grid->OnDraw(&dc);
+    EXPECT_EQ(buttonsOf(*grid, 3, 28), (std::vector<std::string>{"-1:4,28,54,56", "-1:152,28,296,56"}));
+    EXPECT_EQ(buttonsOf(*grid, 101, 28), std::vector<std::string>{"0:53,28,153,56"});
+    // Scrolled: headers shift left, the one past the band's end is cut there and is the last.
+    ShapeRef<SpyGrid> wide =
+        MakeGrid<SpyGrid>(CRect(0, 0, 300, 200), {{FOP_GRID_TEXT, 100}, {FOP_GRID_TEXT, 300}, {FOP_GRID_TEXT, 100}}, 2);
+    wide->SetScrollPosition(CPoint(60, 0));
+    wide->RecalcLayout();
+    wide->OnDraw(&dc);
+    EXPECT_EQ(buttonsOf(*wide, 101, 28), (std::vector<std::string>{"0:-7,28,93,56", "1:92,28,296,56"}));
+    EXPECT_EQ(buttonsOf(*wide, 3, 28), std::vector<std::string>{"-1:4,28,54,56"});
+}
+
+TEST(NewGridDraw, SelectedColumnFillsAndGridLineStyles)
+{
+    const COLORREF kRed = RGB(255, 0, 0);
+    for (BOOL bToBottom : {TRUE, FALSE}) {
+        auto grid = MakeGrid(CRect(0, 0, 300, 200), {{FOP_GRID_TEXT, 100}, {FOP_GRID_TEXT, 100}}, 2);
+        grid->GetColumn(0)->m_bSelected = TRUE;
+        grid->GetColumn(0)->m_crBack = kRed;
+        grid->m_bFillSelectedToBottom = bToBottom;
+        CImageDC dc(320, 220);
+        grid->OnDraw(&dc);
+        const QImage& im = *dc.GetImage();
+        SCOPED_TRACE(bToBottom);
+        // Column 0 spans 53..153; the fill keeps off its right border pixel and the row headers.
+        EXPECT_EQ(PixelRef(im, 54, 60), kRed);
+        EXPECT_EQ(PixelRef(im, 151, 60), kRed);
+        EXPECT_NE(PixelRef(im, 52, 60), kRed);
+        // The grid lines: under each row band and at the column's right edge - 1.
+        EXPECT_EQ(PixelRef(im, 120, 78), 0xC0C0C0u);
+        EXPECT_EQ(PixelRef(im, 120, 100), 0xC0C0C0u);
+        EXPECT_EQ(PixelRef(im, 152, 150), 0xC0C0C0u);
+        // Below the two rows only when the fill goes to the bottom.
+        EXPECT_EQ(PixelRef(im, 120, 101) == kRed, bool(bToBottom));
+        EXPECT_EQ(PixelRef(im, 120, 150) == kRed, bool(bToBottom));
+    }
+    struct Style {
+        int nStyle;
+        const char* pattern;  // 16 pixels down the vertical line
+    } styles[] = {
+        {-1, "................"}, {0, "################"}, {1, "..###...###...##"},
+        {2, "#...#...#...#..."}, {3, "................"},
+    };
+    for (const Style& st : styles) {
+        auto grid = MakeGrid(CRect(0, 0, 300, 200), {{FOP_GRID_TEXT, 100}}, 2);
+        grid->m_nGridLineStyle = st.nStyle;
+        grid->m_crGridLine = RGB(0, 0, 255);
+        CImageDC dc(320, 220);
+        grid->OnDraw(&dc);
+        std::string column;
+        for (int y = 120; y < 136; ++y)
+            column += PixelRef(*dc.GetImage(), 152, y) == RGB(0, 0, 255) ? '#' : '.';
+        EXPECT_EQ(column, st.pattern) << st.nStyle;
+    }
+}
+
+TEST(NewGridDraw, CellTextsByAlignmentAndDefaultTextsLeft)
+{
+    auto grid = MakeGrid(CRect(0, 0, 300, 200),
+                         {{FOP_GRID_TEXT, 80}, {FOP_GRID_INTEGER, 80}, {FOP_GRID_DATETIME, 100}}, 3, FALSE);
+    grid->GetColumn(0)->m_nAlignment = 2;
+    grid->GetColumn(0)->m_bShowDefaultText = TRUE;
+    grid->GetCell(0, 0)->SetText(u"right");
+    grid->GetCell(1, 1)->SetNumber(1234);
+    grid->GetCell(1, 1)->m_nAlignment = 1;
+    grid->GetCell(0, 2)->SetDateTime(2024, 3, 5, 0, 0, 0);
+    CRecordingDC dc(320, 220);
+    grid->OnDraw(&dc);
+    std::vector<TextCall> calls;
+    for (const TextCall& t : TextCalls(dc))
+        if (!(t.flags & DT_CALCRECT))
+            calls.push_back(t);
+    auto find = [&](const std::string& text) {
+        std::vector<TextCall> out;
+        for (const TextCall& t : calls)
+            if (t.text == text)
+                out.push_back(t);
+        return out;
+    };
+    ASSERT_EQ(find("right").size(), 1u);
+    EXPECT_TRUE(find("right")[0].flags & DT_RIGHT);
+    // The two empty cells of the right-aligned column show the default text on the left.
+    const std::vector<TextCall> defaults = find("<null>");
+    ASSERT_EQ(defaults.size(), 2u);
+    for (const TextCall& t : defaults)
+        EXPECT_FALSE(t.flags & (DT_RIGHT | DT_CENTER));
+    EXPECT_EQ(find("03/05/2024").size(), 1u);
+    // The cell's own alignment over the column's; the text line centred in the cell less 4 x 2.
+    const std::vector<TextCall> number = find("1,234");
+    ASSERT_EQ(number.size(), 1u);
+    EXPECT_TRUE(number[0].flags & DT_CENTER);
+    CRect in = grid->CalcCellRect(1, 1, 0, R(*grid, FOP_GR_CELLS).top, 0);
+    in.DeflateRect(4, 2);
+    const int nHeight = number[0].rect.Height();
+    EXPECT_GT(nHeight, 0);
+    EXPECT_EQ(number[0].rect.left, in.left);
+    EXPECT_EQ(number[0].rect.right, in.right);
+    EXPECT_EQ(number[0].rect.top, in.top + in.Height() / 2 - nHeight / 2);
+}
+
+TEST(NewGridDraw, TitleColoursFollowTheActiveFlagAndAHiddenGridDrawsNothing)
+{
+    auto grid = MakeGrid(CRect(0, 0, 300, 200), {{FOP_GRID_TEXT, 100}}, 2);
+    grid->m_crActiveTitle = RGB(1, 2, 3);
+    grid->m_crInactiveTitle = RGB(4, 5, 6);
+    for (BOOL bActive : {TRUE, FALSE}) {
+        grid->m_bActive = bActive;
+        EXPECT_EQ(grid->GetTitleTextColor(), bActive ? 0xFFFFFFu : 0u);
+        CImageDC dc(320, 220);
+        grid->OnDraw(&dc);
+        EXPECT_EQ(PixelRef(*dc.GetImage(), 150, 10), bActive ? RGB(1, 2, 3) : RGB(4, 5, 6));
+    }
+    grid->SetPropBool(P_ID_VISIBLE, FALSE);
+    CRecordingDC dc(320, 220);
+    dc.ClearCalls();
+    grid->OnDraw(&dc);
+    EXPECT_TRUE(dc.GetCalls().empty());
 }
 
 // ---- Hit tests and commands
