@@ -203,6 +203,13 @@ void CFOButtonShape::DrawButton(CDC* pDC, int left, int top, int right, int bott
     DrawRaisedFrame(pDC, rc);
 }
 
+void CFOButtonShape::GetTextBoxRect(CRect& rect, CDC*, int& nFlag)
+{
+    rect = GetBoundRect();
+    rect.NormalizeRect();
+    nFlag = 0;
+}
+
 BOOL CFOButtonShape::BeginInplaceEdit(FOCanvasHooks* pView, int, int)
 {
     if (CanEditLabel() && !IsDisabled(this)) {

@@ -270,6 +270,8 @@ public:
     void OnDrawFlat(CDC* pDC) override;
     void OnDraw3d(CDC* pDC) override;
     CString GetDrawText() override { return GetCaptionText(); }
+    // The normalised bounds, without word wrap.
+    void GetTextBoxRect(CRect& rect, CDC* pDC, int& nFlag) override;
     BOOL BeginInplaceEdit(FOCanvasHooks* pView, int x, int y) override;
     void DrawInplaceControl(CDC* pDC, const CRect& rect) override;
 

@@ -768,3 +768,36 @@ TEST(RunModeView, AKnobDraggedAlongItsTrackLeavesNoTrail)
     EXPECT_EQ(shown(CPoint(292, 140)), crKnob);
     EXPECT_EQ(shown(CPoint(222, 140)), crPage);
 }
+
+// In form mode a click gives a push button its click adapter, which paints the face until a click
+// on another shape ends the edit; a disabled button gets none.
+TEST_F(RunMode, APushButtonKeepsItsClickAdapterUntilAnotherShapeIsClicked)
+{
+    const auto add = [&](const CRect& rc, const CString& strCaption) {
+        auto* p = new CFOButtonShape;
+        p->Create(rc, strCaption);
+        page.AddShape(p);
+        return p;
+    };
+    CFOButtonShape* pButton = add(CRect(100, 100, 200, 130), u"Go");
+    CFOButtonShape* pOther = add(CRect(300, 100, 400, 130), u"Other");
+    CFOButtonShape* pOff = add(CRect(500, 100, 600, 130), u"Off");
+    pOff->SetPropBool(P_ID_DISABLED, TRUE);
+    page.SetDesignMode(FALSE);
+    const auto click = [&](CPoint pt) {
+        core.LPtoDPPoint(&pt);
+        core.OnMouseMove(0, pt);
+        core.OnLButtonDown(MK_LBUTTON, pt);
+        core.OnLButtonUp(0, pt);
+    };
+    click(CPoint(150, 115));
+    EXPECT_EQ(core.m_pEditControlShape, pButton);
+    EXPECT_NE(pButton->GetInplaceControl(), nullptr);
+    click(CPoint(350, 115));
+    EXPECT_EQ(pButton->GetInplaceControl(), nullptr) << "the first edit ended";
+    EXPECT_NE(pOther->GetInplaceControl(), nullptr);
+    click(CPoint(550, 115));
+    EXPECT_EQ(pOff->GetInplaceControl(), nullptr);
+    core.ResetToIdle();
+    page.SetDesignMode(TRUE);
+}

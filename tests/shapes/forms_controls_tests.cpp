@@ -528,6 +528,101 @@ TEST(FormListBox, CopiesStartWithoutACanvas)
 
 // ---- Buttons
 
+// A new button's face colour, type and caption box; the menu button's default choice list and
+// its arrow and menu switches; the bitmap button's picture settings by each creation.
+TEST(FormButton, NewButtonsHoldTheirDefaults)
+{
+    auto button = MakeFormControl<CFOButtonShape>();
+    auto menu = MakeFormControl<CFOMenuButtonShape>();
+    auto bitmap = MakeFormControl<CFOBitmapButtonShape>();
+    struct Case {
+        CFOButtonShape* pShape;
+        int nType;
+    };
+    for (const Case& c : {Case{button.get(), 5}, Case{menu.get(), 264}, Case{bitmap.get(), 265}}) {
+        EXPECT_EQ(c.pShape->GetShapeType(), c.nType);
+        COLORREF cr = 0;
+        EXPECT_TRUE(c.pShape->GetPropColor(cr, P_ID_BK_COLOR) && cr == GetSysColor(COLOR_BTNFACE)) << c.nType;
+        EXPECT_TRUE(c.pShape->GetWithFont() && c.pShape->GetWithLabel()) << c.nType;
+        CRect rc;
+        int nWrap = -1;
+        c.pShape->GetTextBoxRect(rc, nullptr, nWrap);
+        EXPECT_EQ(rc, CRect(10, 10, 110, 40)) << c.nType;
+        EXPECT_EQ(nWrap, 0) << c.nType << ": no word wrap";
+    }
+    EXPECT_EQ(RUNTIME_CLASS(CFOButtonShape)->m_wSchema, 0x80000001u);
+    CString strChoices;
+    EXPECT_TRUE(menu->GetPropString(strChoices, P_ID_EXT_CHOICELIST));
+    EXPECT_EQ(strChoices, CString(u"Menu item0\r\nMenu item1\r\nMenu item2\r\nMenu item3"));
+    for (const int nId : {1946, 1947}) {
+        BOOL b = FALSE;
+        EXPECT_TRUE(menu->GetPropBool(b, nId) && b) << nId;
+    }
+
+    auto* pNew = new CFOBitmapButtonShape;
+    pNew->AddRef();
+    std::unique_ptr<CFOBitmapButtonShape, ShapeReleaser> bare(pNew);
+    EXPECT_EQ(bare->GetResourceId(), 0u);
+    EXPECT_EQ(bare->GetMasked(), 1);
+    EXPECT_EQ(bare->GetMargin(), CSize(5, 5));
+    EXPECT_EQ(bitmap->GetResourceId(), 29314u);
+    EXPECT_EQ(bitmap->GetPosition(), 0);
+    bare->CreateWithResourceId(CRect(0, 0, 80, 40), 2, 777, u"By id");
+    EXPECT_TRUE(bare->GetResourceId() == 777u && bare->GetResourceName().IsEmpty() && bare->GetPosition() == 2);
+    EXPECT_EQ(bare->GetCaptionText(), CString(u"By id"));
+    bare->CreateWithResourceName(CRect(0, 0, 80, 40), 3, u"pic", u"By name");
+    EXPECT_TRUE(bare->GetResourceId() == 0u && bare->GetResourceName() == CString(u"pic") && bare->GetPosition() == 3);
+    EXPECT_EQ(bare->GetCaptionText(), CString(u"By name"));
+}
+
+// Design mode shows the raised frame (white and black, then button face and grey a pixel in)
+// over the back colour; flat buttons and buttons with their click adapter show none.
+TEST(FormButton, FaceHasARaisedFrameUnlessFlatOrInForm)
+{
+    struct Case {
+        BOOL bFlat;
+        bool bEdited;
+    };
+    for (const Case& c : {Case{FALSE, false}, Case{TRUE, false}, Case{FALSE, true}}) {
+        auto button = MakeFormControl<CFOButtonShape>();
+        button->SetPropBool(P_ID_FLAT, c.bFlat);
+        button->SetPropColor(P_ID_BK_COLOR, RGB(200, 10, 10));
+        RecordingCanvas canvas;
+        if (c.bEdited)
+            button->BeginInplaceEdit(&canvas, 20, 20);
+        CImageDC dc(130, 60);
+        button->OnDraw(&dc);
+        const bool bFrame = !c.bFlat && !c.bEdited;
+        EXPECT_EQ(PixelAt(dc, 30, 10) == RGB(255, 255, 255), bFrame) << c.bFlat << c.bEdited;
+        EXPECT_EQ(PixelAt(dc, 109, 20) == RGB(0, 0, 0), bFrame) << c.bFlat << c.bEdited;
+        if (bFrame) {
+            EXPECT_EQ(PixelAt(dc, 30, 11), GetSysColor(COLOR_BTNFACE));
+            EXPECT_EQ(PixelAt(dc, 30, 38), RGB(128, 128, 128));
+        }
+        if (!c.bEdited)
+            EXPECT_EQ(PixelAt(dc, 15, 14), RGB(200, 10, 10)) << c.bFlat;
+    }
+}
+
+// A click in form mode makes the click adapter only for an enabled button whose label may be
+// edited; the shape answers TRUE either way.
+TEST(FormButton, AClickMakesTheAdapterOnlyWhenEnabledAndEditable)
+{
+    struct Case {
+        BOOL bDisabled;
+        BOOL bLabelEdit;
+        bool bAdapter;
+    };
+    for (const Case& c : {Case{FALSE, TRUE, true}, Case{TRUE, TRUE, false}, Case{FALSE, FALSE, false}}) {
+        auto button = MakeFormControl<CFOMenuButtonShape>();
+        button->SetPropBool(P_ID_DISABLED, c.bDisabled);
+        button->SetPropBool(P_ID_LABEL_EDITING, c.bLabelEdit);
+        RecordingCanvas canvas;
+        EXPECT_TRUE(button->BeginInplaceEdit(&canvas, 20, 20));
+        EXPECT_EQ(button->GetInplaceControl() != nullptr, c.bAdapter) << c.bDisabled << c.bLabelEdit;
+    }
+}
+
 TEST(FormMenuButton, ItemsComeFromTheStateStringAndCommandsReachTheCanvas)
 {
     auto button = MakeFormControl<CFOMenuButtonShape>();
@@ -660,6 +755,29 @@ TEST(FormBitmapButton, RecordRoundTripsAndTheDefaultPictureDrawsMasked)
         for (int x = rc.left; x < rc.right; ++x)
             nGreen += PixelAt(dc, x, y) == RGB(0, 128, 0) ? 1 : 0;
     EXPECT_GT(nGreen, 20);
+}
+
+// The bitmap button's own record after its base's, without a version: id, name, masked flag,
+// position and the two margins; a copy keeps them and fetches its picture anew.
+TEST(FormBitmapButton, RecordEndsWithThePictureSettingsAndCopiesKeepThem)
+{
+    auto* pNew = new CFOBitmapButtonShape;
+    pNew->AddRef();
+    std::unique_ptr<CFOBitmapButtonShape, ShapeReleaser> button(pNew);
+    button->CreateWithResourceName(CRect(0, 0, 80, 40), 3, u"ab", u"Name");
+    button->SetMasked(0);
+    button->SetMargin(CSize(7, 0x0102));
+    const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { button->Serialize(ar); });
+    const std::vector<BYTE> tail = {0, 0, 0, 0, 0xFF, 0xFE, 0xFF, 0x02, 'a', 0, 'b', 0, 0, 0, 0, 0,
+                                    3, 0, 0, 0, 7, 0, 0, 0, 0x02, 0x01, 0, 0};
+    ASSERT_GE(bytes.size(), tail.size());
+    EXPECT_TRUE(std::equal(tail.begin(), tail.end(), bytes.end() - static_cast<long>(tail.size())));
+
+    auto copy = AdoptFormControl<CFOBitmapButtonShape>(button->Copy());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetMargin(), CSize(7, 0x0102));
+    EXPECT_TRUE(copy->GetMasked() == 0 && copy->GetPosition() == 3 && copy->GetResourceName() == CString(u"ab"));
+    EXPECT_EQ(copy->GetLoadedBitmap(), nullptr);
 }
 
 // ---- List control

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -221,6 +223,165 @@ TEST_F(HexagonPalette, WhiteSelectionFramesTheCentreAndAStrangeColourShowsItsSwa
     palette.Draw(&dc);
     dc.Flush();
     EXPECT_NE(PixelAt(*img, rcCustom.right - 11, (rcCustom.top + rcCustom.bottom) / 2), crOdd);
+}
+
+// A grey selection gets the rectangle rings; the other greys keep their swatch outline in the
+// button shadow colour.
+TEST_F(HexagonPalette, GreySelectionRingsItsCellAndOtherGreysKeepTheShadowOutline)
+{
+    const FOGlobalResources& g = FOGetGlobalResources();
+    CImageDC dc(260, 290, 96, RGB(1, 2, 3));
+    palette.SelectValue(static_cast<int>(RGB(150, 150, 150)));  // cell 134
+    palette.Draw(&dc);
+    dc.Flush();
+    const QImage& img = *dc.GetImage();
+    const CRect rcSel = palette.GetCell(134).m_rect;
+    const int y = (rcSel.top + rcSel.bottom) / 2;
+    EXPECT_EQ(PixelAt(img, rcSel.left, y), RGB(0, 0, 0));
+    EXPECT_EQ(PixelAt(img, rcSel.left + 1, y), RGB(255, 255, 255));
+    const CRect rc = palette.GetCell(135).m_rect;
+    EXPECT_EQ(PixelAt(img, rc.left, y), g.m_bThemedDrawing ? g.GetDerivedColor(4) : g.m_crBtnFace);
+    EXPECT_EQ(PixelAt(img, rc.left + 1, y), g.m_crBtnShadow);
+    EXPECT_EQ(PixelAt(img, rc.right - 2, y), g.m_crBtnShadow);
+    EXPECT_EQ(PixelAt(img, rc.left + 3, y), RGB(135, 135, 135));
+}
+
+// The margin of 5, the separator and the custom area at the bottom, the grey row in the last of
+// nine rows of the grid; without the custom area the grid reaches the bottom margin.
+TEST_F(HexagonPalette, CustomAreaSeparatorAndGreyRowSitAtTheBottom)
+{
+    EXPECT_EQ(palette.m_rcSeparator, CRect(5, 263, 255, 267));
+    EXPECT_EQ(palette.m_rcCustom, CRect(5, 267, 255, 285));
+    EXPECT_EQ(palette.m_rcSavedCustom, palette.m_rcCustom);
+    EXPECT_EQ(palette.m_rcGrid, CRect(5, 5, 255, 261));
+    // Columns of 250 / 16, rows of 256 / 9.
+    EXPECT_EQ(palette.GetCell(128).m_rect.TopLeft(), CPoint(5, 232));
+    EXPECT_EQ(palette.GetCell(135).m_rect, CRect(114, 232, 130, palette.GetCell(128).m_rect.bottom));
+    EXPECT_EQ(palette.GetCell(143).m_rect.left, 239);
+    EXPECT_EQ(palette.GetCell(143).m_rect.right, 255);
+    palette.SetCustomArea(FALSE);
+    palette.Recalc();
+    EXPECT_TRUE(palette.m_rcCustom.IsRectEmpty());
+    EXPECT_EQ(palette.m_rcGrid, CRect(5, 5, 255, 285));
+}
+
+// The hexagon's six points, rounded half away from zero; it covers 2l columns and 2l + 1 rows.
+TEST(PaletteCells, HexagonPointsAndTheirPixels)
+{
+    struct Case {
+        int cx, cy, size;
+        std::array<POINT, 6> points;
+    };
+    const Case cases[] = {
+        {100, 50, 21, {{{90, 44}, {100, 40}, {110, 44}, {110, 57}, {100, 61}, {90, 57}}}},
+        {-10, -10, 21, {{{-20, -16}, {-10, -20}, {0, -16}, {0, -3}, {-10, 1}, {-20, -3}}}},
+        {5, 5, 2, {{{4, 4}, {5, 4}, {6, 4}, {6, 7}, {5, 7}, {4, 7}}}},
+        {0, 0, 0, {{{0, 0}, {0, 0}, {0, 0}, {0, 1}, {0, 1}, {0, 1}}}},
+    };
+    for (const Case& c : cases) {
+        CFOColorCellObj cell;
+        cell.SetHexagon(c.cx, c.cy, c.size);
+        for (size_t i = 0; i < 6; ++i)
+            EXPECT_TRUE(cell.m_hexagon[i].x == c.points[i].x && cell.m_hexagon[i].y == c.points[i].y)
+                << "centre " << c.cx << "," << c.cy << " size " << c.size << " point " << i;
+    }
+    CFOColorCellObj cell;
+    cell.SetHexagon(100, 50, 21);
+    EXPECT_EQ(cell.GetBounds(), CRect(90, 40, 110, 61));
+    CRect hit(1000, 1000, -1000, -1000);
+    for (int y = 30; y < 70; ++y)
+        for (int x = 80; x < 120; ++x)
+            if (cell.HitTest(CPoint(x, y)))
+                hit = CRect(std::min<int>(hit.left, x), std::min<int>(hit.top, y), std::max<int>(hit.right, x + 1),
+                            std::max<int>(hit.bottom, y + 1));
+    EXPECT_EQ(hit, CRect(90, 40, 110, 61));
+    EXPECT_FALSE(CFOColorCellObj().HitTest(CPoint(0, 0))) << "a new cell covers no pixel";
+}
+
+// Every border style's rings from the edge inwards: (top and left, bottom and right) colours;
+// an outline is the DC's black pen. Style 1 adds a ring outside the rectangle.
+TEST(PaletteCells, BorderStylesDrawTheirRings)
+{
+    const FOGlobalResources& g = FOGetGlobalResources();
+    const COLORREF W = RGB(255, 255, 255), K = RGB(0, 0, 0), F = g.m_crBtnFace, S = g.m_crBtnShadow,
+                   D = g.m_cr3dDkShadow, H = g.m_crBtnHilite, L = g.m_cr3dLight, B = RGB(1, 2, 3);
+    using Rings = std::vector<std::pair<COLORREF, COLORREF>>;
+    const std::pair<int, Rings> cases[] = {
+        {0, {{B, B}}},
+        {17, {{B, B}}},
+        {1, {{K, W}, {B, B}}},
+        {2, {{W, K}, {F, S}, {B, B}}},
+        {3, {{S, W}, {K, F}, {B, B}, {W, K}, {F, S}, {B, B}}},
+        {4, {{W, K}, {F, S}, {B, B}, {S, W}, {K, F}, {B, B}}},
+        {5, {{S, H}, {D, L}, {B, B}}},
+        {6, {{S, H}, {B, B}}},
+        {7, {{H, S}, {B, B}}},
+        {8, {{H, D}, {L, S}, {B, B}}},
+        {9, {{K, K}, {K, K}, {B, B}}},
+        {10, {{H, D}, {K, K}, {D, H}, {B, B}}},
+        {11, {{H, S}, {K, K}, {S, H}, {B, B}}},
+        {12, {{H, D}, {D, H}, {B, B}}},
+        {13, {{H, S}, {S, H}, {B, B}}},
+        {14, {{S, H}, {H, S}, {B, B}}},
+        {15, {{S, H}, {K, K}, {H, S}, {B, B}}},
+        {16, {{K, K}, {B, B}}},
+    };
+    CFODropPaletteControl palette;
+    for (const auto& [nStyle, rings] : cases) {
+        CImageDC dc(60, 60, 96, B);
+        CRect r(10, 10, 50, 50);
+        palette.DrawCellFrame(&dc, &r, nStyle);
+        dc.Flush();
+        const QImage& img = *dc.GetImage();
+        for (size_t i = 0; i < rings.size(); ++i) {
+            const int o = static_cast<int>(i);
+            EXPECT_EQ(PixelAt(img, 30, 10 + o), rings[i].first) << "style " << nStyle << " ring " << i;
+            EXPECT_EQ(PixelAt(img, 10 + o, 30), rings[i].first) << "style " << nStyle << " ring " << i;
+            EXPECT_EQ(PixelAt(img, 30, 49 - o), rings[i].second) << "style " << nStyle << " ring " << i;
+            EXPECT_EQ(PixelAt(img, 49 - o, 30), rings[i].second) << "style " << nStyle << " ring " << i;
+        }
+        EXPECT_EQ(PixelAt(img, 9, 30), nStyle == 1 ? S : B) << "style " << nStyle;
+        EXPECT_EQ(PixelAt(img, 30, 50), nStyle == 1 ? F : B) << "style " << nStyle;
+    }
+}
+
+// The custom area in popup mode: a drag only moves the selection; passing the text lights the
+// area until the release, which asks for a custom colour with the selection and hides the owner;
+// a click on the swatch of a colour no cell holds does nothing.
+TEST(PaletteCustomArea, ReleaseOnTheTextAsksForACustomColour)
+{
+    PaletteOwner owner;
+    owner.ShowWindow(SW_SHOW);
+    CFODropPaletteControl palette;
+    const COLORREF crOdd = RGB(12, 34, 56);
+    palette.Create(&owner, static_cast<int>(crOdd), CRect(0, 0, 260, 290), TRUE);
+    CImageDC dc(260, 290);
+    palette.Draw(&dc);  // the swatch narrows the custom area
+    const CRect rcSaved = palette.m_rcSavedCustom;
+    EXPECT_EQ(palette.m_rcCustom, CRect(rcSaved.left, rcSaved.top, rcSaved.right - 23, rcSaved.bottom));
+    const int y = rcSaved.CenterPoint().y;
+
+    palette.OnMouseMove(MK_LBUTTON, CPoint(rcSaved.right - 10, y));
+    palette.OnLButtonUp(0, CPoint(rcSaved.right - 10, y));
+    PumpPalette();
+    EXPECT_TRUE(owner.got.empty()) << "the swatch";
+    EXPECT_TRUE(owner.IsWindowVisible());
+
+    palette.OnMouseMove(MK_LBUTTON, CellCentre(palette.GetCell(5).GetBounds()));
+    PumpPalette();
+    EXPECT_TRUE(owner.got.empty()) << "a popup drag reports nothing";
+    EXPECT_EQ(palette.m_nSelected, static_cast<int>(palette.GetCell(5).m_crColor));
+    palette.SelectValue(static_cast<int>(crOdd));
+
+    palette.OnMouseMove(MK_LBUTTON, CPoint(rcSaved.left + 10, y));
+    EXPECT_TRUE(palette.m_bCustomHot);
+    palette.OnMouseMove(MK_LBUTTON, CPoint(-20, -20));
+    EXPECT_TRUE(palette.m_bCustomHot) << "lit until the release";
+    palette.OnLButtonUp(0, CPoint(rcSaved.left + 10, y));
+    PumpPalette();
+    EXPECT_FALSE(palette.m_bCustomHot);
+    EXPECT_EQ(owner.got, (std::vector<Report>{{FOWM_COLOR_SELECT + 2, crOdd, 0}}));
+    EXPECT_FALSE(owner.IsWindowVisible());
 }
 
 // ---- Keys and captions

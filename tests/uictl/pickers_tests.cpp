@@ -613,6 +613,11 @@ TEST(MoreColors, TextsDoubleClickAndTheEyedropper)
         EXPECT_EQ(dlg.GetSample().m_crOld, 0x00336699u);
         CFODropPaletteWnd& palette = dlg.GetPaletteWnd();
         ASSERT_NE(palette.m_pPalette, nullptr);
+        // Embedded, etched, without the custom area: the grid reaches the bottom margin.
+        EXPECT_FALSE(palette.m_pPalette->m_bPopup);
+        EXPECT_EQ(palette.m_pPalette->m_nFrameStyle, 14);
+        EXPECT_TRUE(palette.m_pPalette->m_rcCustom.IsRectEmpty());
+        EXPECT_EQ(palette.m_pPalette->m_rcGrid.bottom, palette.m_pPalette->m_rcArea.bottom - 5);
         crCell = palette.m_pPalette->GetCell(8).m_crColor;
         const CPoint pt = PkCentre(palette.m_pPalette->GetCellBounds(8));
         PkMouse(palette, WM_LBUTTONDOWN, pt, MK_LBUTTON);

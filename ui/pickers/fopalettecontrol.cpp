@@ -389,6 +389,9 @@ void CFOColorCellObj::Draw(CDC* pDC)
         pDC->Polygon(m_hexagon.data(), 6);
         pDC->SelectObject(pOldPen);
     } else {
+        // The shared pen is made when first needed.
+        if (!g.m_penShadow)
+            FOGetGlobalResources().CreateSolidPen();
         CPen* pOldPen = g.m_penShadow ? pDC->SelectObject(g.m_penShadow.get()) : nullptr;
         pDC->Rectangle(&rcSwatch);
         if (pOldPen)
