@@ -217,6 +217,36 @@ TEST(FigureOutline, AnchorsStopAtTheirLimitsAndReshapeByTheirRules)
     }
 }
 
+// A half-turned arrow: the drag is mapped back through the matrix, limited in the arrow's own
+// coordinates and the reshaped outline turned again, so the page sees the mirrored result.
+TEST(FigureOutline, ATurnedArrowLimitsItsAnchorInItsOwnCoordinates)
+{
+    struct Case {
+        int nType;
+        CSize drag;
+        CPoint anchor;
+        const char* pszPoints;
+    };
+    const Case cases[] = {
+        {62, CSize(-500, -7), CPoint(0, 83), "(120,83) (0,83) (0,120) (0,60) (0,0) (0,37) (120,37)"},
+        {63, CSize(10, 500), CPoint(100, 120), "(120,120) (60,120) (0,120) (20,120) (20,0) (100,0) (100,120)"},
+        {64, CSize(-500, 8), CPoint(60, 98),
+         "(120,60) (60,120) (60,98) (60,98) (60,120) (0,60) (60,0) (60,22) (60,22) (60,0)"},
+        {65, CSize(-9, -500), CPoint(81, 60),
+         "(120,60) (60,120) (0,60) (39,60) (39,60) (0,60) (60,0) (120,60) (81,60) (81,60)"},
+    };
+    for (const Case& c : cases) {
+        OutPtr p = OutNewOfType(c.nType, CRect(0, 0, 120, 120));
+        ASSERT_TRUE(p) << c.nType;
+        p->RotateAround(1800.0, 60, 60);
+        EXPECT_TRUE(p->TrackAnchor(c.drag.cx, c.drag.cy)) << c.nType;
+        EXPECT_EQ(OutPoints(p->GetTrackPointArray(), p->GetTrackPointCount()), c.pszPoints) << c.nType;
+        EXPECT_TRUE(p->MoveAnchor(c.drag.cx, c.drag.cy)) << c.nType;
+        EXPECT_EQ(p->GetAnchorPoint(), c.anchor) << c.nType;
+        EXPECT_EQ(OutPoints(*p), c.pszPoints) << c.nType;
+    }
+}
+
 TEST(FigureOutline, VerticalDragsOfTheHorizontalAnchorsChangeNothing)
 {
     for (int nType : {61, 57, 53, 52, 229, 56, 54, 59}) {

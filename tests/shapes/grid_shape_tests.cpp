@@ -306,6 +306,34 @@ TEST(GridShape, ACellDrawsNoFrameNorBorderLines)
     pCell->Release();
 }
 
+// A cell's record is the edit box's, which holds no value text, and then the value text; read
+// back by its class it has that text, not the edit box's "Text".
+TEST(GridShape, ACellStoresTheEditBoxRecordAndThenItsValueText)
+{
+    for (const char16_t* pszValue : {u"Label", u"", u"Zeile 2"}) {
+        auto* pCell = new CFOGridCellObject;
+        pCell->AddRef();
+        pCell->Create(CRect(0, 0, 80, 20), u"Label");
+        pCell->SetValueText(pszValue);
+        const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { pCell->Serialize(ar); });
+        const std::vector<BYTE> expected = StoreBytes([&](CArchive& ar) {
+            pCell->CFOEditBoxShape::Serialize(ar);
+            ar << CString(pszValue);
+        });
+        EXPECT_EQ(bytes, expected);
+        const std::vector<BYTE> object = StoreBytes([&](CArchive& ar) { ar.WriteObject(pCell); });
+        CObject* pRead = nullptr;
+        LoadBytes(object, [&](CArchive& ar) { pRead = ar.ReadObject(nullptr); });
+        auto* pBack = dynamic_cast<CFOGridCellObject*>(pRead);
+        ASSERT_NE(pBack, nullptr);
+        pBack->AddRef();
+        EXPECT_EQ(pBack->GetValueText(), CString(pszValue));
+        EXPECT_EQ(pBack->GetShapeType(), 3);
+        pBack->Release();
+        pCell->Release();
+    }
+}
+
 TEST(GridShape, BadStoredCountsAreArchiveErrors)
 {
     GridPtr grid = Adopt(new CFOGridShape);

@@ -388,6 +388,148 @@ TEST(ControlSteps, ArrowBasesAreTheNeighboursOnTheDrawnPath)
     }
 }
 
+namespace {
+
+// Gives the tests the tracking position of the control point.
+template <class T>
+class CtlTracked : public T {
+public:
+    CPoint GetTrackedControl() const { return this->m_anchors[CFODrawShape::kAnchorFirst][2]; }
+};
+
+template <class T>
+CFOLinkShape* CtlNewTracked()
+{
+    return new CtlTracked<T>;
+}
+
+template <class T>
+CPoint CtlTrackedControl(CFOLinkShape* p)
+{
+    return static_cast<CtlTracked<T>*>(p)->GetTrackedControl();
+}
+
+}  // namespace
+
+// A dragged control point lands on the line of its two targets already while it is tracked,
+// taken from the tracking copy of the ends; the link itself stays as it was until the drop.
+TEST(ControlSteps, TrackingSnapsTheControlPointOntoItsTargetLine)
+{
+    struct Case {
+        const char* what;
+        CFOLinkShape* (*make)();
+        CPoint (*tracked)(CFOLinkShape*);
+        POINT e, c;
+        CSize shift;  // of the tracking copy
+        const char* targets;
+        const char* trackedTargets;
+        CSize drag;
+        CPoint track;
+    };
+    const Case cases[] = {
+        {"arc", &CtlNewTracked<CFOPArcLinkShape>, &CtlTrackedControl<CFOPArcLinkShape>, {100, 0}, {50, 30},
+         CSize(100, 0), "(50,0)(50,20)", "(150,0)(150,20)", CSize(30, 10), CPoint(150, 40)},
+        {"vertical", &CtlNewTracked<CFOPVertDynamicLinkShape>, &CtlTrackedControl<CFOPVertDynamicLinkShape>,
+         {100, 100}, {30, 50}, CSize(0, 100), "(50,50)(10,50)", "(50,150)(10,150)", CSize(40, 40), CPoint(70, 150)},
+        {"horizontal", &CtlNewTracked<CFOPHorzDynamicLinkShape>, &CtlTrackedControl<CFOPHorzDynamicLinkShape>,
+         {100, 100}, {30, 50}, CSize(100, 0), "(50,50)(50,10)", "(150,50)(150,10)", CSize(40, 40), CPoint(150, 90)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CtlRef<CFOLinkShape> link(c.make());
+        link->AddRef();
+        CtlSet(link.get(), {{0, 0}, c.e, c.c});
+        const auto targets = [&](int bTrack) {
+            FOPPointList list;
+            int nLineMode = 0;
+            link->GetAnchorTargets(list, &nLineMode, &bTrack);
+            EXPECT_EQ(nLineMode, 1);
+            std::vector<POINT> pts;
+            for (INT_PTR i = 0; i < list.GetSize(); ++i)
+                pts.push_back(list[i]);
+            return CtlText(pts);
+        };
+        EXPECT_EQ(targets(0), c.targets);
+        link->ResetTrackPoints();
+        std::vector<POINT> moved(link->GetTrackPointArray(), link->GetTrackPointArray() + link->GetTrackPointCount());
+        for (POINT& p : moved) {
+            p.x += c.shift.cx;
+            p.y += c.shift.cy;
+        }
+        link->SetTrackPoints(moved.data(), static_cast<int>(moved.size()));
+        EXPECT_EQ(targets(1), c.trackedTargets);
+        EXPECT_TRUE(link->TrackAnchor(c.drag.cx, c.drag.cy));
+        EXPECT_EQ(c.tracked(link.get()), c.track);
+        EXPECT_EQ(link->GetAnchorPoint(), CPoint(c.c));
+        EXPECT_EQ(link->GetPoint(1), CPoint(c.e));
+    }
+}
+
+// The hit area runs along the drawn steps or the arc; three points on one line give no arc and
+// the straight path instead.
+TEST(ControlSteps, HitAreasFollowTheStepsAndTheArc)
+{
+    struct Case {
+        int nType;
+        POINT e, c;
+        int nPathPoints;  // of the cached path polygon
+        CPoint hit, miss;
+    };
+    const Case cases[] = {
+        {259, {100, 100}, {30, 50}, 4, CPoint(30, 60), CPoint(60, 60)},
+        {260, {100, 100}, {30, 50}, 4, CPoint(60, 50), CPoint(30, 60)},
+        {250, {100, 0}, {50, 30}, -1, CPoint(50, 30), CPoint(50, 0)},
+        {250, {100, 0}, {200, 0}, 0, CPoint(50, 0), CPoint(150, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nType);
+        SCOPED_TRACE(CtlText({c.c}));
+        CtlRef<CFOLinkShape> link = CtlOfType(c.nType);
+        CtlSet(link.get(), {{0, 0}, c.e, c.c});
+        CFOArea area;
+        link->BuildExtraArea(&area);
+        EXPECT_TRUE(area.HitTest(c.hit.x, c.hit.y, 1));
+        EXPECT_FALSE(area.HitTest(c.miss.x, c.miss.y, 1));
+        auto* pShaped = dynamic_cast<CFOPShapedControlLinkBody*>(link.get());
+        ASSERT_NE(pShaped, nullptr);
+        if (c.nPathPoints >= 0)
+            EXPECT_EQ(pShaped->GetPathPolygon().GetPointCount(), c.nPathPoints);
+        // The shape's rectangle takes the whole drawn path in.
+        const CRect rc = link->GetNormalRect();
+        EXPECT_TRUE(rc.PtInRect(c.hit)) << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
+    }
+}
+
+// Start and end in one place: a line of no length with both arrow heads at that place, and the
+// label below the control point all the same.
+TEST(ControlSteps, EndsInOnePlaceDrawALineOfNoLengthWithArrowsAndLabel)
+{
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(CtlNotingProxy));
+    ASSERT_TRUE(proxy.Installed());
+    for (int nType : {250, 259, 260}) {
+        SCOPED_TRACE(nType);
+        CtlRef<CFOLinkShape> link = CtlOfType(nType);
+        CtlSet(link.get(), {{50, 50}, {50, 50}, {80, 10}});
+        link->SetStartArrowType(2);
+        link->SetEndArrowType(2);
+        link->SetCaption(CString(u"Here"));
+        CtlNotingProxy::s_lines.clear();
+        CtlNotingProxy::s_nArcs = 0;
+        CRecordingDC dc(200, 200);
+        link->OnDrawFlat(&dc);
+        EXPECT_EQ(CtlNotingProxy::s_nArcs, 0);
+        ASSERT_EQ(CtlNotingProxy::s_lines.size(), 1u);
+        EXPECT_EQ(CtlText(CtlNotingProxy::s_lines[0]), "(50,50)(50,50)");
+        EXPECT_EQ(CtlArrowText(link->GetStartArrow()), "(50,50)(50,50)");
+        EXPECT_EQ(CtlArrowText(link->GetEndArrow()), "(50,50)(50,50)");
+        bool bLabel = false;
+        for (const CString& call : dc.GetCalls())
+            bLabel = bLabel || call.Find(u"\"Here\"") >= 0;
+        EXPECT_TRUE(bLabel);
+    }
+    FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
+}
+
 // --- Side link
 
 TEST(ControlSide, SixPointPaths)

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -926,13 +928,22 @@ TEST(PortMarks, DefaultCrossOverItsHalo)
     EXPECT_NE(dc.GetPixel(98, 98), RGB(255, 255, 255));
 }
 
+// The mark stands where its point lands in device pixels, on a zoomed or a scrolled canvas alike.
 TEST(PortMarks, HalfSizesStayPixelsAtEveryZoomAndWidth)
 {
-    for (const auto& [nZoom, nWidth] : {std::pair{2, 6}, std::pair{1, 7}}) {
+    struct Case {
+        int nZoom;
+        int nWidth;
+        CPoint org;  // of the window
+    };
+    for (const Case& c : {Case{2, 6, CPoint()}, Case{1, 7, CPoint()}, Case{1, 6, CPoint(50, 40)},
+                          Case{2, 6, CPoint(-30, 20)}}) {
+        const int nZoom = c.nZoom, nWidth = c.nWidth;
         CRecordingDC dc(400, 400);
         dc.SetMapMode(MM_ANISOTROPIC);
         dc.SetWindowExt(1, 1);
         dc.SetViewportExt(nZoom, nZoom);
+        dc.SetWindowOrg(c.org.x, c.org.y);
         CFOPortShape port;
         port.Init(100, 100, nullptr);
         port.SetPropInt(P_ID_PORTWIDTH, nWidth);
@@ -944,7 +955,76 @@ TEST(PortMarks, HalfSizesStayPixelsAtEveryZoomAndWidth)
         port.OnDrawFlat(&dc);
         CString expected;
         expected.Format(u"Rectangle(%d,%d,%d,%d)", cx - 3, cy - 3, cx + 3, cy + 3);
-        EXPECT_EQ(LineCalls(dc), std::vector<std::string>{expected.ToUtf8()}) << nZoom << " " << nWidth;
+        EXPECT_EQ(LineCalls(dc), std::vector<std::string>{expected.ToUtf8()})
+            << nZoom << " " << nWidth << " " << c.org.x << "," << c.org.y;
+        // Drawn at those pixels: the left edge in the default blue pen.
+        dc.Flush();
+        const QRgb px = dc.GetImage()->pixel(cx - 3, cy);
+        EXPECT_EQ(RGB(qRed(px), qGreen(px), qBlue(px)), RGB(0, 0, 255))
+            << nZoom << " " << nWidth << " " << c.org.x << "," << c.org.y;
+    }
+}
+
+// In the page the default cross is blue over a white halo; while dragged every mark is red and
+// the cross has no halo.
+TEST(PortMarks, BlueOverAWhiteHaloAndRedWhileDragged)
+{
+    struct Case {
+        int nStyle;
+        bool bTracking;
+        CPoint at;
+        COLORREF colour;
+    };
+    const COLORREF kGround = RGB(10, 20, 30);
+    const Case cases[] = {
+        {6, false, CPoint(99, 99), RGB(0, 0, 255)},    {6, false, CPoint(98, 97), RGB(255, 255, 255)},
+        {6, true, CPoint(99, 99), RGB(255, 0, 0)},     {6, true, CPoint(98, 97), kGround},
+        {0, false, CPoint(97, 100), RGB(0, 0, 255)},   {0, true, CPoint(97, 100), RGB(255, 0, 0)},
+        {5, false, CPoint(101, 101), RGB(0, 0, 255)},  {5, true, CPoint(101, 101), RGB(255, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        CFOPortShape port;
+        port.Init(100, 100, nullptr);
+        port.SetPropInt(P_ID_PORTTYPE, c.nStyle);
+        CImageDC dc(200, 200);
+        dc.FillSolidRect(0, 0, 200, 200, kGround);
+        if (c.bTracking)
+            port.DrawPort(&dc);
+        else
+            port.OnDrawFlat(&dc);
+        dc.Flush();
+        const QRgb px = dc.GetImage()->pixel(c.at.x, c.at.y);
+        EXPECT_EQ(RGB(qRed(px), qGreen(px), qBlue(px)), c.colour) << c.nStyle << " " << c.bTracking;
+    }
+}
+
+// Only a port of one point has a mark; drawn or not, the caller gets its DC back as it was.
+TEST(PortMarks, OnlyAOnePointPortDrawsAndTheDCComesBackAsItWas)
+{
+    struct Case {
+        int nPoints;
+        int nStyle;
+        bool bMark;
+    };
+    for (const Case& c : {Case{1, 0, true}, Case{1, -1, false}, Case{2, 0, false}}) {
+        CFOPortShape port;
+        port.Init(100, 100, nullptr);
+        port.SetPropInt(P_ID_PORTTYPE, c.nStyle);
+        if (c.nPoints != 1)
+            port.SetPointCount(c.nPoints);
+        CRecordingDC dc(400, 400);
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetWindowExt(1, 1);
+        dc.SetViewportExt(2, 2);
+        dc.SetWindowOrg(10, 20);
+        CPen pen(PS_SOLID, 0, RGB(1, 2, 3));
+        CPen* pOld = dc.SelectObject(&pen);
+        dc.ClearCalls();
+        port.OnDrawFlat(&dc);
+        EXPECT_EQ(LineCalls(dc).size(), c.bMark ? 1u : 0u) << c.nPoints << " " << c.nStyle;
+        EXPECT_EQ(dc.GetMapMode(), MM_ANISOTROPIC) << c.nPoints << " " << c.nStyle;
+        EXPECT_EQ(dc.GetWindowOrg(), CPoint(10, 20)) << c.nPoints << " " << c.nStyle;
+        EXPECT_EQ(dc.SelectObject(pOld), &pen) << c.nPoints << " " << c.nStyle;
     }
 }
 
