@@ -147,6 +147,25 @@ TEST(CompositeCopy, GroupedLinkToAShapeOutsideTheGroup)
              m.pGroup->AddRef();
              return m;
          }},
+        {"group copied with E, as the canvas duplicates shapes",
+         [](CFODataModel& source) {
+             FOPContainer selection(1024, 16, 16);
+             selection.Append(source.GetShapeAt(0));
+             selection.Append(source.GetShapeAt(1));
+             const int bWithPool = 0;
+             source.PrepareForSave(&selection, &bWithPool);
+             CFODrawShape* pE = source.GetShapeAt(0)->Copy();
+             CFODrawShape* pG = source.GetShapeAt(1)->Copy();
+             FOPContainer copies(1024, 16, 16);
+             copies.Append(pE);
+             copies.Append(pG);
+             source.ReattachLinksInContainer(&copies);
+             Made m;
+             m.pPage = std::make_unique<CFODataModel>();
+             m.pPage->AddShape(pE);
+             m.pPage->AddShape(pG);
+             return m;
+         }},
         {"page cloned",
          [](CFODataModel& source) {
              Made m;
