@@ -101,9 +101,9 @@ CFOCompositeShape::CFOCompositeShape(const CFOCompositeShape& other)
         auto* pShape = static_cast<CFODrawShape*>(copies.GetObject(i));
         FOLinkOps* pLink = FOAsLink(pShape);
         FOLinkOps* pSource = FOAsLink(static_cast<CFODrawShape*>(sources.GetObject(i)));
-        if (!pLink || !pSource)
-            continue;
         // A nested copy has joined the ends within itself already.
+        if (!pLink || !pSource || (pLink->GetStartPort() && pLink->GetEndPort()))
+            continue;
         if (!pLink->GetStartPort())
             FOAttachLinkEnd(pShape, pLink, CopiedPort(sources, copies, pSource->GetStartPort()), TRUE);
         if (!pLink->GetEndPort())
