@@ -255,6 +255,8 @@ CFODataModel& CFODataModel::CopyFrom(const CFODataModel& source)
         m_shapes.AddRefAppend(pCopy);
         if (FOIsKindOfClassName(pCopy, "CFOLinkShape"))
             links.Append(pCopy);
+        else if (auto* pPorts = dynamic_cast<CFODrawPortsShape*>(pCopy))
+            pPorts->GetChildLinks(&links);  // links grouped inside composites
         pCopy->Release();
     }
 

@@ -42,6 +42,28 @@ CPoint MapThrough(CFOMatrix* pMatrix, CPoint pt)
     return pt;
 }
 
+// The copy of a port: the port at the same place of the shape at the same position of the
+// copied list as its owner in the source list; null when the owner is not in the source list.
+CFODrawShape* CopiedPort(const FOPContainer& sources, const FOPContainer& copies, CFODrawShape* pPort)
+{
+    FOPortOps* pOps = pPort ? FOAsPort(pPort) : nullptr;
+    if (!pOps)
+        return nullptr;
+    auto* pOwner = dynamic_cast<CFODrawPortsShape*>(pOps->GetOwner() ? pOps->GetOwner() : pPort->GetParentShape());
+    if (!pOwner)
+        return nullptr;
+    const ULONG n = std::min(sources.GetCount(), copies.GetCount());
+    for (ULONG i = 0; i < n; ++i) {
+        if (static_cast<CFODrawShape*>(sources.GetObject(i)) != pOwner)
+            continue;
+        for (int k = 0; k < pOwner->GetPortCount(); ++k)
+            if (pOwner->PortFromNumber(k) == pPort)
+                return FOPortByNumbers(copies, static_cast<int>(i), k);
+        return nullptr;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 CFOCompositeShape::CFOCompositeShape() : m_pChildren(new CFOCompList(10))
@@ -55,11 +77,6 @@ CFOCompositeShape::CFOCompositeShape(const CFOCompositeShape& other)
     : CFODrawPortsShape(other), m_pChildren(new CFOCompList(10)), m_nLegacyValue(other.m_nLegacyValue)
 {
     InstallListHooks();
-    // The source's numbers travel with the copies; the copied links find the copied ports
-    // by them.
-    NumberChildrenForSave(other.m_pChildren, FALSE);
-    FOPContainer shapes(1024, 16, 16);
-    FOPContainer links(1024, 16, 16);
     for (CFOCompList::POSITION pos = other.m_pChildren->GetHeadPosition(); pos;)
         if (CFODrawShape* pChild = other.m_pChildren->GetNext(pos)) {
             CFODrawShape* pCopy = pChild->Copy();
@@ -68,15 +85,32 @@ CFOCompositeShape::CFOCompositeShape(const CFOCompositeShape& other)
             m_pChildren->AddTail(pCopy);
             pCopy->SetParentShape(this);
             pCopy->UpdateBounds();
-            if (FOAsLink(pCopy))
-                links.Append(pCopy);
-            else if (auto* pPorts = dynamic_cast<CFODrawPortsShape*>(pCopy))
-                pPorts->GetChildLinks(&links);
-            pCopy->AddToList(&shapes);
             pCopy->Release();
         }
     RecalcFrameFromChildren();
-    RelinkChildLinks(&shapes, &links);
+    // The copied links take the copies of the ports their sources run between. The source is
+    // not numbered for it: an end outside the composite stays free in the copy, and the numbers
+    // the source's links stored with a page's numbering travel with the copies, by which the
+    // page re-attaches such ends.
+    FOPContainer sources(1024, 16, 16);
+    FOPContainer copies(1024, 16, 16);
+    const_cast<CFOCompositeShape&>(other).AddToList(&sources);
+    AddToList(&copies);
+    const ULONG n = std::min(sources.GetCount(), copies.GetCount());
+    for (ULONG i = 0; i < n; ++i) {
+        auto* pShape = static_cast<CFODrawShape*>(copies.GetObject(i));
+        FOLinkOps* pLink = FOAsLink(pShape);
+        FOLinkOps* pSource = FOAsLink(static_cast<CFODrawShape*>(sources.GetObject(i)));
+        // A nested copy has joined the ends within itself already.
+        if (!pLink || !pSource || (pLink->GetStartPort() && pLink->GetEndPort()))
+            continue;
+        if (!pLink->GetStartPort())
+            FOAttachLinkEnd(pShape, pLink, CopiedPort(sources, copies, pSource->GetStartPort()), TRUE);
+        if (!pLink->GetEndPort())
+            FOAttachLinkEnd(pShape, pLink, CopiedPort(sources, copies, pSource->GetEndPort()), FALSE);
+        pLink->RecalcRoute();
+        pShape->UpdateBounds();
+    }
 }
 
 CFOCompositeShape::~CFOCompositeShape()

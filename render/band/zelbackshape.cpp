@@ -5,6 +5,7 @@
 #include "pdfdocument.h"
 #include "picture/foimagecodecinfo.h"
 #include "proxy/zelproxy.h"
+#include "support/foglobals.h"
 
 #include <QImage>
 #include <QTransform>
@@ -193,9 +194,18 @@ void CZelBackShape::DrawPicture(CDC* pDC, const RECT& rect)
     if (!pDC)
         return;
     if (g_fDeviceDpiX == 0 || g_fDeviceDpiY == 0) {
-        CDC* pAttrib = pDC->GetAttribDC() ? pDC->GetAttribDC() : pDC;
-        g_fDeviceDpiX = static_cast<float>(pAttrib->GetDeviceCaps(LOGPIXELSX));
-        g_fDeviceDpiY = static_cast<float>(pAttrib->GetDeviceCaps(LOGPIXELSY));
+        // A page's logical units are the screen's on every device (a printer's mapping scales
+        // them): a printer drawn on first gives the screen's resolution, not its own, which
+        // would size the picture by the printer's dots for the rest of the process.
+        if (pDC->IsPrinting()) {
+            const FOGlobalResources& res = FOGetGlobalResources();
+            g_fDeviceDpiX = static_cast<float>(res.m_nLogPixelsX > 0 ? res.m_nLogPixelsX : 96);
+            g_fDeviceDpiY = static_cast<float>(res.m_nLogPixelsY > 0 ? res.m_nLogPixelsY : 96);
+        } else {
+            CDC* pAttrib = pDC->GetAttribDC() ? pDC->GetAttribDC() : pDC;
+            g_fDeviceDpiX = static_cast<float>(pAttrib->GetDeviceCaps(LOGPIXELSX));
+            g_fDeviceDpiY = static_cast<float>(pAttrib->GetDeviceCaps(LOGPIXELSY));
+        }
     }
     FOPageBackgroundHost* pHost = GetHost();
     if (!m_pModel || !pHost || !m_pPicture)

@@ -1,6 +1,7 @@
 #include "coll.h"
 #include "drawshape_fakes.h"
 #include "property/fodefstyle.h"
+#include "property/fopropids.h"
 #include "property/foregistry.h"
 #include "property/fostdprops.h"
 
@@ -329,6 +330,58 @@ TEST_F(ShapeProps, EveryKnownIdGetsItsUserPropertyOnFirstSet)
             ASSERT_TRUE(shape.FindPropValue(got, nId));
             EXPECT_TRUE(got.IsEqual(v));
         }
+    }
+}
+
+// Every id of the catalogue, set to a value other than its default on a fresh shape, lands
+// in the holder the catalogue names: a user property object of the id's stored kind, the
+// standard object of its object id, or, for the ids that other shape classes answer (and the
+// image and fontwork objects that their shapes make), nothing.
+TEST_F(ShapeProps, CatalogueIdsLandInTheirHolders)
+{
+    const auto other = [](int nKind, const FOPPropertyValue& def) {
+        FOPPropertyValue v;
+        switch (nKind) {
+        case FOP_KIND_BOOL: v.SetBool(def.m_nKind == FOP_KIND_BOOL && def.m_bValue ? FALSE : TRUE); break;
+        case FOP_KIND_STRING: v.SetString(u"other"); break;
+        case FOP_KIND_INT: v.SetInt(def.m_nValue == 3 ? 4 : 3); break;
+        case FOP_KIND_FLOAT: v.SetFloat(def.m_fValue == 3.5f ? 4.5f : 3.5f); break;
+        case FOP_KIND_DOUBLE: v.SetDouble(def.m_dValue == 3.25 ? 4.25 : 3.25); break;
+        default: v.SetColor(def.m_crValue == 0x123456 ? 0x654321 : 0x123456); break;
+        }
+        return v;
+    };
+    int n = 0;
+    const FOPPropIdInfo* all = FOGetPropIdCatalogue(n);
+    ASSERT_GT(n, 0);
+    for (const FOPPropIdInfo& e : std::vector<FOPPropIdInfo>(all, all + n)) {
+        SCOPED_TRACE(e.lpszName);
+        CFODrawShape shape;
+        FOPPropertyValue def;
+        const BOOL bDefault = shape.GetDefaultPropValue(def, e.nId);
+        if (bDefault)
+            EXPECT_EQ(def.m_nKind, e.nKind) << "the default's kind";
+        const FOPPropertyValue v = other(e.nKind, def);
+        const BOOL bSet = shape.SetPropValue(e.nId, v);
+        CFOBaseProperties* pHolder = shape.FindPropertyHolding(e.nId);
+        if (e.nHeldBy == FOP_HELD_BY_SHAPE_CLASS || e.nHeldBy == FO_OBJID_IMAGEEXT || e.nHeldBy == FO_OBJID_FONTWORK) {
+            EXPECT_FALSE(bSet);
+            EXPECT_EQ(pHolder, nullptr);
+            continue;
+        }
+        EXPECT_TRUE(bSet);
+        ASSERT_NE(pHolder, nullptr);
+        if (e.nHeldBy == FOP_HELD_BY_USER) {
+            auto* pUser = dynamic_cast<CFOUserProperties*>(pHolder);
+            ASSERT_NE(pUser, nullptr);
+            EXPECT_EQ(pUser->GetObjectId(), e.nId);
+            EXPECT_EQ(pUser->GetValue().m_nKind, e.nKind);
+        } else {
+            EXPECT_EQ(pHolder->GetObjectId(), e.nHeldBy);
+        }
+        FOPPropertyValue got;
+        ASSERT_TRUE(shape.FindPropValue(got, e.nId));
+        EXPECT_TRUE(got.IsEqual(v));
     }
 }
 

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -308,6 +310,54 @@ TEST_F(Background, CloneHasNoPictureAndNoPage)
     EXPECT_EQ(CString(zel->GetRuntimeClass()->m_lpszClassName), CString(u"CZelBackShape"));
     EXPECT_FALSE(zel->HasPicture());
     EXPECT_EQ(zel->GetModel(), nullptr);
+}
+
+// A picture's natural size counts in the page's logical units, which are the screen's on a
+// printer too (its mapping scales them): a print drawn before any screen, as a batch print is,
+// sizes the picture as the screen does, and so does every later drawing. The resolution is
+// kept for the process from its first drawing, so this runs in a process of its own.
+TEST(BackgroundResolution, NaturalSizeOnAPrinterDrawnFirst)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto run = [] {
+        bool bRight = true;
+        {
+            QTemporaryDir dir;
+            // 100 x 50 pixels at 96 dpi, the left half red.
+            QImage image(100, 50, QImage::Format_RGB32);
+            image.fill(Qt::blue);
+            QPainter(&image).fillRect(0, 0, 50, 50, Qt::red);
+            image.setDotsPerMeterX(3780);
+            image.setDotsPerMeterY(3780);
+            const QString path = dir.filePath(QStringLiteral("small.png"));
+            image.save(path, "PNG");
+            CBackgroundPage page;
+            page.settings.bShown = 1;
+            page.settings.nLayout = 0;
+            CZelBackShape band(&page);
+            band.SetImageFile(C(path));
+            for (const int nDpi : {300, 96}) {
+                // The page's 300 x 300 units on the device as the print mapping puts them.
+                const int nPixels = 300 * nDpi / 96;
+                CImageDC dc(nPixels, nPixels, nDpi);
+                dc.m_bPrinting = nDpi != 96;
+                dc.SetMapMode(MM_ANISOTROPIC);
+                dc.SetWindowExt(300, 300);
+                dc.SetViewportExt(nPixels, nPixels);
+                band.OnDrawBeforeShapes(&dc);
+                // The picture takes 100 x 50 units in the middle: (100, 125) to (200, 175).
+                const bool bDrawn = dc.GetPixel(75, 150) == RGB(255, 255, 255) &&
+                                    dc.GetPixel(145, 150) == RGB(255, 0, 0) &&
+                                    dc.GetPixel(155, 150) == RGB(0, 0, 255) &&
+                                    dc.GetPixel(150, 110) == RGB(255, 255, 255);
+                if (!bDrawn)
+                    std::fprintf(stderr, "wrong size at %d dpi\n", nDpi);
+                bRight = bRight && bDrawn;
+            }
+        }
+        std::_Exit(bRight ? 0 : 1);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(BackgroundEncoders, DescriptionsExtensionsAndClassIds)

@@ -3,6 +3,7 @@
 #include "archive_bytes.h"
 #include "coll.h"
 #include "links/folinkshape.h"
+#include "page/fodatamodel.h"
 #include "page/fotoolboxitem.h"
 #include "ports/foportshape.h"
 #include "property/fopropids.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -120,6 +122,122 @@ TEST(CompositeCopy, CopiedLinksRunBetweenTheCopiedPorts)
     pSource->Release();
 }
 
+// A page with a shape E and a group [A, a link A -> E, a link A -> the group's own port]. A
+// copy of the group alone keeps its own ends and leaves the end at E free; a page copied or
+// read back joins that end to the copy of E.
+TEST(CompositeCopy, GroupedLinkToAShapeOutsideTheGroup)
+{
+    struct Made {
+        std::unique_ptr<CFODataModel> pPage;  // the page that holds the copies, if any
+        CFODrawShape* pGroup = nullptr;       // one reference held when copied alone
+        CFODrawShape* pOutside = nullptr;     // the copy of E, null when it was not copied
+    };
+    struct Form {
+        const char* what;
+        std::function<Made(CFODataModel&)> make;
+    };
+    const Form forms[] = {
+        {"group copied",
+         [](CFODataModel& source) {
+             // Numbered as a save leaves the page: E's number is also one of the group's.
+             const int bWithPool = 0;
+             source.PrepareForSave(source.GetShapeList(), &bWithPool);
+             Made m;
+             m.pGroup = source.GetShapeAt(1)->Copy();
+             m.pGroup->AddRef();
+             return m;
+         }},
+        {"group copied with E, as the canvas duplicates shapes",
+         [](CFODataModel& source) {
+             FOPContainer selection(1024, 16, 16);
+             selection.Append(source.GetShapeAt(0));
+             selection.Append(source.GetShapeAt(1));
+             const int bWithPool = 0;
+             source.PrepareForSave(&selection, &bWithPool);
+             CFODrawShape* pE = source.GetShapeAt(0)->Copy();
+             CFODrawShape* pG = source.GetShapeAt(1)->Copy();
+             FOPContainer copies(1024, 16, 16);
+             copies.Append(pE);
+             copies.Append(pG);
+             source.ReattachLinksInContainer(&copies);
+             Made m;
+             m.pPage = std::make_unique<CFODataModel>();
+             m.pPage->AddShape(pE);
+             m.pPage->AddShape(pG);
+             return m;
+         }},
+        {"page cloned",
+         [](CFODataModel& source) {
+             Made m;
+             m.pPage.reset(source.Clone());
+             return m;
+         }},
+        {"page copied into another after a save",
+         [](CFODataModel& source) {
+             // The copy takes the links' stored numbers as they are.
+             const int bWithPool = 0;
+             source.PrepareForSave(source.GetShapeList(), &bWithPool);
+             Made m;
+             m.pPage = std::make_unique<CFODataModel>();
+             m.pPage->CopyFrom(source);
+             return m;
+         }},
+        {"page stored and read back",
+         [](CFODataModel& source) {
+             const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { source.Serialize(ar); });
+             Made m;
+             m.pPage = std::make_unique<CFODataModel>();
+             LoadBytes(bytes, [&](CArchive& ar) { m.pPage->Serialize(ar); });
+             return m;
+         }},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.what);
+        CFODataModel source;
+        CFODrawPortsShape* e = CompCopyOwner(CRect(200, 0, 220, 20), CPoint(200, 10));
+        source.AddShape(e);
+        auto* pGroup = new CFOCompositeShape;
+        CFODrawPortsShape* a = CompCopyOwner(CRect(0, 0, 20, 20), CPoint(20, 10));
+        auto* pOwnPort = new CFOPortShape;
+        pOwnPort->Init(10, 40, pGroup);
+        pGroup->AddPort(pOwnPort);
+        pGroup->AddChild(a);
+        pGroup->AddChild(CompCopyLink(CompCopyPort(a), CompCopyPort(e)));
+        pGroup->AddChild(CompCopyLink(CompCopyPort(a), pOwnPort));
+        source.AddShape(pGroup);
+
+        Made made = form.make(source);
+        if (made.pPage) {
+            ASSERT_EQ(made.pPage->GetShapeCount(), 2);
+            made.pOutside = made.pPage->GetShapeAt(0);
+            made.pGroup = made.pPage->GetShapeAt(1);
+        }
+        auto* pCopy = dynamic_cast<CFOCompositeShape*>(made.pGroup);
+        ASSERT_NE(pCopy, nullptr);
+        ASSERT_EQ(pCopy->GetChildCount(), 3);
+        CFODrawShape* pStart = CompCopyPort(pCopy->GetChildAt(0));
+        CFODrawShape* pAtOutside = made.pOutside ? CompCopyPort(made.pOutside) : nullptr;
+        struct Expect {
+            CFODrawShape* pLink;
+            CFODrawShape* pEnd;
+        };
+        for (const Expect& x : {Expect{pCopy->GetChildAt(1), pAtOutside}, Expect{pCopy->GetChildAt(2), pCopy->PortFromNumber(0)}}) {
+            FOLinkOps* pLink = FOAsLink(x.pLink);
+            ASSERT_NE(pLink, nullptr);
+            EXPECT_EQ(pLink->GetStartPort(), pStart);
+            EXPECT_EQ(pLink->GetEndPort(), x.pEnd);
+            EXPECT_TRUE(FOAsPort(pStart)->HasLink(x.pLink));
+            if (x.pEnd)
+                EXPECT_TRUE(FOAsPort(x.pEnd)->HasLink(x.pLink));
+        }
+        // The source keeps its links.
+        EXPECT_EQ(FOAsLink(pGroup->GetChildAt(1))->GetEndPort(), CompCopyPort(e));
+        EXPECT_EQ(FOAsPort(CompCopyPort(e))->GetLinkCount(), 1);
+        if (!made.pPage)
+            made.pGroup->Release();
+    }
+}
+
 TEST(CompositeCopy, CopyAndReloadWriteTheRecordOfTheSource)
 {
     // Children without links, one of them a nested composite.
@@ -132,7 +250,7 @@ TEST(CompositeCopy, CopyAndReloadWriteTheRecordOfTheSource)
     pSource->AddChild(pNested);
     CFODrawShape* pCopy = pSource->Copy();
     pCopy->AddRef();
-    // Taken after the copy, which numbers the source's children as a save does.
+    // The copy leaves the source's numbering as it was: both write the same record.
     const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { pSource->Serialize(ar); });
     EXPECT_EQ(StoreBytes([&](CArchive& ar) { pCopy->Serialize(ar); }), bytes);
     auto* pRead = new CFOCompositeShape;
