@@ -288,51 +288,6 @@ TEST_F(ShapeProps, StandardObjectIdsAreCreatedOnFirstSet)
     }
 }
 
-// A first non-default setting of each id the shape knows makes a user property of that id,
-// which then answers the value.
-TEST_F(ShapeProps, EveryKnownIdGetsItsUserPropertyOnFirstSet)
-{
-    struct Group {
-        std::vector<int> ids;
-        int nKind;
-    } groups[] = {
-        {{1002, 1003, 1004, 1110, 1350, 1351, 1352, 1504, 1535, 1541, 1544, 1902, 1904, 1925, 1926, 1933},
-         FOP_KIND_STRING},
-        {{1105, 1106, 1532}, FOP_KIND_DOUBLE},
-        {{1109, 1318, 1332, 1400, 1401, 1402, 1403, 1404, 1405, 1501, 1502, 1508, 1513, 1701, 1703, 1707, 1708, 1709,
-          1710, 1715, 1716, 1718, 1720, 1721, 1722, 1723, 1724, 1900, 1935, 1936, 1937},
-         FOP_KIND_INT},
-        {{1507, 1512, 1542, 1702, 1705, 1706, 1712, 1713}, FOP_KIND_COLOR},
-        {{1300, 1301, 1302, 1303, 1304, 1305, 1306, 1307, 1308, 1309, 1310, 1311, 1312, 1313, 1314, 1315, 1316, 1317,
-          1331, 1503, 1509, 1510, 1511, 1514, 1531, 1534, 1539, 1540, 1543, 1609, 1704, 1711, 1714, 1719, 1733, 1734},
-         FOP_KIND_BOOL},
-    };
-    for (const Group& group : groups) {
-        for (int nId : group.ids) {
-            SCOPED_TRACE(nId);
-            CFODrawShape shape;
-            FOPPropertyValue def;
-            ASSERT_TRUE(shape.GetPropValue(def, nId));
-            FOPPropertyValue v;
-            switch (group.nKind) {
-            case FOP_KIND_STRING: v.SetString(u"set"); break;
-            case FOP_KIND_DOUBLE: v.SetDouble(def.m_dValue + 7.5); break;
-            case FOP_KIND_COLOR: v.SetColor(def.m_crValue ^ 0x010203); break;
-            case FOP_KIND_BOOL: v.SetBool(!def.m_bValue); break;
-            default: v.SetInt(def.m_nValue + 13); break;
-            }
-            ASSERT_TRUE(shape.SetPropValue(nId, v));
-            CFOBaseProperties* p = shape.FindPropertyHolding(nId);
-            ASSERT_NE(p, nullptr);
-            EXPECT_EQ(p->GetObjectId(), nId);
-            EXPECT_NE(dynamic_cast<CFOUserProperties*>(p), nullptr);
-            FOPPropertyValue got;
-            ASSERT_TRUE(shape.FindPropValue(got, nId));
-            EXPECT_TRUE(got.IsEqual(v));
-        }
-    }
-}
-
 // Every id of the catalogue, set to a value other than its default on a fresh shape, lands
 // in the holder the catalogue names: a user property object of the id's stored kind, the
 // standard object of its object id, or, for the ids that other shape classes answer (and the
