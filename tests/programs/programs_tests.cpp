@@ -548,9 +548,10 @@ TEST_F(ProgramsTest, MakeLibraryWritesEveryStockTemplate)
     const Result r = RunProgram(QV_RENDER_SAMPLE, {"--make-library", strFolder, kSampleData}, m_strLeakRules);
     ASSERT_EQ(r.nExit, 0) << r.strErr;
     std::ifstream sample(kSampleData);
-    std::string strHeader, strFirst;
+    std::string strHeader, strFirst, strSecond;
     std::getline(sample, strHeader);
     std::getline(sample, strFirst);
+    std::getline(sample, strSecond);
     const std::string strOne = m_dir + "/one.csv";
     WriteFile(strOne, strHeader + "\n" + strFirst + "\n");
     auto firstPage = [&](const std::string& strTemplate, const std::string& strOut) {
@@ -575,10 +576,11 @@ TEST_F(ProgramsTest, MakeLibraryWritesEveryStockTemplate)
     }
     if (!std::getenv("CUPS_SERVER") || !std::getenv("QV_CUPS_DIR"))
         return;
-    // Printed with the first record, the data where both name it (two folders up, "Samples").
+    // Printed with the first two records, the data where both name it (two folders up, "Samples"):
+    // on a sheet of labels the second label stands beside the first, one gap away.
     std::error_code ec;
     fs::create_directories(m_dir + "/Samples", ec);
-    fs::copy_file(strOne, m_dir + "/Samples/sample.csv", ec);
+    WriteFile(m_dir + "/Samples/sample.csv", strHeader + "\n" + strFirst + "\n" + strSecond + "\n");
     fs::copy(std::string(QV_SOURCE_DIR) + "/examples/library", m_dir + "/Template", fs::copy_options::recursive, ec);
     ASSERT_FALSE(ec) << ec.message();
     auto firstSheet = [&](const std::string& strTemplate) {
