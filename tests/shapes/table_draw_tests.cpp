@@ -165,6 +165,27 @@ TEST(TableDraw, ATableTallerThanItsShapeGrowsDownward)
     EXPECT_EQ(table->GetBoundRect().bottom, nBottom);
 }
 
+// Drawing gives every border of every cell the shape's line colour; a hidden table draws
+// nothing and changes none.
+TEST(TableDraw, TheLineColourReachesEveryBorderAndAHiddenTableDrawsNothing)
+{
+    for (BOOL bVisible : {TRUE, FALSE}) {
+        TablePtr table = MakeTable(2, 2);
+        table->MergeCells(0, 0, 0, 1);
+        table->SetLineColor(RGB(1, 2, 3));
+        table->SetPropBool(P_ID_VISIBLE, bVisible);
+        CRecordingDC dc(300, 200);
+        table->OnDraw(&dc);
+        EXPECT_EQ(dc.GetCalls().empty(), !bVisible);
+        for (CFOPTableCell* p : table->GetAllCells()) {
+            const FOPCellFrame& frame = *p->GetFrame();
+            for (const FOPCellBorderLine* pLine :
+                 {&frame.m_LeftLine, &frame.m_TopLine, &frame.m_RightLine, &frame.m_BottomLine})
+                EXPECT_EQ(pLine->m_crColor == RGB(1, 2, 3), bVisible == TRUE) << p->m_nRow << "," << p->m_nCol;
+        }
+    }
+}
+
 TEST(TableDraw, NoFrameHandlesNorRotationHandle)
 {
     TablePtr table = MakeTable(1, 1);
@@ -266,6 +287,34 @@ TEST(TableEditor, Property9000RefusesEditingInRunModeOnly)
         EXPECT_EQ(table->GetInplaceEditor() != nullptr, c.bOpens) << c.bDesign << " " << c.nLock;
         table->EndTextEdit();
         table->SetModel(nullptr);
+    }
+}
+
+// No editor for a disabled table, a hidden caption or a locked current cell; a locked cell
+// gives no text to edit.
+TEST(TableEditor, RefusedWhenDisabledHiddenOrTheCellIsLocked)
+{
+    struct Case {
+        const char* what;
+        int nProp;  // set FALSE or TRUE as bValue; 0 for the cell's own lock
+        BOOL bValue;
+    };
+    for (const Case& c : {Case{"disabled", P_ID_DISABLED, TRUE}, Case{"caption hidden", P_ID_LABEL_SHOW, FALSE},
+                          Case{"cell locked", 0, FALSE}}) {
+        SCOPED_TRACE(c.what);
+        EditorInstalled installed;
+        TablePtr table = MakeTable(2, 2);
+        table->SetActiveCell(1, 1);
+        EXPECT_EQ(table->GetDrawText().ToUtf8(), "1,1");
+        if (c.nProp)
+            table->SetPropBool(c.nProp, c.bValue);
+        else
+            table->GetCell(1, 1)->m_bEditable = FALSE;
+        EXPECT_EQ(table->CanEditLabel(), c.nProp != 0);
+        EXPECT_EQ(table->GetDrawText().IsEmpty(), c.nProp == 0);
+        table->StartTextEdit(nullptr, 0, 0);
+        EXPECT_EQ(table->GetInplaceEditor(), nullptr);
+        table->EndTextEdit();
     }
 }
 
