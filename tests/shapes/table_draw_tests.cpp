@@ -85,6 +85,41 @@ TEST(TableDraw, AThinBorderAcrossCellsIsOneStrokeUnlessTheLinesDiffer)
     }
 }
 
+// A break ends a block with its own bottom edge: the thin pass takes the bottom borders of the
+// block's last row there and the top borders of the next block's first row at the next edge,
+// and the vertical lines stop at the block's bottom. The row above the first break has no
+// bottom border.
+TEST(TableDraw, ThinBordersAtRowBreaksBelongToTheirBlocks)
+{
+    struct Case {
+        std::vector<double> edges;
+        std::vector<int> breaks;
+        int nRowAboveBreak;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{30, 50, 76, 80, 100, 116},
+         {2},
+         1,
+         {"MoveTo(21,30)LineTo(70,30)", "MoveTo(21,50)LineTo(70,50)", "MoveTo(21,80)LineTo(70,80)",
+          "MoveTo(21,100)LineTo(70,100)", "MoveTo(21,116)LineTo(70,116)", "MoveTo(20,31)LineTo(20,76)",
+          "MoveTo(20,81)LineTo(20,116)", "MoveTo(70,31)LineTo(70,76)", "MoveTo(70,81)LineTo(70,116)"}},
+        {{30, 50, 54, 80, 84, 100},
+         {1, 3},
+         0,
+         {"MoveTo(21,30)LineTo(70,30)", "MoveTo(21,54)LineTo(70,54)", "MoveTo(21,80)LineTo(70,80)",
+          "MoveTo(21,84)LineTo(70,84)", "MoveTo(21,100)LineTo(70,100)", "MoveTo(20,31)LineTo(20,50)",
+          "MoveTo(20,55)LineTo(20,80)", "MoveTo(20,85)LineTo(20,100)", "MoveTo(70,31)LineTo(70,50)",
+          "MoveTo(70,55)LineTo(70,80)", "MoveTo(70,85)LineTo(70,100)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.breaks.size());
+        TablePtr table = TableWithBreaks(c.edges, c.breaks);
+        table->GetCell(c.nRowAboveBreak, 0)->GetFrame()->m_BottomLine.SetWidth(0);
+        EXPECT_EQ(ThinStrokes(*table), c.expected);
+    }
+}
+
 TEST(TableDraw, ThickBordersComeFromTheCellsFrames)
 {
     TablePtr table = MakeTable(3, 3);
