@@ -184,12 +184,22 @@ void CFOPTableShape::DrawThinBorders(CDC* pDC, const CRect&)
         return p ? p->GetTopInset() : 0.0;
     };
     const double dLastCol = m_ColEdges[static_cast<std::size_t>(C)];
+    // A break entry is the index of the edge that ends a block: the rows below it start a new
+    // block, whose top edge is the next one.
+    std::vector<bool> blockStarts(static_cast<std::size_t>(R) + 1, false);
+    for (std::size_t a = 0, s = 0; a < m_RowEdges.size(); ++a) {
+        if (a + 1 < m_RowEdges.size() && isBreak(static_cast<int>(a)) && s <= static_cast<std::size_t>(R))
+            blockStarts[s] = true;
+        else
+            ++s;
+    }
 
     // Horizontal edges, top to bottom.
     int s = 0;
     for (std::size_t a = 0; a < m_RowEdges.size(); ++a) {
         const bool bLast = a + 1 == m_RowEdges.size();
-        const bool bBottom = isBreak(s) || bLast;
+        const bool bBreak = !bLast && isBreak(static_cast<int>(a));
+        const bool bBottom = bBreak || bLast;
         const int nCellRow = bBottom ? s - 1 : s;
         BorderRun run;
         auto close = [&](int L) {
@@ -228,8 +238,8 @@ void CFOPTableShape::DrawThinBorders(CDC* pDC, const CRect&)
             L += Span(p->m_nColSpan);
         }
         close(C);
-        if (isBreak(s) && !bLast)
-            continue;  // the break entry is consumed: the next edge is the top of row s
+        if (bBreak)
+            continue;  // the next edge is the top of row s
         ++s;
     }
 
@@ -243,10 +253,13 @@ void CFOPTableShape::DrawThinBorders(CDC* pDC, const CRect&)
             run.bOpen = false;
             if (run.line.m_nThickness != 1)
                 return;
-            const double dEnd = nEndRow < R ? GetRowEdgePos(nEndRow, FALSE) +
-                                                  std::max(topInset(nEndRow, bLastEdge ? C - 1 : i),
-                                                           topInset(nEndRow, i - 1))
-                                            : GetRowEdgePos(R - 1, TRUE);
+            // A block ends at its own bottom edge, as the last row does, not at the next
+            // block's top.
+            const bool bBlockEnd = nEndRow >= R || blockStarts[static_cast<std::size_t>(nEndRow)];
+            const double dEnd = bBlockEnd ? GetRowEdgePos(nEndRow - 1, TRUE)
+                                          : GetRowEdgePos(nEndRow, FALSE) +
+                                                std::max(topInset(nEndRow, bLastEdge ? C - 1 : i),
+                                                         topInset(nEndRow, i - 1));
             int x = FORound(m_ColEdges[static_cast<std::size_t>(i)]);
             const int nHalf = run.line.m_nThickness / 2;
             if (i == 0)
@@ -256,7 +269,7 @@ void CFOPTableShape::DrawThinBorders(CDC* pDC, const CRect&)
             StrokeRun(pDC, run.line, false, x, FORound(run.dStart) + 1, FORound(dEnd));
         };
         for (int r = 0; r < R;) {
-            if (run.bOpen && isBreak(r))
+            if (run.bOpen && blockStarts[static_cast<std::size_t>(r)])
                 close(r);
             CFOPTableCell* p = bLastEdge ? GetCell(r, C - 1) : anchoredAt(r, i);
             if (p && bLastEdge && p->m_nRow != r)

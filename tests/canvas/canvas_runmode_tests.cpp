@@ -10,6 +10,7 @@
 #include "forms/fobarshapes.h"
 #include "forms/foformcontrols.h"
 #include "forms/foformedits.h"
+#include "grid/fogridshape.h"
 #include "lines/fopipeshapes.h"
 #include "page/foformprops.h"
 #include "page/foshapestrings.h"
@@ -593,6 +594,37 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TabOrderCase{{"-c", "new", "+c"}, "1 2 4 3"}, TabOrderCase{{"-a"}, "- 1 2"},
                       TabOrderCase{{"-b", "+b"}, "1 3 2"}, TabOrderCase{{"-b", "undo"}, "1 2 3", "1 3 2"},
                       TabOrderCase{{"+a"}, "1 2 3"}, TabOrderCase{{"-a", "-a", "new"}, "- 1 2 3"}));
+
+// Tab and Enter in a grid's cell go to its next cell; past the last one the grid forgets its
+// current cell and the next shape in tab order gets the focus.
+TEST_F(RunMode, TabAndEnterStepThroughAGridsCellsThenOnToTheNextShape)
+{
+    auto* pBefore = new TaggedShape("before", CRect(0, 0, 10, 10));
+    auto* pGrid = new CFOGridShape;
+    pGrid->CreateGrid(CRect(100, 100, 300, 200), 2, 2, CString());
+    auto* pAfter = new TaggedShape("after", CRect(400, 0, 410, 10));
+    CFODrawShape* const order[] = {pBefore, pGrid, pAfter};
+    for (CFODrawShape* p : order) {
+        p->SetPropBool(P_ID_TABORDERPROTECT, FALSE);
+        page.AddShape(p);
+    }
+    page.SetDesignMode(FALSE);
+    core.SetFocusShape(pBefore);
+    const struct {
+        UINT nKey;
+        CFODrawShape* pFocus;
+        int nCurrentCell;
+    } steps[] = {
+        {VK_TAB, pGrid->GetCell(0), 0}, {VK_RETURN, pGrid->GetCell(1), 1}, {VK_TAB, pGrid->GetCell(2), 2},
+        {VK_TAB, pGrid->GetCell(3), 3}, {VK_RETURN, pAfter, -1},
+    };
+    for (const auto& step : steps) {
+        core.OnInplaceControlKey(core.m_pFocusShape, WM_KEYDOWN, step.nKey, 0);
+        EXPECT_EQ(core.m_pFocusShape, step.pFocus) << step.nCurrentCell;
+        EXPECT_EQ(pGrid->GetCurrentCell(), step.nCurrentCell);
+    }
+    page.SetDesignMode(TRUE);
+}
 
 TEST_F(RunMode, NotificationsGoOnToTheEditorsUnlessAnOpenDateFieldTakesThem)
 {

@@ -615,3 +615,58 @@ TEST(GridShape, VertexMovesAndTheBoundsFollowTheCells)
     EXPECT_EQ(grid->GetCell(0)->GetPointArray()[2].x, before.x + 5);
     EXPECT_EQ(grid->GetCell(0)->GetPointArray()[2].y, before.y + 5);
 }
+
+// The options, the counts and the cell frame style stand in their stored order around the cells.
+TEST(GridShape, TheStoredFieldsStandInTheirOrder)
+{
+    GridPtr grid = Adopt(new CFOGridShape);
+    grid->CreateGrid(CRect(0, 0, 40, 20), 1, 2, CString());
+    grid->SetCellsEditable(FALSE);
+    grid->SetGridLines(TRUE);
+    grid->SetShowRowHeader(TRUE);
+    grid->SetShowColumnHeader(FALSE);
+    grid->SetCellFrameStyle(13);
+    grid->SetCurrentCell(1);
+    const std::vector<BYTE> bytes = StoreGrid(*grid);
+    // Editable, grid lines, row header, column header, rows, columns, cells.
+    ByteWriter head;
+    head.Int(0).Int(1).Int(1).Int(0).Int(1).Int(2).Int(2);
+    EXPECT_NE(std::search(bytes.begin(), bytes.end(), head.bytes.begin(), head.bytes.end()), bytes.end());
+    ByteWriter tail;
+    tail.Int(13);
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_TRUE(std::equal(tail.bytes.begin(), tail.bytes.end(), bytes.end() - 4));
+    GridPtr read = LoadGrid(bytes);
+    EXPECT_FALSE(read->IsCellsEditable());
+    EXPECT_EQ(read->GetCellFrameStyle(), 13);
+    EXPECT_EQ(read->GetCurrentCell(), -1);  // not stored
+}
+
+// A protected size or position keeps the cells where they are along that axis, as the grid.
+TEST(GridShape, ProtectionsHoldTheCellsAsTheGrid)
+{
+    struct Case {
+        const char* what;
+        int nProtect;
+        bool bScale;
+        CRect rcCell, rcGrid;  // of cell 0 and of the grid afterwards
+    };
+    const Case cases[] = {
+        {"width", P_ID_WIDTHPROTECT, true, CRect(0, 0, 100, 200), CRect(0, 0, 400, 600)},
+        {"height", P_ID_HEIGHTPROTECT, true, CRect(0, 0, 200, 100), CRect(0, 0, 800, 300)},
+        {"x position", P_ID_XPOSPROTECT, false, CRect(0, 20, 100, 120), CRect(0, 20, 400, 320)},
+        {"y position", P_ID_YPOSPROTECT, false, CRect(10, 0, 110, 100), CRect(10, 0, 410, 300)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GridPtr grid = MakeGrid();
+        grid->SetPropBool(c.nProtect, TRUE);
+        if (c.bScale)
+            grid->Scale(2.0, 2.0, 0, 0);
+        else
+            grid->OffsetPosition(10, 20);
+        grid->UpdateBounds();
+        EXPECT_EQ(grid->GetCell(0)->GetBoundRect(), c.rcCell);
+        EXPECT_EQ(grid->GetBoundRect(), c.rcGrid);
+    }
+}

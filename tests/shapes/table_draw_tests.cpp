@@ -85,6 +85,41 @@ TEST(TableDraw, AThinBorderAcrossCellsIsOneStrokeUnlessTheLinesDiffer)
     }
 }
 
+// A break ends a block with its own bottom edge: the thin pass takes the bottom borders of the
+// block's last row there and the top borders of the next block's first row at the next edge,
+// and the vertical lines stop at the block's bottom. The row above the first break has no
+// bottom border.
+TEST(TableDraw, ThinBordersAtRowBreaksBelongToTheirBlocks)
+{
+    struct Case {
+        std::vector<double> edges;
+        std::vector<int> breaks;
+        int nRowAboveBreak;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{30, 50, 76, 80, 100, 116},
+         {2},
+         1,
+         {"MoveTo(21,30)LineTo(70,30)", "MoveTo(21,50)LineTo(70,50)", "MoveTo(21,80)LineTo(70,80)",
+          "MoveTo(21,100)LineTo(70,100)", "MoveTo(21,116)LineTo(70,116)", "MoveTo(20,31)LineTo(20,76)",
+          "MoveTo(20,81)LineTo(20,116)", "MoveTo(70,31)LineTo(70,76)", "MoveTo(70,81)LineTo(70,116)"}},
+        {{30, 50, 54, 80, 84, 100},
+         {1, 3},
+         0,
+         {"MoveTo(21,30)LineTo(70,30)", "MoveTo(21,54)LineTo(70,54)", "MoveTo(21,80)LineTo(70,80)",
+          "MoveTo(21,84)LineTo(70,84)", "MoveTo(21,100)LineTo(70,100)", "MoveTo(20,31)LineTo(20,50)",
+          "MoveTo(20,55)LineTo(20,80)", "MoveTo(20,85)LineTo(20,100)", "MoveTo(70,31)LineTo(70,50)",
+          "MoveTo(70,55)LineTo(70,80)", "MoveTo(70,85)LineTo(70,100)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.breaks.size());
+        TablePtr table = TableWithBreaks(c.edges, c.breaks);
+        table->GetCell(c.nRowAboveBreak, 0)->GetFrame()->m_BottomLine.SetWidth(0);
+        EXPECT_EQ(ThinStrokes(*table), c.expected);
+    }
+}
+
 TEST(TableDraw, ThickBordersComeFromTheCellsFrames)
 {
     TablePtr table = MakeTable(3, 3);
@@ -163,6 +198,27 @@ TEST(TableDraw, ATableTallerThanItsShapeGrowsDownward)
     CRecordingDC dc(300, 300);
     table->OnDraw(&dc);
     EXPECT_EQ(table->GetBoundRect().bottom, nBottom);
+}
+
+// Drawing gives every border of every cell the shape's line colour; a hidden table draws
+// nothing and changes none.
+TEST(TableDraw, TheLineColourReachesEveryBorderAndAHiddenTableDrawsNothing)
+{
+    for (BOOL bVisible : {TRUE, FALSE}) {
+        TablePtr table = MakeTable(2, 2);
+        table->MergeCells(0, 0, 0, 1);
+        table->SetLineColor(RGB(1, 2, 3));
+        table->SetPropBool(P_ID_VISIBLE, bVisible);
+        CRecordingDC dc(300, 200);
+        table->OnDraw(&dc);
+        EXPECT_EQ(dc.GetCalls().empty(), !bVisible);
+        for (CFOPTableCell* p : table->GetAllCells()) {
+            const FOPCellFrame& frame = *p->GetFrame();
+            for (const FOPCellBorderLine* pLine :
+                 {&frame.m_LeftLine, &frame.m_TopLine, &frame.m_RightLine, &frame.m_BottomLine})
+                EXPECT_EQ(pLine->m_crColor == RGB(1, 2, 3), bVisible == TRUE) << p->m_nRow << "," << p->m_nCol;
+        }
+    }
 }
 
 TEST(TableDraw, NoFrameHandlesNorRotationHandle)
@@ -266,6 +322,34 @@ TEST(TableEditor, Property9000RefusesEditingInRunModeOnly)
         EXPECT_EQ(table->GetInplaceEditor() != nullptr, c.bOpens) << c.bDesign << " " << c.nLock;
         table->EndTextEdit();
         table->SetModel(nullptr);
+    }
+}
+
+// No editor for a disabled table, a hidden caption or a locked current cell; a locked cell
+// gives no text to edit.
+TEST(TableEditor, RefusedWhenDisabledHiddenOrTheCellIsLocked)
+{
+    struct Case {
+        const char* what;
+        int nProp;  // set FALSE or TRUE as bValue; 0 for the cell's own lock
+        BOOL bValue;
+    };
+    for (const Case& c : {Case{"disabled", P_ID_DISABLED, TRUE}, Case{"caption hidden", P_ID_LABEL_SHOW, FALSE},
+                          Case{"cell locked", 0, FALSE}}) {
+        SCOPED_TRACE(c.what);
+        EditorInstalled installed;
+        TablePtr table = MakeTable(2, 2);
+        table->SetActiveCell(1, 1);
+        EXPECT_EQ(table->GetDrawText().ToUtf8(), "1,1");
+        if (c.nProp)
+            table->SetPropBool(c.nProp, c.bValue);
+        else
+            table->GetCell(1, 1)->m_bEditable = FALSE;
+        EXPECT_EQ(table->CanEditLabel(), c.nProp != 0);
+        EXPECT_EQ(table->GetDrawText().IsEmpty(), c.nProp == 0);
+        table->StartTextEdit(nullptr, 0, 0);
+        EXPECT_EQ(table->GetInplaceEditor(), nullptr);
+        table->EndTextEdit();
     }
 }
 

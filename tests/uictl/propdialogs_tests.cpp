@@ -251,6 +251,32 @@ TEST(FillPropDlg, AColourChangedAndBackLeavesTheFlagClear)
     EXPECT_TRUE(reported.empty());
 }
 
+// A new foreground colour reaches the hatch cells, the gradients' start and the sample's
+// pattern; Cancel leaves the flag clear.
+TEST(FillPropDlg, TheForegroundColourReachesThePalettesAndTheSampleAndCancelChangesNothing)
+{
+    std::vector<CString> reported;
+    CUiScript script([&](const CString& s) { reported.push_back(s); });
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOFillPropDlg&>(d);
+        dlg.GetForeButton().SetColor(RGB(0, 200, 0));
+        EXPECT_EQ(dlg.m_crFore, RGB(0, 200, 0));
+        EXPECT_EQ(dlg.GetSample().GetPatternColor(), RGB(0, 200, 0));
+        EXPECT_EQ(dlg.GetBrushWnd().m_pPalette->GetCell(5).m_crFore, RGB(0, 200, 0));
+        EXPECT_EQ(dlg.GetGradientWnd().m_pPalette->GetCell(5).m_crFore, RGB(0, 200, 0));
+        // The background is left as it was.
+        EXPECT_EQ(dlg.GetSample().GetBackColor(), RGB(255, 255, 255));
+        EXPECT_EQ(dlg.GetBrushWnd().m_pPalette->GetCell(5).m_crBack, RGB(255, 255, 255));
+        d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    CFOFillPropDlg dlg;
+    dlg.m_crFore = dlg.m_crForeInit = RGB(0, 0, 0);
+    dlg.m_nBrushType = dlg.m_nBrushTypeInit = 1;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_FALSE(dlg.m_bModified);
+    EXPECT_TRUE(reported.empty());
+}
+
 TEST(ShadowPropDlg, OffsetsOutsideTheRangeAreRefusedAtOKAndAtATabSwitch)
 {
     std::vector<CString> reported;
