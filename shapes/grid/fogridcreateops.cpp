@@ -29,9 +29,11 @@ public:
         pGrid->SetGridLines(FALSE);
         pGrid->SetShowColumnHeader(bColumnHeader);
         pGrid->SetShowRowHeader(bRowHeader);
-        if (bColumnHeader)
-            pGrid->SetColumnHeaderColor(crHeader);
+        // The cells the grid draws raised for a header take its colour, as the options dialog
+        // colours them: the header row is the top row, the header column the left one.
         if (bRowHeader)
+            pGrid->SetColumnHeaderColor(crHeader);
+        if (bColumnHeader)
             pGrid->SetRowHeaderColor(crHeader);
     }
 

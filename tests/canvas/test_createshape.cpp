@@ -88,7 +88,9 @@ TEST_F(CreateShapePage, HeaderFlagsColourTheFirstRowAndColumn)
         BOOL bColumnHeader, bRowHeader, bNoLines;
         const char* pszColoured;  // cells of a 3 x 3 grid, row by row: 1 coloured
     };
-    for (const Case& c : {Case{TRUE, FALSE, FALSE, "111000000"}, Case{FALSE, TRUE, TRUE, "100100100"},
+    // The header row (row header flag) is the top row and is drawn raised, the header column
+    // the left one: the colour goes to the same cells, as the grid's options dialog puts it.
+    for (const Case& c : {Case{TRUE, FALSE, FALSE, "100100100"}, Case{FALSE, TRUE, TRUE, "111000000"},
                           Case{TRUE, TRUE, FALSE, "111100100"}, Case{FALSE, FALSE, TRUE, "000000000"}}) {
         const int n = 3;
         page.CreateGridShape(CFOGridShape::kTypeId, CRect(0, 0, 300, 300), &n, &n, &c.bColumnHeader, &c.bRowHeader,
@@ -99,6 +101,13 @@ TEST_F(CreateShapePage, HeaderFlagsColourTheFirstRowAndColumn)
         for (int i = 0; i < pGrid->GetCellCount(); ++i)
             coloured += pGrid->GetCell(i)->GetBkColor() == crFace ? '1' : '0';
         EXPECT_EQ(coloured, c.pszColoured);
+        CFOGridShape dialogGrid;
+        dialogGrid.CreateGrid(CRect(0, 0, 300, 300), n, n, CString());
+        dialogGrid.ApplyOptions(c.bColumnHeader, c.bRowHeader, !c.bNoLines);
+        std::string dialogColoured;
+        for (int i = 0; i < dialogGrid.GetCellCount(); ++i)
+            dialogColoured += dialogGrid.GetCell(i)->GetBkColor() == crFace ? '1' : '0';
+        EXPECT_EQ(dialogColoured, coloured) << "the options dialog colours other cells";
         EXPECT_EQ(pGrid->IsShowColumnHeader(), c.bColumnHeader);
         EXPECT_EQ(pGrid->IsShowRowHeader(), c.bRowHeader);
         // Grid lines are the cells' frames.
