@@ -25,7 +25,8 @@ CRect TrackRect(CFODrawShape* pShape)
     return rc;
 }
 
-// Frame resizing of an unturned 100 x 50 shape by the offset (10, 20), per handle.
+// Frame resizing of an unturned 100 x 50 shape by the offset (10, 20), per handle; the shape at
+// the origin and away from it (the steps take the frame's own sides, not zero).
 TEST_F(ShapeTrack, FrameResizeByEachHandleWithAndWithoutAspectRatio)
 {
     const struct {
@@ -44,24 +45,27 @@ TEST_F(ShapeTrack, FrameResizeByEachHandleWithAndWithoutAspectRatio)
         {99, CRect(10, 20, 100, 50), CRect(10, 5, 100, 50)},
     };
     for (const auto& c : cases) {
-        for (BOOL bAspect : {FALSE, TRUE}) {
-            SCOPED_TRACE(testing::Message() << "handle " << c.nHandle << " aspect " << bAspect);
-            auto pShape = NewTrackBox(CRect(0, 0, 100, 50));
-            pShape->SetPropBool(P_ID_ASPECTRATIO, bAspect);
-            CRect rcBase;
-            pShape->GetBasePointsRect(rcBase);
-            pShape->ResetTrackPoints();
-            pShape->TrackFrameResize(rcBase, *pShape->GetOrCreateMatrix(), CPoint(10, 20), c.nHandle);
-            const CRect rcExpected = bAspect ? c.rcAspect : c.rcFree;
-            EXPECT_EQ(TrackRect(pShape.get()), rcExpected);
-            // Tracking leaves the shape as it was.
-            EXPECT_EQ(pShape->GetPoint(2), CPoint(100, 50));
+        for (const CPoint at : {CPoint(0, 0), CPoint(30, 40)}) {
+            for (BOOL bAspect : {FALSE, TRUE}) {
+                SCOPED_TRACE(testing::Message() << "handle " << c.nHandle << " aspect " << bAspect << " at (" << at.x
+                                                << ", " << at.y << ")");
+                auto pShape = NewTrackBox(CRect(0, 0, 100, 50) + at);
+                pShape->SetPropBool(P_ID_ASPECTRATIO, bAspect);
+                CRect rcBase;
+                pShape->GetBasePointsRect(rcBase);
+                pShape->ResetTrackPoints();
+                pShape->TrackFrameResize(rcBase, *pShape->GetOrCreateMatrix(), CPoint(10, 20), c.nHandle);
+                const CRect rcExpected = (bAspect ? c.rcAspect : c.rcFree) + at;
+                EXPECT_EQ(TrackRect(pShape.get()), rcExpected);
+                // Tracking leaves the shape as it was.
+                EXPECT_EQ(pShape->GetPoint(2), CPoint(100, 50) + at);
 
-            pShape->ApplyFrameResize(rcBase, *pShape->GetOrCreateMatrix(), CPoint(10, 20), c.nHandle);
-            CRect rcPoints;
-            pShape->GetCurrentPointsRect(rcPoints);
-            EXPECT_EQ(rcPoints, rcExpected);
-            EXPECT_EQ(TrackRect(pShape.get()), rcExpected);
+                pShape->ApplyFrameResize(rcBase, *pShape->GetOrCreateMatrix(), CPoint(10, 20), c.nHandle);
+                CRect rcPoints;
+                pShape->GetCurrentPointsRect(rcPoints);
+                EXPECT_EQ(rcPoints, rcExpected);
+                EXPECT_EQ(TrackRect(pShape.get()), rcExpected);
+            }
         }
     }
 }

@@ -421,6 +421,39 @@ TEST(NetMessage, APacketWrittenAgainHoldsExactlyTheNewFrame)
     }
 }
 
+// The length field is the frame's size in all four bytes: for a frame of 16 MiB or more, and for a
+// message written again whose length before had a high byte (a receiver with a larger cap reads
+// both back).
+TEST(NetMessage, LengthFieldHoldsTheFrameSizeInAllFourBytes)
+{
+    struct Case {
+        const char* name;
+        int nChars;
+    } const cases[] = {
+        {"16 MiB and more", 8 << 20},
+        {"short, written again after the long one", 1},
+    };
+    CNetMessage m;
+    CNetPacket packet;
+    CNetReceiver receiver(32u << 20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m.m_note.m_strText = CString(u'a', c.nChars);
+        ASSERT_TRUE(m.WriteToPacket(&packet));
+        const BYTE* p = packet.GetData();
+        const std::size_t nField = std::size_t(p[0]) | std::size_t(p[1]) << 8 | std::size_t(p[2]) << 16 |
+                                   std::size_t(p[3]) << 24;
+        EXPECT_EQ(nField, packet.GetLength());
+        EXPECT_EQ(m.GetLength(), static_cast<int>(packet.GetLength()));
+        ASSERT_TRUE(receiver.AppendData(&packet));
+        CNetMessage* pMessage = nullptr;
+        EXPECT_FALSE(receiver.ExtractMessage(&pMessage));
+        std::unique_ptr<CNetMessage> back(pMessage);
+        EXPECT_FALSE(receiver.HasError());
+        EXPECT_EQ(back->m_note.m_strText.GetLength(), c.nChars);
+    }
+}
+
 TEST(NetPacket, GrowsBorrowsAndDropsWhatWasRead)
 {
     CNetPacket p;
