@@ -547,6 +547,41 @@ TEST_F(CanvasRelease, LinkEndBackOnItsOwnPortRecordsNothing)
     EXPECT_EQ(core.m_nTrackMode, 0);
 }
 
+// A link drawn onto a port, then one of its ends pressed and let go without a move: both
+// ends stay on their ports, and each port still lists the link.
+TEST_F(CanvasRelease, LinkEndPressedAndLetGoStaysOnItsPort)
+{
+    CFODrawPortsShape* pA = AddOwner(CRect(100, 100, 150, 150));
+    CFODrawPortsShape* pB = AddOwner(CRect(300, 100, 350, 150));
+    CFOPortShape* pA1 = AddPort(pA, CPoint(150, 125));
+    CFOPortShape* pB1 = AddPort(pB, CPoint(300, 125));
+    core.m_nDrawShapeType = 91;
+    core.m_pLinkStartShape = pA1;
+    core.m_arClickPoints.Add(pA1->GetPortPoint());
+    core.m_nTrackMode = 111;
+    core.OnLButtonUp(0, Device(pB1->GetPortPoint()));
+    ASSERT_EQ(page.GetShapeCount(), 3);
+    auto* pLink = dynamic_cast<CFOLinkShape*>(page.GetShapeAt(2));
+    ASSERT_NE(pLink, nullptr);
+    ASSERT_EQ(pLink->GetEndPort(), pB1);
+    for (int nHandle : {1, 0}) {
+        SCOPED_TRACE(nHandle);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(pLink);
+        // As the press on the end's handle leaves it.
+        core.m_pTrackShape = pLink;
+        core.m_nTrackHandle = nHandle;
+        core.m_nTrackMode = 112;
+        core.OnLButtonUp(0, Device(nHandle ? pB1->GetPortPoint() : pA1->GetPortPoint()));
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_EQ(pLink->GetStartPort(), pA1);
+        EXPECT_EQ(pLink->GetEndPort(), pB1);
+        EXPECT_EQ(pA1->GetLinkCount(), 1);
+        EXPECT_EQ(pB1->GetLinkCount(), 1);
+        EXPECT_TRUE(pA1->IsLinkedTo(pB1));
+    }
+}
+
 TEST_F(CanvasRelease, ResizeByOneAndRotationByZeroRecordNothing)
 {
     TaggedShape* a = Add("a", CRect(100, 100, 150, 150));
