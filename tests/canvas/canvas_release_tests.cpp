@@ -7,6 +7,8 @@
 #include "action/foactionres.h"
 #include "action/foaddremoveaction.h"
 #include "action/fomoveaction.h"
+#include "action/forotateaction.h"
+#include "action/foscaleaction.h"
 #include "archive.h"
 #include "cmdtarget.h"
 #include "file.h"
@@ -17,6 +19,7 @@
 #include "page/foarchivefile.h"
 #include "page/fofactory.h"
 #include "page/foformprops.h"
+#include "page/fohelpline.h"
 #include "resource.h"
 #include "support/foanchordistance.h"
 #include "support/focanvasmeasures.h"
@@ -25,6 +28,7 @@
 #include "ports/foportshape.h"
 #include "property/fopropids.h"
 #include "shape/fodrawportsshape.h"
+#include "table/fotableshape.h"
 #include "uiscript.h"
 #include "wnd.h"
 
@@ -602,6 +606,223 @@ TEST_F(CanvasRelease, ResizeByOneAndRotationByZeroRecordNothing)
         EXPECT_TRUE(core.m_listTrackShapes.IsEmpty());
     }
     EXPECT_EQ(BoundsOf(a), Bounds(100, 100, 150, 150));
+}
+
+// A rotation drag records the turn of the ghost manager's kind, the plain new turn, or with
+// Ctrl turned copies; each is one step and the originals come back with one undo.
+TEST_F(CanvasRelease, RotationRecordsTheTurnOfItsKindOrCopiesWithCtrl)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 200, 140));
+    enum class Kind { Turn, NewTurn, Copies };
+    struct Case {
+        const char* name;
+        BOOL bFeedbackState;
+        UINT nFlags;
+        Kind kind;
+    };
+    const Case cases[] = {{"new turn", FALSE, 0, Kind::NewTurn},
+                          {"turn of the ghosts' kind", TRUE, 0, Kind::Turn},
+                          {"copies", FALSE, MK_CONTROL, Kind::Copies}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        History().ClearActionHistory();
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(a);
+        core.m_listTrackShapes.RemoveAll();
+        core.m_listTrackShapes.AddTail(a);
+        core.m_pTrackShape = nullptr;
+        core.m_nTrackLastAngle = 900;
+        core.m_bRotateFeedbackState = c.bFeedbackState;
+        core.m_nTrackMode = 138;
+        core.OnLButtonUp(c.nFlags, Device(CPoint(300, 300)));
+        ASSERT_EQ(UndoCount(), 1);
+        CFOBaseAction* pAction = History().PeekUndo();
+        EXPECT_EQ(dynamic_cast<CFORotateAction*>(pAction) != nullptr, c.kind == Kind::Turn);
+        EXPECT_EQ(dynamic_cast<CFONewRotateAction*>(pAction) != nullptr, c.kind == Kind::NewTurn);
+        EXPECT_EQ(dynamic_cast<CFOAddCompsAction*>(pAction) != nullptr, c.kind == Kind::Copies);
+        EXPECT_EQ(page.GetShapeCount(), c.kind == Kind::Copies ? 2 : 1);
+        if (c.kind == Kind::Copies)
+            EXPECT_EQ(BoundsOf(a), Bounds(100, 100, 200, 140));
+        else
+            EXPECT_EQ(BoundsOf(a), Bounds(130, 70, 170, 170));
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_TRUE(core.m_listTrackShapes.IsEmpty());
+        History().UndoAction();
+        EXPECT_EQ(page.GetShapeCount(), 1);
+        EXPECT_EQ(BoundsOf(a), Bounds(100, 100, 200, 140));
+    }
+}
+
+// The release of a side handle's shear turns the shapes about the middle of the opposite side,
+// as its ghosts showed them: along y for a left or right handle, along x for a top or bottom one.
+TEST_F(CanvasRelease, ShearKeepsTheOppositeSideInPlace)
+{
+    struct Case {
+        int nHandle;
+        int nAngle;
+        std::vector<CPoint> corners;  // after the shear, from the top-left corner clockwise
+    };
+    const Case cases[] = {
+        {3, 4500, {{100, 100}, {200, 0}, {200, 100}, {100, 200}}},
+        {7, 4500, {{100, 200}, {200, 100}, {200, 200}, {100, 300}}},
+        {3, -4500, {{100, 100}, {200, 200}, {200, 300}, {100, 200}}},
+        {1, 4500, {{200, 100}, {300, 100}, {200, 200}, {100, 200}}},
+        {5, 4500, {{100, 100}, {200, 100}, {100, 200}, {0, 200}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "handle " << c.nHandle << " angle " << c.nAngle);
+        History().ClearActionHistory();
+        auto* p = new CFOPathShape;
+        const POINT square[4] = {{100, 100}, {200, 100}, {200, 200}, {100, 200}};
+        const BYTE flags[4] = {FOP_POINT_NORMAL, FOP_POINT_NORMAL, FOP_POINT_NORMAL, FOP_POINT_NORMAL};
+        p->CreateFromPointList(square, flags, 4, TRUE);
+        page.AddShape(p);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(p);
+        core.m_listTrackShapes.RemoveAll();
+        core.m_listTrackShapes.AddTail(p);
+        core.m_pTrackShape = nullptr;
+        core.m_nTrackHandle = c.nHandle;
+        core.m_nTrackLastAngle = c.nAngle;
+        core.m_nTrackMode = 13;
+        core.OnLButtonUp(0, Device(CPoint(300, 300)));
+        EXPECT_EQ(UndoCount(), 1);
+        EXPECT_EQ(LastUndoName(History()), CString(u"Shear Shape"));
+        const FOPSimplePolygon* pOutline = p->GetPathOutline().GetObject(0);
+        ASSERT_NE(pOutline, nullptr);
+        std::vector<CPoint> got;
+        for (LONG j = 0; j < 4 && j < pOutline->GetPointCount(); ++j)
+            got.push_back(pOutline->GetPoint(j));
+        EXPECT_EQ(got, c.corners);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+    }
+}
+
+// A page handle let go gives the page's frame its right side (kind 7), its bottom (kind 1) or
+// both (kind 0) from the tracked point, in one step; another kind records nothing.
+TEST_F(CanvasRelease, PageHandleReleaseSizesTheFrameByItsKind)
+{
+    CFODrawShape* pFrame = page.GetOutlineShape();
+    ASSERT_NE(pFrame, nullptr);
+    const CRect before = pFrame->GetBoundRect();
+    ASSERT_EQ(core.GetScrollPosition(), CPoint(0, 0));
+    CPoint origin(0, 0);
+    core.DPtoLPPoint(&origin);
+    struct Case {
+        int nKind;
+        bool bRight, bBottom;
+    };
+    for (Case c : {Case{3, false, false}, Case{7, true, false}, Case{1, false, true}, Case{0, true, true}}) {
+        SCOPED_TRACE(c.nKind);
+        History().ClearActionHistory();
+        core.m_nTrackMode = 22;
+        core.m_nTrackKind = c.nKind;
+        core.m_ptTrackPoint = CPoint(700, 650);
+        core.OnLButtonUp(0, CPoint(700, 650));
+        EXPECT_EQ(UndoCount(), c.bRight || c.bBottom ? 1 : 0);
+        const CRect r = pFrame->GetBoundRect();
+        EXPECT_EQ(r.right, c.bRight ? 700 + origin.x : before.right);
+        EXPECT_EQ(r.bottom, c.bBottom ? 650 + origin.y : before.bottom);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        History().UndoAction();
+        EXPECT_EQ(CRect(pFrame->GetBoundRect()), before);
+    }
+}
+
+// A table's column or row edge let go lies at the release point, one step that undoes.
+TEST_F(CanvasRelease, TableEdgeReleaseMovesTheEdgeInOneStep)
+{
+    auto* pTable = new CFOPTableShape;
+    CArray<int, int> widths, heights;
+    widths.Add(50);
+    widths.Add(50);
+    heights.Add(20);
+    heights.Add(20);
+    pTable->CreateFromSizes(CPoint(20, 30), widths, heights, CString());
+    page.AddShape(pTable);
+    core.AddToSelection(pTable);
+    struct Case {
+        int nMode;
+        CPoint at;
+        double dBefore, dAfter;
+    };
+    for (Case c : {Case{146, {60, 45}, 70, 60}, Case{148, {40, 55}, 50, 55}}) {
+        SCOPED_TRACE(c.nMode);
+        History().ClearActionHistory();
+        core.m_pTrackShape = pTable;
+        core.m_nTableEdgeIndex = 1;
+        core.m_nTrackMode = c.nMode;
+        core.m_ptLastFeedback = Device(c.at);
+        auto edge = [&] { return c.nMode == 146 ? pTable->GetColumnEdges()[1] : pTable->GetRowPos(1); };
+        ASSERT_EQ(edge(), c.dBefore);
+        core.OnLButtonUp(0, Device(c.at));
+        EXPECT_EQ(UndoCount(), 1);
+        EXPECT_EQ(edge(), c.dAfter);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        History().UndoAction();
+        EXPECT_EQ(edge(), c.dBefore);
+    }
+}
+
+// The port tool's release adds a port only with Ctrl, and stays armed either way.
+TEST_F(CanvasRelease, PortToolAddsAPortOnlyWithCtrlAndStaysArmed)
+{
+    CFODrawPortsShape* pOwner = AddOwner(CRect(100, 100, 200, 200));
+    core.AddToSelection(pOwner);
+    const int nPorts = pOwner->GetPortCount();
+    for (UINT nFlags : {0u, static_cast<UINT>(MK_CONTROL)}) {
+        SCOPED_TRACE(nFlags);
+        core.cursors.clear();
+        core.m_pHighlightedPort = nullptr;
+        core.m_nDrawShapeType = 90;
+        core.m_nTrackMode = 47;
+        core.OnLButtonUp(nFlags, Device(CPoint(150, 150)));
+        const int nAdded = nFlags ? 1 : 0;
+        EXPECT_EQ(pOwner->GetPortCount(), nPorts + nAdded);
+        EXPECT_EQ(UndoCount(), nAdded);
+        EXPECT_EQ(core.m_pHighlightedPort != nullptr, nFlags != 0);
+        EXPECT_EQ(core.m_nTrackMode, 47);
+        EXPECT_EQ(core.m_nDrawShapeType, 90);
+        ASSERT_FALSE(core.cursors.empty());
+        EXPECT_EQ(core.cursors.back(), 29001);
+    }
+    core.ResetToIdle();
+}
+
+// A guide dragged from a ruler is added where it is let go, of its kind; a guide moved takes the
+// release point. Neither is an undo step.
+TEST_F(CanvasRelease, GuidesLieWhereTheyAreLetGoAndRecordNoStep)
+{
+    struct NewCase {
+        int nMode;
+        int nKind;
+    };
+    for (NewCase c : {NewCase{28, CFOPHelpLine::kHorizontal}, NewCase{31, CFOPHelpLine::kVertical}}) {
+        SCOPED_TRACE(c.nMode);
+        const int n = page.GetHelpLineCount();
+        core.m_nTrackMode = c.nMode;
+        core.m_ptTrackStart = CPoint(0, 0);
+        core.m_ptLastFeedback = Device(CPoint(300, 250));
+        core.OnLButtonUp(0, Device(CPoint(300, 250)));
+        ASSERT_EQ(page.GetHelpLineCount(), n + 1);
+        CFOPHelpLine* pLine = page.GetHelpLineAt(n);
+        EXPECT_EQ(pLine->m_nKind, c.nKind);
+        EXPECT_EQ(pLine->m_ptPosition, CPoint(300, 250));
+        EXPECT_EQ(core.m_nTrackMode, 0);
+    }
+    CFOPHelpLine* pLine = page.GetHelpLineAt(0);
+    for (int nMode : {34, 45, 36}) {
+        SCOPED_TRACE(nMode);
+        core.m_pCurrentHelpLine = pLine;
+        core.m_nTrackMode = nMode;
+        const CPoint to(400 + nMode, 350);
+        core.m_ptLastFeedback = Device(to);
+        core.OnLButtonUp(0, Device(to));
+        EXPECT_EQ(pLine->m_ptPosition, to);
+        EXPECT_EQ(core.m_pCurrentHelpLine, nullptr);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+    }
+    EXPECT_EQ(UndoCount(), 0);
 }
 
 class ReleaseCmdUI : public CCmdUI {
