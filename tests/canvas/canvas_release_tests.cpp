@@ -452,6 +452,101 @@ TEST_F(CanvasRelease, CopiedLinkJoinsTheCopiedPorts)
     EXPECT_EQ(UndoCount(), 1);
 }
 
+// Rotated copies turn about the centre of the one shape copied, or keep the centre of the
+// union of several; mirrored copies lie across the line. The originals stay; one undo removes
+// the copies.
+TEST_F(CanvasRelease, RotatedAndMirroredCopiesOfTheSelection)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 200, 140));
+    TaggedShape* b = Add("b", CRect(300, 100, 340, 300));
+    // Its rotation centre (551, 521) is not the middle of its bounds.
+    TaggedShape* odd = Add("odd", CRect(501, 501, 602, 542));
+    const POINT from{300, 0}, to{300, 1000};
+    struct Case {
+        const char* name;
+        std::vector<TaggedShape*> selected;
+        int nAngle;  // 0: mirrored across the line
+        std::vector<Bounds> copies;  // empty: not checked one by one
+        CPoint centre;               // of the copies' union
+    };
+    const Case cases[] = {
+        {"one turned", {a}, 900, {{130, 70, 170, 170}}, {150, 120}},
+        {"one turned about its rotation centre", {odd}, 1800, {{500, 500, 601, 541}}, {550, 520}},
+        {"two turned a quarter", {a, b}, 900, {{280, 80, 320, 180}, {120, 280, 320, 320}}, {220, 200}},
+        // The union (100, 100, 340, 300) keeps its centre.
+        {"two turned an eighth", {a, b}, 450, {}, {220, 200}},
+        {"one mirrored", {a}, 0, {{400, 100, 500, 140}}, {450, 120}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        History().ClearActionHistory();
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        for (TaggedShape* p : c.selected)
+            core.AddToSelection(p);
+        if (c.nAngle == 0)
+            core.MirrorShapesCopy(&from, &to);
+        else
+            core.RotateShapesCopy(&c.nAngle);
+        ASSERT_EQ(page.GetShapeCount(), 3 + static_cast<int>(c.selected.size()));
+        EXPECT_EQ(UndoCount(), 1);
+        CRect u = page.GetShapeAt(3)->GetBoundRect();
+        for (int i = 4; i < page.GetShapeCount(); ++i)
+            u.UnionRect(u, page.GetShapeAt(i)->GetBoundRect());
+        EXPECT_EQ(CPoint((u.left + u.right) / 2, (u.top + u.bottom) / 2), c.centre);
+        for (size_t i = 0; i < c.copies.size(); ++i)
+            EXPECT_EQ(BoundsOf(page.GetShapeAt(3 + static_cast<int>(i))), c.copies[i]) << i;
+        EXPECT_EQ(BoundsOf(a), Bounds(100, 100, 200, 140));
+        EXPECT_EQ(BoundsOf(b), Bounds(300, 100, 340, 300));
+        EXPECT_EQ(BoundsOf(odd), Bounds(501, 501, 602, 542));
+        History().UndoAction();
+        EXPECT_EQ(page.GetShapeCount(), 3);
+    }
+}
+
+// Fitting shapes into a rectangle: the same one records nothing, the same top-left a scale,
+// the same size a move, any other one "Position Shape"; each a single step that undoes.
+TEST_F(CanvasRelease, ShapesFitIntoATargetRectangleInOneStep)
+{
+    struct Case {
+        const char* name;
+        std::vector<CRect> shapes;
+        CRect target;
+        int nSteps;
+        const char16_t* pszStep;  // null: not checked
+        Bounds firstAfter;
+    };
+    const Case cases[] = {
+        {"the same", {{100, 100, 200, 200}}, {100, 100, 200, 200}, 0, nullptr, {100, 100, 200, 200}},
+        {"same top-left", {{100, 100, 200, 200}}, {100, 100, 300, 150}, 1, nullptr, {100, 100, 300, 150}},
+        {"same size", {{100, 100, 200, 200}}, {300, 50, 400, 150}, 1, nullptr, {300, 50, 400, 150}},
+        {"other", {{100, 100, 200, 200}}, {300, 300, 500, 350}, 1, u"Position Shape", {300, 300, 500, 350}},
+        {"two, other", {{100, 100, 200, 200}, {300, 100, 400, 200}}, {0, 0, 150, 50}, 1, u"Position Shape",
+         {0, 0, 50, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        History().ClearActionHistory();
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        CFOCompList list;
+        std::vector<TaggedShape*> added;
+        for (const CRect& rc : c.shapes) {
+            added.push_back(Add("s", rc));
+            list.AddTail(added.back());
+            core.AddToSelection(added.back());
+        }
+        core.SetShapesRect(&list, &c.target);
+        EXPECT_EQ(UndoCount(), c.nSteps);
+        EXPECT_EQ(BoundsOf(added[0]), c.firstAfter);
+        if (c.pszStep)
+            EXPECT_EQ(LastUndoName(History()), CString(c.pszStep));
+        if (c.nSteps) {
+            History().UndoAction();
+            for (size_t i = 0; i < added.size(); ++i)
+                EXPECT_EQ(BoundsOf(added[i]), Bounds(c.shapes[i])) << i;
+        }
+    }
+}
+
 TEST_F(CanvasRelease, TwoClicksTenApartMakeNoLink)
 {
     core.m_nDrawShapeType = 91;
