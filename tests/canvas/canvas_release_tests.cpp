@@ -920,6 +920,61 @@ TEST_F(CanvasRelease, GuidesLieWhereTheyAreLetGoAndRecordNoStep)
     EXPECT_EQ(UndoCount(), 0);
 }
 
+// The free mirror's line: dragged whole or by one end it moves by the drag's offset; a mirror
+// drag let go turns the shapes over it, or with Ctrl adds turned copies.
+TEST_F(CanvasRelease, MirrorLineMovesByTheDragAndShapesTurnOverIt)
+{
+    core.m_bTransformMirror = TRUE;
+    core.CreateMirrorLine(CPoint(100, 300), CPoint(300, 300));
+    struct AxisCase {
+        int nMode;
+        int nHitKind;
+        CSize offset;
+        CPoint from, to;
+    };
+    const AxisCase moves[] = {
+        {39, 0, {10, 20}, {110, 320}, {310, 320}},
+        {42, 200, {0, -20}, {110, 300}, {310, 320}},
+        {42, 201, {0, -20}, {110, 300}, {310, 300}},
+    };
+    for (const AxisCase& c : moves) {
+        SCOPED_TRACE(c.nHitKind);
+        core.m_nHandleHitKind = c.nHitKind;
+        core.m_sizeTrackOffset = c.offset;
+        core.m_nTrackMode = c.nMode;
+        core.OnLButtonUp(0, Device(CPoint(200, 200)));
+        CPoint a, b;
+        ASSERT_TRUE(core.GetTrackLinePoints(&a, &b));
+        EXPECT_EQ(a, c.from);
+        EXPECT_EQ(b, c.to);
+        EXPECT_EQ(core.m_nHandleHitKind, 0);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+    }
+    EXPECT_EQ(UndoCount(), 0);
+    TaggedShape* s = Add("s", CRect(100, 100, 200, 140));
+    // The copies become the selection, which ends the free mirror: the copy comes last.
+    for (UINT nFlags : {0u, static_cast<UINT>(MK_CONTROL)}) {
+        SCOPED_TRACE(nFlags);
+        History().ClearActionHistory();
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(s);
+        core.m_listTrackShapes.RemoveAll();
+        core.m_listTrackShapes.AddTail(s);
+        core.m_nTrackMode = 11;
+        core.OnLButtonUp(nFlags, Device(CPoint(200, 200)));
+        EXPECT_EQ(UndoCount(), 1);
+        EXPECT_EQ(page.GetShapeCount(), nFlags ? 2 : 1);
+        // Over the line y = 300.
+        EXPECT_EQ(BoundsOf(page.GetShapeAt(page.GetShapeCount() - 1)), Bounds(100, 460, 200, 500));
+        EXPECT_EQ(BoundsOf(s), nFlags ? Bounds(100, 100, 200, 140) : Bounds(100, 460, 200, 500));
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_TRUE(core.m_listTrackShapes.IsEmpty());
+        History().UndoAction();
+        EXPECT_EQ(BoundsOf(s), Bounds(100, 100, 200, 140));
+    }
+    core.EndMirrorMode();
+}
+
 class ReleaseCmdUI : public CCmdUI {
 public:
     explicit ReleaseCmdUI(UINT nID) { m_nID = nID; }
