@@ -202,6 +202,10 @@ void CFOShapeActorManager::Reset()
     m_drawn.clear();
     m_actors.clear();
     m_held.clear();
+    // The outlines of a shear, distortion or bend end with the drag: the next drag's first
+    // erasing finds none to draw back.
+    *m_pEditPolygon = FOPSimplePolygon(16, 16);
+    m_pEditPolygons->Clear();
 }
 
 int CFOShapeActorManager::InitTracking()

@@ -91,16 +91,16 @@ void CFOViewCore::ChangePaperSize(int nPaper)
 
 void CFOViewCore::UpdateRulers()
 {
-    // The rulers are bound to the page and sized with both scales at 1.0.
+    // The rulers are bound to the page with both scales at 1.0, then sized at the zoom in force.
     const double sx = m_dScaleX, sy = m_dScaleY;
     m_dScaleX = m_dScaleY = 1.0;
     SetMapModeValue(m_nMapMode);
     for (FORulerBar* pBar : {m_pHorzRuler, m_pVertRuler})
         if (CFODrawShape* pShape = pBar ? pBar->GetRulerShape() : nullptr)
             pShape->SetModel(m_pModel);
-    UpdateRulerExtents();
     m_dScaleX = sx;
     m_dScaleY = sy;
+    UpdateRulerExtents();
 }
 
 void CFOViewCore::PushZoomState()

@@ -332,10 +332,9 @@ void CFOViewCore::CompleteEditRelease(UINT nFlags, const CPoint& ptDevice)
         return;
     }
     case 112:
-        if (FOPortOps* pEnd = FOAsPort(m_pLinkEndPort)) {
-            pEnd->RemoveLink(m_pTrackShape);
-            m_pLinkEndPort = nullptr;
-        }
+        // A link end pressed and let go stays on its port: the port left from the last link
+        // drawing is forgotten, never told to drop the link, which would still name it.
+        m_pLinkEndPort = nullptr;
         FinishMouseAction();
         return;
     case 113: {

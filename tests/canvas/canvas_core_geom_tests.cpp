@@ -358,18 +358,27 @@ TEST(CanvasZoomHistory, PushAfterBackInsertsBetween)
     EXPECT_FALSE(history.CanGoForward());
 }
 
-TEST_F(CanvasGeom, ZoomBackAndForwardRestoreTheScales)
+// Each step back or forward brings back the scales and the centre of the view it recorded.
+TEST_F(CanvasGeom, ZoomBackAndForwardRestoreTheScalesAndTheCentre)
 {
+    core.SetScrollPosition(100, 100);
+    const CPoint first = core.GetVisibleCenter();
     core.PushZoomState();
     EXPECT_FALSE(core.ZoomBack());
     core.SetZoomPercent(200, 200);
+    core.SetScrollPosition(300, 250);
+    const CPoint second = core.GetVisibleCenter();
     core.PushZoomState();
     EXPECT_FALSE(core.ZoomForward());
+    core.SetZoomPercent(50, 50);
+    core.SetScrollPosition(0, 0);
     EXPECT_TRUE(core.ZoomBack());
     EXPECT_EQ(core.GetZoomPercent(), CSize(100, 100));
+    EXPECT_EQ(core.GetVisibleCenter(), first);
     EXPECT_FALSE(core.ZoomBack());
     EXPECT_TRUE(core.ZoomForward());
     EXPECT_EQ(core.GetZoomPercent(), CSize(200, 200));
+    EXPECT_EQ(core.GetVisibleCenter(), second);
 }
 
 TEST(CanvasUpdateLock, NestedLocksRestoreThePreviousValue)

@@ -7,6 +7,8 @@
 #include "action/foactionres.h"
 #include "action/foaddremoveaction.h"
 #include "action/fomoveaction.h"
+#include "action/forotateaction.h"
+#include "action/foscaleaction.h"
 #include "archive.h"
 #include "cmdtarget.h"
 #include "file.h"
@@ -17,6 +19,7 @@
 #include "page/foarchivefile.h"
 #include "page/fofactory.h"
 #include "page/foformprops.h"
+#include "page/fohelpline.h"
 #include "resource.h"
 #include "support/foanchordistance.h"
 #include "support/focanvasmeasures.h"
@@ -25,6 +28,7 @@
 #include "ports/foportshape.h"
 #include "property/fopropids.h"
 #include "shape/fodrawportsshape.h"
+#include "table/fotableshape.h"
 #include "uiscript.h"
 #include "wnd.h"
 
@@ -448,6 +452,101 @@ TEST_F(CanvasRelease, CopiedLinkJoinsTheCopiedPorts)
     EXPECT_EQ(UndoCount(), 1);
 }
 
+// Rotated copies turn about the centre of the one shape copied, or keep the centre of the
+// union of several; mirrored copies lie across the line. The originals stay; one undo removes
+// the copies.
+TEST_F(CanvasRelease, RotatedAndMirroredCopiesOfTheSelection)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 200, 140));
+    TaggedShape* b = Add("b", CRect(300, 100, 340, 300));
+    // Its rotation centre (551, 521) is not the middle of its bounds.
+    TaggedShape* odd = Add("odd", CRect(501, 501, 602, 542));
+    const POINT from{300, 0}, to{300, 1000};
+    struct Case {
+        const char* name;
+        std::vector<TaggedShape*> selected;
+        int nAngle;  // 0: mirrored across the line
+        std::vector<Bounds> copies;  // empty: not checked one by one
+        CPoint centre;               // of the copies' union
+    };
+    const Case cases[] = {
+        {"one turned", {a}, 900, {{130, 70, 170, 170}}, {150, 120}},
+        {"one turned about its rotation centre", {odd}, 1800, {{500, 500, 601, 541}}, {550, 520}},
+        {"two turned a quarter", {a, b}, 900, {{280, 80, 320, 180}, {120, 280, 320, 320}}, {220, 200}},
+        // The union (100, 100, 340, 300) keeps its centre.
+        {"two turned an eighth", {a, b}, 450, {}, {220, 200}},
+        {"one mirrored", {a}, 0, {{400, 100, 500, 140}}, {450, 120}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        History().ClearActionHistory();
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        for (TaggedShape* p : c.selected)
+            core.AddToSelection(p);
+        if (c.nAngle == 0)
+            core.MirrorShapesCopy(&from, &to);
+        else
+            core.RotateShapesCopy(&c.nAngle);
+        ASSERT_EQ(page.GetShapeCount(), 3 + static_cast<int>(c.selected.size()));
+        EXPECT_EQ(UndoCount(), 1);
+        CRect u = page.GetShapeAt(3)->GetBoundRect();
+        for (int i = 4; i < page.GetShapeCount(); ++i)
+            u.UnionRect(u, page.GetShapeAt(i)->GetBoundRect());
+        EXPECT_EQ(CPoint((u.left + u.right) / 2, (u.top + u.bottom) / 2), c.centre);
+        for (size_t i = 0; i < c.copies.size(); ++i)
+            EXPECT_EQ(BoundsOf(page.GetShapeAt(3 + static_cast<int>(i))), c.copies[i]) << i;
+        EXPECT_EQ(BoundsOf(a), Bounds(100, 100, 200, 140));
+        EXPECT_EQ(BoundsOf(b), Bounds(300, 100, 340, 300));
+        EXPECT_EQ(BoundsOf(odd), Bounds(501, 501, 602, 542));
+        History().UndoAction();
+        EXPECT_EQ(page.GetShapeCount(), 3);
+    }
+}
+
+// Fitting shapes into a rectangle: the same one records nothing, the same top-left a scale,
+// the same size a move, any other one "Position Shape"; each a single step that undoes.
+TEST_F(CanvasRelease, ShapesFitIntoATargetRectangleInOneStep)
+{
+    struct Case {
+        const char* name;
+        std::vector<CRect> shapes;
+        CRect target;
+        int nSteps;
+        const char16_t* pszStep;  // null: not checked
+        Bounds firstAfter;
+    };
+    const Case cases[] = {
+        {"the same", {{100, 100, 200, 200}}, {100, 100, 200, 200}, 0, nullptr, {100, 100, 200, 200}},
+        {"same top-left", {{100, 100, 200, 200}}, {100, 100, 300, 150}, 1, nullptr, {100, 100, 300, 150}},
+        {"same size", {{100, 100, 200, 200}}, {300, 50, 400, 150}, 1, nullptr, {300, 50, 400, 150}},
+        {"other", {{100, 100, 200, 200}}, {300, 300, 500, 350}, 1, u"Position Shape", {300, 300, 500, 350}},
+        {"two, other", {{100, 100, 200, 200}, {300, 100, 400, 200}}, {0, 0, 150, 50}, 1, u"Position Shape",
+         {0, 0, 50, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        History().ClearActionHistory();
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        CFOCompList list;
+        std::vector<TaggedShape*> added;
+        for (const CRect& rc : c.shapes) {
+            added.push_back(Add("s", rc));
+            list.AddTail(added.back());
+            core.AddToSelection(added.back());
+        }
+        core.SetShapesRect(&list, &c.target);
+        EXPECT_EQ(UndoCount(), c.nSteps);
+        EXPECT_EQ(BoundsOf(added[0]), c.firstAfter);
+        if (c.pszStep)
+            EXPECT_EQ(LastUndoName(History()), CString(c.pszStep));
+        if (c.nSteps) {
+            History().UndoAction();
+            for (size_t i = 0; i < added.size(); ++i)
+                EXPECT_EQ(BoundsOf(added[i]), Bounds(c.shapes[i])) << i;
+        }
+    }
+}
+
 TEST_F(CanvasRelease, TwoClicksTenApartMakeNoLink)
 {
     core.m_nDrawShapeType = 91;
@@ -547,6 +646,41 @@ TEST_F(CanvasRelease, LinkEndBackOnItsOwnPortRecordsNothing)
     EXPECT_EQ(core.m_nTrackMode, 0);
 }
 
+// A link drawn onto a port, then one of its ends pressed and let go without a move: both
+// ends stay on their ports, and each port still lists the link.
+TEST_F(CanvasRelease, LinkEndPressedAndLetGoStaysOnItsPort)
+{
+    CFODrawPortsShape* pA = AddOwner(CRect(100, 100, 150, 150));
+    CFODrawPortsShape* pB = AddOwner(CRect(300, 100, 350, 150));
+    CFOPortShape* pA1 = AddPort(pA, CPoint(150, 125));
+    CFOPortShape* pB1 = AddPort(pB, CPoint(300, 125));
+    core.m_nDrawShapeType = 91;
+    core.m_pLinkStartShape = pA1;
+    core.m_arClickPoints.Add(pA1->GetPortPoint());
+    core.m_nTrackMode = 111;
+    core.OnLButtonUp(0, Device(pB1->GetPortPoint()));
+    ASSERT_EQ(page.GetShapeCount(), 3);
+    auto* pLink = dynamic_cast<CFOLinkShape*>(page.GetShapeAt(2));
+    ASSERT_NE(pLink, nullptr);
+    ASSERT_EQ(pLink->GetEndPort(), pB1);
+    for (int nHandle : {1, 0}) {
+        SCOPED_TRACE(nHandle);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(pLink);
+        // As the press on the end's handle leaves it.
+        core.m_pTrackShape = pLink;
+        core.m_nTrackHandle = nHandle;
+        core.m_nTrackMode = 112;
+        core.OnLButtonUp(0, Device(nHandle ? pB1->GetPortPoint() : pA1->GetPortPoint()));
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_EQ(pLink->GetStartPort(), pA1);
+        EXPECT_EQ(pLink->GetEndPort(), pB1);
+        EXPECT_EQ(pA1->GetLinkCount(), 1);
+        EXPECT_EQ(pB1->GetLinkCount(), 1);
+        EXPECT_TRUE(pA1->IsLinkedTo(pB1));
+    }
+}
+
 TEST_F(CanvasRelease, ResizeByOneAndRotationByZeroRecordNothing)
 {
     TaggedShape* a = Add("a", CRect(100, 100, 150, 150));
@@ -567,6 +701,278 @@ TEST_F(CanvasRelease, ResizeByOneAndRotationByZeroRecordNothing)
         EXPECT_TRUE(core.m_listTrackShapes.IsEmpty());
     }
     EXPECT_EQ(BoundsOf(a), Bounds(100, 100, 150, 150));
+}
+
+// A rotation drag records the turn of the ghost manager's kind, the plain new turn, or with
+// Ctrl turned copies; each is one step and the originals come back with one undo.
+TEST_F(CanvasRelease, RotationRecordsTheTurnOfItsKindOrCopiesWithCtrl)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 200, 140));
+    enum class Kind { Turn, NewTurn, Copies };
+    struct Case {
+        const char* name;
+        BOOL bFeedbackState;
+        UINT nFlags;
+        Kind kind;
+    };
+    const Case cases[] = {{"new turn", FALSE, 0, Kind::NewTurn},
+                          {"turn of the ghosts' kind", TRUE, 0, Kind::Turn},
+                          {"copies", FALSE, MK_CONTROL, Kind::Copies}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        History().ClearActionHistory();
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(a);
+        core.m_listTrackShapes.RemoveAll();
+        core.m_listTrackShapes.AddTail(a);
+        core.m_pTrackShape = nullptr;
+        core.m_nTrackLastAngle = 900;
+        core.m_bRotateFeedbackState = c.bFeedbackState;
+        core.m_nTrackMode = 138;
+        core.OnLButtonUp(c.nFlags, Device(CPoint(300, 300)));
+        ASSERT_EQ(UndoCount(), 1);
+        CFOBaseAction* pAction = History().PeekUndo();
+        EXPECT_EQ(dynamic_cast<CFORotateAction*>(pAction) != nullptr, c.kind == Kind::Turn);
+        EXPECT_EQ(dynamic_cast<CFONewRotateAction*>(pAction) != nullptr, c.kind == Kind::NewTurn);
+        EXPECT_EQ(dynamic_cast<CFOAddCompsAction*>(pAction) != nullptr, c.kind == Kind::Copies);
+        EXPECT_EQ(page.GetShapeCount(), c.kind == Kind::Copies ? 2 : 1);
+        if (c.kind == Kind::Copies)
+            EXPECT_EQ(BoundsOf(a), Bounds(100, 100, 200, 140));
+        else
+            EXPECT_EQ(BoundsOf(a), Bounds(130, 70, 170, 170));
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_TRUE(core.m_listTrackShapes.IsEmpty());
+        History().UndoAction();
+        EXPECT_EQ(page.GetShapeCount(), 1);
+        EXPECT_EQ(BoundsOf(a), Bounds(100, 100, 200, 140));
+    }
+}
+
+// The release of a side handle's shear turns the shapes about the middle of the opposite side,
+// as its ghosts showed them: along y for a left or right handle, along x for a top or bottom one.
+TEST_F(CanvasRelease, ShearKeepsTheOppositeSideInPlace)
+{
+    struct Case {
+        int nHandle;
+        int nAngle;
+        std::vector<CPoint> corners;  // after the shear, from the top-left corner clockwise
+    };
+    const Case cases[] = {
+        {3, 4500, {{100, 100}, {200, 0}, {200, 100}, {100, 200}}},
+        {7, 4500, {{100, 200}, {200, 100}, {200, 200}, {100, 300}}},
+        {3, -4500, {{100, 100}, {200, 200}, {200, 300}, {100, 200}}},
+        {1, 4500, {{200, 100}, {300, 100}, {200, 200}, {100, 200}}},
+        {5, 4500, {{100, 100}, {200, 100}, {100, 200}, {0, 200}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "handle " << c.nHandle << " angle " << c.nAngle);
+        History().ClearActionHistory();
+        auto* p = new CFOPathShape;
+        const POINT square[4] = {{100, 100}, {200, 100}, {200, 200}, {100, 200}};
+        const BYTE flags[4] = {FOP_POINT_NORMAL, FOP_POINT_NORMAL, FOP_POINT_NORMAL, FOP_POINT_NORMAL};
+        p->CreateFromPointList(square, flags, 4, TRUE);
+        page.AddShape(p);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(p);
+        core.m_listTrackShapes.RemoveAll();
+        core.m_listTrackShapes.AddTail(p);
+        core.m_pTrackShape = nullptr;
+        core.m_nTrackHandle = c.nHandle;
+        core.m_nTrackLastAngle = c.nAngle;
+        core.m_nTrackMode = 13;
+        core.OnLButtonUp(0, Device(CPoint(300, 300)));
+        EXPECT_EQ(UndoCount(), 1);
+        EXPECT_EQ(LastUndoName(History()), CString(u"Shear Shape"));
+        const FOPSimplePolygon* pOutline = p->GetPathOutline().GetObject(0);
+        ASSERT_NE(pOutline, nullptr);
+        std::vector<CPoint> got;
+        for (LONG j = 0; j < 4 && j < pOutline->GetPointCount(); ++j)
+            got.push_back(pOutline->GetPoint(j));
+        EXPECT_EQ(got, c.corners);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+    }
+}
+
+// A page handle let go gives the page's frame its right side (kind 7), its bottom (kind 1) or
+// both (kind 0) from the tracked point, in one step; another kind records nothing.
+TEST_F(CanvasRelease, PageHandleReleaseSizesTheFrameByItsKind)
+{
+    CFODrawShape* pFrame = page.GetOutlineShape();
+    ASSERT_NE(pFrame, nullptr);
+    const CRect before = pFrame->GetBoundRect();
+    ASSERT_EQ(core.GetScrollPosition(), CPoint(0, 0));
+    CPoint origin(0, 0);
+    core.DPtoLPPoint(&origin);
+    struct Case {
+        int nKind;
+        bool bRight, bBottom;
+    };
+    for (Case c : {Case{3, false, false}, Case{7, true, false}, Case{1, false, true}, Case{0, true, true}}) {
+        SCOPED_TRACE(c.nKind);
+        History().ClearActionHistory();
+        core.m_nTrackMode = 22;
+        core.m_nTrackKind = c.nKind;
+        core.m_ptTrackPoint = CPoint(700, 650);
+        core.OnLButtonUp(0, CPoint(700, 650));
+        EXPECT_EQ(UndoCount(), c.bRight || c.bBottom ? 1 : 0);
+        const CRect r = pFrame->GetBoundRect();
+        EXPECT_EQ(r.right, c.bRight ? 700 + origin.x : before.right);
+        EXPECT_EQ(r.bottom, c.bBottom ? 650 + origin.y : before.bottom);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        History().UndoAction();
+        EXPECT_EQ(CRect(pFrame->GetBoundRect()), before);
+    }
+}
+
+// A table's column or row edge let go lies at the release point, one step that undoes.
+TEST_F(CanvasRelease, TableEdgeReleaseMovesTheEdgeInOneStep)
+{
+    auto* pTable = new CFOPTableShape;
+    CArray<int, int> widths, heights;
+    widths.Add(50);
+    widths.Add(50);
+    heights.Add(20);
+    heights.Add(20);
+    pTable->CreateFromSizes(CPoint(20, 30), widths, heights, CString());
+    page.AddShape(pTable);
+    core.AddToSelection(pTable);
+    struct Case {
+        int nMode;
+        CPoint at;
+        double dBefore, dAfter;
+    };
+    for (Case c : {Case{146, {60, 45}, 70, 60}, Case{148, {40, 55}, 50, 55}}) {
+        SCOPED_TRACE(c.nMode);
+        History().ClearActionHistory();
+        core.m_pTrackShape = pTable;
+        core.m_nTableEdgeIndex = 1;
+        core.m_nTrackMode = c.nMode;
+        core.m_ptLastFeedback = Device(c.at);
+        auto edge = [&] { return c.nMode == 146 ? pTable->GetColumnEdges()[1] : pTable->GetRowPos(1); };
+        ASSERT_EQ(edge(), c.dBefore);
+        core.OnLButtonUp(0, Device(c.at));
+        EXPECT_EQ(UndoCount(), 1);
+        EXPECT_EQ(edge(), c.dAfter);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        History().UndoAction();
+        EXPECT_EQ(edge(), c.dBefore);
+    }
+}
+
+// The port tool's release adds a port only with Ctrl, and stays armed either way.
+TEST_F(CanvasRelease, PortToolAddsAPortOnlyWithCtrlAndStaysArmed)
+{
+    CFODrawPortsShape* pOwner = AddOwner(CRect(100, 100, 200, 200));
+    core.AddToSelection(pOwner);
+    const int nPorts = pOwner->GetPortCount();
+    for (UINT nFlags : {0u, static_cast<UINT>(MK_CONTROL)}) {
+        SCOPED_TRACE(nFlags);
+        core.cursors.clear();
+        core.m_pHighlightedPort = nullptr;
+        core.m_nDrawShapeType = 90;
+        core.m_nTrackMode = 47;
+        core.OnLButtonUp(nFlags, Device(CPoint(150, 150)));
+        const int nAdded = nFlags ? 1 : 0;
+        EXPECT_EQ(pOwner->GetPortCount(), nPorts + nAdded);
+        EXPECT_EQ(UndoCount(), nAdded);
+        EXPECT_EQ(core.m_pHighlightedPort != nullptr, nFlags != 0);
+        EXPECT_EQ(core.m_nTrackMode, 47);
+        EXPECT_EQ(core.m_nDrawShapeType, 90);
+        ASSERT_FALSE(core.cursors.empty());
+        EXPECT_EQ(core.cursors.back(), 29001);
+    }
+    core.ResetToIdle();
+}
+
+// A guide dragged from a ruler is added where it is let go, of its kind; a guide moved takes the
+// release point. Neither is an undo step.
+TEST_F(CanvasRelease, GuidesLieWhereTheyAreLetGoAndRecordNoStep)
+{
+    struct NewCase {
+        int nMode;
+        int nKind;
+    };
+    for (NewCase c : {NewCase{28, CFOPHelpLine::kHorizontal}, NewCase{31, CFOPHelpLine::kVertical}}) {
+        SCOPED_TRACE(c.nMode);
+        const int n = page.GetHelpLineCount();
+        core.m_nTrackMode = c.nMode;
+        core.m_ptTrackStart = CPoint(0, 0);
+        core.m_ptLastFeedback = Device(CPoint(300, 250));
+        core.OnLButtonUp(0, Device(CPoint(300, 250)));
+        ASSERT_EQ(page.GetHelpLineCount(), n + 1);
+        CFOPHelpLine* pLine = page.GetHelpLineAt(n);
+        EXPECT_EQ(pLine->m_nKind, c.nKind);
+        EXPECT_EQ(pLine->m_ptPosition, CPoint(300, 250));
+        EXPECT_EQ(core.m_nTrackMode, 0);
+    }
+    CFOPHelpLine* pLine = page.GetHelpLineAt(0);
+    for (int nMode : {34, 45, 36}) {
+        SCOPED_TRACE(nMode);
+        core.m_pCurrentHelpLine = pLine;
+        core.m_nTrackMode = nMode;
+        const CPoint to(400 + nMode, 350);
+        core.m_ptLastFeedback = Device(to);
+        core.OnLButtonUp(0, Device(to));
+        EXPECT_EQ(pLine->m_ptPosition, to);
+        EXPECT_EQ(core.m_pCurrentHelpLine, nullptr);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+    }
+    EXPECT_EQ(UndoCount(), 0);
+}
+
+// The free mirror's line: dragged whole or by one end it moves by the drag's offset; a mirror
+// drag let go turns the shapes over it, or with Ctrl adds turned copies.
+TEST_F(CanvasRelease, MirrorLineMovesByTheDragAndShapesTurnOverIt)
+{
+    core.m_bTransformMirror = TRUE;
+    core.CreateMirrorLine(CPoint(100, 300), CPoint(300, 300));
+    struct AxisCase {
+        int nMode;
+        int nHitKind;
+        CSize offset;
+        CPoint from, to;
+    };
+    const AxisCase moves[] = {
+        {39, 0, {10, 20}, {110, 320}, {310, 320}},
+        {42, 200, {0, -20}, {110, 300}, {310, 320}},
+        {42, 201, {0, -20}, {110, 300}, {310, 300}},
+    };
+    for (const AxisCase& c : moves) {
+        SCOPED_TRACE(c.nHitKind);
+        core.m_nHandleHitKind = c.nHitKind;
+        core.m_sizeTrackOffset = c.offset;
+        core.m_nTrackMode = c.nMode;
+        core.OnLButtonUp(0, Device(CPoint(200, 200)));
+        CPoint a, b;
+        ASSERT_TRUE(core.GetTrackLinePoints(&a, &b));
+        EXPECT_EQ(a, c.from);
+        EXPECT_EQ(b, c.to);
+        EXPECT_EQ(core.m_nHandleHitKind, 0);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+    }
+    EXPECT_EQ(UndoCount(), 0);
+    TaggedShape* s = Add("s", CRect(100, 100, 200, 140));
+    // The copies become the selection, which ends the free mirror: the copy comes last.
+    for (UINT nFlags : {0u, static_cast<UINT>(MK_CONTROL)}) {
+        SCOPED_TRACE(nFlags);
+        History().ClearActionHistory();
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(s);
+        core.m_listTrackShapes.RemoveAll();
+        core.m_listTrackShapes.AddTail(s);
+        core.m_nTrackMode = 11;
+        core.OnLButtonUp(nFlags, Device(CPoint(200, 200)));
+        EXPECT_EQ(UndoCount(), 1);
+        EXPECT_EQ(page.GetShapeCount(), nFlags ? 2 : 1);
+        // Over the line y = 300.
+        EXPECT_EQ(BoundsOf(page.GetShapeAt(page.GetShapeCount() - 1)), Bounds(100, 460, 200, 500));
+        EXPECT_EQ(BoundsOf(s), nFlags ? Bounds(100, 100, 200, 140) : Bounds(100, 460, 200, 500));
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_TRUE(core.m_listTrackShapes.IsEmpty());
+        History().UndoAction();
+        EXPECT_EQ(BoundsOf(s), Bounds(100, 100, 200, 140));
+    }
+    core.EndMirrorMode();
 }
 
 class ReleaseCmdUI : public CCmdUI {

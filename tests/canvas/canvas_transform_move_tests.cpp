@@ -566,6 +566,48 @@ TEST_F(CanvasTransformPixels, ReleaseTakesTheDragFeedbackOffTheScreen)
     }
 }
 
+// The outlines of a shear, distortion or bend go with their drag: the drag after one finds
+// nothing of it to draw back, and its release leaves the overlay empty.
+TEST_F(CanvasTransformPixels, ADragAfterAShearDistortionOrBendLeavesNothingBehind)
+{
+    auto* pShape = new TaggedShape("s", CRect(60, 60, 120, 100));
+    page->AddShape(pShape);
+    struct Drag {
+        int nPressed;
+        int nHandle;
+        CPoint at;  // logical press
+    };
+    const Drag shear{12, 3, {120, 80}}, distort{14, 4, {120, 100}}, bend{16, 3, {120, 80}};
+    const struct {
+        const char* name;
+        Drag first, second;
+    } cases[] = {{"shear, distortion", shear, distort},
+                 {"shear, bend", shear, bend},
+                 {"distortion, distortion", distort, distort},
+                 {"bend, distortion", bend, distort}};
+    CFOViewCore& core = View();
+    auto marks = [&] {
+        int n = 0;
+        for (int y = 0; y < 300; ++y)
+            n += OverlayMarksInRow(View(), y, 0, 400);
+        return n;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Drag& d : {c.first, c.second}) {
+            core.m_listSelected.RemoveAll();
+            core.m_listSelected.AddTail(pShape);
+            Press(d.nPressed, d.at, d.nHandle, pShape);
+            core.OnMouseMove(0, core.m_ptCreateAnchor + CSize(15, 10));
+            core.OnMouseMove(0, core.m_ptCreateAnchor + CSize(25, 18));
+            EXPECT_NE(marks(), 0) << "the drag shows its feedback";
+            core.OnLButtonUp(0, core.m_ptCreateAnchor + CSize(25, 18));
+            EXPECT_EQ(core.m_nTrackMode, 0);
+            EXPECT_EQ(marks(), 0);
+        }
+    }
+}
+
 // A shape dragged onto a sub-graph highlights it; the release that drops it there takes the
 // highlight off with the ghosts.
 TEST_F(CanvasTransformPixels, ADropIntoASubGraphTakesItsHighlightOffTheScreen)

@@ -280,23 +280,29 @@ TEST_F(CanvasZoom, FitsLeaveRoomOnlyForAShownHorizontalRuler)
     }
 }
 
-// At every zoom the rulers reach past the page by the whole visible area.
+// At every zoom the rulers reach past the page by the whole visible area, whether they are
+// sized alone or refreshed with the page.
 TEST_F(CanvasZoom, RulersReachAcrossTheViewAtEveryZoom)
 {
     auto* pHorz = new ZoomTestRuler;
     auto* pVert = new ZoomTestRuler;
     core.m_pHorzRuler = pHorz;
     core.m_pVertRuler = pVert;
-    for (int nZoom : {400, 100, 50, 25, 10}) {
-        SCOPED_TRACE(nZoom);
-        pHorz->GetRulerShape()->SetPosition(CRect(0, 0, 10, 18));
-        pVert->GetRulerShape()->SetPosition(CRect(0, 0, 18, 10));
-        core.SetZoomPercent(nZoom, nZoom);
-        core.UpdateRulerExtents();
-        const CSize v = core.GetVisibleSize();
-        EXPECT_GE(pHorz->GetRulerShape()->GetBoundRect().right, 2000 + v.cx);
-        EXPECT_GE(pVert->GetRulerShape()->GetBoundRect().bottom, 1000 + v.cy);
-    }
+    for (bool bRefresh : {false, true})
+        for (int nZoom : {400, 100, 50, 25, 10}) {
+            SCOPED_TRACE(testing::Message() << nZoom << (bRefresh ? " refreshed" : " sized"));
+            core.SetZoomPercent(nZoom, nZoom);
+            pHorz->GetRulerShape()->SetPosition(CRect(0, 0, 10, 18));
+            pVert->GetRulerShape()->SetPosition(CRect(0, 0, 18, 10));
+            if (bRefresh)
+                core.UpdateRulers();
+            else
+                core.UpdateRulerExtents();
+            const CSize v = core.GetVisibleSize();
+            EXPECT_GE(pHorz->GetRulerShape()->GetBoundRect().right, 2000 + v.cx);
+            EXPECT_GE(pVert->GetRulerShape()->GetBoundRect().bottom, 1000 + v.cy);
+            EXPECT_EQ(core.GetZoomPercent(), CSize(nZoom, nZoom));
+        }
     delete core.m_pHorzRuler;
     delete core.m_pVertRuler;
     core.m_pHorzRuler = core.m_pVertRuler = nullptr;
