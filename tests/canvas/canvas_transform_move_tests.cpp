@@ -296,6 +296,13 @@ TEST_F(CanvasTransformMove, FirstMoveShowsTheCursorOfItsDragAndEntersItsDragging
         {130, 0, 131, 28505, CFOViewCore::FO_MOVE_KEEP_SCROLL, -1},
         {132, 0, 133, 29000, CFOViewCore::FO_MOVE_KEEP_SCROLL, -1},
         {137, 0, 138, 28303, CFOViewCore::FO_MOVE_DONE, -1},
+        // Drags set up by their start operations (cursor not checked here): only the resize by a
+        // handle gives up auto-scroll on its first move.
+        {8, 4, 9, 0, CFOViewCore::FO_MOVE_DONE, -1},
+        {112, 0, 113, 0, CFOViewCore::FO_MOVE_KEEP_SCROLL, -1},
+        {116, 2, 117, 0, CFOViewCore::FO_MOVE_KEEP_SCROLL, -1},
+        {118, 1, 119, 0, CFOViewCore::FO_MOVE_KEEP_SCROLL, -1},
+        {120, 0, 121, 0, CFOViewCore::FO_MOVE_KEEP_SCROLL, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.nPressed << " handle " << c.nHandle);
@@ -307,7 +314,8 @@ TEST_F(CanvasTransformMove, FirstMoveShowsTheCursorOfItsDragAndEntersItsDragging
         EXPECT_EQ(core.TrackTransformMove(0, core.m_ptCreateAnchor + CSize(7, 3)), c.nAnswer);
         EXPECT_EQ(core.m_nTrackMode, c.nAfter);
         ASSERT_FALSE(core.cursors.empty());
-        EXPECT_EQ(core.cursors.front(), c.nCursor);
+        if (c.nCursor)
+            EXPECT_EQ(core.cursors.front(), c.nCursor);
         if (c.nHorizontal >= 0)
             EXPECT_EQ(core.m_bTrackHorizontal != FALSE, c.nHorizontal == 1);
         core.CancelTracking();
