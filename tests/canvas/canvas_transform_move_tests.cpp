@@ -271,6 +271,86 @@ TEST_F(CanvasTransformMove, FirstMoveSetsUpTheDataOfItsDrag)
     core.ReleaseMouseCapture();
 }
 
+// The first move of each ghost drag: the dragging mode it enters, the cursor it shows, whether
+// the move keeps auto-scroll, and the direction flag of the shear, distortion and bending.
+TEST_F(CanvasTransformMove, FirstMoveShowsTheCursorOfItsDragAndEntersItsDraggingMode)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 200, 150));
+    core.m_pMirrorAxis = new MirrorAxis;
+    const struct {
+        int nPressed, nHandle, nAfter, nCursor, nAnswer;
+        int nHorizontal;  // -1: not set by the drag
+    } cases[] = {
+        {10, 4, 11, 28251, CFOViewCore::FO_MOVE_KEEP_SCROLL, -1},
+        {12, 3, 13, 28251, CFOViewCore::FO_MOVE_KEEP_SCROLL, 1},
+        {12, 1, 13, 28251, CFOViewCore::FO_MOVE_KEEP_SCROLL, 0},
+        {14, 1, 15, 28251, CFOViewCore::FO_MOVE_KEEP_SCROLL, 0},
+        {16, 1, 17, 28251, CFOViewCore::FO_MOVE_KEEP_SCROLL, 1},
+        {16, 5, 17, 28251, CFOViewCore::FO_MOVE_KEEP_SCROLL, 1},
+        {16, 3, 17, 28251, CFOViewCore::FO_MOVE_KEEP_SCROLL, 0},
+        {114, 0, 115, 28230, CFOViewCore::FO_MOVE_KEEP_SCROLL, -1},
+        {122, 0, 123, 29000, CFOViewCore::FO_MOVE_KEEP_SCROLL, -1},
+        {124, 0, 125, 29000, CFOViewCore::FO_MOVE_KEEP_SCROLL, -1},
+        {126, 0, 127, 29000, CFOViewCore::FO_MOVE_KEEP_SCROLL, -1},
+        {128, 0, 129, 29000, CFOViewCore::FO_MOVE_KEEP_SCROLL, -1},
+        {130, 0, 131, 28505, CFOViewCore::FO_MOVE_KEEP_SCROLL, -1},
+        {132, 0, 133, 29000, CFOViewCore::FO_MOVE_KEEP_SCROLL, -1},
+        {137, 0, 138, 28303, CFOViewCore::FO_MOVE_DONE, -1},
+        // Drags set up by their start operations (cursor not checked here): only the resize by a
+        // handle gives up auto-scroll on its first move.
+        {8, 4, 9, 0, CFOViewCore::FO_MOVE_DONE, -1},
+        {112, 0, 113, 0, CFOViewCore::FO_MOVE_KEEP_SCROLL, -1},
+        {116, 2, 117, 0, CFOViewCore::FO_MOVE_KEEP_SCROLL, -1},
+        {118, 1, 119, 0, CFOViewCore::FO_MOVE_KEEP_SCROLL, -1},
+        {120, 0, 121, 0, CFOViewCore::FO_MOVE_KEEP_SCROLL, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nPressed << " handle " << c.nHandle);
+        Select({a});
+        core.m_listTrackShapes.RemoveAll();
+        core.m_actors.Reset();
+        core.m_bTrackHorizontal = c.nHorizontal == 1 ? FALSE : TRUE;
+        Press(c.nPressed, CPoint(150, 125), c.nHandle, a);
+        EXPECT_EQ(core.TrackTransformMove(0, core.m_ptCreateAnchor + CSize(7, 3)), c.nAnswer);
+        EXPECT_EQ(core.m_nTrackMode, c.nAfter);
+        ASSERT_FALSE(core.cursors.empty());
+        if (c.nCursor)
+            EXPECT_EQ(core.cursors.front(), c.nCursor);
+        if (c.nHorizontal >= 0)
+            EXPECT_EQ(core.m_bTrackHorizontal != FALSE, c.nHorizontal == 1);
+        core.CancelTracking();
+        core.ReleaseMouseCapture();
+    }
+
+    // The mirror axis, dragged whole or by an end: its cursor and dragging mode on the first
+    // move, also at the press point.
+    for (const int nPressed : {38, 41}) {
+        SCOPED_TRACE(nPressed);
+        Press(nPressed, CPoint(150, 125));
+        core.m_sizeTrackOffset = CSize(5, 5);
+        EXPECT_EQ(core.TrackTransformMove(0, core.m_ptCreateAnchor), CFOViewCore::FO_MOVE_KEEP_SCROLL);
+        EXPECT_EQ(core.m_nTrackMode, nPressed + 1);
+        ASSERT_FALSE(core.cursors.empty());
+        EXPECT_EQ(core.cursors.front(), 28354);
+        core.CancelTracking();
+        core.ReleaseMouseCapture();
+    }
+
+    // The band over table cells is squared while Shift is held.
+    for (const UINT nFlags : {0u, UINT(MK_SHIFT)}) {
+        SCOPED_TRACE(nFlags);
+        Press(149, CPoint(150, 125));
+        const CPoint press = core.m_ptCreateAnchor;
+        EXPECT_EQ(core.TrackTransformMove(nFlags, press + CSize(20, 5)), CFOViewCore::FO_MOVE_KEEP_SCROLL);
+        EXPECT_EQ(core.m_nTrackMode, 150);
+        const CSize d = core.m_ptLastFeedback - press;
+        EXPECT_EQ(d.cx, 20);
+        EXPECT_EQ(d.cy, nFlags ? 20 : 5);
+        core.CancelTracking();
+        core.ReleaseMouseCapture();
+    }
+}
+
 TEST_F(CanvasTransformMove, PointAndAnchorDragsKeepTheirOffsetFromWhatWasGrabbed)
 {
     TaggedShape* s = Add("s", CRect(100, 100, 200, 150));

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -404,6 +405,111 @@ TEST(StandardProperties, NamesAndTheObjectsOwnName)
     CFOImageExtProp image;
     image.GetPropName(ID_FOP_PROP_CONT, text);
     EXPECT_EQ(text, CString(u"Constrast Value"));
+}
+
+// Every id of every class: the kind and default it reads back, its name text (which all but the
+// name object also take as their own name), and a value taken from the listed member whatever
+// the value's kind.
+TEST(StandardProperties, EveryIdAnswersItsKindDefaultAndName)
+{
+    const auto shown = [](const FOPPropertyValue& v) -> std::string {
+        switch (v.m_nKind) {
+        case FOP_KIND_BOOL: return "bool " + std::to_string(v.m_bValue);
+        case FOP_KIND_INT: return "int " + std::to_string(v.m_nValue);
+        case FOP_KIND_FLOAT: return "float " + std::to_string(v.m_fValue);
+        case FOP_KIND_COLOR: return "colour " + std::to_string(v.m_crValue);
+        case FOP_KIND_STRING: return "string " + v.m_strValue.ToUtf8();
+        default: return "kind " + std::to_string(v.m_nKind);
+        }
+    };
+    const std::string face = "colour " + std::to_string(FOGetGlobalResources().m_crBtnFace);
+    const std::string shadow = "colour " + std::to_string(FOGetGlobalResources().m_crBtnShadow);
+    const auto fill = [] { return new CFOFillProperties; };
+    const auto shade = [] { return new CFOShadowProperties; };
+    const auto line = [] { return new CFOLineProperties; };
+    const auto font = [] { return new CFOFontProperties; };
+    const auto event = [] { return new CFOEventProperties; };
+    const auto image = [] { return new CFOImageExtProp; };
+    const auto work = [] { return new CFOFontworkExtProp; };
+    const struct {
+        std::function<CFOBaseProperties*()> make;
+        int nPropId;
+        std::string def;  // kind and default
+        const char16_t* name;
+        std::string set;  // after a value whose members are bool 1, int 2, float 3, colour 0x123456, "txt"
+    } cases[] = {
+        {fill, 1712, face, u"Background Color", "colour 1193046"},
+        {fill, 1714, "bool 1", u"Transparent", "bool 1"},
+        {fill, 1715, "int 1", u"Brush Type", "int 2"},
+        {fill, 1716, "int 3", u"Brush Hatch", "int 2"},
+        {fill, 1713, "colour 0", u"Pattern Color", "colour 1193046"},
+        {shade, 1705, shadow, u"Shadow Color", "colour 1193046"},
+        {shade, 1706, "colour 0", u"Shadow Pattern Color", "colour 1193046"},
+        {shade, 1709, "int 1", u"Shadow Brush Type", "int 2"},
+        {shade, 1710, "int 3", u"Shadow Brush Hatch", "int 2"},
+        {line, 1701, "int 1", u"Line Width", "int 2"},
+        {line, 1702, "colour 0", u"Line Color", "colour 1193046"},
+        {line, 1703, "int 0", u"Pen Style", "int 2"},
+        {line, 1704, "bool 0", u"Null Pen", "bool 1"},
+        {font, 1504, "string Times New Roman", u"Font Face Name", "string txt"},
+        {font, 1514, "bool 0", u"Vertical Direction", "bool 1"},
+        {font, 1505, "float 9.000000", u"Font Point Size", "float 3.000000"},
+        {font, 1506, "int 12", u"Font Height", "int 2"},
+        {font, 1507, "colour 0", u"Font Color", "colour 1193046"},
+        {font, 1508, "int 400", u"Font Weight", "int 2"},
+        {font, 1509, "bool 0", u"Font Italic", "bool 1"},
+        {font, 1510, "bool 0", u"Font Underline", "bool 1"},
+        {font, 1511, "bool 0", u"Font Strikout", "bool 1"},
+        {event, 1900, "int 0", u"Event Type", "int 2"},
+        {event, 1902, "string ", u"Event String", "string txt"},
+        {image, 1600, "int 0", u"Blue Color Value", "int 2"},
+        {image, 1601, "int 0", u"Red Color Value", "int 2"},
+        {image, 1602, "int 0", u"Green Color Value", "int 2"},
+        {image, 1603, "int 0", u"Bright Value", "int 2"},
+        {image, 1604, "int 0", u"Constrast Value", "int 2"},
+        {image, 1605, "float 10.000000", u"Gamma Value", "float 3.000000"},
+        {work, 1800, "string ", u"Label", "string txt"},
+        {work, 1801, "string ", u"Fontwork Font Face Name", "string txt"},
+        {work, 1802, "int 0", u"Fontwork Font Size", "int 2"},
+        {work, 1803, "bool 1", u"Fontwork Font Bold", "bool 1"},
+        {work, 1804, "bool 1", u"Fontwork Font Italic", "bool 1"},
+        {[] { return new CFOCaptionProperties; }, 1001, "string ", u"Object Caption", "string txt"},
+        {[] { return new CFONameProperties; }, 1000, "string ", u"Object Name", "string txt"},
+        {[] { return new CFOFlatProperties; }, 1700, "bool 0", u"Flat", "bool 1"},
+        {[] { return new CFOTransparentProperties; }, 1717, "int 255", u"Transparent value", "int 2"},
+        {[] { return new CFOToolTipProperties; }, 1903, "string There is nothing for showing", u"Showing ToolTip",
+         "string txt"},
+        {[] { return new CFOCursorProperties; }, 1901, "int 0", u"Cursor Type", "int 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nPropId);
+        auto p = Own(c.make());
+        FOPPropertyValue v;
+        v.SetDouble(1.5);
+        ASSERT_TRUE(p->GetPropValue(v, c.nPropId));
+        EXPECT_EQ(shown(v), c.def);
+
+        p->SetName(u"own");
+        CString text;
+        p->GetPropName(c.nPropId, text);
+        EXPECT_EQ(text, CString(c.name));
+        EXPECT_EQ(p->GetName(), CString(c.nPropId == P_ID_NAME ? u"own" : c.name));
+
+        FOPPropertyValue in;
+        in.m_nKind = FOP_KIND_DOUBLE;
+        in.m_bValue = TRUE;
+        in.m_nValue = 2;
+        in.m_fValue = 3.0f;
+        in.m_crValue = 0x123456;
+        in.m_strValue = u"txt";
+        EXPECT_TRUE(p->SetPropValue(c.nPropId, in));
+        p->GetPropValue(v, c.nPropId);
+        EXPECT_EQ(shown(v), c.set);
+
+        // An id of another class.
+        EXPECT_FALSE(p->SetPropValue(4242, in));
+        EXPECT_FALSE(p->GetPropValue(v, 4242));
+    }
 }
 
 TEST(StandardProperties, CloneKeepsValuesCopyIdAndNameCopiesValuesOnly)

@@ -11,6 +11,7 @@
 #include "page/fofactory.h"
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
+#include "proxy/zelproxy.h"
 #include "../support/archive_damage.h"
 #include "../support/reference_image.h"
 #include "../support/scoped_restore.h"
@@ -437,6 +438,34 @@ TEST(FigureOutline, FacesOutlinesAndHitAreas)
     ASSERT_TRUE(pPorts && pDiamondPorts);
     EXPECT_EQ(pPorts->GetPortCount(), 0);
     EXPECT_GT(pDiamondPorts->GetPortCount(), 0);
+}
+
+// Under either of the program's proxies a new figure gets no default ports, although the kit's
+// proxy gives the same figures their centre port.
+TEST(FigureOutlines, ProgramProxiesGiveNewFiguresNoPorts)
+{
+    ScopedRestore<BOOL> allowPorts(FOGetPortKitOptions().bAllowPorts, TRUE);
+    ScopedRestore<BOOL> defaultPorts(FOGetProxyOptions().bDefaultPorts, TRUE);
+    ScopedRestore<const CRuntimeClass*> proxy([] { return FOGetVisualProxy()->GetRuntimeClass(); },
+                                              [](const CRuntimeClass* p) { FOSetVisualProxy(p); },
+                                              RUNTIME_CLASS(CFOPVisualProxy));
+    const struct {
+        const CRuntimeClass* pProxy;
+        bool bPorts;
+    } cases[] = {{RUNTIME_CLASS(CFOPVisualProxy), true},
+                 {FOGetProgramProxyClass(0), false},
+                 {FOGetProgramProxyClass(1), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pProxy->m_lpszClassName ? CString(c.pProxy->m_lpszClassName).ToUtf8() : "");
+        ASSERT_TRUE(FOSetVisualProxy(c.pProxy));
+        // A rectangle and a diamond.
+        for (const int nType : {30, 51}) {
+            OutPtr p = OutNewOfType(nType, CRect(0, 0, 100, 50));
+            auto* pPorts = dynamic_cast<CFODrawPortsShape*>(p.get());
+            ASSERT_NE(pPorts, nullptr) << nType;
+            EXPECT_EQ(pPorts->GetPortCount() > 0, c.bPorts) << nType;
+        }
+    }
 }
 
 // While the label point is dragged, the box outline is turned the way the figure is turned: its

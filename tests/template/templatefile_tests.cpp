@@ -32,6 +32,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -471,6 +472,30 @@ TEST_F(TemplateFileTest, PreviewReadsOnlyTheThumbnail)
     CFOBitmap hooked;
     EXPECT_TRUE(FOGetProgramShellHooks().pfnLoadTemplateThumbnail(File("garbage.mbt"), hooked));
     EXPECT_EQ(hooked.GetHeight(), 196u);
+}
+
+// The program's proxies show a template file's thumbnail through the hook the template layer
+// fills; a file that is not a template leaves the caller's bitmap as it was, and both answer TRUE.
+TEST_F(TemplateFileTest, ProgramProxiesLoadTheThumbnailOfATemplateFile)
+{
+    CExtTabModelManager tmpl;
+    MakeTemplate(tmpl, CSize(200, 400));
+    CMBFileObj out;
+    out.SetModel(&tmpl);
+    ASSERT_TRUE(out.SaveFile(File("t.mbt"))) << U8(out.GetFileError());
+    WriteFileBytes(Path("text.mbt"), FileBytes("not a template"));
+    for (const int nSelect : {0, 1}) {
+        SCOPED_TRACE(nSelect);
+        std::unique_ptr<CFOPVisualProxy> pProxy(
+            static_cast<CFOPVisualProxy*>(FOGetProgramProxyClass(nSelect)->CreateObject()));
+        CFOBitmap bitmap;
+        ASSERT_TRUE(bitmap.Create(1, 1, 24, FALSE));
+        EXPECT_TRUE(pProxy->LoadImageFile(File("text.mbt"), &bitmap, 0, 0, 0));
+        EXPECT_EQ(bitmap.GetWidth(), 1u);
+        EXPECT_TRUE(pProxy->LoadImageFile(File("t.mbt"), &bitmap, 0, 0, 0));
+        EXPECT_EQ(bitmap.GetWidth(), 98u);
+        EXPECT_EQ(bitmap.GetHeight(), 196u);
+    }
 }
 
 // An edit of the workflow page alone asks for a save; a load or a save leaves nothing to ask.
