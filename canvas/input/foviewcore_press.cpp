@@ -157,7 +157,9 @@ BOOL CFOViewCore::PressOnSelectedShape(CFODrawShape* pShape, UINT nFlags, int x,
     if (CFODrawShape* pHit = HitTestShapeRotateHandle(pShape, x, y)) {
         if (!pHit->GetPropRotateProtect() && !m_bCellEditActive) {
             m_pTrackShape = pHit;
-            m_nTrackMode = 137;
+            // A locked shape takes the press and does not turn.
+            if (!pHit->IsLocked())
+                m_nTrackMode = 137;
             return TRUE;
         }
     }

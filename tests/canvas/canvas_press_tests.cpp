@@ -332,7 +332,7 @@ TEST_F(CanvasPress, HandlePressesArmTheirDrags)
         const char* name;
         const char* selected;
         BOOL bSideHandles;  // frame handles drawn as the shape-specific handles 21-28
-        CPoint press;       // logical
+        CPoint press;       // logical; (-1, -1) the rotation handle of "a"
         int nTransform;     // 0 none, 1 free mirror, 2 shear, 3 bend
         int nProp;          // a property set true on "a", or 0
         BOOL bTextEditing;  // the in-place text editor of "b" open
@@ -347,6 +347,9 @@ TEST_F(CanvasPress, HandlePressesArmTheirDrags)
         {"corner handle in shear", "a", FALSE, {100, 100}, 2, 0, FALSE, 14, 0, "a"},
         {"corner handle in bend", "a", FALSE, {100, 200}, 3, 0, FALSE, 16, 6, "a"},
         {"locked shape keeps its selection", "a", FALSE, {200, 200}, 0, P_ID_LOCK, FALSE, 0, -1, "a"},
+        {"rotation handle of a locked shape", "a", FALSE, {-1, -1}, 0, P_ID_LOCK, FALSE, 0, -1, "a"},
+        // Nothing else lies under the handle: the press falls through to empty canvas.
+        {"rotation handle of a rotate-protected shape", "a", FALSE, {-1, -1}, 0, P_ID_ROTATEPROTECT, FALSE, 1, -1, ""},
         {"text being edited refuses the resize", "a", FALSE, {200, 200}, 0, 0, TRUE, 0, 4, "a"},
         {"shape-specific frame handle", "a", TRUE, {200, 150}, 0, 0, FALSE, 151, 24, "a"},
         {"frame of two shapes", "a b", FALSE, {400, 200}, 0, 0, FALSE, 8, 4, "a b"},
@@ -366,6 +369,7 @@ TEST_F(CanvasPress, HandlePressesArmTheirDrags)
         FOGetGlobalResources().m_bWithFrameHandles = k.bSideHandles;
         core.ClearSelection(FALSE, TRUE, TRUE);
         a->SetPropBool(P_ID_LOCK, FALSE);
+        a->SetPropBool(P_ID_ROTATEPROTECT, FALSE);
         if (k.nProp) {
             ASSERT_TRUE(a->SetPropBool(k.nProp, TRUE));
         }
@@ -389,7 +393,11 @@ TEST_F(CanvasPress, HandlePressesArmTheirDrags)
         }
         core.m_nTrackMode = 0;
         core.m_nTrackHandle = -1;
-        core.OnLButtonDown(0, Device(k.press));
+        CPoint press = k.press;
+        if (press == CPoint(-1, -1)) {
+            ASSERT_TRUE(a->GetRotateHandlePoint(press));
+        }
+        core.OnLButtonDown(0, Device(press));
         EXPECT_EQ(core.m_nTrackMode, k.nMode);
         if (k.nHandle >= 0) {
             EXPECT_EQ(core.m_nTrackHandle, k.nHandle);
