@@ -118,6 +118,7 @@ TEST_F(CanvasPress, PressSetsModeSelectionAndPrimary)
         {"locked unselected shape", "", "a", 0, 0, 'a', 1, 140, "a", "a"},
         {"right press selects", "", "", 0, 0, 'b', 2, 0, "b", "b"},
         {"right press on a selected shape", "a b", "", 0, 0, 'b', 2, 0, "a b", "a"},
+        {"right press on empty canvas", "a b", "", 0, 0, 0, 2, 0, "", "-"},
         {"mode 9", "a", "", 9, 0, 'b', 1, 9, "a", "a"},
         {"mode 20", "a", "", 20, 0, 'b', 1, 20, "a", "a"},
         {"mode 25", "a", "", 25, 0, 'b', 1, 25, "a", "a"},
@@ -411,6 +412,32 @@ TEST_F(CanvasPress, HandlePressesArmTheirDrags)
     core.m_bTransformShear = FALSE;
     FOGetGlobalResources().m_bWithFrameHandles = bSavedSide;
     hooks = savedHooks;
+}
+
+// A Ctrl-press on a vertex in point editing takes the vertex out.
+TEST_F(CanvasPress, CtrlPressOnAVertexInPointEditingRemovesIt)
+{
+    FOPPointList list;
+    for (const CPoint& p : {CPoint(500, 500), CPoint(700, 500), CPoint(700, 700), CPoint(500, 700)})
+        list.Add(p);
+    CFODrawShape* p = page.CreatePolygonShapeByType(27, list);
+    ASSERT_NE(p, nullptr);
+    core.AddToSelection(p);
+    core.m_bEditPoints = TRUE;
+    // The handles are those drawn last.
+    CRecordingDC dc(1200, 900);
+    const int nSaved = dc.SaveDC();
+    core.PrepareDCZoomed(&dc);
+    core.DrawSelectionFeedback(&dc, CRect(0, 0, 1000, 1000));
+    dc.RestoreDC(nSaved);
+    core.m_nTrackMode = 0;
+    AfxSetKeyState(VK_CONTROL, TRUE);
+    core.OnLButtonDown(MK_CONTROL, Device(CPoint(700, 500)));
+    AfxSetKeyState(VK_CONTROL, FALSE);
+    ASSERT_EQ(p->GetPointCount(), 3);
+    EXPECT_EQ(CPoint(p->GetPoint(1)), CPoint(700, 700));
+    EXPECT_EQ(core.m_nTrackMode, 0);
+    core.m_bEditPoints = FALSE;
 }
 
 // A port at a point of its owner.
