@@ -3,7 +3,10 @@
 #include "canvas_select_support.h"
 #include "link_fakes.h"
 
+#include "links/folinkshape.h"
+#include "ports/foportshape.h"
 #include "property/fopropids.h"
+#include "shape/fodrawportsshape.h"
 #include "shape/focompositeshape.h"
 #include "shape/fopagehooks.h"
 #include "page/foformprops.h"
@@ -438,6 +441,69 @@ TEST_F(CanvasPress, CtrlPressOnAVertexInPointEditingRemovesIt)
     EXPECT_EQ(CPoint(p->GetPoint(1)), CPoint(700, 700));
     EXPECT_EQ(core.m_nTrackMode, 0);
     core.m_bEditPoints = FALSE;
+}
+
+// A press on an end of a selected link drags that end, unless the end is held at its port; a
+// press on a point between the ends drags the point.
+TEST_F(CanvasPress, LinkEndPressesDragTheEndUnlessItIsHeldAtItsPort)
+{
+    auto* pOwner = new CFODrawPortsShape;
+    FOPPointList points;
+    for (const CPoint& p : {CPoint(500, 500), CPoint(550, 500), CPoint(550, 550), CPoint(500, 550)})
+        points.Add(p);
+    pOwner->CreateFromPoints(points);
+    pOwner->UpdateBounds();
+    page.AddShape(pOwner);
+    auto* pPort = new CFOPortShape;
+    pPort->Init(550, 525, pOwner);
+    pOwner->AddPort(pPort);
+    const struct {
+        const char* name;
+        BOOL bAtPort;  // the start lies at the port
+        int nLockProp;
+        CPoint press;  // logical; the link runs (550, 525), (800, 525), (800, 700)
+        int nMode;
+    } cases[] = {
+        {"free start", FALSE, 0, {550, 525}, 112},
+        {"free end", FALSE, 0, {800, 700}, 112},
+        {"start held at its port", TRUE, P_ID_LINK_LOCK_START, {550, 525}, 0},
+        {"start held but free", FALSE, P_ID_LINK_LOCK_START, {550, 525}, 112},
+        {"end of a link whose start is held", TRUE, P_ID_LINK_LOCK_START, {800, 700}, 112},
+        {"point between the ends", FALSE, 0, {800, 525}, 116},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* pLink = new CFOLinkShape;
+        const POINT raw[3] = {{550, 525}, {800, 525}, {800, 700}};
+        pLink->SetPointsAndPorts(raw, 3, nullptr, nullptr);
+        page.AddShape(pLink);
+        if (c.bAtPort) {
+            pLink->SetStartPort(pPort);
+            pPort->AddLink(pLink);
+        }
+        if (c.nLockProp) {
+            ASSERT_TRUE(pLink->SetPropBool(c.nLockProp, TRUE));
+        }
+        pLink->UpdateBounds();
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(pLink);
+        // The handles are those drawn last.
+        CRecordingDC dc(1200, 900);
+        const int nSaved = dc.SaveDC();
+        core.PrepareDCZoomed(&dc);
+        core.DrawSelectionFeedback(&dc, CRect(0, 0, 1000, 1000));
+        dc.RestoreDC(nSaved);
+        core.m_nTrackMode = 0;
+        core.OnLButtonDown(0, Device(c.press));
+        EXPECT_EQ(core.m_nTrackMode, c.nMode);
+        core.m_nTrackMode = 0;
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        if (c.bAtPort) {
+            pPort->RemoveLink(pLink);
+            pLink->SetStartPort(nullptr);
+        }
+        page.RemoveShape(pLink);
+    }
 }
 
 // A port at a point of its owner.
