@@ -152,6 +152,44 @@ TEST_F(CanvasBand, EveryDrawerShowsItsFigureAndTheSecondDrawingErasesIt)
     }
 }
 
+// The selection, zoom and cell-range bands draw with the dotted band pen, every other mode's
+// band with the canvas's solid outline pen.
+TEST_F(CanvasBand, BandModesUseTheDottedPenAndOtherModesTheOutlinePen)
+{
+    const struct {
+        int nMode;
+        bool bDotted;
+    } cases[] = {{0, false}, {1, true}, {2, true}, {3, false}, {4, true}, {5, true},
+                 {6, false}, {20, false}, {150, true}, {151, false}};
+    CFOViewCore& core = View();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nMode);
+        core.m_nTrackMode = c.nMode;
+        auto line = [&] {
+            CClientDC dc(&View());
+            core.PrepareRubberBandDC(&dc);
+            dc.MoveTo(100, 100);
+            dc.LineTo(200, 100);
+            core.RestoreRubberBandDC(&dc);
+        };
+        const QImage before = Shown();
+        line();
+        const QImage once = Shown();
+        int nChanged = 0;
+        for (int x = 100; x < 200; ++x)
+            nChanged += before.pixel(x, 100) != once.pixel(x, 100);
+        if (c.bDotted) {
+            EXPECT_GT(nChanged, 20);
+            EXPECT_LT(nChanged, 80);
+        } else {
+            EXPECT_EQ(nChanged, 100);
+        }
+        line();
+        EXPECT_TRUE(Shown() == before);
+    }
+    core.m_nTrackMode = 0;
+}
+
 // Shapes dragged over the canvas from elsewhere show ghosts; leaving the canvas takes them away
 // with the snap guide, and the canvas shows what it showed before the drag.
 TEST_F(CanvasBand, ADragThatLeavesTheCanvasLeavesNoGhostBehind)
