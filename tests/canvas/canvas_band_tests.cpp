@@ -225,21 +225,41 @@ TEST_F(CanvasBand, BandWritesItsPositionAndSizeTexts)
 {
     CFOViewCore& core = View();
     core.m_ptCreateAnchor = CPoint(100, 100);
-    for (BandDrawer draw : {&CFOViewCore::DrawRectRubberBand, &CFOViewCore::DrawRoundRectRubberBand}) {
+    const struct {
+        const char* name;
+        BandDrawer draw;
+        BOOL bFromCentre;
+        int nTool;
+        CPoint point;
+        CRect band;  // device units, whose top-left and size the texts show
+    } cases[] = {
+        {"rect", &CFOViewCore::DrawRectRubberBand, FALSE, 0, {130, 100}, {100, 100, 131, 101}},
+        {"round rect", &CFOViewCore::DrawRoundRectRubberBand, FALSE, 0, {130, 100}, {100, 100, 131, 101}},
+        {"ellipse", &CFOViewCore::DrawEllipseRubberBand, FALSE, 0, {70, 80}, {70, 80, 101, 101}},
+        {"ellipse from centre", &CFOViewCore::DrawEllipseRubberBand, TRUE, 0, {130, 120}, {69, 79, 131, 121}},
+        {"ellipse from centre up and left", &CFOViewCore::DrawEllipseRubberBand, TRUE, 0, {70, 80}, {70, 80, 132, 122}},
+        {"circle by radius", &CFOViewCore::DrawEllipseRubberBand, FALSE, 274, {103, 104}, {96, 95, 104, 105}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.m_bDrawFromCenter = c.bFromCentre;
+        core.m_nDrawShapeType = c.nTool;
         core.m_strPositionText.Empty();
         core.m_strSizeText.Empty();
-        (core.*draw)(CPoint(130, 100));
-        POINT t{100, 100};
+        (core.*c.draw)(c.point);
+        POINT t{c.band.left, c.band.top};
         core.DPtoLPPoints(&t, 1);
-        SIZE z{31, 1};
+        SIZE z{c.band.Width(), c.band.Height()};
         core.DPtoLP(&z);
         CString strPos, strSize;
         core.FormatPositionValue(&strPos, t.x, t.y);
         core.FormatSizeValue(&strSize, z.cx, z.cy);
         EXPECT_EQ(core.m_strPositionText, strPos);
         EXPECT_EQ(core.m_strSizeText, strSize);
-        (core.*draw)(CPoint(130, 100));
+        (core.*c.draw)(c.point);
     }
+    core.m_bDrawFromCenter = FALSE;
+    core.m_nDrawShapeType = 0;
 }
 
 TEST_F(CanvasBand, RoundedBandUsesAnEighthOfItsLargerSide)
