@@ -157,7 +157,9 @@ BOOL CFOViewCore::PressOnSelectedShape(CFODrawShape* pShape, UINT nFlags, int x,
     if (CFODrawShape* pHit = HitTestShapeRotateHandle(pShape, x, y)) {
         if (!pHit->GetPropRotateProtect() && !m_bCellEditActive) {
             m_pTrackShape = pHit;
-            m_nTrackMode = 137;
+            // A locked shape takes the press and does not turn.
+            if (!pHit->IsLocked())
+                m_nTrackMode = 137;
             return TRUE;
         }
     }
@@ -278,7 +280,9 @@ BOOL CFOViewCore::PressOnShapeSegment(CFODrawShape* pShape, UINT nFlags, int x, 
             m_nTrackMode = 10;
             return TRUE;
         }
-        DoGeometryAction(pShape, CPoint(x, y));
+        // A locked shape takes the press and keeps its points.
+        if (!pShape->IsLocked())
+            DoGeometryAction(pShape, CPoint(x, y));
         return TRUE;
     }
     const BOOL bPointShape = (IsPolygonShape(pShape) || IsFreeLineShape(pShape)) && m_bEditPoints;
@@ -325,11 +329,10 @@ BOOL CFOViewCore::PressOnShapeSegment(CFODrawShape* pShape, UINT nFlags, int x, 
         m_nTrackMode = 10;
         return TRUE;
     }
-    if (IsCalloutShape(pShape) || IsDimensionShape(pShape))
+    // Callouts and dimension lines keep their points, and so does a locked shape.
+    if (IsCalloutShape(pShape) || IsDimensionShape(pShape) || pShape->IsLocked())
         return TRUE;
     InsertShapePoint(pShape, nSegment + 1, foot.x, foot.y);
-    if (pShape->IsLocked())
-        return TRUE;
     m_nTrackMode = 116;
     HideSelectionHandles();
     m_nTrackHandle = nSegment + 1;

@@ -152,6 +152,44 @@ TEST_F(CanvasBand, EveryDrawerShowsItsFigureAndTheSecondDrawingErasesIt)
     }
 }
 
+// The selection, zoom and cell-range bands draw with the dotted band pen, every other mode's
+// band with the canvas's solid outline pen.
+TEST_F(CanvasBand, BandModesUseTheDottedPenAndOtherModesTheOutlinePen)
+{
+    const struct {
+        int nMode;
+        bool bDotted;
+    } cases[] = {{0, false}, {1, true}, {2, true}, {3, false}, {4, true}, {5, true},
+                 {6, false}, {20, false}, {150, true}, {151, false}};
+    CFOViewCore& core = View();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nMode);
+        core.m_nTrackMode = c.nMode;
+        auto line = [&] {
+            CClientDC dc(&View());
+            core.PrepareRubberBandDC(&dc);
+            dc.MoveTo(100, 100);
+            dc.LineTo(200, 100);
+            core.RestoreRubberBandDC(&dc);
+        };
+        const QImage before = Shown();
+        line();
+        const QImage once = Shown();
+        int nChanged = 0;
+        for (int x = 100; x < 200; ++x)
+            nChanged += before.pixel(x, 100) != once.pixel(x, 100);
+        if (c.bDotted) {
+            EXPECT_GT(nChanged, 20);
+            EXPECT_LT(nChanged, 80);
+        } else {
+            EXPECT_EQ(nChanged, 100);
+        }
+        line();
+        EXPECT_TRUE(Shown() == before);
+    }
+    core.m_nTrackMode = 0;
+}
+
 // Shapes dragged over the canvas from elsewhere show ghosts; leaving the canvas takes them away
 // with the snap guide, and the canvas shows what it showed before the drag.
 TEST_F(CanvasBand, ADragThatLeavesTheCanvasLeavesNoGhostBehind)
@@ -187,21 +225,41 @@ TEST_F(CanvasBand, BandWritesItsPositionAndSizeTexts)
 {
     CFOViewCore& core = View();
     core.m_ptCreateAnchor = CPoint(100, 100);
-    for (BandDrawer draw : {&CFOViewCore::DrawRectRubberBand, &CFOViewCore::DrawRoundRectRubberBand}) {
+    const struct {
+        const char* name;
+        BandDrawer draw;
+        BOOL bFromCentre;
+        int nTool;
+        CPoint point;
+        CRect band;  // device units, whose top-left and size the texts show
+    } cases[] = {
+        {"rect", &CFOViewCore::DrawRectRubberBand, FALSE, 0, {130, 100}, {100, 100, 131, 101}},
+        {"round rect", &CFOViewCore::DrawRoundRectRubberBand, FALSE, 0, {130, 100}, {100, 100, 131, 101}},
+        {"ellipse", &CFOViewCore::DrawEllipseRubberBand, FALSE, 0, {70, 80}, {70, 80, 101, 101}},
+        {"ellipse from centre", &CFOViewCore::DrawEllipseRubberBand, TRUE, 0, {130, 120}, {69, 79, 131, 121}},
+        {"ellipse from centre up and left", &CFOViewCore::DrawEllipseRubberBand, TRUE, 0, {70, 80}, {70, 80, 132, 122}},
+        {"circle by radius", &CFOViewCore::DrawEllipseRubberBand, FALSE, 274, {103, 104}, {96, 95, 104, 105}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.m_bDrawFromCenter = c.bFromCentre;
+        core.m_nDrawShapeType = c.nTool;
         core.m_strPositionText.Empty();
         core.m_strSizeText.Empty();
-        (core.*draw)(CPoint(130, 100));
-        POINT t{100, 100};
+        (core.*c.draw)(c.point);
+        POINT t{c.band.left, c.band.top};
         core.DPtoLPPoints(&t, 1);
-        SIZE z{31, 1};
+        SIZE z{c.band.Width(), c.band.Height()};
         core.DPtoLP(&z);
         CString strPos, strSize;
         core.FormatPositionValue(&strPos, t.x, t.y);
         core.FormatSizeValue(&strSize, z.cx, z.cy);
         EXPECT_EQ(core.m_strPositionText, strPos);
         EXPECT_EQ(core.m_strSizeText, strSize);
-        (core.*draw)(CPoint(130, 100));
+        (core.*c.draw)(c.point);
     }
+    core.m_bDrawFromCenter = FALSE;
+    core.m_nDrawShapeType = 0;
 }
 
 TEST_F(CanvasBand, RoundedBandUsesAnEighthOfItsLargerSide)

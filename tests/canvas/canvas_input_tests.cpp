@@ -1276,3 +1276,48 @@ TEST_F(CanvasInput, CtrlPressOnAnOutlineSegmentInPointEditingInsertsTheFootPoint
     }
     core.m_bEditPoints = FALSE;
 }
+
+// A locked outline takes the Ctrl-press on its segment and keeps its points.
+TEST_F(CanvasInput, CtrlPressOnALockedOutlineInPointEditingKeepsItsPoints)
+{
+    FORegisterLineShapes();
+    const struct {
+        const char* name;
+        int nType;  // 37 free line, 27 polygon, 0 path
+    } cases[] = {{"free line", 37}, {"polygon", 27}, {"path", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        while (page.GetShapeCount() > 0)
+            page.RemoveShape(page.GetShapeAt(0));
+        const POINT pts[] = {{100, 500}, {300, 500}, {300, 700}};
+        FOPPointList list;
+        for (const POINT& pt : pts)
+            list.Add(pt);
+        CFODrawShape* p = nullptr;
+        if (c.nType == 0) {
+            auto* pPath = new CFOPathShape;
+            const BYTE flags[] = {FOP_POINT_NORMAL, FOP_POINT_NORMAL, FOP_POINT_NORMAL};
+            pPath->CreateFromPointList(pts, flags, 3, FALSE);
+            page.AddShape(pPath);
+            p = pPath;
+        } else {
+            p = c.nType == 27 ? page.CreatePolygonShapeByType(27, list) : page.CreateFreeLineShape(37, list, FALSE);
+        }
+        ASSERT_NE(p, nullptr);
+        const int nPoints = p->GetPointCount();
+        ASSERT_TRUE(p->SetPropBool(P_ID_LOCK, TRUE));
+        Select({p});
+        core.m_bEditPoints = TRUE;
+        core.m_nTrackMode = 0;
+        const int nUndo = page.GetHistory().GetUndoRing().GetCount();
+        AfxSetKeyState(VK_CONTROL, TRUE);
+        core.OnLButtonDown(MK_CONTROL, Device(CPoint(200, 500)));
+        AfxSetKeyState(VK_CONTROL, FALSE);
+        EXPECT_EQ(p->GetPointCount(), nPoints);
+        EXPECT_EQ(page.GetHistory().GetUndoRing().GetCount(), nUndo);
+        EXPECT_NE(core.m_nTrackMode, 116);
+        core.OnLButtonUp(MK_CONTROL, Device(CPoint(200, 500)));
+    }
+    core.m_bEditPoints = FALSE;
+}

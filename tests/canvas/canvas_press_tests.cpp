@@ -3,7 +3,10 @@
 #include "canvas_select_support.h"
 #include "link_fakes.h"
 
+#include "links/folinkshape.h"
+#include "ports/foportshape.h"
 #include "property/fopropids.h"
+#include "shape/fodrawportsshape.h"
 #include "shape/focompositeshape.h"
 #include "shape/fopagehooks.h"
 #include "page/foformprops.h"
@@ -121,6 +124,7 @@ TEST_F(CanvasPress, PressSetsModeSelectionAndPrimary)
         {"locked unselected shape", "", "a", 0, 0, 'a', 1, 140, "a", "a"},
         {"right press selects", "", "", 0, 0, 'b', 2, 0, "b", "b"},
         {"right press on a selected shape", "a b", "", 0, 0, 'b', 2, 0, "a b", "a"},
+        {"right press on empty canvas", "a b", "", 0, 0, 0, 2, 0, "", "-"},
         {"mode 9", "a", "", 9, 0, 'b', 1, 9, "a", "a"},
         {"mode 20", "a", "", 20, 0, 'b', 1, 20, "a", "a"},
         {"mode 25", "a", "", 25, 0, 'b', 1, 25, "a", "a"},
@@ -335,7 +339,7 @@ TEST_F(CanvasPress, HandlePressesArmTheirDrags)
         const char* name;
         const char* selected;
         BOOL bSideHandles;  // frame handles drawn as the shape-specific handles 21-28
-        CPoint press;       // logical
+        CPoint press;       // logical; (-1, -1) the rotation handle of "a"
         int nTransform;     // 0 none, 1 free mirror, 2 shear, 3 bend
         int nProp;          // a property set true on "a", or 0
         BOOL bTextEditing;  // the in-place text editor of "b" open
@@ -350,6 +354,9 @@ TEST_F(CanvasPress, HandlePressesArmTheirDrags)
         {"corner handle in shear", "a", FALSE, {100, 100}, 2, 0, FALSE, 14, 0, "a"},
         {"corner handle in bend", "a", FALSE, {100, 200}, 3, 0, FALSE, 16, 6, "a"},
         {"locked shape keeps its selection", "a", FALSE, {200, 200}, 0, P_ID_LOCK, FALSE, 0, -1, "a"},
+        {"rotation handle of a locked shape", "a", FALSE, {-1, -1}, 0, P_ID_LOCK, FALSE, 0, -1, "a"},
+        // Nothing else lies under the handle: the press falls through to empty canvas.
+        {"rotation handle of a rotate-protected shape", "a", FALSE, {-1, -1}, 0, P_ID_ROTATEPROTECT, FALSE, 1, -1, ""},
         {"text being edited refuses the resize", "a", FALSE, {200, 200}, 0, 0, TRUE, 0, 4, "a"},
         {"shape-specific frame handle", "a", TRUE, {200, 150}, 0, 0, FALSE, 151, 24, "a"},
         {"frame of two shapes", "a b", FALSE, {400, 200}, 0, 0, FALSE, 8, 4, "a b"},
@@ -369,6 +376,7 @@ TEST_F(CanvasPress, HandlePressesArmTheirDrags)
         FOGetGlobalResources().m_bWithFrameHandles = k.bSideHandles;
         core.ClearSelection(FALSE, TRUE, TRUE);
         a->SetPropBool(P_ID_LOCK, FALSE);
+        a->SetPropBool(P_ID_ROTATEPROTECT, FALSE);
         if (k.nProp) {
             ASSERT_TRUE(a->SetPropBool(k.nProp, TRUE));
         }
@@ -392,7 +400,11 @@ TEST_F(CanvasPress, HandlePressesArmTheirDrags)
         }
         core.m_nTrackMode = 0;
         core.m_nTrackHandle = -1;
-        core.OnLButtonDown(0, Device(k.press));
+        CPoint press = k.press;
+        if (press == CPoint(-1, -1)) {
+            ASSERT_TRUE(a->GetRotateHandlePoint(press));
+        }
+        core.OnLButtonDown(0, Device(press));
         EXPECT_EQ(core.m_nTrackMode, k.nMode);
         if (k.nHandle >= 0) {
             EXPECT_EQ(core.m_nTrackHandle, k.nHandle);
@@ -406,6 +418,95 @@ TEST_F(CanvasPress, HandlePressesArmTheirDrags)
     core.m_bTransformShear = FALSE;
     FOGetGlobalResources().m_bWithFrameHandles = bSavedSide;
     hooks = savedHooks;
+}
+
+// A Ctrl-press on a vertex in point editing takes the vertex out.
+TEST_F(CanvasPress, CtrlPressOnAVertexInPointEditingRemovesIt)
+{
+    FOPPointList list;
+    for (const CPoint& p : {CPoint(500, 500), CPoint(700, 500), CPoint(700, 700), CPoint(500, 700)})
+        list.Add(p);
+    CFODrawShape* p = page.CreatePolygonShapeByType(27, list);
+    ASSERT_NE(p, nullptr);
+    core.AddToSelection(p);
+    core.m_bEditPoints = TRUE;
+    // The handles are those drawn last.
+    CRecordingDC dc(1200, 900);
+    const int nSaved = dc.SaveDC();
+    core.PrepareDCZoomed(&dc);
+    core.DrawSelectionFeedback(&dc, CRect(0, 0, 1000, 1000));
+    dc.RestoreDC(nSaved);
+    core.m_nTrackMode = 0;
+    AfxSetKeyState(VK_CONTROL, TRUE);
+    core.OnLButtonDown(MK_CONTROL, Device(CPoint(700, 500)));
+    AfxSetKeyState(VK_CONTROL, FALSE);
+    ASSERT_EQ(p->GetPointCount(), 3);
+    EXPECT_EQ(CPoint(p->GetPoint(1)), CPoint(700, 700));
+    EXPECT_EQ(core.m_nTrackMode, 0);
+    core.m_bEditPoints = FALSE;
+}
+
+// A press on an end of a selected link drags that end, unless the end is held at its port; a
+// press on a point between the ends drags the point.
+TEST_F(CanvasPress, LinkEndPressesDragTheEndUnlessItIsHeldAtItsPort)
+{
+    auto* pOwner = new CFODrawPortsShape;
+    FOPPointList points;
+    for (const CPoint& p : {CPoint(500, 500), CPoint(550, 500), CPoint(550, 550), CPoint(500, 550)})
+        points.Add(p);
+    pOwner->CreateFromPoints(points);
+    pOwner->UpdateBounds();
+    page.AddShape(pOwner);
+    auto* pPort = new CFOPortShape;
+    pPort->Init(550, 525, pOwner);
+    pOwner->AddPort(pPort);
+    const struct {
+        const char* name;
+        BOOL bAtPort;  // the start lies at the port
+        int nLockProp;
+        CPoint press;  // logical; the link runs (550, 525), (800, 525), (800, 700)
+        int nMode;
+    } cases[] = {
+        {"free start", FALSE, 0, {550, 525}, 112},
+        {"free end", FALSE, 0, {800, 700}, 112},
+        {"start held at its port", TRUE, P_ID_LINK_LOCK_START, {550, 525}, 0},
+        {"start held but free", FALSE, P_ID_LINK_LOCK_START, {550, 525}, 112},
+        {"end of a link whose start is held", TRUE, P_ID_LINK_LOCK_START, {800, 700}, 112},
+        {"point between the ends", FALSE, 0, {800, 525}, 116},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* pLink = new CFOLinkShape;
+        const POINT raw[3] = {{550, 525}, {800, 525}, {800, 700}};
+        pLink->SetPointsAndPorts(raw, 3, nullptr, nullptr);
+        page.AddShape(pLink);
+        if (c.bAtPort) {
+            pLink->SetStartPort(pPort);
+            pPort->AddLink(pLink);
+        }
+        if (c.nLockProp) {
+            ASSERT_TRUE(pLink->SetPropBool(c.nLockProp, TRUE));
+        }
+        pLink->UpdateBounds();
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(pLink);
+        // The handles are those drawn last.
+        CRecordingDC dc(1200, 900);
+        const int nSaved = dc.SaveDC();
+        core.PrepareDCZoomed(&dc);
+        core.DrawSelectionFeedback(&dc, CRect(0, 0, 1000, 1000));
+        dc.RestoreDC(nSaved);
+        core.m_nTrackMode = 0;
+        core.OnLButtonDown(0, Device(c.press));
+        EXPECT_EQ(core.m_nTrackMode, c.nMode);
+        core.m_nTrackMode = 0;
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        if (c.bAtPort) {
+            pPort->RemoveLink(pLink);
+            pLink->SetStartPort(nullptr);
+        }
+        page.RemoveShape(pLink);
+    }
 }
 
 // A port at a point of its owner.

@@ -122,11 +122,16 @@ TEST_F(Moves, PositionChangeUndoesToTheFormerRectangle)
 TEST_F(Moves, MirrorIsItsOwnUndo)
 {
     TaggedShape* a = Add("a", CRect(0, 0, 10, 20));
+    // A shape not edited through frame handles is left where it is.
+    TaggedShape* b = Add("b", CRect(20, 0, 30, 20));
+    b->SetFrameHandles(FALSE);
     CFOCompList list;
     list.AddTail(a);
+    list.AddTail(b);
     EXPECT_FALSE(Do(new CFOMirrorShapesAction(&page, &list, &list, CPoint(100, 0), CPoint(100, 0))));
     ASSERT_TRUE(Do(new CFOMirrorShapesAction(&page, &list, &list, CPoint(100, 0), CPoint(100, 50))));
     EXPECT_EQ(BoundsOf(a), Bounds(190, 0, 200, 20));
+    EXPECT_EQ(BoundsOf(b), Bounds(20, 0, 30, 20));
     History().UndoAction();
     EXPECT_EQ(BoundsOf(a), Bounds(0, 0, 10, 20));
 }
@@ -207,6 +212,36 @@ TEST_F(Moves, CommonRotationKeepsTheCentreOfTheSelection)
     History().UndoAction();
     EXPECT_EQ(BoundsOf(a), Bounds(0, 0, 10, 10));
     EXPECT_EQ(BoundsOf(b), Bounds(30, 0, 40, 10));
+}
+
+// One shape, or a selection that is not the turned list, turns about the given centre and is
+// not moved back to the centre of its former bounds.
+TEST_F(Moves, CommonRotationOfOneShapeOrOfAnotherSelectionStaysWhereItTurned)
+{
+    TaggedShape* a = Add("a", CRect(0, 0, 20, 10));
+    TaggedShape* b = Add("b", CRect(30, 0, 40, 10));
+    const struct {
+        const char* name;
+        std::vector<CFODrawShape*> shapes, selection;
+        Bounds a, b;
+    } cases[] = {
+        {"one shape", {a}, {a}, {-10, 0, 0, 20}, {30, 0, 40, 10}},
+        {"a selection of another count", {a, b}, {a}, {-10, 0, 0, 20}, {-10, 30, 0, 40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFOCompList shapes, selection;
+        for (CFODrawShape* p : c.shapes)
+            shapes.AddTail(p);
+        for (CFODrawShape* p : c.selection)
+            selection.AddTail(p);
+        ASSERT_TRUE(Do(new CFONewRotateAction(&page, &shapes, &selection, 0.0, 0.0, 900)));
+        EXPECT_EQ(BoundsOf(a), c.a);
+        EXPECT_EQ(BoundsOf(b), c.b);
+        History().UndoAction();
+        EXPECT_EQ(BoundsOf(a), Bounds(0, 0, 20, 10));
+        EXPECT_EQ(BoundsOf(b), Bounds(30, 0, 40, 10));
+    }
 }
 
 }  // namespace
