@@ -3,6 +3,7 @@
 #include "bitmap/fobitmap.h"
 #include "bitmap/fobitmaphelper.h"
 #include "imagelist.h"
+#include "numtext.h"
 
 #include "datetime.h"
 #include "dc.h"
@@ -203,7 +204,8 @@ CString CFOPVisualProxy::FormatValueText(const CString& strSymbol, const CString
 {
     CString result;
     if (bPercent == 1) {
-        result.Format(u"%.2f", std::atof(strText.ToUtf8().c_str()) * 100.0);
+        // Read with a '.' whatever the process locale, as the text was written.
+        result.Format(u"%.2f", StringToDouble(strText) * 100.0);
         result += u"%";
         return result;
     }
