@@ -327,6 +327,7 @@ TEST(FormNumberEdit, FormatsWithADecimalPointUnderADecimalCommaLocale)
         {1, u"$", 0, u"-1234567.891", u"-$1,234,567.89"},
         {0, u"", 1, u"0.1234", u"12.34%"},
         {1, u"$", 1, u"-12345.6", u"-1234560.00%"},
+        {0, u"", 1, u"1e400", u"inf%"},
     };
     auto shape = Make<CFONumberEditShape>();
     for (const Case& c : cases) {
