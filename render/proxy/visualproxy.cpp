@@ -16,6 +16,8 @@
 
 #include "support/foglobals.h"
 
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -34,6 +36,23 @@ const bool kHooksInstalled = [] {
     };
     return true;
 }();
+
+// The number at the start of the text as atof reads it in the "C" locale: with a '.' whatever
+// the process locale is.
+double ReadLeadingNumber(const CString& strText)
+{
+    const std::string s = strText.ToUtf8();
+    const char* p = s.c_str();
+    while (std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    const bool bMinus = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    double d = 0.0;
+    if (*p != '+' && *p != '-')
+        std::from_chars(p, s.c_str() + s.size(), d);
+    return bMinus ? -d : d;
+}
 
 CString ResourceText(UINT nId, const char16_t* pszDefault)
 {
@@ -203,7 +222,7 @@ CString CFOPVisualProxy::FormatValueText(const CString& strSymbol, const CString
 {
     CString result;
     if (bPercent == 1) {
-        result.Format(u"%.2f", std::atof(strText.ToUtf8().c_str()) * 100.0);
+        result.Format(u"%.2f", ReadLeadingNumber(strText) * 100.0);
         result += u"%";
         return result;
     }

@@ -14,6 +14,7 @@
 #include "wnd.h"
 #include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
+#include "../support/decimal_comma_locale.h"
 #include "controls.h"
 #include "support/foglobals.h"
 
@@ -302,6 +303,112 @@ TEST(FormNumberEdit, AsksForTheNumberEditorWithItsFormat)
     EXPECT_EQ(g_log.nDecimals, 3);
     EXPECT_EQ(g_log.nAllowNegative, 0);
     EXPECT_EQ(g_log.strText, CString(u"Text"));
+    shape->EndInplaceEdit();
+}
+
+
+
+// The shown number keeps its '.' in a decimal-comma locale (the programs run in the user's
+// locale), the percentage too.
+TEST(FormNumberEdit, FormatsWithADecimalPointUnderADecimalCommaLocale)
+{
+    const ScopedDecimalCommaLocale comma;
+    if (!comma.IsSet())
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    struct Case {
+        int bGroup;
+        const char16_t* pszSymbol;
+        int bPercent;
+        const char16_t* pszValue;
+        const char16_t* pszShown;
+    };
+    const Case cases[] = {
+        {0, u"", 0, u"1234.5", u"1234.50"},
+        {1, u"$", 0, u"-1234567.891", u"-$1,234,567.89"},
+        {0, u"", 1, u"0.1234", u"12.34%"},
+        {1, u"$", 1, u"-12345.6", u"-1234560.00%"},
+        {0, u"", 1, u"1e400", u"inf%"},
+    };
+    auto shape = Make<CFONumberEditShape>();
+    for (const Case& c : cases) {
+        shape->m_bGroupDigits = c.bGroup;
+        shape->m_strSymbol = c.pszSymbol;
+        shape->m_bPercent = c.bPercent;
+        EXPECT_EQ(shape->GetFormattedText(c.pszValue), CString(c.pszShown)) << CString(c.pszValue).ToUtf8();
+    }
+}
+
+TEST(FormNumberEdit, CopiesTakeTheFormatMembers)
+{
+    auto shape = Make<CFONumberEditShape>();
+    shape->m_chReserved = u'Z';
+    shape->m_bGroupDigits = 1;
+    shape->m_bPercent = 1;
+    shape->m_strSymbol = u"$";
+    shape->m_nDecimals = 4;
+    shape->m_bAllowNegative = 0;
+    Ptr<CFONumberEditShape> copy(static_cast<CFONumberEditShape*>(shape->Copy()));
+    copy->AddRef();
+    auto assigned = Make<CFONumberEditShape>();
+    *assigned = *shape;
+    for (CFONumberEditShape* p : {copy.get(), assigned.get()}) {
+        EXPECT_EQ(p->m_chReserved, u'Z');
+        EXPECT_EQ(p->m_bGroupDigits, 1);
+        EXPECT_EQ(p->m_bPercent, 1);
+        EXPECT_EQ(p->m_strSymbol, CString(u"$"));
+        EXPECT_EQ(p->m_nDecimals, 4);
+        EXPECT_EQ(p->m_bAllowNegative, 0);
+    }
+}
+
+// Records the colour of the drawn value and where the open editor is laid.
+class ColourCapturedNumberEdit : public CFONumberEditShape {
+public:
+    std::vector<COLORREF> colours;
+    std::vector<CRect> editors;
+    void LayoutTextLines(CDC*, const CString&, const CRect&, const COLORREF* pcrText, UINT) override
+    {
+        colours.push_back(pcrText ? *pcrText : CLR_INVALID);
+    }
+    void DrawInplaceControl(CDC*, const CRect& rect) override { editors.push_back(rect); }
+};
+
+// The value is drawn in the font colour (black without one; a disabled field keeps it); an open
+// editor is drawn in place of the value.
+TEST(FormNumberEdit, DrawsTheValueInTheFontColourOrTheOpenEditor)
+{
+    struct Case {
+        bool bColour, bDisabled;
+        COLORREF crShown;
+    };
+    const Case cases[] = {
+        {false, false, RGB(0, 0, 0)},
+        {true, false, RGB(200, 10, 20)},
+        {true, true, RGB(200, 10, 20)},
+    };
+    for (const Case& c : cases) {
+        auto shape = Make<ColourCapturedNumberEdit>();
+        shape->SetPropBool(P_ID_FLAT, TRUE);
+        shape->SetValueText(u"5");
+        if (c.bColour)
+            shape->SetPropColor(P_ID_FONT_COLOR, RGB(200, 10, 20));
+        shape->SetPropBool(P_ID_DISABLED, c.bDisabled);
+        CImageDC dc(240, 60);
+        shape->OnDraw(&dc);
+        EXPECT_EQ(shape->colours, std::vector<COLORREF>{c.crShown}) << c.bColour << c.bDisabled;
+        EXPECT_TRUE(shape->editors.empty());
+    }
+    FakeEditors editors;
+    RecordingCanvas canvas;
+    auto shape = Make<ColourCapturedNumberEdit>();
+    shape->SetPropBool(P_ID_FLAT, TRUE);
+    shape->SetValueText(u"5");
+    ASSERT_TRUE(shape->BeginInplaceEdit(&canvas, 20, 20));
+    CImageDC dc(240, 60);
+    shape->OnDraw(&dc);
+    EXPECT_TRUE(shape->colours.empty());
+    // The bounds (10, 10, 210, 40) less 1, then less 1, 2, 1 and 1.
+    EXPECT_EQ(shape->editors, std::vector<CRect>{CRect(12, 13, 208, 38)});
     shape->EndInplaceEdit();
 }
 
