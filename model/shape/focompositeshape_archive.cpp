@@ -13,6 +13,7 @@
 #include "property/fopropids.h"
 #include "support/fopcontainer.h"
 
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -24,6 +25,22 @@ void CompArchiveReadAll(CArchive& ar, std::vector<BYTE>& bytes)
     BYTE chunk[4096];
     for (UINT n = ar.Read(chunk, sizeof chunk); n != 0; n = ar.Read(chunk, sizeof chunk))
         bytes.insert(bytes.end(), chunk, chunk + n);
+}
+
+std::unordered_set<CFODrawShape*> CompArchiveShapeSet(const FOPContainer& shapes)
+{
+    std::unordered_set<CFODrawShape*> set;
+    for (ULONG i = 0; i < shapes.GetCount(); ++i)
+        set.insert(static_cast<CFODrawShape*>(shapes.GetObject(i)));
+    return set;
+}
+
+// The shape that holds the port.
+CFODrawShape* CompArchivePortOwner(CFODrawShape* pPort)
+{
+    FOPortOps* pOps = FOAsPort(pPort);
+    CFODrawShape* pOwner = pOps ? pOps->GetOwner() : nullptr;
+    return pOwner ? pOwner : pPort->GetParentShape();
 }
 
 CString CompArchivePropText(CFODrawShape* pShape, int nPropId)
@@ -57,6 +74,20 @@ void CFOCompositeShape::NumberChildrenForSave(CFOCompList* pList, BOOL bResetPoo
         if (FOLinkOps* pLink = FOAsLink(pShape))
             links.push_back(pLink);
     }
+    // A shape at a link's end that is not stored with the list (outside the composite, or the
+    // composite itself) loses the number an earlier numbering gave it, so that the stored end
+    // stays free instead of naming one of the list's shapes. The page numbers anew before a save.
+    FOPContainer stored(1024, 16, 16);
+    for (CFOCompList::POSITION pos = pList->GetHeadPosition(); pos; pos = pos->pNext)
+        if (pos->pShape)
+            pos->pShape->AddToList(&stored);
+    const std::unordered_set<CFODrawShape*> held = CompArchiveShapeSet(stored);
+    for (CFODrawShape* pShape : held)
+        if (FOLinkOps* pLink = FOAsLink(pShape))
+            for (CFODrawShape* pPort : {pLink->GetStartPort(), pLink->GetEndPort()})
+                if (CFODrawShape* pOwner = pPort ? CompArchivePortOwner(pPort) : nullptr)
+                    if (!held.count(pOwner))
+                        pOwner->CFODrawShape::SetObjectNumber(-1);
     for (FOLinkOps* pLink : links)
         pLink->StoreEndNumbers();
 }

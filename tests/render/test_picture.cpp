@@ -6,6 +6,9 @@
 #include "picture/foimagesource.h"
 #include "test_bitmap_support.h"
 
+#include "../support/child_process.h"
+#include "../support/tempfolder.h"
+
 #include "archive.h"
 #include "file.h"
 #include "gdiobj.h"
@@ -18,6 +21,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 using namespace bmptest;
 
@@ -114,6 +118,50 @@ TEST(FOKitUtil, DelayKeepsHandlingEvents)
     const CRect work = FOGetMonitorRectAtPoint(0, 0);
     EXPECT_GT(work.Width(), 0);
     EXPECT_EQ(FOGetMonitorRect(CRect(10, 10, 50, 50)), work);
+}
+
+// Two screens side by side, a left one of 800 x 600 and a right one of 1024 x 768: run in a child
+// process whose offscreen platform is configured with them.
+TEST(FOKitUtil, WorkAreaOfTheNearestOfTwoScreens)
+{
+    if (!std::getenv("QV_KIT_TWO_SCREENS")) {
+        TempFolder folder;
+        const std::string config = folder / "screens.json";
+        WriteText(config, R"({"screens": [
+            {"name": "left", "x": 0, "y": 0, "width": 800, "height": 600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+            {"name": "right", "x": 800, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        const std::string output = folder / "child.txt";
+        const pid_t pid = StartProgram({"/proc/self/exe", "--gtest_filter=FOKitUtil.WorkAreaOfTheNearestOfTwoScreens"},
+                                       {"QV_KIT_TWO_SCREENS=1", "QT_QPA_PLATFORM=offscreen:configfile=" + config,
+                                        "GTEST_TOTAL_SHARDS=1", "GTEST_SHARD_INDEX=0"},
+                                       output);
+        EXPECT_EQ(WaitProgram(pid), 0) << ReadText(output);
+        EXPECT_NE(ReadText(output).find("[  PASSED  ] 1 test"), std::string::npos) << ReadText(output);
+        return;
+    }
+    GdiEnsureApplication();
+    const CRect left(0, 0, 800, 600), right(800, 0, 1824, 768);
+    const struct {
+        CPoint pt;
+        CRect work;
+    } points[] = {
+        {{10, 10}, left}, {{799, 0}, left}, {{800, 0}, right}, {{850, 700}, right},
+        {{-50, -50}, left}, {{5000, 100}, right}, {{100, 650}, left},
+    };
+    for (const auto& p : points)
+        EXPECT_EQ(FOGetMonitorRectAtPoint(p.pt.x, p.pt.y), p.work) << p.pt.x << "," << p.pt.y;
+    const struct {
+        CRect window;
+        CRect work;
+    } windows[] = {
+        {{600, 10, 900, 50}, left},    // more of it on the left screen
+        {{700, 10, 1000, 50}, right},  // more on the right
+        {{900, 50, 600, 10}, left},    // the first, given the other way round
+        {{-100, 700, -50, 800}, left}, // on neither: the nearer
+        {{1900, 10, 2000, 50}, right},
+    };
+    for (const auto& w : windows)
+        EXPECT_EQ(FOGetMonitorRect(w.window), w.work) << w.window.left << "," << w.window.top;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -312,6 +312,79 @@ TEST(CompositeCopy, ArchiveFormsBringTheLinksBackOnTheLoadedPorts)
     }
 }
 
+// A page with shapes E, F and a group [A, B, X, a link A -> E, a link A -> the group's own port,
+// a nested composite [C, a link C -> F]], numbered by a page save. Stored in a form that holds
+// the children only, the ends outside them come back free, not on the children that took the
+// numbers of E, F and the group (A, B and X).
+TEST(CompositeCopy, ArchiveFormsLeaveTheEndsOutsideTheChildrenFree)
+{
+    const std::function<void(CFOCompositeShape*, CArchive&)> forms[] = {
+        [](CFOCompositeShape* p, CArchive& ar) {
+            int nValue = 0;
+            p->SerializeChildList(ar, &nValue);
+        },
+        [](CFOCompositeShape* p, CArchive& ar) { p->SerializeChildren(ar); },
+        [](CFOCompositeShape* p, CArchive& ar) { p->SerializeWithPool(ar); },
+    };
+    const char* names[] = {"child list", "definition", "with pool"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        CFODataModel page;
+        CFODrawPortsShape* e = CompCopyOwner(CRect(200, 0, 220, 20), CPoint(200, 10));
+        CFODrawPortsShape* f = CompCopyOwner(CRect(200, 60, 220, 80), CPoint(200, 70));
+        page.AddShape(e);
+        page.AddShape(f);
+        auto* pGroup = new CFOCompositeShape;
+        CFODrawPortsShape* a = CompCopyOwner(CRect(0, 0, 20, 20), CPoint(20, 10));
+        auto* pOwnPort = new CFOPortShape;
+        pOwnPort->Init(10, 40, pGroup);
+        pGroup->AddPort(pOwnPort);
+        pGroup->AddChild(a);
+        pGroup->AddChild(CompCopyOwner(CRect(60, 0, 80, 20), CPoint(60, 10)));
+        pGroup->AddChild(CompCopyOwner(CRect(100, 0, 120, 20), CPoint(100, 10)));
+        pGroup->AddChild(CompCopyLink(CompCopyPort(a), CompCopyPort(e)));
+        pGroup->AddChild(CompCopyLink(CompCopyPort(a), pOwnPort));
+        auto* pNested = new CFOCompositeShape;
+        CFODrawPortsShape* c = CompCopyOwner(CRect(0, 60, 20, 80), CPoint(10, 60));
+        pNested->AddChild(c);
+        pNested->AddChild(CompCopyLink(CompCopyPort(c), CompCopyPort(f)));
+        pGroup->AddChild(pNested);
+        page.AddShape(pGroup);
+        const int bWithPool = 0;
+        page.PrepareForSave(page.GetShapeList(), &bWithPool);
+        const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { forms[i](pGroup, ar); });
+
+        auto* pTarget = new CFOCompositeShape;
+        pTarget->AddRef();
+        LoadBytes(bytes, [&](CArchive& ar) { forms[i](pTarget, ar); });
+        ASSERT_EQ(pTarget->GetChildCount(), 6);
+        auto* pReadNested = dynamic_cast<CFOCompositeShape*>(pTarget->GetChildAt(5));
+        ASSERT_NE(pReadNested, nullptr);
+        ASSERT_EQ(pReadNested->GetChildCount(), 2);
+        CFODrawShape* pA = CompCopyPort(pTarget->GetChildAt(0));
+        CFODrawShape* pC = CompCopyPort(pReadNested->GetChildAt(0));
+        struct Expect {
+            CFODrawShape* pLink;
+            CFODrawShape* pStart;
+        };
+        for (const Expect& x : {Expect{pTarget->GetChildAt(3), pA}, Expect{pTarget->GetChildAt(4), pA},
+                                Expect{pReadNested->GetChildAt(1), pC}}) {
+            FOLinkOps* pLink = FOAsLink(x.pLink);
+            ASSERT_NE(pLink, nullptr);
+            EXPECT_EQ(pLink->GetStartPort(), x.pStart);
+            EXPECT_EQ(pLink->GetEndPort(), nullptr);
+        }
+        EXPECT_EQ(FOAsPort(pA)->GetLinkCount(), 2);
+        EXPECT_EQ(FOAsPort(pC)->GetLinkCount(), 1);
+        for (int k : {1, 2})
+            EXPECT_EQ(FOAsPort(CompCopyPort(pTarget->GetChildAt(k)))->GetLinkCount(), 0);
+        pTarget->Release();
+        // The stored group keeps its links.
+        EXPECT_EQ(FOAsLink(pGroup->GetChildAt(3))->GetEndPort(), CompCopyPort(e));
+        EXPECT_EQ(FOAsPort(CompCopyPort(f))->GetLinkCount(), 1);
+    }
+}
+
 TEST(CompositeCopy, ToolBoxItemsStoreTheirCompositeInBothForms)
 {
     using Run = void (CFOToolBoxItem::*)(CArchive&);

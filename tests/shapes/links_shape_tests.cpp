@@ -12,10 +12,12 @@
 #include "ports_support.h"
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
+#include "shape/focompositeshape.h"
 #include "shape/fodrawportsshape.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -428,6 +430,131 @@ TEST(LinkEnds, ALinkDestroyedWhileAttachedLeavesBothPorts)
     EXPECT_EQ(LinkPortCount(pa), 0);
     EXPECT_EQ(LinkPortCount(pb), 0);
     // The ports and their owners go afterwards without touching the freed link.
+}
+
+// --- Made by the page from a link type id
+
+namespace {
+
+int LinkTestPropInt(CFODrawShape* pShape, int nPropId)
+{
+    int n = -1;
+    pShape->GetPropInt(n, nPropId);
+    return n;
+}
+
+}  // namespace
+
+TEST(LinkFactory, EachLinkTypeIdMakesItsClassBetweenThePortsWithTheArrowsOfTheMode)
+{
+    struct Row {
+        int nType;
+        const char* pClass;
+    };
+    const Row rows[] = {
+        {91, "CFOLinkShape"},
+        {92, "CFOUpRightLinkShape"},
+        {93, "CFOCornerLinkShape"},
+        {94, "CFOBezierLinkShape"},
+        {208, "CFOTurnCornerLinkShape"},
+        {209, "CFOPBreakCenterLinkShape"},
+        {225, "CFOPNewSingleArrowLinkShape"},
+        {226, "CFOPNewReverseSingleArrowLinkShape"},
+        {227, "CFOPNewDoubleArrowLinkShape"},
+        {228, "CFOPCommLinkShape"},
+        {230, "CFOPExtLinkShape"},
+        {231, "CFOPExtCornerLinkShape"},
+        {233, "CFOPNewCurveLinkShape"},
+        {234, "CFOPNewLinearLinkShape"},
+        {235, "CFOPNewSimpleLinkShape"},
+        {236, "CFOPRoundUpRightLinkShape"},
+        {237, "CFORoundTurnCornerLinkShape"},
+        {243, "CFOPExtBezierLinkShape"},
+        {250, "CFOPArcLinkShape"},
+        {254, "CFOPExtTwoAnchorBezierLinkShape"},
+        {255, "CFOPCenterArrowLink"},
+        {259, "CFOPVertDynamicLinkShape"},
+        {260, "CFOPHorzDynamicLinkShape"},
+        {261, "CFOPSideLinkShape"},
+        {262, "CFOPNewLinkShape"},
+        {263, "CFOSignLinkShape"},
+        {268, "CFOPipeLinkShape"},
+        {270, "CFOPCurvedLinkShape"},
+        {271, "CFOPLiquidLinkShape"},
+        {332, "CFOArrowFlowLinkShape"},
+    };
+    // The band kinds keep the arrows their class gives them in every mode.
+    const std::vector<int> ownArrows = {225, 226, 227, 228, 233, 234};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.nType);
+        CFODataModel page;
+        CFODrawPortsShape* pLeft = NewPortOwner(CRect(0, 0, 40, 40));
+        CFODrawPortsShape* pRight = NewPortOwner(CRect(200, 0, 240, 40));
+        CFOPortShape* pStart = AddPortAt(pLeft, CPoint(40, 20));
+        CFOPortShape* pEnd = AddPortAt(pRight, CPoint(200, 20));
+        page.AddShape(pLeft);
+        page.AddShape(pRight);
+        FOPPointList points;
+        points.Add(CPoint(40, 20));
+        points.Add(CPoint(200, 20));
+        ASSERT_EQ(page.CreateLinkShapeByType(row.nType, points, pStart, pEnd, 0), 1);
+        ASSERT_EQ(page.GetShapeCount(), 3);
+        CFODrawShape* pMade = page.GetShapeAt(2);
+        EXPECT_STREQ(pMade->GetRuntimeClass()->m_lpszClassName, row.pClass);
+        EXPECT_EQ(pMade->GetShapeType(), row.nType);
+        EXPECT_EQ(pMade->GetCaptionText(), CString());
+        FOLinkOps* pLink = FOAsLink(pMade);
+        ASSERT_NE(pLink, nullptr);
+        EXPECT_EQ(pLink->GetStartPort(), pStart);
+        EXPECT_EQ(pLink->GetEndPort(), pEnd);
+        EXPECT_TRUE(pStart->HasLink(pMade));
+        EXPECT_TRUE(pEnd->HasLink(pMade));
+
+        const int nClassStart = LinkTestPropInt(pMade, P_ID_STARTARROW);
+        const int nClassEnd = LinkTestPropInt(pMade, P_ID_ENDARROW);
+        const bool bOwn = std::find(ownArrows.begin(), ownArrows.end(), row.nType) != ownArrows.end();
+        for (int nMode : {1, 2, 3}) {
+            SCOPED_TRACE(nMode);
+            ASSERT_EQ(page.CreateLinkShapeByType(row.nType, points, nullptr, nullptr, nMode), 1);
+            CFODrawShape* pFree = page.GetShapeAt(page.GetShapeCount() - 1);
+            const bool bEnd = !bOwn && (nMode == 1 || nMode == 2);
+            const bool bStartToo = !bOwn && nMode == 2;
+            EXPECT_EQ(LinkTestPropInt(pFree, P_ID_ENDARROW), bEnd ? 3 : nClassEnd);
+            EXPECT_EQ(LinkTestPropInt(pFree, P_ID_STARTARROW), bStartToo ? 3 : nClassStart);
+        }
+    }
+}
+
+// Both ports on shapes of one composite: the link goes into it, and undo takes it out again.
+TEST(LinkFactory, ALinkBetweenTwoShapesOfOneCompositeGoesIntoIt)
+{
+    CFODataModel page;
+    auto* pGroup = new CFOCompositeShape;
+    CFODrawPortsShape* pLeft = NewPortOwner(CRect(0, 0, 40, 40));
+    CFODrawPortsShape* pRight = NewPortOwner(CRect(200, 0, 240, 40));
+    CFOPortShape* pStart = AddPortAt(pLeft, CPoint(40, 20));
+    CFOPortShape* pEnd = AddPortAt(pRight, CPoint(200, 20));
+    pGroup->AddChild(pLeft);
+    pGroup->AddChild(pRight);
+    page.AddShape(pGroup);
+    FOPPointList points;
+    points.Add(CPoint(40, 20));
+    points.Add(CPoint(200, 20));
+    ASSERT_EQ(page.CreateLinkShapeByType(92, points, pStart, pEnd, 0), 1);
+    EXPECT_EQ(page.GetShapeCount(), 1);
+    ASSERT_EQ(pGroup->GetChildCount(), 3);
+    CFODrawShape* pLink = pGroup->GetChildAt(2);
+    EXPECT_EQ(pLink->GetParentShape(), pGroup);
+    EXPECT_TRUE(pStart->HasLink(pLink));
+    page.GetHistory().UndoSteps(1);
+    EXPECT_EQ(pGroup->GetChildCount(), 2);
+    EXPECT_EQ(LinkPortCount(pStart), 0);
+    EXPECT_EQ(LinkPortCount(pEnd), 0);
+    page.GetHistory().RedoSteps(1);
+    ASSERT_EQ(pGroup->GetChildCount(), 3);
+    EXPECT_TRUE(pStart->HasLink(pGroup->GetChildAt(2)));
+    EXPECT_TRUE(pEnd->HasLink(pGroup->GetChildAt(2)));
+    EXPECT_EQ(page.GetShapeCount(), 1);
 }
 
 // --- Routes
