@@ -1663,6 +1663,50 @@ TEST_F(InplaceControls, TabbedComboShowsItsHeaderAndColumnsAndTakesTheKey)
     pTabbed->Release();
 }
 
+// What a row draws: every column, or the display column alone in one cell; the display part
+// that leads an item for a display column above 0 is drawn once.
+TEST_F(InplaceControls, TabbedComboRowsDrawTheirColumnsOrTheDisplayColumnAlone)
+{
+    struct Case {
+        int bShowAll;
+        int nDisplay;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {1, 0, {"xx", "yy", "zz"}},
+        {1, 1, {"xx", "yy", "zz"}},
+        {0, 0, {"xx"}},
+        {0, 1, {"yy"}},
+        {0, 2, {"zz"}},
+    };
+    auto* pTabbed = new CFOTabbedComboShape;
+    pTabbed->AddRef();
+    pTabbed->Create(CRect(20, 20, 220, 44), CString());
+    pTabbed->SetView(&core);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "show all " << c.bShowAll << ", display " << c.nDisplay);
+        CFOTabbedComboInplaceEdit edit(pTabbed);
+        ASSERT_TRUE(edit.Create(&host, WS_CHILD | WS_VISIBLE, CRect(20, 20, 220, 44), 2240));
+        edit.SetItems(u"A\tB\tC\r\nxx\tyy\tzz\r\n");
+        edit.m_bShowAll = c.bShowAll;
+        edit.m_nDisplayColumn = c.nDisplay;
+        edit.ShowDropDown(TRUE);
+        ASSERT_EQ(edit.GetDropList()->GetCount(), 1);
+        CRecordingDC dc(200, 22);
+        static_cast<CFOTabbedComboListBox*>(edit.GetDropList())->DrawItem(&dc, 0, CRect(0, 0, 200, 22), FALSE);
+        std::vector<std::string> texts;
+        for (const CString& call : dc.GetCalls()) {
+            const int nQuote = call.Find(u'"');
+            if (call.Find(u"DrawText(") == 0 && nQuote >= 0)
+                texts.push_back(call.Mid(nQuote + 1, call.Find(u'"', nQuote + 1) - nQuote - 1).ToUtf8());
+        }
+        EXPECT_EQ(texts, c.texts);
+        edit.CloseDropDown();
+    }
+    pTabbed->SetView(nullptr);
+    pTabbed->Release();
+}
+
 namespace {
 
 class IcWorkAreaTabbed : public CFOTabbedComboInplaceEdit {

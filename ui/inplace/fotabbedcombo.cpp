@@ -217,8 +217,10 @@ void CFOTabbedComboListBox::DrawItem(CDC* pDC, int nItem, const CRect& rect, BOO
     const COLORREF crText = bSelected ? TabSysColor(COLOR_HIGHLIGHTTEXT) : m_pEditor->m_crRowText;
     pDC->FillSolidRect(&rect, crBack);
     const std::vector<int>& positions = m_pEditor->GetColumnPositions();
-    const int nCount = m_pEditor->m_bShowAll ? m_pEditor->GetColumnCount() : 0;
-    FODrawTabbedText(pDC, rect, strText, FALSE, m_pEditor->m_nDisplayColumn > 0, nCount,
+    // One cell alone shows the display part that leads the item; all columns leave it out.
+    const BOOL bShowAll = m_pEditor->m_bShowAll;
+    const int nCount = bShowAll ? m_pEditor->GetColumnCount() : 0;
+    FODrawTabbedText(pDC, rect, strText, FALSE, bShowAll && m_pEditor->m_nDisplayColumn > 0, nCount,
                      positions.empty() ? nullptr : positions.data(), m_pEditor->m_crGrid, crBack, crText);
 }
 
