@@ -390,15 +390,8 @@ TEST(BandStore, ALinkedBandReadWithItsPageKeepsItsWidthWhenItsEndMoves)
         std::vector<BYTE> bytes;
         {
             CFODataModel page;
-            CFODrawPortsShape* pLeft = NewPortOwner(CRect(0, 0, 40, 40));
-            CFODrawPortsShape* pRight = NewPortOwner(CRect(200, 0, 240, 40));
-            CFOPortShape* pStart = AddPortAt(pLeft, CPoint(40, 20));
-            CFOPortShape* pEnd = AddPortAt(pRight, CPoint(200, 20));
-            page.AddShape(pLeft);
-            page.AddShape(pRight);
-            FOPPointList points;
-            points.Add(CPoint(40, 20));
-            points.Add(CPoint(200, 20));
+            FacingPorts facing(page);
+            auto& [pStart, pEnd, points] = facing;
             ASSERT_EQ(page.CreateLinkShapeByType(nType, points, pStart, pEnd, 0), 1);
             auto* pLink = dynamic_cast<CFOPBandLinkBody*>(page.GetShapeAt(2));
             ASSERT_NE(pLink, nullptr);

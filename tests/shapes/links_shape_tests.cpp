@@ -488,15 +488,8 @@ TEST(LinkFactory, EachLinkTypeIdMakesItsClassBetweenThePortsWithTheArrowsOfTheMo
     for (const Row& row : rows) {
         SCOPED_TRACE(row.nType);
         CFODataModel page;
-        CFODrawPortsShape* pLeft = NewPortOwner(CRect(0, 0, 40, 40));
-        CFODrawPortsShape* pRight = NewPortOwner(CRect(200, 0, 240, 40));
-        CFOPortShape* pStart = AddPortAt(pLeft, CPoint(40, 20));
-        CFOPortShape* pEnd = AddPortAt(pRight, CPoint(200, 20));
-        page.AddShape(pLeft);
-        page.AddShape(pRight);
-        FOPPointList points;
-        points.Add(CPoint(40, 20));
-        points.Add(CPoint(200, 20));
+        FacingPorts facing(page);
+        auto& [pStart, pEnd, points] = facing;
         ASSERT_EQ(page.CreateLinkShapeByType(row.nType, points, pStart, pEnd, 0), 1);
         ASSERT_EQ(page.GetShapeCount(), 3);
         CFODrawShape* pMade = page.GetShapeAt(2);

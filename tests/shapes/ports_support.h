@@ -4,6 +4,7 @@
 #include "archive.h"
 #include "archive_bytes.h"
 #include "file.h"
+#include "page/fodatamodel.h"
 #include "page/foportlinks.h"
 #include "ports/foportshape.h"
 #include "shape/fodrawportsshape.h"
@@ -133,3 +134,22 @@ inline CFOPortShape* AddPortAt(CFODrawPortsShape* pOwner, const CPoint& pt)
     pOwner->AddPort(pPort);
     return pPort;
 }
+
+// Two port owners on the page, 160 apart, each with a port facing the other, and the two
+// points of a straight link between the ports.
+struct FacingPorts {
+    explicit FacingPorts(CFODataModel& page)
+    {
+        CFODrawPortsShape* pLeft = NewPortOwner(CRect(0, 0, 40, 40));
+        CFODrawPortsShape* pRight = NewPortOwner(CRect(200, 0, 240, 40));
+        pStart = AddPortAt(pLeft, CPoint(40, 20));
+        pEnd = AddPortAt(pRight, CPoint(200, 20));
+        page.AddShape(pLeft);
+        page.AddShape(pRight);
+        points.Add(CPoint(40, 20));
+        points.Add(CPoint(200, 20));
+    }
+    CFOPortShape* pStart;
+    CFOPortShape* pEnd;
+    FOPPointList points;
+};
