@@ -658,3 +658,29 @@ TEST(TableCellDraw, SelectionLookOnScreenOnlyAndPlainWhileEdited)
             EXPECT_EQ(QColor(img->pixel(rc.left + 1, rc.top + 1)), QColor(0, 0, 0));
     }
 }
+
+// The right border's runs end by the insets of the last column's own cells: a thick top line
+// in the column beside it changes none of them.
+TEST(TableDraw, TheRightBorderEndsByTheLastColumnAlone)
+{
+    auto rightEdge = [](BOOL bThickNeighbour) {
+        TablePtr table = MakeTable(3, 3);
+        // A dashed stretch splits the right border into runs that end inside the table.
+        table->GetCell(1, 2)->GetFrame()->m_RightLine.SetStyle(1);
+        if (bThickNeighbour) {
+            table->GetCell(1, 1)->GetFrame()->m_TopLine.SetWidth(3);
+            table->GetCell(2, 1)->GetFrame()->m_TopLine.SetWidth(3);
+        }
+        const int x = FORound(table->GetColumnEdges().back());
+        std::vector<std::string> out;
+        for (const std::string& s : ThinStrokes(*table)) {
+            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            if (std::sscanf(s.c_str(), "MoveTo(%d,%d)LineTo(%d,%d)", &x0, &y0, &x1, &y1) == 4 && x0 == x && x1 == x)
+                out.push_back(s);
+        }
+        return out;
+    };
+    const std::vector<std::string> plain = rightEdge(FALSE);
+    EXPECT_GE(plain.size(), 2u);
+    EXPECT_EQ(rightEdge(TRUE), plain);
+}
