@@ -47,6 +47,20 @@ CFOLinkShape* CompCopyLink(CFODrawShape* pFrom, CFODrawShape* pTo)
     return pLink;
 }
 
+// A group with a port of its own at (10, 40) and its first child A, whose port is at (20, 10).
+struct OwnPortGroup {
+    OwnPortGroup() : pGroup(new CFOCompositeShape), a(CompCopyOwner(CRect(0, 0, 20, 20), CPoint(20, 10)))
+    {
+        pOwnPort = new CFOPortShape;
+        pOwnPort->Init(10, 40, pGroup);
+        pGroup->AddPort(pOwnPort);
+        pGroup->AddChild(a);
+    }
+    CFOCompositeShape* pGroup;
+    CFODrawPortsShape* a;
+    CFOPortShape* pOwnPort;
+};
+
 // children: A, B, a link A -> B, a nested composite [C, D, a link C -> D], a link A -> C.
 void CompCopyFill(CFOCompositeShape* pComposite)
 {
@@ -196,12 +210,8 @@ TEST(CompositeCopy, GroupedLinkToAShapeOutsideTheGroup)
         CFODataModel source;
         CFODrawPortsShape* e = CompCopyOwner(CRect(200, 0, 220, 20), CPoint(200, 10));
         source.AddShape(e);
-        auto* pGroup = new CFOCompositeShape;
-        CFODrawPortsShape* a = CompCopyOwner(CRect(0, 0, 20, 20), CPoint(20, 10));
-        auto* pOwnPort = new CFOPortShape;
-        pOwnPort->Init(10, 40, pGroup);
-        pGroup->AddPort(pOwnPort);
-        pGroup->AddChild(a);
+        OwnPortGroup group;
+        auto [pGroup, a, pOwnPort] = group;
         pGroup->AddChild(CompCopyLink(CompCopyPort(a), CompCopyPort(e)));
         pGroup->AddChild(CompCopyLink(CompCopyPort(a), pOwnPort));
         source.AddShape(pGroup);
@@ -334,12 +344,8 @@ TEST(CompositeCopy, ArchiveFormsLeaveTheEndsOutsideTheChildrenFree)
         CFODrawPortsShape* f = CompCopyOwner(CRect(200, 60, 220, 80), CPoint(200, 70));
         page.AddShape(e);
         page.AddShape(f);
-        auto* pGroup = new CFOCompositeShape;
-        CFODrawPortsShape* a = CompCopyOwner(CRect(0, 0, 20, 20), CPoint(20, 10));
-        auto* pOwnPort = new CFOPortShape;
-        pOwnPort->Init(10, 40, pGroup);
-        pGroup->AddPort(pOwnPort);
-        pGroup->AddChild(a);
+        OwnPortGroup group;
+        auto [pGroup, a, pOwnPort] = group;
         pGroup->AddChild(CompCopyOwner(CRect(60, 0, 80, 20), CPoint(60, 10)));
         pGroup->AddChild(CompCopyOwner(CRect(100, 0, 120, 20), CPoint(100, 10)));
         pGroup->AddChild(CompCopyLink(CompCopyPort(a), CompCopyPort(e)));
