@@ -277,10 +277,16 @@ BOOL CFOPWaterHighShape::GetFilledPart(FOPSimpleCompositePolygon& filled)
     const double dLevel = std::trunc(m_dValue) - dMin;
     if (!(dLevel >= 2.0))
         return FALSE;
-    const double f = std::min(1.0, dLevel / (dMax - dMin));
+    // The band's height: the height times the level, then divided by the range (a fraction
+    // taken first loses a unit: 29 of 100 would fill 28 of 100 units).
+    const double dRange = dMax - dMin;
     CRect rc;
     GetCurrentPointsRect(rc);
-    rc.top = rc.bottom - static_cast<LONG>(std::trunc((static_cast<double>(rc.bottom) - rc.top) * f));
+    const double dHeight = static_cast<double>(rc.bottom) - rc.top;
+    double dBand = dHeight * std::min(dLevel, dRange) / dRange;
+    if (!(dBand <= dHeight))
+        dBand = dHeight;
+    rc.top = rc.bottom - static_cast<LONG>(std::trunc(dBand));
     rc.left = FOSubClamped(rc.left, 20);
     rc.right = FOAddClamped(rc.right, 20);
     rc.bottom = FOAddClamped(rc.bottom, 20);

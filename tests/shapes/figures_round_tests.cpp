@@ -338,6 +338,23 @@ TEST(FigureWaterHigh, FilledPartStaysInsideTheVesselAndFollowsTheLevel)
         }
         EXPECT_NEAR(dGot, dExpected, dExpected * 0.02 + 2.0) << c.what;
     }
+
+    // A square vessel 100 high: the band is the level's share of the height in whole units.
+    RndPtr<CFOPWaterHighShape> square =
+        RndFromPoints<CFOPWaterHighShape>({CPoint(0, 0), CPoint(100, 0), CPoint(100, 100), CPoint(0, 100)});
+    struct Share {
+        double dLevel;
+        LONG nTop;
+    };
+    for (const Share s : {Share{2, 98}, Share{29, 71}, Share{29.9, 71}, Share{58, 42}, Share{100, 0}}) {
+        double d = s.dLevel;
+        square->SetValue(&d);
+        FOPSimpleCompositePolygon filled;
+        ASSERT_TRUE(square->GetFilledPart(filled)) << s.dLevel;
+        const FOPRect rc = filled.GetBoundRect();
+        EXPECT_EQ(rc.top, s.nTop) << s.dLevel;
+        EXPECT_EQ(rc.bottom, 100) << s.dLevel;
+    }
 }
 
 TEST(FigureWaterHigh, LevelSurvivesStorageAndFlatModeStillShowsIt)
