@@ -611,7 +611,8 @@ TEST(ControlLinked, ADraggedControlPointIsReadBackWithThePageAndFollowsAMovedSha
         int nType;
         CPoint drag;
     };
-    const Case cases[] = {{261, CPoint(10, 30)}, {250, CPoint(0, 30)}, {259, CPoint(30, 0)}, {260, CPoint(0, 30)}};
+    const Case cases[] = {{243, CPoint(-20, 40)}, {261, CPoint(10, 30)}, {250, CPoint(0, 30)}, {259, CPoint(30, 0)},
+                          {260, CPoint(0, 30)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nType);
         std::vector<BYTE> bytes;
@@ -653,6 +654,12 @@ TEST(ControlLinked, ADraggedControlPointIsReadBackWithThePageAndFollowsAMovedSha
         const CPoint now = pLink->GetControlPoint(0);
         const CPoint m(120, 100);  // the new chord's middle
         switch (c.nType) {
+        case 243:
+            // At the same fraction of its targets' line, 20 long from the rounded foot: the same
+            // place along the chord, about as far from it as before.
+            EXPECT_EQ(now, CPoint(78, 148));
+            EXPECT_NEAR(FOFootRatio(now, {40, 20}, {200, 180}), dRatio, 0.01);
+            break;
         case 261:
             // Free: the same place along the chord and the same distance from it.
             EXPECT_NEAR(FOFootRatio(now, {40, 20}, {200, 180}), dRatio, 0.01);
