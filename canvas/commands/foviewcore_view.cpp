@@ -9,6 +9,7 @@
 #include "cmdtarget.h"
 #include "commdlg.h"
 #include "edit/foexportchooser.h"
+#include "figures/fopolygonshape.h"
 #include "forms/foformcontrols.h"
 #include "geom/folinerect.h"
 #include "grid/fopnewgridshape.h"
@@ -341,6 +342,27 @@ BOOL CFOViewCore::IsDraggingKnobTrack(CFODrawShape* pShape)
     auto* pTrack = dynamic_cast<CFOPMovePathShape*>(pShape);
     // The knob points at its track from the press that starts the drag to the release.
     return pTrack && pTrack->GetLinkedShape() && pTrack->GetLinkedShape()->GetMotionPath() == pTrack;
+}
+
+BOOL CFOViewCore::IsDraggingLevel(CFODrawShape* pShape)
+{
+    auto* pVessel = dynamic_cast<CFOPWaterHighShape*>(pShape);
+    return pVessel && pVessel->IsDragging();
+}
+
+void CFOViewCore::OnShapeValueChanged(CFODrawShape* pShape, const double*)
+{
+    if (!pShape || !m_pModel || m_pModel->IsDesignMode())
+        return;
+    auto* pPath = dynamic_cast<CFOPMovePathShape*>(pShape);
+    CFODrawShape* pMoved = pPath ? pPath->GetLinkedShape() : nullptr;
+    if (!pMoved) {
+        pShape->Invalidate();
+        return;
+    }
+    CRect rc;
+    rc.UnionRect(pShape->GetNormalRect(), pMoved->GetNormalRect());
+    InvalidateShapeRect(rc);
 }
 
 void CFOViewCore::RedrawAnimatedShape(CFODrawShape* pShape)

@@ -1080,7 +1080,8 @@ public:
     // mapping mode. A size whose converted height is 0 is kept.
     int AdjustFontPointSize(double* pdPointSize);
     void ApplyShapeValue(CFODrawShape* pShape, const double* pdValue) override;
-    void OnShapeValueChanged(CFODrawShape*, const double*) override {}
+    // Outside design mode the shape is redrawn; a move path with the shape it moves.
+    void OnShapeValueChanged(CFODrawShape* pShape, const double* pdValue) override;
     UINT StartShapeTimer(CFODrawShape* pShape, UINT nElapse) override;
     void StopShapeTimer(UINT nTimerId) override;
     // Types 1 and 2 open the event text as a link, 3 and 4 as the shape's hyperlink; programs never run.
@@ -1629,6 +1630,8 @@ public:
     virtual void RedrawAnimatedShape(CFODrawShape* pShape);
     // Whether the shape is a move path whose knob a run-mode drag moves along it.
     static BOOL IsDraggingKnobTrack(CFODrawShape* pShape);
+    // Whether the shape is a vessel whose level a run-mode drag sets.
+    static BOOL IsDraggingLevel(CFODrawShape* pShape);
     CPoint m_ptLastMouse;
 
     // ---- Table cells, context icons, run-mode services (canvas/commands/foviewcore_tablecells.cpp,

@@ -129,8 +129,9 @@ BOOL CFOViewCore::OnLButtonDown(UINT nFlags, CPoint point)
             return TRUE;
         if (m_nTrackMode == 0)
             m_nTrackMode = nModeBefore;
-        // A knob pressed on its track is dragged along it by the moves, not a pan of the page.
-        if (IsDraggingKnobTrack(m_pMouseOverShape))
+        // A knob pressed on its track is dragged along it by the moves, not a pan of the page; so
+        // is the level of a vessel pressed to set it.
+        if (IsDraggingKnobTrack(m_pMouseOverShape) || IsDraggingLevel(m_pMouseOverShape))
             return TRUE;
         if (pHit) {
             if (m_bPageReloaded) {

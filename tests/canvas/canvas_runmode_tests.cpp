@@ -6,6 +6,7 @@
 
 #include "action/foactionhistory.h"
 #include "action/fopropmacro.h"
+#include "figures/fopolygonshape.h"
 #include "figures/forectshape.h"
 #include "forms/fobarshapes.h"
 #include "forms/foformcontrols.h"
@@ -329,6 +330,63 @@ TEST_F(RunMode, ASliderThumbDraggedThroughTheCanvasIsRedrawnAtEachNewValue)
     }
     core.OnLButtonUp(0, device(CPoint(120, 110)));
     EXPECT_FALSE(pSlider->IsDragging());
+}
+
+// A vessel pressed in run mode takes its level from every move, inside it and above it (not a
+// pan of the page), and is redrawn at each new level.
+TEST_F(RunMode, AVesselDraggedThroughTheCanvasFollowsTheMouseAndIsRedrawn)
+{
+    auto* pVessel = new CFOPWaterHighShape;
+    FOPPointList points;
+    for (const CPoint& pt : {CPoint(100, 100), CPoint(200, 100), CPoint(200, 200), CPoint(100, 200)})
+        points.Add(pt);
+    pVessel->CreateFromPointList(points);
+    page.AddShape(pVessel);
+    page.SetDesignMode(FALSE);
+    auto device = [&](CPoint pt) {
+        core.LPtoDPPoint(&pt);
+        return pt;
+    };
+    core.OnMouseMove(0, device(CPoint(150, 150)));
+    core.OnLButtonDown(MK_LBUTTON, device(CPoint(150, 150)));
+    ASSERT_TRUE(pVessel->IsDragging());
+    const struct {
+        int y;
+        double dLevel;
+        bool bRedrawn;
+    } moves[] = {{125, 75, true}, {125, 75, false}, {180, 20, true}, {40, 100, true}};
+    for (const auto& m : moves) {
+        core.invalidated.clear();
+        core.OnMouseMove(MK_LBUTTON, device(CPoint(150, m.y)));
+        EXPECT_DOUBLE_EQ(pVessel->GetValue(), m.dLevel) << m.y;
+        CRect rcBoth;
+        const bool bRedrawn = std::any_of(core.invalidated.begin(), core.invalidated.end(), [&](const CRect& rc) {
+            return rcBoth.IntersectRect(rc, pVessel->GetNormalRect()) != FALSE;
+        });
+        EXPECT_EQ(bRedrawn, m.bRedrawn) << m.y;
+    }
+    core.OnLButtonUp(0, device(CPoint(150, 160)));
+    EXPECT_FALSE(pVessel->IsDragging());
+    EXPECT_DOUBLE_EQ(pVessel->GetValue(), 40.0);
+
+    // A move path's new value redraws it with the shape it moves; in design mode nothing.
+    CFOPMovePathShape* pPath = AddPath({{300, 300}, {700, 300}});
+    TaggedShape* pKnob = AddKnob(600, 500);
+    pPath->FindLinkedShape();
+    ASSERT_EQ(pPath->GetLinkedShape(), pKnob);
+    pPath->SetView(&core);
+    for (BOOL bDesign : {FALSE, TRUE}) {
+        page.SetDesignMode(bDesign);
+        core.invalidated.clear();
+        double dValue = bDesign ? 30 : 20;
+        pPath->SetValue(&dValue);
+        CRect all;
+        for (const CRect& rc : core.invalidated)
+            all.UnionRect(all, rc);
+        CRect both;
+        EXPECT_EQ(both.IntersectRect(all, pKnob->GetNormalRect()) != FALSE, !bDesign) << bDesign;
+        EXPECT_EQ(both.IntersectRect(all, pPath->GetNormalRect()) != FALSE, !bDesign) << bDesign;
+    }
 }
 
 // The redraw of an animated shape: nothing in design mode; a plain shape its own area; a track
