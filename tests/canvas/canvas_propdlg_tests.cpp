@@ -15,6 +15,8 @@
 #include "dialogs/foshapedlgrunners.h"
 #include "inplace/foinplaceedit.h"
 #include "lines/foextlineshape.h"
+#include "links/foextlinkshape.h"
+#include "page/fofactory.h"
 #include "lines/fofontworkshape.h"
 #include "geometry/fopsimplepolygon.h"
 #include "property/fostdprops.h"
@@ -749,6 +751,34 @@ TEST_F(PropDialogs, CustomPropertiesGoToTheExtensionLineDialogOrTheShapesOwn)
     ASSERT_EQ(Steps(), 1);
     History().UndoAction();
     EXPECT_EQ(pLine->GetPropDashLength(), 100);
+
+    // The thick dashed links: their band width and middle-line dashes in the same dialog, one
+    // step that undoes both.
+    for (int nType : {230, 231}) {
+        SCOPED_TRACE(nType);
+        auto* pLink = dynamic_cast<CFOPExtLinkShape*>(FONewShapeOfType(nType));
+        ASSERT_NE(pLink, nullptr);
+        pLink->Create(CRect(100, 300, 300, 340), CString());
+        page.AddShape(pLink);
+        Select({pLink});
+        script.seen.clear();
+        const int nBefore = Steps();
+        script.answer = PdtOk([](FOPropDialogValues& v) {
+            v.SetInt(P_ID_LINE_WIDTH, 16);
+            v.SetInt(ID_FOP_DOTS, 3);
+        });
+        core.OnCustomProperties();
+        ASSERT_EQ(script.seen.size(), 1u);
+        EXPECT_EQ(script.seen[0].nKind, FO_PROPDLG_EXTLINE);
+        EXPECT_EQ(script.seen[0].values.GetInt(P_ID_LINE_WIDTH), 10);
+        EXPECT_EQ(script.seen[0].values.GetInt(ID_FOP_DOTS), 1);
+        EXPECT_EQ(pLink->GetLineWidth(), 16);
+        EXPECT_EQ(pLink->GetPropDashDots(), 3);
+        ASSERT_EQ(Steps(), nBefore + 1);
+        History().UndoAction();
+        EXPECT_EQ(pLink->GetLineWidth(), 10);
+        EXPECT_EQ(pLink->GetPropDashDots(), 1);
+    }
 }
 
 TEST_F(PropDialogs, WordArtRebuildsTheOutlineCentredAndOneUndoTakesTextAndOutlineBack)
