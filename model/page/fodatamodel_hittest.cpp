@@ -12,10 +12,10 @@
 #include "property/fopropids.h"
 #include "shape/focompositeshape.h"
 #include "shape/fodrawportsshape.h"
+#include "shape/fopagehooks.h"
 #include "support/foglobals.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -91,52 +91,8 @@ struct ShapeContainer {
     ~ShapeContainer() { list.ReleaseAll<CFODrawShape>(); }
 };
 
-// The port under the point on a port-bearing shape: the children's ports of a composite (exact
-// hits) first, then the shape's own, the last one hit; with bNear, a point well inside the
-// shape takes its nearest port. Ports count only while the page shows them.
-CFODrawShape* PortUnderPoint(CFODataModel& page, CFODrawShape* pOwner, const CPoint& point, BOOL bNear)
-{
-    auto* pPorts = dynamic_cast<CFODrawPortsShape*>(pOwner);
-    if (!pPorts)
-        return nullptr;
-    if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(pOwner)) {
-        const int nChildren = pComposite->GetChildCount();
-        for (int i = 0; i < nChildren; ++i)
-            if (CFODrawShape* pPort = PortUnderPoint(page, pComposite->GetChildAt(i), point, FALSE))
-                return pPort;
-    }
-    const int n = pPorts->GetPortCount();
-    if (n == 0 || !page.GetPageOptionA())
-        return nullptr;
-    CFODrawShape* pHit = nullptr;
-    for (int i = 0; i < n; ++i) {
-        CFODrawShape* pPort = pPorts->PortFromNumber(i);
-        if (pPort && FOAsPort(pPort) && PortHolds(pPort, point, 0))
-            pHit = pPort;
-    }
-    if (pHit || !bNear)
-        return pHit;
-    CRect rc = pOwner->GetNormalBoundRect();
-    const int dx = std::min(rc.Width() / 2, 20), dy = std::min(rc.Height() / 2, 20);
-    rc.DeflateRect(dx, dy);
-    if (!Contains(FOPRect(rc.left, rc.top, rc.right, rc.bottom), point))
-        return nullptr;
-    std::int64_t nBest = -1;
-    for (int i = 0; i < n; ++i) {
-        CFODrawShape* pPort = pPorts->PortFromNumber(i);
-        FOPortOps* pOps = FOAsPort(pPort);
-        if (!pOps)
-            continue;
-        const auto d = static_cast<std::int64_t>(std::sqrt(static_cast<double>(Distance2(pOps->GetPortPoint(), point))));
-        if (nBest < 0 || d < nBest) {
-            nBest = d;
-            pHit = pPort;
-        }
-    }
-    return pHit;
-}
-
-// The ports of the shape, then those of its visible children, measured from the point.
+// The ports of the shape, then those of its visible children (none of a collapsed sub-graph),
+// measured from the point.
 void SearchNearestPort(CFODataModel& page, CFODrawShape* pOwner, const CPoint& point, std::int64_t& nBest,
                        CFODrawShape*& pResult)
 {
@@ -154,13 +110,15 @@ void SearchNearestPort(CFODataModel& page, CFODrawShape* pOwner, const CPoint& p
             pResult = pPort;
         }
     }
-    if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(pOwner)) {
-        const int nChildren = pComposite->GetChildCount();
-        for (int i = 0; i < nChildren; ++i) {
-            CFODrawShape* pChild = pComposite->GetChildAt(i);
-            if (pChild && pChild->IsVisible())
-                SearchNearestPort(page, pChild, point, nBest, pResult);
-        }
+    auto* pComposite = dynamic_cast<CFOCompositeShape*>(pOwner);
+    auto* pSubGraph = dynamic_cast<FOSubGraphOps*>(pOwner);
+    if (!pComposite || (pSubGraph && !pSubGraph->IsExpanded()))
+        return;
+    const int nChildren = pComposite->GetChildCount();
+    for (int i = 0; i < nChildren; ++i) {
+        CFODrawShape* pChild = pComposite->GetChildAt(i);
+        if (pChild && pChild->IsVisible())
+            SearchNearestPort(page, pChild, point, nBest, pResult);
     }
 }
 
@@ -366,9 +324,10 @@ CFODrawShape* CFODataModel::CollectShapesNearPoint(const CPoint& point, CFOCompL
         candidates.push_back(pShape);
     }
     for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
-        if (!IsSelectable(*it))
+        auto* pPorts = dynamic_cast<CFODrawPortsShape*>(*it);
+        if (!pPorts || !IsSelectable(*it))
             continue;
-        CFODrawShape* pPort = PortUnderPoint(*this, *it, point, bNear);
+        CFODrawShape* pPort = pPorts->HitTestPort(point, bNear);
         if (pPort && pPort->IsVisible())
             return pPort;
     }

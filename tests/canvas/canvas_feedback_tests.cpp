@@ -325,6 +325,67 @@ TEST_F(CanvasFeedback, FrameHandlesOfAMultipleSelectionFollowTheShapes)
     }
 }
 
+// While the rotation handle is held, a line runs from the rotation centre to the handle (once
+// with each of the two outline pens) and the centre is marked; a selection that cannot turn
+// shows neither.
+TEST_F(CanvasFeedback, AHeldRotationHandleShowsItsLineToTheCentre)
+{
+    struct Case {
+        const char* name;
+        int nShapes;
+        BOOL bMarker, bRotateProtect;
+        int nLines;  // strokes of the centre-to-handle line
+        bool bCentreMark;
+    };
+    const Case cases[] = {
+        {"one shape", 1, FALSE, FALSE, 0, false},
+        {"one shape, handle held", 1, TRUE, FALSE, 2, true},
+        {"two shapes", 2, FALSE, FALSE, 0, false},
+        {"two shapes, handle held", 2, TRUE, FALSE, 2, true},
+        {"two shapes that cannot turn, handle held", 2, TRUE, TRUE, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        page.ResetContent();
+        CFOCompList shapes;
+        for (CRect rc : {CRect(100, 100, 200, 160), CRect(300, 200, 340, 260)}) {
+            if (shapes.GetCount() == c.nShapes)
+                break;
+            TaggedShape* pShape = Add("s", rc);
+            pShape->SetPropBool(P_ID_ROTATEPROTECT, c.bRotateProtect);
+            shapes.AddTail(pShape);
+        }
+        core.SelectShapeList(&shapes, TRUE);
+        core.m_dwSelectionMarker = c.bMarker;
+        CPoint centre, handle;
+        if (c.nShapes == 1) {
+            centre = shapes.GetHead()->GetRotateCenter();
+            ASSERT_TRUE(shapes.GetHead()->GetRotateHandlePoint(handle));
+        } else {
+            CRect rc;
+            core.GetSelectionRect(&rc);
+            centre = rc.CenterPoint();
+            handle = core.m_ptRotateHandleStart;
+        }
+        core.LPtoDPPoint(&centre);
+        core.LPtoDPPoint(&handle);
+        CRecordingDC dc(1200, 900);
+        DrawFeedback(dc);
+        core.m_dwSelectionMarker = 0;
+        const std::vector<CString>& calls = dc.GetCalls();
+        const CString strFrom = CString(u"MoveTo(") + FOIntToStr(centre.x) + u"," + FOIntToStr(centre.y) + u")";
+        const CString strTo = CString(u"LineTo(") + FOIntToStr(handle.x) + u"," + FOIntToStr(handle.y) + u")";
+        int nLines = 0;
+        for (std::size_t i = 0; i + 1 < calls.size(); ++i)
+            nLines += calls[i] == strFrom && calls[i + 1] == strTo;
+        EXPECT_EQ(nLines, c.nLines);
+        const CString strMark = CString(u"Ellipse(") + FOIntToStr(centre.x - 3) + u"," + FOIntToStr(centre.y - 3) +
+                                u"," + FOIntToStr(centre.x + 4) + u"," + FOIntToStr(centre.y + 4) + u")";
+        EXPECT_EQ(std::find(calls.begin(), calls.end(), strMark) != calls.end(), c.bCentreMark);
+    }
+}
+
 TEST_F(CanvasFeedback, LockedShapesShowPadlocksWithTheButtonFaceBrush)
 {
     FOGetGlobalResources().m_bWithFrameHandles = FALSE;

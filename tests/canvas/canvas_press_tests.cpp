@@ -517,6 +517,12 @@ public:
     {
     }
     CPoint GetPortPoint() override { return GetBoundRect().CenterPoint(); }
+    // Hit inside its own square.
+    BOOL HitTestPort(const CPoint& point, int) override
+    {
+        const CRect rc = GetNormalBoundRect();
+        return point.x >= rc.left && point.x <= rc.right && point.y >= rc.top && point.y <= rc.bottom;
+    }
     BOOL IsLinkedTo(CFODrawShape*) override { return FALSE; }
     BOOL CanAcceptLink() override { return bAccepts; }
     BOOL HasLink(CFODrawShape*) override { return FALSE; }

@@ -13,6 +13,12 @@ public:
     explicit FakePort(std::string tag) : TaggedShape(std::move(tag), CRect(0, 0, 4, 4)) {}
 
     CPoint GetPortPoint() override { return GetBoundRect().CenterPoint(); }
+    // Hit inside its own square.
+    BOOL HitTestPort(const CPoint& point, int) override
+    {
+        const CRect rc = GetNormalBoundRect();
+        return point.x >= rc.left && point.x <= rc.right && point.y >= rc.top && point.y <= rc.bottom;
+    }
     BOOL IsLinkedTo(CFODrawShape*) override { return FALSE; }
     BOOL CanAcceptLink() override { return static_cast<int>(links.size()) < capacity; }
     BOOL HasLink(CFODrawShape* pLink) override { return std::find(links.begin(), links.end(), pLink) != links.end(); }

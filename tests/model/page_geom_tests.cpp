@@ -210,6 +210,14 @@ TEST_F(PageGeom, ListBoundsAreTheUnionOfTheNormalRectangles)
     EXPECT_EQ(page.GetCompListBounds(&list, &bInView), rb);
     CFOCompList none;
     EXPECT_TRUE(page.GetCompListBounds(&none, &bInView).IsRectNull()) << "empty when none counts";
+
+    // Asked for the shapes in view only, one out of view is left out.
+    b->SetNewShape(0);
+    list.AddHead(a);
+    EXPECT_EQ(page.GetCompListBounds(&list, &bInView), CRect(ra.left, ra.top, rb.right, rb.bottom));
+    bInView = 1;
+    EXPECT_EQ(page.GetListBounds(page.GetShapeList(), &bInView), ra);
+    EXPECT_EQ(page.GetCompListBounds(&list, &bInView), ra);
 }
 
 TEST_F(PageGeom, PageSizeFromAShapeSetsTheCanvasAndCaption)
@@ -222,6 +230,13 @@ TEST_F(PageGeom, PageSizeFromAShapeSetsTheCanvasAndCaption)
     ASSERT_TRUE(page.SetPageSizeFromShape(a, 0, 0, 400, 300));
     EXPECT_EQ(page.GetExtentRect(), CRect(0, 0, 400, 300));
     EXPECT_EQ(page.GetFormProperties()->m_strCaption, CString(u"Invoice")) << "the caption stays";
+    // The page outline follows the canvas: corners clockwise from the top-left.
+    CFODrawShape* pOutline = page.GetOutlineShape();
+    ASSERT_NE(pOutline, nullptr);
+    const CRect rc = page.GetExtentRect();
+    const CPoint corners[] = {rc.TopLeft(), CPoint(rc.right, rc.top), rc.BottomRight(), CPoint(rc.left, rc.bottom)};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(pOutline->GetPoint(i), corners[i]) << i;
 }
 
 TEST_F(PageGeom, DefaultColoursGoToTheShapeAndTheForm)

@@ -59,6 +59,12 @@ public:
     void RemoveAllLinks() override {}
     void Init(int x, int y, CFODrawShape*) override { m_pt = CPoint(x, y); }
     void SetPortRatio(double, double) override {}
+    // Hit inside its own square.
+    BOOL HitTestPort(const CPoint& point, int) override
+    {
+        const CRect rc = GetNormalBoundRect();
+        return point.x >= rc.left && point.x <= rc.right && point.y >= rc.top && point.y <= rc.bottom;
+    }
 
 private:
     CPoint m_pt;

@@ -5,6 +5,7 @@
 #include "dc.h"
 #include "geometry/foarea.h"
 #include "page/focomplist.h"
+#include "page/fodatamodel.h"
 #include "page/fofactory.h"
 #include "ports/fogroupshape.h"
 #include "ports/foportshape.h"
@@ -359,6 +360,45 @@ TEST(PortsSubGraph, PortSearchesAskTheChildrenFirstOnlyWhileExpanded)
     p->Expand();
     EXPECT_EQ(p->PortAtPoint(FOAsPort(pChildPort)->GetPortPoint(), 0), pChildPort);
     p->Release();
+}
+
+// On a page, the port found under a dragged link end or nearest to a new link's end is the one
+// the shape itself offers: none inside a collapsed sub-graph, and only within a port's own square.
+TEST(PortsSubGraph, PageFindsThePortsTheSubGraphOffers)
+{
+    CFODataModel page;
+    auto* p = new CFOPSubGraphShape;
+    p->Create(CRect(100, 100, 400, 300), CString());
+    auto* pChild = static_cast<CFODrawPortsShape*>(SubGraphBox(CRect(150, 150, 250, 250)));
+    auto* pChildPort = new CFOPortShape;
+    pChildPort->Init(250, 200, pChild);
+    pChild->AddPort(pChildPort);
+    p->AddChild(pChild);
+    auto* pOwnPort = new CFOPortShape;
+    pOwnPort->Init(250, 200, p);
+    p->AddPort(pOwnPort);
+    page.AddShape(p);
+
+    const struct {
+        const char* name;
+        bool bCollapse;
+        CPoint offset;  // from the child's port point
+        CFODrawShape* pUnder;
+        CFODrawShape* pNearest;
+    } cases[] = {
+        {"expanded: the child's port", false, {0, 0}, pChildPort, pChildPort},
+        {"expanded: beside the port's square", false, {5, 0}, nullptr, pChildPort},
+        {"collapsed: the frame's own port", true, {0, 0}, pOwnPort, pOwnPort},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bCollapse)
+            p->Collapse();
+        const CPoint pt = FOAsPort(pChildPort)->GetPortPoint() + c.offset;
+        CFOCompList near;
+        EXPECT_EQ(page.CollectShapesNearPoint(pt, &near, FALSE), c.pUnder);
+        EXPECT_EQ(page.PortNearPoint(pt, 2), c.pNearest);
+    }
 }
 
 TEST(PortsSubGraph, TheLabelAreaLiesBesideTheFrameByTheLabelPosition)
