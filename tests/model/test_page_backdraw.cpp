@@ -136,6 +136,83 @@ TEST_F(BackDrawTest, HeaderBandHasNoDivisionsInPageLayout)
     EXPECT_GT(count(head, 1), 0);
 }
 
+// What a plain page and a form leave on paper and on the screen: paper gets no white and
+// no outline, a form's black frame only with layout option B, and the 3-D border its three
+// edges everywhere.
+TEST_F(BackDrawTest, PaperAndScreenPartsOfThePage)
+{
+    const COLORREF none = RGB(1, 2, 3), face = RGB(0xF0, 0xF0, 0xF0), black = RGB(0, 0, 0);
+    struct Probe {
+        CPoint pt;
+        COLORREF colour;
+    };
+    struct Case {
+        const char* name;
+        BOOL bForm, bOptionB, b3D, bPrinting;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {"plain page on paper", FALSE, FALSE, FALSE, TRUE, {{{100, 100}, none}, {{0, 100}, none}}},
+        {"plain page on screen", FALSE, FALSE, FALSE, FALSE, {{{100, 100}, RGB(255, 255, 255)}, {{0, 100}, black}}},
+        {"form on paper", TRUE, FALSE, FALSE, TRUE, {{{0, 100}, none}, {{199, 100}, none}}},
+        {"form on paper with option B", TRUE, TRUE, FALSE, TRUE, {{{0, 100}, black}, {{199, 100}, black}}},
+        {"form on screen", TRUE, FALSE, FALSE, FALSE, {{{0, 100}, black}, {{203, 100}, none}}},
+        {"3-D border on paper",
+         TRUE,
+         FALSE,
+         TRUE,
+         TRUE,
+         {{{0, 0}, face},
+          {{199, 199}, black},
+          {{1, 1}, RGB(255, 255, 255)},
+          {{198, 198}, RGB(0x69, 0x69, 0x69)},
+          {{2, 2}, face},
+          {{197, 197}, face}}},
+    };
+    form->m_bWithGrid = FALSE;
+    form->m_bWithMargin = FALSE;
+    form->SetBrushType(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page.SetLayoutOptionA(c.bForm);
+        page.SetLayoutOptionB(c.bOptionB);
+        form->m_b3DBorder = c.b3D;
+        CImageDC dc(220, 220, 96, none);
+        dc.m_bPrinting = c.bPrinting;
+        page.GetMasterShape()->Draw(&dc, CRect(0, 0, 220, 220));
+        for (const Probe& p : c.probes)
+            EXPECT_EQ(dc.GetPixel(p.pt.x, p.pt.y), p.colour) << p.pt.x << "," << p.pt.y;
+    }
+}
+
+// In form layout the margin rectangle lies the margins (points, truncated to logical units)
+// inside the page, and 17 units lower below a title bar.
+TEST_F(BackDrawTest, FormMarginRectangleStandsBelowTheTitleBar)
+{
+    page.SetLayoutOptionA(TRUE);
+    form->m_bWithGrid = FALSE;
+    form->m_bDesignMode = TRUE;
+    form->m_bWithMargin = TRUE;  // 14 points each: 18.67 pixels at 96 dpi
+    for (const BOOL bTitle : {FALSE, TRUE}) {
+        SCOPED_TRACE(bTitle);
+        form->m_bTitleBar = bTitle;
+        CImageDC dc(200, 200);
+        page.GetMasterShape()->Draw(&dc, CRect(0, 0, 200, 200));
+        const auto blue = [&](int x0, int y0, int dx, int dy) {
+            int n = 0;
+            for (int i = 0; i < 100; ++i)
+                n += dc.GetPixel(x0 + i * dx, y0 + i * dy) == RGB(0, 0, 255);
+            return n;
+        };
+        const int top = bTitle ? 35 : 18;
+        EXPECT_GT(blue(50, top, 1, 0), 0);
+        EXPECT_EQ(blue(50, top - 1, 1, 0), 0);
+        EXPECT_EQ(blue(50, top + 1, 1, 0), 0);
+        EXPECT_GT(blue(18, 60, 0, 1), 0);
+        EXPECT_EQ(blue(19, 60, 0, 1), 0);
+    }
+}
+
 // A band that records its hooks.
 class HookBand : public CFOBackShape {
 public:
