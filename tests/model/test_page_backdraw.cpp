@@ -1,4 +1,6 @@
 #include "dc.h"
+#include "gradient/fogradient.h"
+#include "proxy/visualproxy.h"
 #include "geometry/founits.h"
 #include "page/fobandshape.h"
 #include "page/fodatamodel.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -286,6 +289,45 @@ TEST_F(BackDrawTest, GradientBrushTypeFillsTheWholeExtent)
     EXPECT_EQ(dc.GetPixel(150, 150), RGB(0, 0, 255));
     EXPECT_EQ(dc.GetPixel(230, 230), RGB(1, 2, 3));
     EXPECT_EQ(band.calls, "BA");
+}
+
+// Gradient, texture and preset brush types fill the whole extent, whatever the update area,
+// with the kind their number selects, and nothing beyond the extent.
+TEST_F(BackDrawTest, GradientTextureAndPresetTypesFillTheExtentWithTheirKind)
+{
+    const COLORREF cr1 = RGB(200, 30, 40), cr2 = RGB(10, 220, 90), none = RGB(1, 2, 3);
+    form->m_bWithGrid = FALSE;
+    form->SetBackColor(cr1);
+    form->m_crPatternColor = cr2;
+    const CRect c(0, 0, 200, 200);
+    struct Case {
+        int nType;
+        std::function<void(CDC&)> fill;
+    };
+    CFOPVisualProxy* pProxy = FOGetVisualProxy();
+    ASSERT_NE(pProxy, nullptr);
+    const Case cases[] = {
+        {50, [&](CDC& dc) { FODrawGradientRect(&dc, c, cr1, cr2, 8, nullptr); }},
+        {70, [&](CDC& dc) { pProxy->FillTextureRect(&dc, c, TRUE, 8, nullptr); }},
+        {95, [&](CDC& dc) { pProxy->FillPresetGradientRect(&dc, c, 1, 3, cr1, cr2, TRUE, nullptr, nullptr); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.nType);
+        form->SetBrushType(k.nType);
+        CImageDC drawn(240, 240, 96, none), expected(240, 240, 96, none);
+        page.GetMasterShape()->DrawBackground(&drawn, CRect(0, 0, 10, 10));
+        k.fill(expected);
+        int differ = 0, outside = 0;
+        for (int y = 0; y < 240; y += 3)
+            for (int x = 0; x < 240; x += 3) {
+                if (c.PtInRect(CPoint(x, y)))
+                    differ += drawn.GetPixel(x, y) != expected.GetPixel(x, y);
+                else
+                    outside += drawn.GetPixel(x, y) != none;
+            }
+        EXPECT_EQ(differ, 0);
+        EXPECT_EQ(outside, 0);
+    }
 }
 
 // A band that lists the caption buttons it draws ("c", "x", "n", "h"; "-" marks inactive).
