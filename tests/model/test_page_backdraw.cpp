@@ -276,6 +276,38 @@ TEST_F(BackDrawTest, DesignFrameHandlesAtCornersAndCentres)
     EXPECT_EQ(dc.GetPixel(60, 60), RGB(255, 255, 255));  // inside untouched
 }
 
+// The page's pass draws the design frame around the form only on screen, in form layout with
+// layout option B, while the form is selected.
+TEST_F(BackDrawTest, DesignFrameOnlyAroundASelectedFormOnScreen)
+{
+    page.SetCanvasOrigin(20, 20);  // the frame's corner handle at (14, 14)
+    form->m_bWithGrid = FALSE;
+    form->m_bWithMargin = FALSE;
+    form->m_bDesignMode = TRUE;
+    struct Case {
+        const char* name;
+        int bSelected, bForm, nOptionB, bPrinting;
+        bool bFrame;
+    };
+    const Case cases[] = {
+        {"selected form on screen", 1, TRUE, 1, FALSE, true},
+        {"not selected", 0, TRUE, 1, FALSE, false},
+        {"no form layout", 1, FALSE, 1, FALSE, false},
+        {"option B off", 1, TRUE, 0, FALSE, false},
+        {"on paper", 1, TRUE, 1, TRUE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page.SetFormSelected(c.bSelected);
+        page.SetLayoutOptionA(c.bForm);
+        page.SetLayoutOptionB(c.nOptionB);
+        CImageDC dc(240, 240);
+        dc.m_bPrinting = c.bPrinting;
+        page.GetMasterShape()->DrawPage(&dc, CRect(0, 0, 240, 240));
+        EXPECT_EQ(dc.GetPixel(14, 14) == 0x800000, c.bFrame);
+    }
+}
+
 TEST_F(BackDrawTest, GradientBrushTypeFillsTheWholeExtent)
 {
     HookBand band(&page);
