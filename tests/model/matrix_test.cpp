@@ -90,6 +90,27 @@ TEST(CFOMatrix, InverseUndoesRotationAndTranslation)
     EXPECT_EQ(sy, 3.0);
 }
 
+// Mapped coordinates round to the nearest integer, halves away from zero, forward and back.
+TEST(CFOMatrix, MappedPointsRoundHalvesAwayFromZero)
+{
+    struct Case {
+        double d;
+        LONG rounded;
+    };
+    const Case cases[] = {{0.5, 1}, {-0.5, -1}, {2.5, 3}, {-2.5, -3}, {1.49, 1}, {-1.49, -1}};
+    for (const Case& c : cases) {
+        CFOMatrix m;
+        m.Translate(c.d, -c.d);
+        EXPECT_EQ(Map(m, POINT{0, 0}), (POINT{c.rounded, -c.rounded})) << c.d;
+    }
+    // A scale by 2 maps (3, -3) back to (1.5, -1.5).
+    CFOMatrix s;
+    s.Scale(2, 2);
+    POINT p{3, -3};
+    ASSERT_TRUE(s.InverseTransformPoint(p));
+    EXPECT_EQ(p, (POINT{2, -2}));
+}
+
 TEST(CFOMatrix, ArchiveFormIsSixDoubles)
 {
     CFOMatrix m;

@@ -263,6 +263,33 @@ TEST_F(BandEditTest, HeaderAndFooterZonesBecomeTheCanvasAndThePageLayoutReturns)
     EXPECT_EQ(page->GetExtentRect(), rcExtent);
 }
 
+// A page in page layout mode gets its sheets across and down back when the zone's edit ends.
+TEST_F(BandEditTest, PageLayoutReturnsWithItsSheetsAcrossAndDown)
+{
+    page->SetPageLayoutMode(1);
+    page->SetPagesAcrossAndUpdate(2, 3);
+    const CSize size = page->GetPageExtentSize();
+    struct Case {
+        const char* name;
+        int (CFODataModel::*begin)();
+        void (CFODataModel::*end)(const int*);
+    };
+    const Case cases[] = {{"header", &CFODataModel::BeginEditHeader, &CFODataModel::EndEditHeader},
+                          {"footer", &CFODataModel::BeginEditFooter, &CFODataModel::EndEditFooter}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ((page.get()->*c.begin)(), 1);
+        EXPECT_EQ(page->GetPageLayoutMode(), 0);
+        EXPECT_NE(page->GetPageExtentSize(), size);
+        const int bQuiet = 0;
+        (page.get()->*c.end)(&bQuiet);
+        EXPECT_EQ(page->GetPageLayoutMode(), 1);
+        EXPECT_EQ(page->CalcPagesAcross(), 2);
+        EXPECT_EQ(page->CalcPagesDown(), 3);
+        EXPECT_EQ(page->GetPageExtentSize(), size);
+    }
+}
+
 TEST_F(BandEditTest, APageDestroyedWhileABandIsEditedPutsEverythingBack)
 {
     page->BeginEditHeader();

@@ -1,4 +1,6 @@
 #include "dc.h"
+#include "gradient/fogradient.h"
+#include "proxy/visualproxy.h"
 #include "geometry/founits.h"
 #include "page/fobandshape.h"
 #include "page/fodatamodel.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -136,6 +139,83 @@ TEST_F(BackDrawTest, HeaderBandHasNoDivisionsInPageLayout)
     EXPECT_GT(count(head, 1), 0);
 }
 
+// What a plain page and a form leave on paper and on the screen: paper gets no white and
+// no outline, a form's black frame only with layout option B, and the 3-D border its three
+// edges everywhere.
+TEST_F(BackDrawTest, PaperAndScreenPartsOfThePage)
+{
+    const COLORREF none = RGB(1, 2, 3), face = RGB(0xF0, 0xF0, 0xF0), black = RGB(0, 0, 0);
+    struct Probe {
+        CPoint pt;
+        COLORREF colour;
+    };
+    struct Case {
+        const char* name;
+        BOOL bForm, bOptionB, b3D, bPrinting;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {"plain page on paper", FALSE, FALSE, FALSE, TRUE, {{{100, 100}, none}, {{0, 100}, none}}},
+        {"plain page on screen", FALSE, FALSE, FALSE, FALSE, {{{100, 100}, RGB(255, 255, 255)}, {{0, 100}, black}}},
+        {"form on paper", TRUE, FALSE, FALSE, TRUE, {{{0, 100}, none}, {{199, 100}, none}}},
+        {"form on paper with option B", TRUE, TRUE, FALSE, TRUE, {{{0, 100}, black}, {{199, 100}, black}}},
+        {"form on screen", TRUE, FALSE, FALSE, FALSE, {{{0, 100}, black}, {{203, 100}, none}}},
+        {"3-D border on paper",
+         TRUE,
+         FALSE,
+         TRUE,
+         TRUE,
+         {{{0, 0}, face},
+          {{199, 199}, black},
+          {{1, 1}, RGB(255, 255, 255)},
+          {{198, 198}, RGB(0x69, 0x69, 0x69)},
+          {{2, 2}, face},
+          {{197, 197}, face}}},
+    };
+    form->m_bWithGrid = FALSE;
+    form->m_bWithMargin = FALSE;
+    form->SetBrushType(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page.SetLayoutOptionA(c.bForm);
+        page.SetLayoutOptionB(c.bOptionB);
+        form->m_b3DBorder = c.b3D;
+        CImageDC dc(220, 220, 96, none);
+        dc.m_bPrinting = c.bPrinting;
+        page.GetMasterShape()->Draw(&dc, CRect(0, 0, 220, 220));
+        for (const Probe& p : c.probes)
+            EXPECT_EQ(dc.GetPixel(p.pt.x, p.pt.y), p.colour) << p.pt.x << "," << p.pt.y;
+    }
+}
+
+// In form layout the margin rectangle lies the margins (points, truncated to logical units)
+// inside the page, and 17 units lower below a title bar.
+TEST_F(BackDrawTest, FormMarginRectangleStandsBelowTheTitleBar)
+{
+    page.SetLayoutOptionA(TRUE);
+    form->m_bWithGrid = FALSE;
+    form->m_bDesignMode = TRUE;
+    form->m_bWithMargin = TRUE;  // 14 points each: 18.67 pixels at 96 dpi
+    for (const BOOL bTitle : {FALSE, TRUE}) {
+        SCOPED_TRACE(bTitle);
+        form->m_bTitleBar = bTitle;
+        CImageDC dc(200, 200);
+        page.GetMasterShape()->Draw(&dc, CRect(0, 0, 200, 200));
+        const auto blue = [&](int x0, int y0, int dx, int dy) {
+            int n = 0;
+            for (int i = 0; i < 100; ++i)
+                n += dc.GetPixel(x0 + i * dx, y0 + i * dy) == RGB(0, 0, 255);
+            return n;
+        };
+        const int top = bTitle ? 35 : 18;
+        EXPECT_GT(blue(50, top, 1, 0), 0);
+        EXPECT_EQ(blue(50, top - 1, 1, 0), 0);
+        EXPECT_EQ(blue(50, top + 1, 1, 0), 0);
+        EXPECT_GT(blue(18, 60, 0, 1), 0);
+        EXPECT_EQ(blue(19, 60, 0, 1), 0);
+    }
+}
+
 // A band that records its hooks.
 class HookBand : public CFOBackShape {
 public:
@@ -196,6 +276,38 @@ TEST_F(BackDrawTest, DesignFrameHandlesAtCornersAndCentres)
     EXPECT_EQ(dc.GetPixel(60, 60), RGB(255, 255, 255));  // inside untouched
 }
 
+// The page's pass draws the design frame around the form only on screen, in form layout with
+// layout option B, while the form is selected.
+TEST_F(BackDrawTest, DesignFrameOnlyAroundASelectedFormOnScreen)
+{
+    page.SetCanvasOrigin(20, 20);  // the frame's corner handle at (14, 14)
+    form->m_bWithGrid = FALSE;
+    form->m_bWithMargin = FALSE;
+    form->m_bDesignMode = TRUE;
+    struct Case {
+        const char* name;
+        int bSelected, bForm, nOptionB, bPrinting;
+        bool bFrame;
+    };
+    const Case cases[] = {
+        {"selected form on screen", 1, TRUE, 1, FALSE, true},
+        {"not selected", 0, TRUE, 1, FALSE, false},
+        {"no form layout", 1, FALSE, 1, FALSE, false},
+        {"option B off", 1, TRUE, 0, FALSE, false},
+        {"on paper", 1, TRUE, 1, TRUE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page.SetFormSelected(c.bSelected);
+        page.SetLayoutOptionA(c.bForm);
+        page.SetLayoutOptionB(c.nOptionB);
+        CImageDC dc(240, 240);
+        dc.m_bPrinting = c.bPrinting;
+        page.GetMasterShape()->DrawPage(&dc, CRect(0, 0, 240, 240));
+        EXPECT_EQ(dc.GetPixel(14, 14) == 0x800000, c.bFrame);
+    }
+}
+
 TEST_F(BackDrawTest, GradientBrushTypeFillsTheWholeExtent)
 {
     HookBand band(&page);
@@ -209,6 +321,45 @@ TEST_F(BackDrawTest, GradientBrushTypeFillsTheWholeExtent)
     EXPECT_EQ(dc.GetPixel(150, 150), RGB(0, 0, 255));
     EXPECT_EQ(dc.GetPixel(230, 230), RGB(1, 2, 3));
     EXPECT_EQ(band.calls, "BA");
+}
+
+// Gradient, texture and preset brush types fill the whole extent, whatever the update area,
+// with the kind their number selects, and nothing beyond the extent.
+TEST_F(BackDrawTest, GradientTextureAndPresetTypesFillTheExtentWithTheirKind)
+{
+    const COLORREF cr1 = RGB(200, 30, 40), cr2 = RGB(10, 220, 90), none = RGB(1, 2, 3);
+    form->m_bWithGrid = FALSE;
+    form->SetBackColor(cr1);
+    form->m_crPatternColor = cr2;
+    const CRect c(0, 0, 200, 200);
+    struct Case {
+        int nType;
+        std::function<void(CDC&)> fill;
+    };
+    CFOPVisualProxy* pProxy = FOGetVisualProxy();
+    ASSERT_NE(pProxy, nullptr);
+    const Case cases[] = {
+        {50, [&](CDC& dc) { FODrawGradientRect(&dc, c, cr1, cr2, 8, nullptr); }},
+        {70, [&](CDC& dc) { pProxy->FillTextureRect(&dc, c, TRUE, 8, nullptr); }},
+        {95, [&](CDC& dc) { pProxy->FillPresetGradientRect(&dc, c, 1, 3, cr1, cr2, TRUE, nullptr, nullptr); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.nType);
+        form->SetBrushType(k.nType);
+        CImageDC drawn(240, 240, 96, none), expected(240, 240, 96, none);
+        page.GetMasterShape()->DrawBackground(&drawn, CRect(0, 0, 10, 10));
+        k.fill(expected);
+        int differ = 0, outside = 0;
+        for (int y = 0; y < 240; y += 3)
+            for (int x = 0; x < 240; x += 3) {
+                if (c.PtInRect(CPoint(x, y)))
+                    differ += drawn.GetPixel(x, y) != expected.GetPixel(x, y);
+                else
+                    outside += drawn.GetPixel(x, y) != none;
+            }
+        EXPECT_EQ(differ, 0);
+        EXPECT_EQ(outside, 0);
+    }
 }
 
 // A band that lists the caption buttons it draws ("c", "x", "n", "h"; "-" marks inactive).

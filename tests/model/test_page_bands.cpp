@@ -4,6 +4,7 @@
 #include "exception.h"
 #include "page/fobandshape.h"
 #include "page/fodatamodel.h"
+#include "page/foformprops.h"
 #include "page_test_support.h"
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
@@ -107,6 +108,36 @@ TEST_F(BandTest, ArchiveRoundTripKeepsOrderAndEndsAtRest)
     EXPECT_EQ(read.GetShapeAt(0)->GetBoundRect(), CRect(0, 0, 10, 20));
     EXPECT_EQ(read.GetShapeAt(1)->GetBoundRect(), CRect(30, 40, 60, 80));
     EXPECT_EQ(read.GetShapeAt(0)->GetRefCount(), 1);
+}
+
+// A loaded background band computes its shapes' bounds at once; a header or footer band
+// leaves them to the shapes' first drawing.
+TEST_F(BandTest, LoadedHeaderShapesTakeTheirBoundsWhenFirstDrawn)
+{
+    CFODataModel page;
+    CFOBackShape back(&page);
+    CFOHeadFooterShape head(&page);
+    const CRect rc(10, 10, 30, 40);
+    back.AddShape(Make(rc));
+    head.AddShape(Make(rc));
+    struct Case {
+        const char* name;
+        CFOBandShape* band;
+        CRect loaded;
+    };
+    const Case cases[] = {{"background", &back, rc}, {"header", &head, CRect()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<BYTE> bytes = Store([&](CArchive& ar) { c.band->Serialize(ar); });
+        Load(bytes, [&](CArchive& ar) { c.band->Serialize(ar); });
+        ASSERT_EQ(c.band->GetShapeCount(), 1);
+        EXPECT_EQ(c.band->GetShapeAt(0)->GetBoundRect(), c.loaded);
+    }
+    CImageDC dc(50, 50);
+    head.Draw(&dc, CRect(0, 0, 50, 50));
+    EXPECT_EQ(head.GetShapeAt(0)->GetBoundRect(), rc);
+    back.SetModel(nullptr);
+    head.SetModel(nullptr);
 }
 
 TEST_F(BandTest, TruncatedRecordThrows)
@@ -242,6 +273,59 @@ TEST_F(BandTest, PrintProtectedFooterShapeDrawsOnScreenOnly)
     ASSERT_TRUE(printer.Create(FileName(), 100, 100));
     band.Draw(&printer, CRect(0, 0, 50, 50));
     EXPECT_EQ(shape->draws, 1);
+    band.SetModel(nullptr);
+}
+
+// A header band paints its shapes and nothing of the page's background; each shape draws
+// wherever it lies against the update area, given the band's page when it has none, and on
+// screen only while it is in view unless the kit prints.
+TEST_F(BandTest, HeaderDrawsEveryShapeAndNoBackground)
+{
+    CFODataModel page;
+    const double w = 200, h = 200;
+    page.SetPageExtents(&w, &h);
+    page.SetLayoutOptionA(TRUE);
+    CFOFormProperties* pForm = page.GetFormProperties();
+    pForm->m_bTitleBar = pForm->m_bWithGrid = pForm->m_bDesignMode = pForm->m_bWithMargin = TRUE;
+    pForm->SetBrushType(1);
+    pForm->SetBackColor(RGB(0, 255, 0));
+    CFOHeadFooterShape band(&page);
+    auto* shape = new CountingDrawShape;
+    MakeRect(*shape, CRect(150, 150, 160, 160));
+    shape->AddRef();
+    owned.push_back(shape);
+    band.AddShape(shape);
+
+    struct Case {
+        const char* name;
+        BOOL bInView, bKitPrinting, bPrinting;
+        int draws;
+    };
+    const Case cases[] = {
+        {"in view", TRUE, FALSE, FALSE, 1},
+        {"out of view", FALSE, FALSE, FALSE, 0},
+        {"out of view, the kit printing", FALSE, TRUE, FALSE, 1},
+        {"out of view, on paper", FALSE, FALSE, TRUE, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shape->draws = 0;
+        shape->SetModel(nullptr);
+        shape->SetNewShape(c.bInView);
+        CFOBandShape::SetKitPrinting(c.bKitPrinting);
+        CImageDC dc(220, 220, 96, RGB(1, 2, 3));
+        dc.m_bPrinting = c.bPrinting;
+        band.Draw(&dc, CRect(0, 0, 20, 20));
+        CFOBandShape::SetKitPrinting(FALSE);
+        EXPECT_EQ(shape->draws, c.draws);
+        if (c.draws)
+            EXPECT_EQ(shape->GetModel(), &page);
+        int painted = 0;
+        for (int y = 0; y < 220; y += 2)
+            for (int x = 0; x < 220; x += 2)
+                painted += dc.GetPixel(x, y) != RGB(1, 2, 3);
+        EXPECT_EQ(painted, 0);
+    }
     band.SetModel(nullptr);
 }
 
