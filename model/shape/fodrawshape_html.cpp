@@ -224,14 +224,14 @@ CString CFODrawShape::ExportHtmlPicture(const CString& strPagePath, int nPage, i
 
     CImageDC dc(cx, cy);
     const int nSaved = dc.SaveDC();
+    // The window starts at the shape's top-left: the shape is drawn where it stands, so that a
+    // position-protected shape is in the picture too and nothing of it changes.
     dc.SetMapMode(MM_ANISOTROPIC);
-    dc.SetWindowOrg(0, 0);
+    dc.SetWindowOrg(rc.left, rc.top);
     dc.SetWindowExt(rc.right - rc.left, rc.bottom - rc.top);
     dc.SetViewportOrg(0, 0);
     dc.SetViewportExt(cx, cy);
-    MoveIfAllowed(-rc.left, -rc.top);
     OnDraw(&dc);
-    MoveIfAllowed(rc.left, rc.top);
     dc.RestoreDC(nSaved);
     dc.Flush();
     const QImage* pPixels = dc.GetBitmap().GetImage();

@@ -268,6 +268,36 @@ TEST_F(ShapeHtmlPicture, ShapeIsDrawnIntoAnImageAtTheFormatsResolution)
     EXPECT_EQ(photo.size(), QSize(36, 18));
 }
 
+// A shape locked in place is in its picture as any other, and stays where it was.
+TEST_F(ShapeHtmlPicture, PositionProtectedShapeIsInItsPicture)
+{
+    struct Case {
+        const char* name;
+        int nPropId;  // 0: none
+    };
+    const Case cases[] = {
+        {"free", 0},
+        {"move-protected", P_ID_MOVEPROTECT},
+        {"x-position protected", P_ID_XPOSPROTECT},
+        {"y-position protected", P_ID_YPOSPROTECT},
+    };
+    m_format.nResolutionX = m_format.nResolutionY = 72;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = MakeHtmlShape<CFOEllipseShape>(212, CRect(100, 60, 160, 100));
+        if (c.nPropId)
+            ASSERT_TRUE(p->SetPropBool(c.nPropId, TRUE));
+        const CString strLink = p->ExportHtmlPicture(m_context.strPageFilePath, 1, 1, 1, m_format);
+        ASSERT_EQ(HtmlU8(strLink), "Images/Ellipse_1_1_1.png");
+        const QImage image(File("Images/Ellipse_1_1_1.png"));
+        ASSERT_EQ(image.size(), QSize(60, 40));
+        EXPECT_EQ(image.pixel(30, 20), qRgb(255, 0, 0));
+        EXPECT_EQ(image.pixel(1, 1), qRgb(255, 255, 255));
+        const CRect rc = p->GetNormalRect();
+        EXPECT_EQ(std::vector<LONG>({rc.left, rc.top, rc.right, rc.bottom}), std::vector<LONG>({100, 60, 160, 100}));
+    }
+}
+
 TEST_F(ShapeHtmlPicture, PictureThatCannotBeWrittenGivesNoTag)
 {
     struct Case {
