@@ -636,7 +636,8 @@ TEST_F(PrintOutput, HtmlPagesLinkPicturesThatAreWritten)
 {
     Data({"Name", "Ann", "Bob"});
     CExtTabModel* pPage = AddPage(300, 200, u"[Name]");
-    for (CFODrawShape* pShape : {pPage->AddNewShape(615, CRect(20, 50, 120, 150)), pPage->AddNewShape(632, CRect(150, 50, 250, 80))}) {
+    for (CFODrawShape* pShape :
+         {pPage->AddNewShape(615, CRect(20, 50, 120, 150)), pPage->AddNewShape(632, CRect(150, 50, 250, 80))}) {
         ASSERT_NE(pShape, nullptr);
         pShape->SetPropString(P_ID_BIND_FIELD, u"Name");
     }
@@ -648,9 +649,11 @@ TEST_F(PrintOutput, HtmlPagesLinkPicturesThatAreWritten)
     ASSERT_EQ(m_view.WrittenHtmlPages.GetSize(), 2);
     for (const char* pszFile : {"Report_1.htm", "Report_2.htm"}) {
         SCOPED_TRACE(pszFile);
-        const QString page = QString::fromLatin1(PoRead(Path(QStringLiteral("web/Pellarion/") + QString::fromLatin1(pszFile))));
+        const QString page =
+            QString::fromLatin1(PoRead(Path(QStringLiteral("web/Pellarion/") + QString::fromLatin1(pszFile))));
         QStringList sources;
-        for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("<img src=\"([^\"]*)\"")).globalMatch(page))
+        const QRegularExpression source(QStringLiteral("<img src=\"([^\"]*)\""));
+        for (const QRegularExpressionMatch& m : source.globalMatch(page))
             sources << m.captured(1);
         ASSERT_EQ(sources.size(), 2) << page.toStdString();
         for (const QString& src : sources)
