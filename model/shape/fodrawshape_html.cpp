@@ -89,21 +89,12 @@ CString CFODrawShape::GetHtmlContent(const FOHtmlExportContext& context)
     case 219:
     case 628:
         return GetHtmlText(context);
-    case 22:
-    case 33:
-    case 35:
-    case 615:
-    case 616:
-    case 630:
-    case 631:
-    case 632:
-    case 633:
-    case 640:
-    case 641:
-        return GetHtmlImageTag(context);
     case 24:
         return GetHtmlFrameDiv(context);
     default:
+        // Pictures, image fields, post-code boxes, captchas, colour blocks, rich static and link
+        // texts and colour strokes too: their captions name no file that the page's Images
+        // folder holds, so each is drawn into a picture of its own as it shows for the record.
         return GetHtmlPictureTag(context);
     }
 }
@@ -153,8 +144,7 @@ CString CFODrawShape::GetHtmlFrameDiv(const FOHtmlExportContext&)
 
 CString CFODrawShape::GetHtmlImageTag(const FOHtmlExportContext& context)
 {
-    // Picture-file shapes keep the picture's path in their caption; the page writer copies the
-    // picture into Images/.
+    // The picture file named by the caption, linked in the Images folder where the caller put it.
     const CString strName = GetFileNameFromPath(GetCaptionText());
     return HtmlImageElement(HtmlImageSource(context.strLinkFolder, u"Images/" + strName));
 }
@@ -224,14 +214,14 @@ CString CFODrawShape::ExportHtmlPicture(const CString& strPagePath, int nPage, i
 
     CImageDC dc(cx, cy);
     const int nSaved = dc.SaveDC();
+    // The window starts at the shape's top-left: the shape is drawn where it stands, so that a
+    // position-protected shape is in the picture too and nothing of it changes.
     dc.SetMapMode(MM_ANISOTROPIC);
-    dc.SetWindowOrg(0, 0);
+    dc.SetWindowOrg(rc.left, rc.top);
     dc.SetWindowExt(rc.right - rc.left, rc.bottom - rc.top);
     dc.SetViewportOrg(0, 0);
     dc.SetViewportExt(cx, cy);
-    MoveIfAllowed(-rc.left, -rc.top);
     OnDraw(&dc);
-    MoveIfAllowed(rc.left, rc.top);
     dc.RestoreDC(nSaved);
     dc.Flush();
     const QImage* pPixels = dc.GetBitmap().GetImage();

@@ -171,8 +171,8 @@ TEST_F(ShapeHtml, ContentFollowsTheTypeAndImageLinksAreEncoded)
         const char* start;  // "" for no content
     };
     const Route routes[] = {
-        {1, "<div style=\"top:"},   {628, "<div style=\"top:"}, {22, "<img src=\"Images/a.png\""},
-        {641, "<img src=\"Images/a.png\""}, {24, "<div style=\"top:0px;left:0px;"}, {212, ""},
+        {1, "<div style=\"top:"},   {628, "<div style=\"top:"}, {22, ""},
+        {641, ""}, {24, "<div style=\"top:0px;left:0px;"}, {212, ""},
     };
     for (const Route& r : routes) {
         SCOPED_TRACE(r.nType);
@@ -268,6 +268,54 @@ TEST_F(ShapeHtmlPicture, ShapeIsDrawnIntoAnImageAtTheFormatsResolution)
     EXPECT_EQ(photo.size(), QSize(36, 18));
 }
 
+// Kinds that show a picture or their value are drawn into pictures of their own as well: the
+// file their caption names is in no Images folder of the page.
+TEST_F(ShapeHtmlPicture, PictureAndValueKindsAreDrawnIntoPicturesOfTheirOwn)
+{
+    for (int nType : {22, 33, 35, 615, 616, 630, 631, 632, 633, 640, 641}) {
+        SCOPED_TRACE(nType);
+        auto p = MakeHtmlShape<CFOEllipseShape>(nType, CRect(100, 100, 172, 136), u"C:\\pics\\a.png");
+        const std::string html = HtmlU8(p->GetHtmlDiv(m_context));
+        EXPECT_NE(html.find("<img src=\"Images/Ellipse_2_3_5.png\" width=\"100%\" height=\"100%\"></div>\r\n"),
+                  std::string::npos)
+            << html;
+        const QImage image(File("Images/Ellipse_2_3_5.png"));
+        ASSERT_EQ(image.size(), QSize(144, 72));
+        EXPECT_EQ(image.pixel(72, 36), qRgb(255, 0, 0));
+        ASSERT_TRUE(QFile::remove(File("Images/Ellipse_2_3_5.png")));
+    }
+}
+
+// A shape locked in place is in its picture as any other, and stays where it was.
+TEST_F(ShapeHtmlPicture, PositionProtectedShapeIsInItsPicture)
+{
+    struct Case {
+        const char* name;
+        int nPropId;  // 0: none
+    };
+    const Case cases[] = {
+        {"free", 0},
+        {"move-protected", P_ID_MOVEPROTECT},
+        {"x-position protected", P_ID_XPOSPROTECT},
+        {"y-position protected", P_ID_YPOSPROTECT},
+    };
+    m_format.nResolutionX = m_format.nResolutionY = 72;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = MakeHtmlShape<CFOEllipseShape>(212, CRect(100, 60, 160, 100));
+        if (c.nPropId)
+            ASSERT_TRUE(p->SetPropBool(c.nPropId, TRUE));
+        const CString strLink = p->ExportHtmlPicture(m_context.strPageFilePath, 1, 1, 1, m_format);
+        ASSERT_EQ(HtmlU8(strLink), "Images/Ellipse_1_1_1.png");
+        const QImage image(File("Images/Ellipse_1_1_1.png"));
+        ASSERT_EQ(image.size(), QSize(60, 40));
+        EXPECT_EQ(image.pixel(30, 20), qRgb(255, 0, 0));
+        EXPECT_EQ(image.pixel(1, 1), qRgb(255, 255, 255));
+        const CRect rc = p->GetNormalRect();
+        EXPECT_EQ(std::vector<LONG>({rc.left, rc.top, rc.right, rc.bottom}), std::vector<LONG>({100, 60, 160, 100}));
+    }
+}
+
 TEST_F(ShapeHtmlPicture, PictureThatCannotBeWrittenGivesNoTag)
 {
     struct Case {
@@ -326,7 +374,7 @@ TEST_F(ShapeHtmlPicture, PageOfBlocksParsesCleanly)
     strBody += pText->GetHtmlDiv(m_context);
     auto pImage = MakeHtmlShape<CFODrawShape>(615, CRect(0, 120, 50, 170), u"C:\\p\\a\"b<'c>&.png");
     m_context.strLinkFolder = u"f\"'&<>";
-    strBody += pImage->GetHtmlDiv(m_context);
+    strBody += u"<div>" + pImage->GetHtmlImageTag(m_context) + u"</div>\r\n";
     auto pEllipse = MakeHtmlShape<CFOEllipseShape>(212, CRect(60, 120, 90, 150));
     strBody += pEllipse->GetHtmlDiv(m_context);
 

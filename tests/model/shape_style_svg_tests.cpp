@@ -496,6 +496,12 @@ TEST_F(ShapeSvg, ArrowHeadMarkers)
          "   markerUnits=\"strokeWidth\" markerWidth=\"4\" markerHeight=\"4.62\" orient=\"auto\">\n"
          "   <path d=\"M 0 1.40 L 0.70 1.40 L 0 1.93 L 0 2.31 L 2 1.15 L 0 0 L 0 0.38 L 0.70 0.90 L 0 0.90 z\" />\n"
          "</marker>\n"},
+        // A negative value is written without decimals.
+        {1, 241, 1, "url(#_End-Open1_)",
+         "<marker id=\"_End-Open1_\" viewBox=\"0 0 2 2.31\" refX=\"2\" refY=\"1.15\"\n"
+         "   markerUnits=\"strokeWidth\" markerWidth=\"2\" markerHeight=\"2.31\" orient=\"auto\">\n"
+         "   <path d=\"M 0 1.65 L -1 1.65 L 0 1.56 L 0 2.31 L 2 1.15 L 0 0 L 0 0.75 L -1 0.65 L 0 0.65 z\" />\n"
+         "</marker>\n"},
         {0, 5, 5, "url(#_Start-5_)", ""},
         {2, 20, 3, "url(#_End-Arrow3_)", ""},
         {-1, 242, 1, "url(#_End-Stealth1_)", ""},

@@ -89,6 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
         FactoryCase{612, CRect(5, 6, 5, 6), 1, 1, 612, CRect(5, 6, 293, 102)},
         FactoryCase{7, CRect(0, 0, 0, 0), 1, 1, 7, CRect(-46, -11, 46, 55)},
         FactoryCase{239, CRect(1, 2, 1, 2), 1, 1, 239, CRect(1, 2, 401, 152)},
+        // Defaults that are not centred on the point, and one taller than wide.
+        FactoryCase{16, CRect(0, 0, 0, 0), 1, 1, 16, CRect(-100, -120, 100, 100)},
+        FactoryCase{44, CRect(0, 0, 0, 0), 1, 1, 44, CRect(-55, -11, 55, 13)},
+        FactoryCase{11, CRect(0, 0, 0, 0), 1, 1, 11, CRect(-11, -46, 11, 46)},
         // The square of the given width.
         FactoryCase{618, CRect(0, 0, 50, 10), 1, 1, 618, CRect(0, 0, 50, 50)},
         // An invalid zoom leaves the default uncorrected.

@@ -630,6 +630,36 @@ TEST_F(PrintOutput, HtmlPagesShowTheRecordCounters)
     EXPECT_EQ(m_tmpl.m_pCurrentPrintPage, nullptr);
 }
 
+// An image field and a colour block are pictures beside each record's page, not links to files
+// that are not there.
+TEST_F(PrintOutput, HtmlPagesLinkPicturesThatAreWritten)
+{
+    Data({"Name", "Ann", "Bob"});
+    CExtTabModel* pPage = AddPage(300, 200, u"[Name]");
+    for (CFODrawShape* pShape :
+         {pPage->AddNewShape(615, CRect(20, 50, 120, 150)), pPage->AddNewShape(632, CRect(150, 50, 250, 80))}) {
+        ASSERT_NE(pShape, nullptr);
+        pShape->SetPropString(P_ID_BIND_FIELD, u"Name");
+    }
+    m_view.WorkflowSteps[2] = 1;
+    Prop().m_strWebFolder = PoS(Path(QStringLiteral("web")));
+    Prop().m_strWebNamePattern = u"Report.html";
+    Prop().m_strWebImageFormat = u"PNG";
+    Run();
+    ASSERT_EQ(m_view.WrittenHtmlPages.GetSize(), 2);
+    for (const char* pszFile : {"Report_1.htm", "Report_2.htm"}) {
+        SCOPED_TRACE(pszFile);
+        const QString page =
+            QString::fromLatin1(PoRead(Path(QStringLiteral("web/Pellarion/") + QString::fromLatin1(pszFile))));
+        QStringList sources;
+        const QRegularExpression source(QStringLiteral("<img src=\"([^\"]*)\""));
+        for (const QRegularExpressionMatch& m : source.globalMatch(page))
+            sources << m.captured(1);
+        ASSERT_EQ(sources.size(), 2) << page.toStdString();
+        for (const QString& src : sources)
+            EXPECT_FALSE(QImage(Path(QStringLiteral("web/Pellarion/") + src)).isNull()) << src.toStdString();
+    }
+}
 
 // The index of a run: "nav.htm" links each written page, "View.htm" frames it beside the first.
 TEST_F(PrintOutput, HtmlIndexFilesLineByLine)
