@@ -59,6 +59,39 @@ TEST(PageFields, ClockFieldsHaveNoLeadingZeros)
     EXPECT_EQ(std::u16string(page.FormatFieldText().GetString()), u"File and Ext");
 }
 
+// A page of a program that names its own pages and files.
+class NamingPage : public ClockPage {
+public:
+    CString FormatPageNumber() override { return CString(u"iv"); }
+    CString FormatFileName() override { return CString(u"order.kbt"); }
+};
+
+TEST(PageFields, CodesTakeThePagesOwnTexts)
+{
+    NamingPage page;
+    EXPECT_EQ(std::u16string(page.ExpandPageFields(CString(u"&p / &f (&e)")).GetString()),
+              u"iv / order.kbt (File Extension)");
+}
+
+TEST(PageLabelFont, EndsOfTheRangesAreTaken)
+{
+    struct SizeCase {
+        float size;
+        int height;  // at 96 dpi
+    };
+    for (const SizeCase& c : {SizeCase{1.0f, 1}, SizeCase{1638.0f, 2184}}) {
+        CFODataModel page;
+        page.SetLabelFontPointSize(c.size, nullptr);
+        EXPECT_FLOAT_EQ(page.GetLabelFontPointSize(), c.size);
+        EXPECT_EQ(page.GetLabelFontHeight(), c.height) << c.size;
+    }
+    for (int nWeight : {0, 1000}) {
+        CFODataModel page;
+        page.SetLabelFontWeight(nWeight);
+        EXPECT_EQ(page.GetLabelFontWeight(), nWeight);
+    }
+}
+
 TEST(PageLabelFont, PointSizeOutsideRangeChangesNothing)
 {
     CFODataModel page;

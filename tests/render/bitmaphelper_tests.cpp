@@ -314,6 +314,96 @@ TEST(BitmapStrip, LoadsAFileAndReloadsIt)
     std::remove(path.c_str());
 }
 
+void DrawFirst(FOBitmapHelper& strip, CImageDC& dc, COLORREF crTint, BOOL bDither, BOOL bIndeterminate,
+               BOOL bShadow, CSize szDraw = CSize(0, 0))
+{
+    FODrawImageState ds;
+    ASSERT_TRUE(strip.DrawImage(ds, szDraw, FALSE));
+    EXPECT_TRUE(strip.DrawListImage(&dc, 0, 0, 0, crTint, bDither, FALSE, bIndeterminate, bShadow, FALSE));
+    strip.EndDraw(ds);
+}
+
+TEST(BitmapStrip, ShadowIsTheImagesOutlineInTheShadowColourThroughTheTint)
+{
+    // The toolbox's shadow copy: a button-face key around the picture.
+    const FOGlobalResources& g = FOGetGlobalResources();
+    ASSERT_EQ(g.m_crBtnFace, RGB(192, 192, 192));
+    ASSERT_EQ(g.m_crBtnShadow, RGB(128, 128, 128));
+    const COLORREF back = RGB(10, 20, 30);
+    struct Case {
+        COLORREF tint;
+        COLORREF expected;
+    };
+    const Case cases[] = {
+        {RGB(255, 255, 255), RGB(128, 128, 128)},
+        {RGB(0xBF, 0x8C, 0x59), RGB(128, 128, 0)},
+    };
+    for (const Case& c : cases) {
+        FOBitmapHelper strip;
+        CBitmap bm;
+        strip.SetBitmap(MakeStrip(bm, {RGB(40, 80, 120)}, g.m_crBtnFace), TRUE);
+        strip.SetMaskColor(g.m_crBtnFace);
+        CImageDC dc(20, 20, 96, back);
+        DrawFirst(strip, dc, c.tint, FALSE, FALSE, TRUE);
+        EXPECT_EQ(PixelAt(dc, 1, 1), back);
+        EXPECT_EQ(PixelAt(dc, 10, 10), c.expected) << std::hex << c.tint;
+    }
+}
+
+TEST(BitmapStrip, DitherAndIndeterminateHalftoneTheButtonFace)
+{
+    const FOGlobalResources& g = FOGetGlobalResources();
+    const COLORREF face = g.m_crBtnFace, hi = g.m_crBtnHilite, body = RGB(40, 80, 120), back = RGB(10, 20, 30);
+    const COLORREF half = RGB((GetRValue(face) + GetRValue(hi)) / 2, (GetGValue(face) + GetGValue(hi)) / 2,
+                              (GetBValue(face) + GetBValue(hi)) / 2);
+    const COLORREF kAny = COLORREF(-1);
+    struct Case {
+        const char* name;
+        BOOL dither, indeterminate;
+        CSize size;
+        COLORREF atFace, atBody;
+    };
+    const Case cases[] = {
+        {"dither", TRUE, FALSE, {0, 0}, half, kAny},
+        {"indeterminate", FALSE, TRUE, {0, 0}, half, g.m_crBtnShadow},
+        {"stretched: both dropped", TRUE, TRUE, {32, 30}, back, body},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FOBitmapHelper strip;
+        CBitmap bm;
+        strip.SetBitmap(MakeStrip(bm, {body}, face), TRUE);
+        CImageDC dc(40, 40, 96, back);
+        DrawFirst(strip, dc, RGB(255, 255, 255), c.dither, c.indeterminate, FALSE, c.size);
+        EXPECT_EQ(PixelAt(dc, 1, 1), c.atFace);
+        if (c.atBody != kAny)
+            EXPECT_EQ(PixelAt(dc, 10, 10), c.atBody);
+    }
+}
+
+TEST(BitmapStrip, AlphaFileIsPremultipliedAndStaysGreyThroughAReload)
+{
+    const std::string path = ::testing::TempDir() + "strip_alpha_test.png";
+    QImage img(32, 15, QImage::Format_ARGB32);
+    img.fill(qRgba(0, 255, 0, 128));
+    ASSERT_TRUE(img.save(QString::fromStdString(path), "PNG"));
+    FOBitmapHelper strip;
+    ASSERT_TRUE(strip.LoadFromFile(CString::FromUtf8(path).GetString()));
+    EXPECT_EQ(strip.GetDepth(), 32);
+    CImageDC dc(16, 15, 96, RGB(0, 0, 0));
+    DrawFirst(strip, dc, RGB(255, 255, 255), FALSE, FALSE, FALSE);
+    EXPECT_NEAR(GetGValue(PixelAt(dc, 5, 5)), 128, 2);  // half the green over black
+
+    EXPECT_TRUE(strip.GrayImages(100));
+    EXPECT_TRUE(strip.Reload());
+    EXPECT_EQ(strip.GetCount(), 2);
+    const QRgb q = strip.GetBitmapHandle()->GetImage()->pixel(3, 3);
+    EXPECT_GT(qGreen(q), 0);
+    EXPECT_EQ(qRed(q), qGreen(q));
+    EXPECT_EQ(qBlue(q), qGreen(q));
+    std::remove(path.c_str());
+}
+
 TEST(BitmapStrip, SharedDCsComeBackAfterCleanup)
 {
     FOBitmapHelperCleanup();

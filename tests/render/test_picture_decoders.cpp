@@ -531,6 +531,8 @@ std::vector<BYTE> MakeIco(int w, int bits, int type = 1, bool withAlpha = false)
     case 1: color[top * colorRow] = 0x80; break;
     case 4: color[top * colorRow] = 0x10; break;
     case 8: color[top * colorRow] = 1; break;
+    case 16: color[top * colorRow + 1] = 0x7C; break;  // 5-5-5 red
+    case 24: color[top * colorRow + 2] = 255; break;
     case 32:
         color[top * colorRow + 2] = 255;
         if (withAlpha)
@@ -575,7 +577,7 @@ TEST(FOImageIcon, ColourRowsAndMaskOfAFourBitIcon)
 TEST(FOImageIcon, IconsAreDrawnOnTheBackground)
 {
     TempDir dir;
-    for (int bits : {4, 8, 32}) {
+    for (int bits : {4, 8, 16, 24, 32}) {
         SCOPED_TRACE(bits);
         WriteBytes(dir.File("a.ico"), MakeIco(16, bits));
         CFOImageIcon icon;
@@ -605,6 +607,39 @@ TEST(FOImageIcon, IconsAreDrawnOnTheBackground)
     ASSERT_TRUE(icon.LoadIconFile(dir.Path("png.ico"), RGB(255, 255, 0)));
     EXPECT_EQ(icon.GetPixelColor(0, 3), RGB(10, 20, 30));
     EXPECT_EQ(icon.GetPixelColor(3, 0), RGB(255, 255, 0));
+}
+
+TEST(FOImageIcon, FirstImageOfASetIsDrawnWithTheTableItUses)
+{
+    // Image 1: 16 x 16 of 8 bits whose table holds only the 4 colours it uses; image 2: 32 x 32.
+    std::vector<BYTE> small = MakeIco(16, 8), large = MakeIco(32, 4);
+    small.erase(small.begin() + 22 + 40 + 4 * 4, small.begin() + 22 + 40 + 4 * 256);
+    Put32(small, 22 + 32, 4);
+    const std::size_t nSmall = small.size() - 22, nLarge = large.size() - 22;
+    std::vector<BYTE> ico(6 + 2 * 16, 0);
+    Put16(ico, 2, 1), Put16(ico, 4, 2);
+    Put32(ico, 6 + 8, nSmall), Put32(ico, 6 + 12, ico.size());
+    Put32(ico, 22 + 8, nLarge), Put32(ico, 22 + 12, ico.size() + nSmall);
+    ico.insert(ico.end(), small.begin() + 22, small.end());
+    ico.insert(ico.end(), large.begin() + 22, large.end());
+    TempDir dir;
+    WriteBytes(dir.File("two.ico"), ico);
+    int err = -1;
+    std::unique_ptr<FOIconSet> set = FOReadIconFile(dir.Path("two.ico"), &err);
+    ASSERT_TRUE(set);
+    ASSERT_EQ(set->images.size(), 2u);
+    EXPECT_EQ(set->images[0].nColorOffset, 40u + 4 * 4);
+
+    CFOImageIcon icon;
+    ASSERT_TRUE(icon.LoadIconFile(dir.Path("two.ico"), RGB(0, 200, 0)));
+    EXPECT_EQ(icon.GetWidth(), 16u);
+    EXPECT_EQ(icon.GetPixelColor(0, 15), RGB(255, 0, 0));
+    EXPECT_EQ(icon.GetPixelColor(1, 15), RGB(0, 0, 0));
+    CFOBitmap second;
+    ASSERT_TRUE(FOBitmapFromIconSet(&second, set.get(), 1, RGB(0, 200, 0)));
+    EXPECT_EQ(second.GetWidth(), 32u);
+    EXPECT_EQ(second.GetPixelColor(31, 0), RGB(0, 200, 0));
+    EXPECT_FALSE(FOBitmapFromIconSet(&second, set.get(), 2, 0));
 }
 
 TEST(FOImageIcon, BadIconsReportTheirError)
