@@ -258,6 +258,19 @@ TEST_F(InplaceEdit, CopyTakesTheWholeTextCutOnlyTheSelectionAndThePrivateFormatB
     EXPECT_FALSE(pEditor->CanPaste());
     EXPECT_FALSE(pEditor->Paste());
     EXPECT_EQ(Text(pEditor), CString(u"hlohello"));
+
+    // Shift+Insert pastes, refused alike; Shift+Delete cuts as Ctrl+X does.
+    pEditor->SetSel(0, 0);
+    QTest::keyClick(Widget(pEditor), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(Text(pEditor), CString(u"hlohello"));
+    pEditor->SetSel(0, 3);
+    QTest::keyClick(Widget(pEditor), Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(Text(pEditor), CString(u"hello"));
+    EXPECT_EQ(clipText(), CString(u"hlohello"));
+    EXPECT_FALSE(IsClipboardFormatAvailable(pEditor->GetPrivateFormat()));
+    pEditor->SetSel(5, 5);
+    QTest::keyClick(Widget(pEditor), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(Text(pEditor), CString(u"hellohlohello"));
 }
 
 TEST_F(InplaceEdit, AnEmptyEditorShowsItsPromptAndAnswersNoText)
