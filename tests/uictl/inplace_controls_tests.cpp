@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLocale>
 #include <QLineEdit>
 #include <QDate>
@@ -145,6 +146,14 @@ void IcPutClip(const std::vector<std::pair<UINT, CString>>& items)
         SetClipboardData(nFormat, h);
     }
     CloseClipboard();
+}
+
+// Text an input method commits to the widget.
+void IcCommit(QWidget* w, const char16_t* psz)
+{
+    QInputMethodEvent ev;
+    ev.setCommitString(QString::fromUtf16(psz));
+    QApplication::sendEvent(w, &ev);
 }
 
 DWORD g_nIcTick = 0;
@@ -505,10 +514,16 @@ TEST_F(InplaceControls, MaskedDateFieldTakesDigitsSkipsLiteralsAndCopiesEnteredC
     ASSERT_TRUE(edit.Create(&host, WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 40), 2242));
     ASSERT_TRUE(edit.SetText(u""));
     EXPECT_EQ(WindowTextOf(&edit), CString(u"----/--/--"));
+    // Text of an input method goes into the mask as typed.
+    edit.SetMaskSelection(0, 0);
+    IcCommit(W(&edit), u"19x99");
+    EXPECT_EQ(WindowTextOf(&edit), CString(u"1999/--/--"));
+    ASSERT_TRUE(edit.SetText(u""));
     edit.SetMaskSelection(0, 0);
     QTest::keyClicks(W(&edit), "2024x0131");
     EXPECT_EQ(WindowTextOf(&edit), CString(u"2024/01/31"));
     EXPECT_EQ(TextOf(&edit), CString(u"2024/01/31"));
+
     EXPECT_TRUE(g_icBeeps.empty()) << "a letter is dropped without a sound";
     QTest::keyClicks(W(&edit), "9");
     EXPECT_EQ(g_icBeeps, std::vector<UINT>{MB_ICONWARNING});
@@ -1856,6 +1871,19 @@ TEST_F(InplaceControls, RichEditorTakesPlainTextAsRtfAndGivesItBack)
     rich.GetPlainText(strText);
     EXPECT_EQ(strText.GetLength(), 10000);
     EXPECT_EQ(strText.Right(1), CString(u"x"));
+    // So does what an input method commits: up to the limit, and nothing while inactive.
+    rich.SetPlainText(CString(std::u16string(9999, u'x').c_str()));
+    e->moveCursor(QTextCursor::End);
+    IcCommit(e, u"\u4e2d\u6587");
+    rich.GetPlainText(strText);
+    EXPECT_EQ(strText.GetLength(), 10000);
+    EXPECT_EQ(strText.Right(1), CString(u"\u4e2d"));
+    rich.SetPlainText(u"ab");
+    rich.SetActive(FALSE);
+    IcCommit(e, u"\u4e2d");
+    rich.SetActive(TRUE);
+    rich.GetPlainText(strText);
+    EXPECT_EQ(strText, CString(u"ab"));
 }
 
 // Enter goes to the canvas until the canvas has drawn the editor, which then wants it; Ctrl+Enter
