@@ -1986,6 +1986,46 @@ TEST_F(InplaceControls, RichFieldOpensWithItsWholeTextSelected)
     }
 }
 
+// Keys the shape hands on before the editor has the focus: End and Home take the caret to an
+// end, Delete (without Ctrl or Shift) empties the text; each activates the editor.
+TEST_F(InplaceControls, RichKeysBeforeTheFocusMoveTheCaretOrEmptyTheText)
+{
+    CFORichEditControl rich(pShape);
+    const CRect rc(20, 20, 220, 60);
+    ASSERT_TRUE(rich.Create(&host, 2234, WS_CHILD | ES_MULTILINE, &rc));
+    struct Case {
+        UINT nKey;
+        bool bCtrl;
+        BOOL bHandled;
+        const char16_t* pszAfter;
+        int nCaret;
+    };
+    const Case cases[] = {
+        {VK_END, false, TRUE, u"abc", 3},
+        {VK_HOME, false, TRUE, u"abc", 0},
+        {VK_DELETE, false, TRUE, u"", 0},
+        {VK_DELETE, true, FALSE, u"abc", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nKey << " ctrl " << c.bCtrl);
+        rich.SetPlainText(u"abc");
+        rich.SetSel(1, 1);
+        rich.SetModified(FALSE);
+        rich.SetActive(FALSE);
+        AfxSetKeyState(VK_CONTROL, c.bCtrl);
+        AfxSetKeyState(VK_SHIFT, FALSE);
+        EXPECT_EQ(rich.OnKeyDown(c.nKey, 1, 0), c.bHandled);
+        AfxSetKeyState(VK_CONTROL, FALSE);
+        EXPECT_EQ(rich.IsActive() != FALSE, c.bHandled != FALSE);
+        rich.SetActive(TRUE);
+        CString strText;
+        rich.GetPlainText(strText);
+        EXPECT_EQ(strText, CString(c.pszAfter));
+        EXPECT_EQ(rich.GetTextEdit()->textCursor().position(), c.nCaret);
+        EXPECT_EQ(rich.IsModified() != FALSE, c.nKey == VK_DELETE && c.bHandled);
+    }
+}
+
 // Without a selection a copy gives the whole text as plain text and no RTF; with one, both.
 TEST_F(InplaceControls, RichCopyWithoutASelectionTakesTheWholeText)
 {
