@@ -753,9 +753,12 @@ bool CFOInplaceEdit::OnEditInputMethod(QInputMethodEvent* pEvent)
 {
     if (m_bPassing || !GetWindow() || (pEvent->commitString().isEmpty() && pEvent->preeditString().isEmpty()))
         return false;
-    // Composing ends the prompt as a key does.
-    if (m_bActive)
-        RemovePrompt();
+    // Composing ends the prompt as a key does. The prompt is only the edit's placeholder: its
+    // text is not set again, which would cancel the composition.
+    if (m_bActive && m_bPromptShown) {
+        m_bPromptShown = FALSE;
+        ShowPromptLook(false);
+    }
     if (pEvent->commitString().isEmpty() || pEvent->replacementLength() != 0)
         return false;
     // The committed text is typed text: each character takes the way of a typed key (the
