@@ -523,7 +523,6 @@ TEST_F(InplaceControls, MaskedDateFieldTakesDigitsSkipsLiteralsAndCopiesEnteredC
     QTest::keyClicks(W(&edit), "2024x0131");
     EXPECT_EQ(WindowTextOf(&edit), CString(u"2024/01/31"));
     EXPECT_EQ(TextOf(&edit), CString(u"2024/01/31"));
-
     EXPECT_TRUE(g_icBeeps.empty()) << "a letter is dropped without a sound";
     QTest::keyClicks(W(&edit), "9");
     EXPECT_EQ(g_icBeeps, std::vector<UINT>{MB_ICONWARNING});
