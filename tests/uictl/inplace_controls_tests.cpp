@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLocale>
 #include <QLineEdit>
 #include <QDate>
@@ -145,6 +146,14 @@ void IcPutClip(const std::vector<std::pair<UINT, CString>>& items)
         SetClipboardData(nFormat, h);
     }
     CloseClipboard();
+}
+
+// Text an input method commits to the widget.
+void IcCommit(QWidget* w, const char16_t* psz)
+{
+    QInputMethodEvent ev;
+    ev.setCommitString(QString::fromUtf16(psz));
+    QApplication::sendEvent(w, &ev);
 }
 
 DWORD g_nIcTick = 0;
@@ -505,6 +514,11 @@ TEST_F(InplaceControls, MaskedDateFieldTakesDigitsSkipsLiteralsAndCopiesEnteredC
     ASSERT_TRUE(edit.Create(&host, WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 40), 2242));
     ASSERT_TRUE(edit.SetText(u""));
     EXPECT_EQ(WindowTextOf(&edit), CString(u"----/--/--"));
+    // Text of an input method goes into the mask as typed.
+    edit.SetMaskSelection(0, 0);
+    IcCommit(W(&edit), u"19x99");
+    EXPECT_EQ(WindowTextOf(&edit), CString(u"1999/--/--"));
+    ASSERT_TRUE(edit.SetText(u""));
     edit.SetMaskSelection(0, 0);
     QTest::keyClicks(W(&edit), "2024x0131");
     EXPECT_EQ(WindowTextOf(&edit), CString(u"2024/01/31"));
@@ -1856,6 +1870,19 @@ TEST_F(InplaceControls, RichEditorTakesPlainTextAsRtfAndGivesItBack)
     rich.GetPlainText(strText);
     EXPECT_EQ(strText.GetLength(), 10000);
     EXPECT_EQ(strText.Right(1), CString(u"x"));
+    // So does what an input method commits: up to the limit, and nothing while inactive.
+    rich.SetPlainText(CString(std::u16string(9999, u'x').c_str()));
+    e->moveCursor(QTextCursor::End);
+    IcCommit(e, u"\u4e2d\u6587");
+    rich.GetPlainText(strText);
+    EXPECT_EQ(strText.GetLength(), 10000);
+    EXPECT_EQ(strText.Right(1), CString(u"\u4e2d"));
+    rich.SetPlainText(u"ab");
+    rich.SetActive(FALSE);
+    IcCommit(e, u"\u4e2d");
+    rich.SetActive(TRUE);
+    rich.GetPlainText(strText);
+    EXPECT_EQ(strText, CString(u"ab"));
 }
 
 // Enter goes to the canvas until the canvas has drawn the editor, which then wants it; Ctrl+Enter
@@ -1955,6 +1982,46 @@ TEST_F(InplaceControls, RichFieldOpensWithItsWholeTextSelected)
         CString strText;
         ASSERT_TRUE(reader.ConvertRtfToText(strText, nullptr));
         EXPECT_EQ(strText, CString(u"new"));
+    }
+}
+
+// Keys the shape hands on before the editor has the focus: End and Home take the caret to an
+// end, Delete (without Ctrl or Shift) empties the text; each activates the editor.
+TEST_F(InplaceControls, RichKeysBeforeTheFocusMoveTheCaretOrEmptyTheText)
+{
+    CFORichEditControl rich(pShape);
+    const CRect rc(20, 20, 220, 60);
+    ASSERT_TRUE(rich.Create(&host, 2234, WS_CHILD | ES_MULTILINE, &rc));
+    struct Case {
+        UINT nKey;
+        bool bCtrl;
+        BOOL bHandled;
+        const char16_t* pszAfter;
+        int nCaret;
+    };
+    const Case cases[] = {
+        {VK_END, false, TRUE, u"abc", 3},
+        {VK_HOME, false, TRUE, u"abc", 0},
+        {VK_DELETE, false, TRUE, u"", 0},
+        {VK_DELETE, true, FALSE, u"abc", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nKey << " ctrl " << c.bCtrl);
+        rich.SetPlainText(u"abc");
+        rich.SetSel(1, 1);
+        rich.SetModified(FALSE);
+        rich.SetActive(FALSE);
+        AfxSetKeyState(VK_CONTROL, c.bCtrl);
+        AfxSetKeyState(VK_SHIFT, FALSE);
+        EXPECT_EQ(rich.OnKeyDown(c.nKey, 1, 0), c.bHandled);
+        AfxSetKeyState(VK_CONTROL, FALSE);
+        EXPECT_EQ(rich.IsActive() != FALSE, c.bHandled != FALSE);
+        rich.SetActive(TRUE);
+        CString strText;
+        rich.GetPlainText(strText);
+        EXPECT_EQ(strText, CString(c.pszAfter));
+        EXPECT_EQ(rich.GetTextEdit()->textCursor().position(), c.nCaret);
+        EXPECT_EQ(rich.IsModified() != FALSE, c.nKey == VK_DELETE && c.bHandled);
     }
 }
 

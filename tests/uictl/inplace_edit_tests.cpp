@@ -14,8 +14,10 @@
 
 #include "../support/xdisplay_tools.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QWindow>
@@ -258,6 +260,19 @@ TEST_F(InplaceEdit, CopyTakesTheWholeTextCutOnlyTheSelectionAndThePrivateFormatB
     EXPECT_FALSE(pEditor->CanPaste());
     EXPECT_FALSE(pEditor->Paste());
     EXPECT_EQ(Text(pEditor), CString(u"hlohello"));
+
+    // Shift+Insert pastes, refused alike; Shift+Delete cuts as Ctrl+X does.
+    pEditor->SetSel(0, 0);
+    QTest::keyClick(Widget(pEditor), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(Text(pEditor), CString(u"hlohello"));
+    pEditor->SetSel(0, 3);
+    QTest::keyClick(Widget(pEditor), Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(Text(pEditor), CString(u"hello"));
+    EXPECT_EQ(clipText(), CString(u"hlohello"));
+    EXPECT_FALSE(IsClipboardFormatAvailable(pEditor->GetPrivateFormat()));
+    pEditor->SetSel(5, 5);
+    QTest::keyClick(Widget(pEditor), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(Text(pEditor), CString(u"hellohlohello"));
 }
 
 TEST_F(InplaceEdit, AnEmptyEditorShowsItsPromptAndAnswersNoText)
@@ -291,6 +306,57 @@ TEST_F(InplaceEdit, AnEmptyEditorShowsItsPromptAndAnswersNoText)
     CFOInplaceEdit plain(pShape);
     EXPECT_EQ(plain.GetPromptColor(), RGB(119, 121, 118));
     EXPECT_TRUE(plain.GetPromptText().IsEmpty());
+}
+
+// What an input method commits (composed letters, Chinese) is typed text: it replaces the
+// prompt, keeps within the limit and becomes the caption.
+TEST_F(InplaceEdit, TextFromAnInputMethodIsTypedText)
+{
+    auto* pBox = new CFOEditBoxShape;
+    FOPPointList points;
+    for (CPoint pt : {CPoint(40, 150), CPoint(240, 150), CPoint(240, 190), CPoint(40, 190)})
+        points.Add(pt);
+    pBox->CreateFromPoints(points, u"");
+    pBox->SetPromptText(u"Your name");
+    page.AddShape(pBox);
+    auto commit = [](QWidget* w, const char16_t* psz) {
+        QInputMethodEvent ev;
+        ev.setCommitString(QString::fromUtf16(psz));
+        QApplication::sendEvent(w, &ev);
+    };
+    struct Case {
+        DWORD dwStyle;
+        int nLimit;
+        const char16_t* pszCommit;
+        const char16_t* pszAfter;
+    };
+    const Case cases[] = {
+        {ES_AUTOHSCROLL, 0, u"\u4e2d\u6587", u"\u4e2d\u6587"},
+        {ES_MULTILINE | ES_WANTRETURN, 0, u"\u00e9", u"\u00e9"},
+        {ES_AUTOHSCROLL, 3, u"\u4e2d\u6587\u5b57\u4f53", u"\u4e2d\u6587\u5b57"},
+        {ES_MULTILINE | ES_WANTRETURN, 3, u"\u4e2d\u6587\u5b57\u4f53", u"\u4e2d\u6587\u5b57"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.dwStyle << " limit " << c.nLimit);
+        CFOInplaceEdit editor(pBox);
+        ASSERT_TRUE(editor.Create(&host, WS_CHILD | WS_VISIBLE | c.dwStyle, CRect(10, 10, 200, 40), 2234));
+        if (c.nLimit)
+            editor.GetEdit()->LimitText(c.nLimit);
+        commit(editor.GetWindow()->GetWidget(), c.pszCommit);
+        EXPECT_FALSE(editor.IsPromptShown());
+        EXPECT_EQ(Text(&editor), CString(c.pszAfter));
+    }
+
+    // The caption of a new shape, typed through an input method.
+    CFODrawShape* pEmpty = IeNewRect(CRect(40, 200, 240, 240), u"");
+    page.AddShape(pEmpty);
+    ASSERT_TRUE(pEmpty->StartTextEdit(&core, 0, 0));
+    auto* pEditor = dynamic_cast<CFOInplaceEdit*>(pEmpty->GetInplaceEditor());
+    ASSERT_NE(pEditor, nullptr);
+    commit(Widget(pEditor), u"\u4e2d");
+    pEmpty->ApplyEditText();
+    pEmpty->EndTextEdit();
+    EXPECT_EQ(pEmpty->GetCaptionText(), CString(u"\u4e2d"));
 }
 
 TEST_F(InplaceEdit, ShapesThatDrawTheirOwnCaptionPlaceTheEditorWhenDrawn)

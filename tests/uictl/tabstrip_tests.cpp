@@ -424,6 +424,15 @@ TEST_F(IconStrip, CaptionsFitInFullOrShrinkFromTheWidest)
     // Less room than the icons take: no captions at all.
     m_strip.FitTextToLength(nFull, nIcons, nIcons);
     EXPECT_FALSE(m_strip.GetShowText());
+
+    // From room for everything straight to none: every hidden caption of three characters or
+    // more has its tooltip.
+    m_strip.FitTextToLength(nFull, nIcons, nFull + 12);
+    m_strip.FitTextToLength(nFull, nIcons, nIcons);
+    EXPECT_FALSE(m_strip.GetShowText());
+    m_strip.GetTabRect(1, &rc);
+    EXPECT_EQ(m_strip.OnToolHitTest(rc.CenterPoint(), strTip), 2);
+    EXPECT_EQ(strTip.ToUtf8(), "Beta");
 }
 
 TEST_F(IconStrip, ANarrowStripCutsCaptionsUntilTheyFit)
@@ -559,6 +568,113 @@ TEST_F(IconStrip, DisabledTabsAreDrawnEmbossed)
         }
     EXPECT_EQ(nText, 0);  // no plain black caption
     EXPECT_GT(nHilite, 0);
+}
+
+namespace {
+
+// A strip on one side with two tabs, drawn; its client picture.
+QImage IconStripPicture(CWnd& owner, DWORD dwSide, BOOL bFlat, BOOL bNoPageFrame, COLORREF crBack, CFOTabWndBuddy& strip)
+{
+    const bool bSide = dwSide == CFOTabWndBuddy::kLeft || dwSide == CFOTabWndBuddy::kRight;
+    const CRect rc(0, 0, bSide ? 40 : 300, bSide ? 300 : 40);
+    if (!strip.Create(WS_VISIBLE | dwSide, rc, &owner, 52514))
+        return QImage();
+    strip.SetBackgroundColor(crBack, FALSE);
+    strip.SetFlatLook(bFlat, FALSE);
+    strip.SetNoPageFrame(bNoPageFrame, FALSE);
+    strip.AppendTab(nullptr, CString(u"Alpha"), nullptr);
+    strip.AppendTab(nullptr, CString(u"Beta"), nullptr);
+    strip.RecalcLayout();
+    owner.ShowWindow(SW_SHOW);
+    strip.Invalidate();
+    strip.UpdateWindow();
+    QImage img;
+    strip.GrabClient(img);
+    return img;
+}
+
+COLORREF IconStripPixel(const QImage& img, int x, int y)
+{
+    const QRgb p = img.pixel(x, y);
+    return RGB(qRed(p), qGreen(p), qBlue(p));
+}
+
+}  // namespace
+
+// Tabs are lit from the top left: highlight on the sides facing up or left, black with a shadow
+// line inside on those facing down or right; the side towards the pages stays open.
+TEST_F(IconStrip, TabOutlinesAreLitFromTheTopLeft)
+{
+    const FOGlobalResources& g = FOGetGlobalResources();
+    const COLORREF H = g.m_crBtnHilite, S = g.m_crBtnShadow, K = RGB(0, 0, 0);
+    for (DWORD dwSide : {CFOTabWndBuddy::kTop, CFOTabWndBuddy::kBottom, CFOTabWndBuddy::kLeft, CFOTabWndBuddy::kRight}) {
+        SCOPED_TRACE(dwSide);
+        CFOTabWndBuddy strip;
+        const QImage img = IconStripPicture(m_owner, dwSide, FALSE, FALSE, GetSysColor(COLOR_BTNFACE), strip);
+        ASSERT_FALSE(img.isNull());
+        CRect r;
+        strip.GetTabRect(1, &r);
+        if (dwSide == CFOTabWndBuddy::kBottom)
+            r.right -= 1;
+        if (dwSide == CFOTabWndBuddy::kRight)
+            r.bottom -= 2;
+        const CPoint c = r.CenterPoint();
+        struct Side {
+            DWORD dwOpenOn;  // the strip side for which this side is the open one
+            CPoint pt, inside;
+            COLORREF cr, crInside;
+        };
+        const Side sides[] = {
+            {CFOTabWndBuddy::kRight, CPoint(r.left, c.y), CPoint(r.left + 1, c.y), H, 0},
+            {CFOTabWndBuddy::kBottom, CPoint(c.x, r.top), CPoint(c.x, r.top + 1), H, 0},
+            {CFOTabWndBuddy::kLeft, CPoint(r.right - 1, c.y), CPoint(r.right - 2, c.y), K, S},
+            {CFOTabWndBuddy::kTop, CPoint(c.x, r.bottom - 1), CPoint(c.x, r.bottom - 2), K, S},
+        };
+        for (const Side& s : sides) {
+            if (s.dwOpenOn == dwSide)
+                continue;
+            SCOPED_TRACE(testing::Message() << "at " << s.pt.x << "," << s.pt.y);
+            EXPECT_EQ(IconStripPixel(img, s.pt.x, s.pt.y), s.cr);
+            if (s.cr == K) {
+                EXPECT_EQ(IconStripPixel(img, s.inside.x, s.inside.y), s.crInside);
+            }
+        }
+    }
+}
+
+// The edge along the pages: four one-pixel lines across the strip, by side, flat look and page
+// frame; lines not drawn show the background.
+TEST_F(IconStrip, ThePageEdgeRunsAcrossTheStripInItsColours)
+{
+    const FOGlobalResources& g = FOGetGlobalResources();
+    const COLORREF F = g.m_crBtnFace, H = g.m_crBtnHilite, S = g.m_crBtnShadow, K = RGB(0, 0, 0), B = RGB(1, 2, 3);
+    struct Case {
+        DWORD dwSide;
+        BOOL bFlat, bNoPageFrame;
+        std::vector<COLORREF> lines;  // from the top (or left) one
+    };
+    const Case cases[] = {
+        {CFOTabWndBuddy::kBottom, FALSE, FALSE, {F, F, S, K}}, {CFOTabWndBuddy::kBottom, FALSE, TRUE, {H, F, S, K}},
+        {CFOTabWndBuddy::kBottom, TRUE, FALSE, {B, B, F, K}},  {CFOTabWndBuddy::kBottom, TRUE, TRUE, {H, F, F, K}},
+        {CFOTabWndBuddy::kTop, FALSE, FALSE, {H, F, F, F}},    {CFOTabWndBuddy::kTop, TRUE, FALSE, {K, B, B, B}},
+        {CFOTabWndBuddy::kTop, FALSE, TRUE, {H, F, S, K}},     {CFOTabWndBuddy::kTop, TRUE, TRUE, {K, B, S, K}},
+        {CFOTabWndBuddy::kLeft, FALSE, FALSE, {H, F, F, F}},   {CFOTabWndBuddy::kRight, FALSE, TRUE, {H, F, S, K}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "side " << c.dwSide << " flat " << c.bFlat << " no frame " << c.bNoPageFrame);
+        CFOTabWndBuddy strip;
+        const QImage img = IconStripPicture(m_owner, c.dwSide, c.bFlat, c.bNoPageFrame, B, strip);
+        ASSERT_FALSE(img.isNull());
+        const int w = img.width(), h = img.height();
+        for (int i = 0; i < 4; ++i) {
+            // Past the tabs, at the far end of the strip.
+            const CPoint pt = c.dwSide == CFOTabWndBuddy::kBottom ? CPoint(w - 5, i)
+                              : c.dwSide == CFOTabWndBuddy::kTop  ? CPoint(w - 5, h - 4 + i)
+                              : c.dwSide == CFOTabWndBuddy::kLeft ? CPoint(w - 4 + i, h - 5)
+                                                                  : CPoint(i, h - 5);
+            EXPECT_EQ(IconStripPixel(img, pt.x, pt.y), c.lines[static_cast<size_t>(i)]) << i;
+        }
+    }
 }
 
 // ---- Real windows on an X server: the template library's tab control and the tree.

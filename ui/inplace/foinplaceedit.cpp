@@ -10,6 +10,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
@@ -50,6 +51,8 @@ protected:
             const UINT nChar = ui::VirtualKeyFromQt(ke->key(), static_cast<unsigned>(ke->modifiers()));
             return m_pOwner->OfferToCanvas(WM_KEYUP, nChar, 0) != FALSE;
         }
+        case QEvent::InputMethod:
+            return m_pOwner->OnEditInputMethod(static_cast<QInputMethodEvent*>(ev));
         case QEvent::MouseButtonPress:
             m_pOwner->OnEditMousePress();
             return false;
@@ -744,6 +747,32 @@ bool CFOInplaceEdit::OnEditKey(QKeyEvent* pEvent)
             m_pShape->Invalidate();
     }
     return true;
+}
+
+bool CFOInplaceEdit::OnEditInputMethod(QInputMethodEvent* pEvent)
+{
+    if (m_bPassing || !GetWindow() || (pEvent->commitString().isEmpty() && pEvent->preeditString().isEmpty()))
+        return false;
+    // Composing ends the prompt as a key does. The prompt is only the edit's placeholder: its
+    // text is not set again, which would cancel the composition.
+    if (m_bActive && m_bPromptShown) {
+        m_bPromptShown = FALSE;
+        ShowPromptLook(false);
+    }
+    if (pEvent->commitString().isEmpty() || pEvent->replacementLength() != 0)
+        return false;
+    // The committed text is typed text: each character takes the way of a typed key (the
+    // editor's filter and its limit); what is still being composed goes on to the edit.
+    std::weak_ptr<int> alive = m_pAlive;
+    const QString strCommit = pEvent->commitString();
+    for (const QChar c : strCommit) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        OnEditKey(&key);
+        if (alive.expired())
+            return true;
+    }
+    pEvent->setCommitString(QString());
+    return false;
 }
 
 void CFOInplaceEdit::OnEditMousePress() { RemovePrompt(); }

@@ -96,6 +96,8 @@ protected:
     friend class EditWnd;
     // A key press of the window; TRUE when it was dealt with here (the widget sees it no more).
     virtual bool OnEditKey(class QKeyEvent* pEvent);
+    // Text of an input method; TRUE when it was dealt with here.
+    virtual bool OnEditInputMethod(class QInputMethodEvent* pEvent);
     virtual void OnEditMousePress();
     virtual void OnEditFocusOut();
     virtual void OnEditFocusIn() {}

@@ -10,6 +10,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -67,6 +68,9 @@ protected:
             const UINT nChar = ui::VirtualKeyFromQt(ke->key(), static_cast<unsigned>(ke->modifiers()));
             return m_pOwner->OfferToCanvas(WM_KEYUP, nChar) != FALSE;
         }
+        case QEvent::InputMethod:
+            m_pOwner->OnWindowInputMethod(static_cast<QInputMethodEvent*>(ev));
+            return false;
         case QEvent::FocusOut:
             m_pOwner->OnWindowFocusOut();
             return false;
@@ -821,6 +825,26 @@ bool CFORichEditControl::OnWindowKey(UINT nChar, bool bCtrl, bool bShift, const 
     }
     (void)alive;
     return false;
+}
+
+void CFORichEditControl::OnWindowInputMethod(QInputMethodEvent* pEvent)
+{
+    QTextEdit* e = GetTextEdit();
+    const QString strCommit = pEvent->commitString();
+    if (!e || strCommit.isEmpty())
+        return;
+    // Committed text is typed text: none while inactive or read-only, none past the limit.
+    int nRoom = 0;
+    if (IsActive() && !(m_dwStyle & kRichReadOnly)) {
+        const QTextCursor c = e->textCursor();
+        nRoom = kFORichEditMaxChars - (PlainLength() - (c.selectionEnd() - c.selectionStart()));
+    }
+    if (strCommit.size() <= nRoom)
+        return;
+    int nTake = std::max(0, nRoom);
+    if (nTake > 0 && strCommit.at(nTake - 1).isHighSurrogate())
+        --nTake;
+    pEvent->setCommitString(strCommit.left(nTake), pEvent->replacementStart(), pEvent->replacementLength());
 }
 
 void CFORichEditControl::OnWindowFocusOut()

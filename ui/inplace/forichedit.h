@@ -92,6 +92,8 @@ protected:
     friend class InputFilter;
     // A key press of the window; TRUE when it was dealt with here.
     bool OnWindowKey(UINT nChar, bool bCtrl, bool bShift, const CString& strTyped);
+    // Cuts text an input method commits to what typing may add.
+    void OnWindowInputMethod(class QInputMethodEvent* pEvent);
     void OnWindowFocusOut();
     int PlainLength();
     BOOL OfferToCanvas(UINT nMessage, UINT nChar);

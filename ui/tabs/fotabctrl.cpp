@@ -305,11 +305,12 @@ void CFOTabWndBuddy::FitTextToLength(int nFullLength, int nIconLength, int nAvai
     int nDotted = 0, nIcons = 0;
     MeasureAllTabs(nDotted, nIcons, FALSE);
     const BOOL bDotted = nDotted > nAvailable - 12;
-    if (!bDotted)
-        for (CFOTabCtrlObject* p : m_tabs) {
+    for (CFOTabCtrlObject* p : m_tabs) {
+        if (!bDotted)
             p->m_strDisplay = p->m_strFull;
-            p->m_bShortened = 0;
-        }
+        // A dotted caption is a cut one, also where no captions are shown (its tooltip).
+        p->m_bShortened = p->m_strDisplay != p->m_strFull;
+    }
     m_bShowText = nAvailable > nIconLength;
     if (nAvailable <= 0 || !bDotted)
         return;
@@ -743,14 +744,18 @@ void CFOTabWndBuddy::DrawTab(CDC* pDC, int nIndex)
     pDC->Polygon(pts, 6);
     pDC->SelectObject(pOldPen);
     pDC->SelectObject(pOldBrush);
-    // Outline: the five outer segments, lit from the top left.
+    // Outline: the five outer segments, lit from the top left: a segment that faces right or
+    // down is dark, with a shadow line inside it. The points run clockwise on screen for strips
+    // above and right of the pages, anticlockwise for the others.
+    const BOOL bClockwise = dwSide == kTop || dwSide == kRight;
     for (int i = 0; i < 5; ++i) {
         const POINT a = pts[i], z = pts[i + 1];
-        const BOOL bDark = z.x > a.x ? (z.y > a.y || (z.y == a.y && (dwSide == kBottom))) : z.y > a.y && dwSide == kRight;
+        const int nx = bClockwise ? z.y - a.y : a.y - z.y, ny = bClockwise ? a.x - z.x : z.x - a.x;
+        const BOOL bDark = nx > 0 || ny > 0;
         CPen* pPen = m_bFlatLook ? m_pFlatPen.get() : bDark ? m_pBlackPen2.get() : m_pHilitePen.get();
         TcLine(pDC, pPen, a.x, a.y, z.x, z.y);
         if (bDark && !m_bFlatLook) {
-            const int dx = dwSide == kRight ? -1 : 0, dy = dwSide == kBottom ? -1 : 0;
+            const int dx = nx > 0 ? -1 : nx < 0 ? 1 : 0, dy = ny > 0 ? -1 : ny < 0 ? 1 : 0;
             TcLine(pDC, m_pShadowPen.get(), a.x + dx, a.y + dy, z.x + dx, z.y + dy);
         }
     }
