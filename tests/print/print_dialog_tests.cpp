@@ -1105,6 +1105,13 @@ TEST_F(PrintWindows, PaperBinAndTrayLookups)
     EXPECT_EQ(PdU8(trays.GetTrayNameById(7)), "");  // a tray the printer does not report
     EXPECT_EQ(trays.FindTrayIdByName(u"System Default"), -1);
     EXPECT_EQ(trays.FindTrayIdByName(u"Upper tray"), -1);
+    // A page takes a tray the printer reports (here only its default); any other leaves it.
+    trays.AddPage(u"Page", 3);
+    const std::pair<int, int> picks[] = {{7, 3}, {-1, -1}, {7, -1}};  // picked, then the page's
+    for (const auto& [nPicked, nTray] : picks) {
+        trays.SetGridPageTray(0, nPicked);
+        EXPECT_EQ(trays.GetGridPageTray(0), nTray) << nPicked;
+    }
 
     const std::tuple<int, int, int, int> scopes[] = {
         {CZelPageSetupDlg::kScopeCurrent, 2, 2, 2}, {CZelPageSetupDlg::kScopeForward, 2, 2, 4}, {CZelPageSetupDlg::kScopeAll, 2, 0, 4}};

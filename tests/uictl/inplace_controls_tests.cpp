@@ -978,6 +978,26 @@ TEST_F(CalcScript, KeysLieInSixRowsAndTheMouseClicksThem)
     BITMAP bm{};
     pEnter->GetBitmap(&bm);
     EXPECT_EQ(bm.bmWidth, 34);
+    // Drawn, the key shows that picture's ink (its white lets the key show through).
+    {
+        CRect rcClient;
+        calc.GetClientRect(&rcClient);
+        CImageDC dc(rcClient.Width(), rcClient.Height());
+        calc.Draw(&dc);
+        const QImage& pic = *pEnter->GetImage();
+        std::vector<QPoint> ink;
+        for (int j = 0; j < pic.height(); ++j)
+            for (int i = 0; i < pic.width(); ++i)
+                if (pic.pixel(i, j) == qRgb(0, 0, 0))
+                    ink.push_back(QPoint(i, j));
+        ASSERT_FALSE(ink.empty());
+        bool bShown = false;
+        for (int y = rcEnter.top; y + pic.height() <= rcEnter.bottom && !bShown; ++y)
+            for (int x = rcEnter.left; x + pic.width() <= rcEnter.right && !bShown; ++x)
+                bShown = std::all_of(ink.begin(), ink.end(),
+                                     [&](const QPoint& p) { return dc.GetPixel(x + p.x(), y + p.y()) == RGB(0, 0, 0); });
+        EXPECT_TRUE(bShown);
+    }
     auto click = [&](int nKey, int nReleaseKey) {
         calc.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(CRect(*calc.GetKey(nKey)->GetRect()).CenterPoint().x,
                                                                   CRect(*calc.GetKey(nKey)->GetRect()).CenterPoint().y));
