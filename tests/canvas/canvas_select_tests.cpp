@@ -643,6 +643,19 @@ TEST_F(CanvasSelect, EndOfAPressOnASelectedShape)
     }
 }
 
+// Deleting the selection leaves the delete-protected shapes and is one undo step.
+TEST_F(CanvasSelect, DeletingTheSelectionKeepsProtectedShapes)
+{
+    auto shapes = AddRow(3);
+    shapes[1]->SetPropBool(P_ID_DELETEPROTECT, TRUE);
+    core.SelectAllShapes();
+    core.DeleteSelection();
+    ASSERT_EQ(page.GetShapeCount(), 1);
+    EXPECT_EQ(page.GetShapeAt(0), shapes[1]);
+    ASSERT_NE(page.GetHistory().UndoAction(), nullptr);
+    EXPECT_EQ(page.GetShapeCount(), 3);
+}
+
 // The union of the selected shapes' extra rectangles; none for an empty selection.
 TEST_F(CanvasSelect, ExtraRectangleOfTheSelection)
 {
