@@ -320,6 +320,8 @@ public:
 
     virtual int CountSelectableShapes();
     virtual void ClearSelectionAndRefresh();
+    // Deletes the selected shapes that may be deleted, as one step.
+    virtual void DeleteSelection();
     virtual void SelectAllShapes();
     virtual int ReplaceSelectionByArray(FOPContainer* pShapes);
     virtual void ReplaceSelectionByList(CFOCompList* pShapes, const BOOL* pbInvalidate);

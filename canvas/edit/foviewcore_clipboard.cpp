@@ -666,9 +666,7 @@ void CFOViewCore::OnEditCut()
     CollectSelectedShapes(&shapes);
     CopyShapesToClipboard(&shapes);
     ClpReleaseAll(shapes);
-    CFOCompList removed;
-    CollectDeletableSelection(&removed);
-    DeleteShapes(&removed);
+    DeleteSelection();
     m_ptPasteAt = CPoint(-1, -1);
     const CPoint step = GetPasteOffsetStep();
     m_sizePasteOffset = CSize(step.x, step.y);
@@ -683,9 +681,7 @@ void CFOViewCore::OnEditClear()
     if (!m_pModel || !m_pModel->IsDesignMode() || ClpRemoveSelectedPort(*this))
         return;
     ClpWait wait;
-    CFOCompList removed;
-    CollectDeletableSelection(&removed);
-    DeleteShapes(&removed);
+    DeleteSelection();
 }
 
 void CFOViewCore::OnEditPaste()

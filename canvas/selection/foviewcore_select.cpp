@@ -553,6 +553,13 @@ void CFOViewCore::ClearSelectionAndRefresh()
     RefreshShapeList(&old, CPoint(0, 0));
 }
 
+void CFOViewCore::DeleteSelection()
+{
+    CFOCompList removed;
+    CollectDeletableSelection(&removed);
+    DeleteShapes(&removed);
+}
+
 void CFOViewCore::SelectAllShapes()
 {
     if (m_pModel)

@@ -9,6 +9,7 @@
 #include "property/fopropids.h"
 #include "shape/fodrawshape.h"
 #include "shape/foshapehandle.h"
+#include "table/fotableshape.h"
 #include "wnd.h"
 
 #include <QCursor>
@@ -496,6 +497,13 @@ public:
     BOOL IsHorizontalSegment(int nIndex) override { return nIndex == 1; }
 };
 
+// A link with control points that is no corner link.
+class HxPlainLink : public TaggedShape, public FOCornerLinkOps {
+public:
+    using TaggedShape::TaggedShape;
+    BOOL IsTurnCornerLink() override { return FALSE; }
+};
+
 // The cursors a hover sets (empty: the cursor is kept) and its answer, for a device point.
 TEST(CanvasHover, CursorTable)
 {
@@ -537,6 +545,40 @@ TEST(CanvasHover, CursorTable)
         pOwner->UpdateBounds();
         pPort->OffsetShape(c.x - 2, c.y - 2);
         return c;
+    };
+    // A control point of a selected link at (250, 150).
+    auto linkPoint = [](HxPage& t, TaggedShape* p, BOOL bLock) {
+        t.page.AddShape(p);
+        t.core.AddToSelection(p);
+        p->SetPropBool(P_ID_LOCK, bLock);
+        t.core.m_linkControlHandles.RemoveAll();
+        t.core.m_linkControlHandles.AddHandle(new CFOShapeHandle(CPoint(250, 150), FO_HANDLE_VERTEX));
+        return CPoint(251, 151);
+    };
+    // A table of 3 x 3 cells of 50 x 20 from (20, 30).
+    auto table = [](HxPage& t, const CPoint& pt) {
+        auto* pTable = new CFOPTableShape;
+        CArray<int, int> widths, heights;
+        for (int i = 0; i < 3; ++i) {
+            widths.Add(50);
+            heights.Add(20);
+        }
+        pTable->CreateFromSizes(CPoint(20, 30), widths, heights, CString());
+        t.page.AddShape(pTable);
+        return pt;
+    };
+    // A point of the page frame (-1 left or top, 0 middle, 1 right or bottom), both page
+    // options set.
+    auto pageFrame = [](HxPage& t, int nX, int nY, BOOL bSelect) {
+        t.page.SetLayoutOptionA(TRUE);
+        t.page.SetLayoutOptionB(1);
+        if (bSelect) {
+            t.AddSelected("s", CRect(100, 100, 200, 200));
+            t.DrawHandles();
+        }
+        const CRect rc = t.page.GetOutlineShape()->GetBoundRect();
+        const CPoint c = rc.CenterPoint();
+        return CPoint(nX < 0 ? rc.left : nX > 0 ? rc.right : c.x, nY < 0 ? rc.top : nY > 0 ? rc.bottom : c.y);
     };
     const Case cases[] = {
         {"the rotation handle", [&](HxPage& t) { return rotation(t, FALSE); }, 0, {28358}, TRUE},
@@ -646,6 +688,108 @@ TEST(CanvasHover, CursorTable)
          [&](HxPage& t) { return ported(t, CRect(600, 600, 630, 610)); }, 0, {28354}, TRUE},
         {"a port whose owner is under 20 x 20",
          [&](HxPage& t) { return ported(t, CRect(600, 600, 615, 615)); }, 0, {28225}, TRUE},
+        {"a corner handle in bend mode",
+         [&](HxPage& t) {
+             t.core.m_bTransformBend = TRUE;
+             return corner(t, FALSE);
+         },
+         0, {29236}, TRUE},
+        {"a corner handle in free-mirror mode",
+         [&](HxPage& t) {
+             t.core.m_bTransformMirror = TRUE;
+             return corner(t, FALSE);
+         },
+         0, {29173}, TRUE},
+        {"a corner handle while the hover mode 136 is on",
+         [&](HxPage& t) {
+             t.core.m_nTrackMode = 136;
+             return corner(t, FALSE);
+         },
+         0, {28275}, TRUE},
+        {"a vertex of a link, without Ctrl",
+         [](HxPage& t) {
+             TaggedShape* p = t.AddSelected("l", CRect(100, 100, 300, 200), FALSE);
+             t.core.editable.insert(p);
+             t.DrawHandles();
+             return CPoint(300, 200);
+         },
+         0, {28442}, TRUE},
+        {"the outline of a selected link, with Ctrl",
+         [](HxPage& t) {
+             TaggedShape* p = t.AddSelected("l", CRect(100, 100, 300, 200), FALSE);
+             t.core.editable.insert(p);
+             t.DrawHandles();
+             return CPoint(200, 150);
+         },
+         MK_CONTROL, {28442}, TRUE},
+        {"the rotation handle of a multi-selection",
+         [](HxPage& t) {
+             t.AddSelected("a", CRect(100, 100, 300, 200));
+             t.AddSelected("b", CRect(400, 100, 500, 300));
+             return t.core.m_ptRotateHandleStart;
+         },
+         0, {28358}, TRUE},
+        {"a multi-selection's corner handle in bend mode",
+         [](HxPage& t) {
+             t.core.m_bTransformBend = TRUE;
+             t.AddSelected("a", CRect(100, 100, 300, 200));
+             t.AddSelected("b", CRect(400, 100, 500, 300));
+             return CPoint(500, 300);
+         },
+         0, {29236}, TRUE},
+        {"a multi-selection's corner handle in free-mirror mode",
+         [](HxPage& t) {
+             t.core.m_bTransformMirror = TRUE;
+             t.AddSelected("a", CRect(100, 100, 300, 200));
+             t.AddSelected("b", CRect(400, 100, 500, 300));
+             return CPoint(500, 300);
+         },
+         0, {29173}, TRUE},
+        {"a control point of a link that is no corner link",
+         [&](HxPage& t) { return linkPoint(t, new HxPlainLink("k", CRect(100, 100, 300, 200)), FALSE); }, 0,
+         {28486}, TRUE},
+        {"a corner link's control point in free-mirror mode",
+         [&](HxPage& t) {
+             t.core.m_bTransformMirror = TRUE;
+             return linkPoint(t, new HxCornerLink("k", CRect(100, 100, 300, 200)), FALSE);
+         },
+         0, {29173}, TRUE},
+        {"a locked corner link's control point: the shape below it",
+         [&](HxPage& t) { return linkPoint(t, new HxCornerLink("k", CRect(100, 100, 300, 200)), TRUE); }, 0,
+         {28225}, TRUE},
+        {"a shape while the hover mode 136 is on",
+         [](HxPage& t) {
+             t.core.m_nTrackMode = 136;
+             t.Add("s", CRect(100, 100, 300, 200));
+             return CPoint(200, 150);
+         },
+         0, {32512}, TRUE},
+        {"a rotate-protected shape while the hover mode 136 is on",
+         [](HxPage& t) {
+             t.core.m_nTrackMode = 136;
+             t.Add("s", CRect(100, 100, 300, 200))->SetPropBool(P_ID_ROTATEPROTECT, TRUE);
+             return CPoint(200, 150);
+         },
+         0, {32512, 32512}, FALSE},
+        {"a move-protected shape in multi-select mode",
+         [](HxPage& t) {
+             t.core.m_bMultiSelectMode = TRUE;
+             t.Add("s", CRect(100, 100, 300, 200))->SetPropBool(P_ID_MOVEPROTECT, TRUE);
+             return CPoint(200, 150);
+         },
+         0, {29175, 32512}, FALSE},
+        {"a shape outside design mode",
+         [](HxPage& t) {
+             t.page.SetDesignMode(FALSE);
+             t.Add("s", CRect(100, 100, 300, 200));
+             return CPoint(200, 150);
+         },
+         0, {32512}, FALSE},
+        {"a table's column edge", [&](HxPage& t) { return table(t, CPoint(69, 40)); }, 0, {29166}, TRUE},
+        {"a table's row edge", [&](HxPage& t) { return table(t, CPoint(45, 49)); }, 0, {29167}, TRUE},
+        {"a table's column header", [&](HxPage& t) { return table(t, CPoint(80, 35)); }, 0, {29271}, TRUE},
+        {"a table's row header", [&](HxPage& t) { return table(t, CPoint(25, 60)); }, 0, {29272}, TRUE},
+        {"inside a table's cell", [&](HxPage& t) { return table(t, CPoint(45, 40)); }, 0, {32512}, TRUE},
         {"empty canvas", [](HxPage&) { return CPoint(700, 500); }, 0, {32512}, FALSE},
         {"a text edited in place, over empty canvas", [&](HxPage& t) { return edited(t, CPoint(700, 500)); }, 0,
          {32513}, TRUE},
@@ -668,6 +812,21 @@ TEST(CanvasHover, CursorTable)
              t.page.SetLayoutOptionA(FALSE);
              const CRect rc = t.page.GetOutlineShape()->GetBoundRect();
              return CPoint(rc.right, rc.CenterPoint().y);
+         },
+         0, {32512}, FALSE},
+        {"the bottom right page frame handle", [&](HxPage& t) { return pageFrame(t, 1, 1, FALSE); }, 0, {32642},
+         TRUE},
+        {"the bottom middle page frame handle", [&](HxPage& t) { return pageFrame(t, 0, 1, FALSE); }, 0, {32645},
+         TRUE},
+        {"the top left page frame handle: answered, cursor kept", [&](HxPage& t) { return pageFrame(t, -1, -1, FALSE); },
+         0, {}, TRUE},
+        {"a page frame handle while a shape is selected", [&](HxPage& t) { return pageFrame(t, 1, 0, TRUE); }, 0,
+         {32512}, FALSE},
+        {"a page frame handle with only the first page option",
+         [&](HxPage& t) {
+             const CPoint pt = pageFrame(t, 1, 0, FALSE);
+             t.page.SetLayoutOptionB(0);
+             return pt;
          },
          0, {32512}, FALSE},
     };

@@ -5,6 +5,7 @@
 #include "cmdtarget.h"
 #include "property/fopropids.h"
 #include "shape/focompositeshape.h"
+#include "support/foglobals.h"
 #include "wnd.h"
 
 #include <functional>
@@ -271,8 +272,11 @@ TEST_F(CanvasSelect, RotateProtectedSingleShapeTurnsRotationOff)
     auto* pFree = Add("free", CRect(0, 0, 10, 10));
     auto* pFixed = Add("fixed", CRect(20, 0, 30, 10));
     pFixed->SetPropBool(P_ID_ROTATEPROTECT, TRUE);
+    auto* pFrameless = Add("frameless", CRect(40, 0, 50, 10));
+    pFrameless->SetFrameHandles(FALSE);
     const BOOL bInvalidate = FALSE;
-    for (auto [pShape, bRotatable] : {std::pair<CFODrawShape*, BOOL>{pFree, TRUE}, {pFixed, FALSE}}) {
+    for (auto [pShape, bRotatable] :
+         {std::pair<CFODrawShape*, BOOL>{pFree, TRUE}, {pFixed, FALSE}, {pFrameless, FALSE}}) {
         CFOCompList list;
         list.AddTail(pShape);
         core.ReplaceSelectionByList(&list, &bInvalidate);
@@ -639,5 +643,66 @@ TEST_F(CanvasSelect, EndOfAPressOnASelectedShape)
     }
 }
 
+// Deleting the selection leaves the delete-protected shapes and is one undo step.
+TEST_F(CanvasSelect, DeletingTheSelectionKeepsProtectedShapes)
+{
+    auto shapes = AddRow(3);
+    shapes[1]->SetPropBool(P_ID_DELETEPROTECT, TRUE);
+    core.SelectAllShapes();
+    core.DeleteSelection();
+    ASSERT_EQ(page.GetShapeCount(), 1);
+    EXPECT_EQ(page.GetShapeAt(0), shapes[1]);
+    ASSERT_NE(page.GetHistory().UndoAction(), nullptr);
+    EXPECT_EQ(page.GetShapeCount(), 3);
+}
+
+// The union of the selected shapes' extra rectangles; none for an empty selection.
+TEST_F(CanvasSelect, ExtraRectangleOfTheSelection)
+{
+    auto shapes = AddRow(3);
+    shapes[0]->SetExtraRect(CRect(0, 0, 10, 10));
+    shapes[1]->SetExtraRect(CRect(50, 5, 60, 30));
+    shapes[2]->SetExtraRect(CRect(200, 200, 300, 300));
+    RECT rc{1, 1, 2, 2};
+    EXPECT_EQ(core.GetSelectionExtraRect(&rc), &rc);
+    EXPECT_TRUE(CRect(rc).IsRectEmpty());
+    core.AddToSelection(shapes[0]);
+    core.AddToSelection(shapes[1]);
+    core.GetSelectionExtraRect(&rc);
+    EXPECT_EQ(CRect(rc), CRect(0, 0, 60, 30));
+}
+
+// One shape left selected by a replacement shows its markers, except while a port press
+// runs outside point editing; a multi-selection shows none.
+TEST_F(CanvasSelect, ReplacementByOneShapeShowsItsMarkers)
+{
+    FOGlobalResources& kit = FOGetGlobalResources();
+    const BOOL bSaved = kit.m_bMarkPortsOption;
+    kit.m_bMarkPortsOption = TRUE;
+    auto shapes = AddRow(2);
+    const BOOL bInvalidate = FALSE;
+    const struct {
+        int nTrackMode;
+        BOOL bEditPoints;
+        int nShapes;
+        bool bMarkers;
+    } cases[] = {{0, FALSE, 1, true}, {47, FALSE, 1, false}, {47, TRUE, 1, true}, {0, FALSE, 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nTrackMode << " " << c.bEditPoints << " " << c.nShapes);
+        CFOCompList one;
+        one.AddTail(shapes[0]);
+        core.ReplaceSelectionByList(&one, &bInvalidate);
+        ASSERT_GT(core.m_portMarkers.GetCount(), 0u);
+        CFOCompList list;
+        for (int i = 0; i < c.nShapes; ++i)
+            list.AddTail(shapes[i]);
+        core.m_nTrackMode = c.nTrackMode;
+        core.m_bEditPoints = c.bEditPoints;
+        core.ReplaceSelectionByList(&list, &bInvalidate);
+        EXPECT_EQ(core.m_portMarkers.GetCount() > 0, c.bMarkers);
+    }
+    core.m_bEditPoints = FALSE;
+    kit.m_bMarkPortsOption = bSaved;
+}
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // A page that keeps moved shapes inside its canvas rectangle (0, 0, 1000, 1000).
@@ -245,3 +247,35 @@ TEST_F(Moves, CommonRotationOfOneShapeOrOfAnotherSelectionStaysWhereItTurned)
 }
 
 }  // namespace
+// The type numbers by which the canvas refreshes, and the names of the Undo and Redo items; the
+// rotation of a list and the skew in Y share a number.
+TEST_F(Moves, TypeNumbersAndNames)
+{
+    TaggedShape* a = Add("a", CRect(0, 0, 10, 10));
+    CFOCompList list;
+    list.AddTail(a);
+    struct Row {
+        std::unique_ptr<CFOBaseAction> pAction;
+        int nType;
+        const char* pszName;
+    };
+    Row rows[] = {
+        {std::make_unique<CFOMoveCompAction>(&page, a, 1, 1), 5, "Move Shape"},
+        {std::make_unique<CFOMoveCompsAction>(&page, &list, 1, 1), 6, "Move Shapes"},
+        {std::make_unique<CFOPositionShapeAction>(&page, a, CRect(1, 1, 5, 5)), 52, "Position change"},
+        {std::make_unique<CFOMirrorShapesAction>(&page, &list, &list, CPoint(100, 0), CPoint(100, 50)), 58,
+         "Free Mirror Shape"},
+        {std::make_unique<CFOPSkewXAction>(&page, &list, &list, 0, 0, 10), 50, "Skew with X"},
+        {std::make_unique<CFOPSkewYAction>(&page, &list, &list, 0, 0, 10), 57, "Skew with Y"},
+        {std::make_unique<CFONewRotateAction>(&page, &list, &list, 0, 0, 10), 57, "Rotate Shape"},
+        {std::make_unique<CFORotateExtendAction>(&page, a, 10), 27, "Rotate Shape"},
+        {std::make_unique<CFORotateAction>(&page), 28, "Rotate Shape"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.pszName);
+        CString strName;
+        r.pAction->GetActionName(strName);
+        EXPECT_EQ(r.pAction->GetActionType(), r.nType);
+        EXPECT_EQ(strName.ToUtf8(), r.pszName);
+    }
+}
