@@ -10,6 +10,7 @@
 #include "../support/scoped_restore.h"
 
 #include "dc.h"
+#include "geom/fogeom.h"
 #include "page/fodatamodel.h"
 #include "property/foproperties.h"
 #include "property/fopropids.h"
