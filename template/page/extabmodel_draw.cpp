@@ -60,6 +60,8 @@ void CExtTabModel::DrawAfterShapes(CDC* pDC, const CRect& rect)
     };
     if (m_pageProperty.m_bHeaderBand == 1 && GetHeaderShape())
         draw(GetHeaderShape(), -rcPrint.top);
+    // The footer's shapes lie in the bottom margin's zone: it starts at the page's bottom, as on
+    // paper.
     if (m_pageProperty.m_bFooterBand == 1 && GetFooterShape())
-        draw(GetFooterShape(), GetExtentRect().bottom - rcPrint.bottom);
+        draw(GetFooterShape(), GetExtentRect().bottom);
 }

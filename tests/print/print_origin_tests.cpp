@@ -322,3 +322,125 @@ TEST(PageSetupRoundTrip, TheSizeShownStaysWhatWasTypedAndAListedPaperShowsItsOwn
 }
 
 }  // namespace
+
+namespace {
+
+// The first row of the image with ink between the columns; -1 without ink.
+int FirstInkRow(const QImage& image, int x0, int x1)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = x0; x <= x1 && x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                return y;
+    return -1;
+}
+
+// A header and a footer shape made in band editing, as the designer makes them, are shown on the
+// page in layout mode where the paper puts them: the header in the top margin, the footer in the
+// bottom margin.
+TEST(PrintedBands, HeaderAndFooterLandOnPaperWhereTheScreenShowsThem)
+{
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || qEnvironmentVariableIsEmpty("QV_CUPS_DIR"))
+        GTEST_SKIP() << "no private CUPS server (scripts/cups-test.sh start gives CUPS_SERVER and QV_CUPS_DIR)";
+    for (const char* tool : {"pdftoppm", "lpstat"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << tool << " is not installed";
+    InstallSpoolerAppPrinter();
+    FOGetAppPrinter().SelectPrinter(nullptr, nullptr);
+    struct RestorePrinter {
+        ~RestorePrinter() { FOSetAppPrinter(nullptr); }
+    } restore;
+    TempFolder tmp;
+    const OriginCase c{"A4", 210, 297, {10, 20, 10, 30}, 1, 1, 0, 0};
+    CExtTabModelManager tmpl;
+    tmpl.GetTemplateProperty().SelectionMode = CPXTemplateProperty::kSelectPageCount;
+    tmpl.GetTemplateProperty().PageCount = 1;
+    tmpl.SetCurrentPageIndex(-1);
+    auto* pPage = static_cast<CExtTabModel*>(tmpl.NewPage(CString()));
+    pPage->UpdatePageFromPrinter();
+    tmpl.SetCurrentPageIndex(0);
+    CPXTabPageView view;
+    view.SetTemplateModel(&tmpl);
+    view.SetPageModel(pPage);
+    {
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        ChoosePaper(script, c);
+        ASSERT_TRUE(PXRunPageSetup(tmpl, pPage, nullptr));
+    }
+    pPage->SetPagesAcrossAndUpdate(1, 1);
+    double dPerMm = 1;
+    pPage->UnitToLogicalUnzoomed(FO_UNIT_MILLIMETER, dPerMm, 0);
+    const auto mm = [&](double d) { return static_cast<int>(d * dPerMm); };
+    const auto add = [&](int nLeft) {
+        CFODrawShape* pShape = pPage->AddNewShape(2, CRect(mm(nLeft), mm(5), mm(nLeft + 20), mm(10)));
+        ASSERT_NE(pShape, nullptr);
+        pShape->SetCaption(CString());
+        pShape->SetBrushType(1);
+        pShape->SetBkColor(RGB(0, 0, 0));
+        pShape->SetPropBool(P_ID_NULL_PEN, TRUE);
+    };
+    // Each 5 mm below the top of its band's zone; the header at x 20 mm, the footer at x 60 mm.
+    const int nNotify = 1;
+    pPage->BeginEditHeader();
+    add(20);
+    pPage->EndEditHeader(&nNotify);
+    pPage->BeginEditFooter();
+    add(60);
+    pPage->EndEditFooter(&nNotify);
+    pPage->GetPageProperty().m_bHeaderBand = 1;
+    pPage->GetPageProperty().m_bFooterBand = 1;
+    ASSERT_EQ(pPage->GetPageLayoutMode(), 1);
+
+    // On screen, with room above and below the page; rows in millimetres from the paper's top.
+    const int nRoom = mm(40);
+    const CRect rcPage = pPage->GetCanvasRect();
+    CImageDC screen(rcPage.right + 10, rcPage.bottom + 2 * nRoom);
+    screen.SetViewportOrg(0, nRoom);
+    pPage->DrawAfterShapes(&screen, CRect(0, -nRoom, rcPage.right, rcPage.bottom + nRoom));
+    const auto onScreen = [&](int nLeft) {
+        const int y = FirstInkRow(*screen.GetImage(), mm(nLeft + 5), mm(nLeft + 15));
+        return y < 0 ? -1.0 : (y - nRoom) / dPerMm + c.margins[1];
+    };
+
+    const QString out = qEnvironmentVariable("QV_CUPS_DIR") + QStringLiteral("/out/qv-pdf.out");
+    QFile::remove(out);
+    g_strOriginQueue = u"qv-pdf";
+    AfxSetPrintJobConfigure(&UseOriginQueue);
+    const BOOL bPrepared = view.PreparePrintState(1);
+    if (bPrepared)
+        view.OnFilePrintDirect();
+    AfxSetPrintJobConfigure(nullptr);
+    ASSERT_TRUE(bPrepared);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 120000 && !RunTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("qv-pdf")}).trimmed().isEmpty())
+        QThread::msleep(50);
+    const QString strPdf = QString::fromStdString(tmp / "job.pdf");
+    ASSERT_TRUE(QFile::copy(out, strPdf)) << "the queue wrote nothing";
+    const std::string strStem = tmp / "sheet";
+    int nExit = 0;
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"),
+                                         QStringLiteral("-singlefile"), strPdf, QString::fromStdString(strStem)},
+            &nExit);
+    ASSERT_EQ(nExit, 0);
+    const QImage sheet = QImage(QString::fromStdString(strStem + ".pgm")).convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(sheet.isNull());
+    const double dPxPerMm = kPxPerPt * kPtPerMm;
+    const auto onPaper = [&](int nLeft) {
+        const int y = FirstInkRow(sheet, static_cast<int>((nLeft + 5) * dPxPerMm), static_cast<int>((nLeft + 15) * dPxPerMm));
+        return y < 0 ? -1.0 : y / dPxPerMm;
+    };
+
+    struct Band {
+        const char* pszName;
+        int nLeft;
+        double dPaperTop;  // millimetres from the paper's top
+    };
+    for (const Band& band : {Band{"header", 20, 5}, Band{"footer", 60, 297 - 30 + 5}}) {
+        SCOPED_TRACE(band.pszName);
+        EXPECT_NEAR(onPaper(band.nLeft), band.dPaperTop, 0.5);
+        EXPECT_NEAR(onScreen(band.nLeft), band.dPaperTop, 0.5);
+    }
+}
+
+}  // namespace

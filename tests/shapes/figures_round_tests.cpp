@@ -717,6 +717,29 @@ TEST(FigureRoundRect, StorageKeepsAnchorRectangleAndKinds)
     EXPECT_EQ(StoreBytes([&](CArchive& ar) { ar.WriteObject(back.get()); }), bytes);
 }
 
+// A copy (copy and paste, duplicate) has the rectangle, handle and outline of its original, and
+// its handle works on them: pushed into the corner it gives the copy sharp corners only.
+TEST(FigureRoundRect, ACopyKeepsItsRectangleHandleAndOutline)
+{
+    RndPtr<CFORoundRectShape> r = RndNew<CFORoundRectShape>(CRect(10, 20, 130, 100));
+    r->MoveAnchor(9, 4);
+    r->ScaleShape(2.0, 1.5);
+    RndPtr<CFORoundRectShape> copy(dynamic_cast<CFORoundRectShape*>(r->Copy()));
+    ASSERT_TRUE(copy);
+    copy->AddRef();
+    EXPECT_EQ(copy->GetCreateRect(), CRect(10, 20, 130, 100));
+    EXPECT_EQ(copy->GetAnchorPoint(), r->GetAnchorPoint());
+    EXPECT_EQ(RndPoints(*copy), RndPoints(*r));
+    EXPECT_TRUE(copy->GetOutlineKinds() == r->GetOutlineKinds());
+
+    const std::string original = RndPoints(*r);
+    EXPECT_TRUE(copy->MoveAnchor(-1000, -1000));
+    EXPECT_TRUE(copy->IsSharp());
+    EXPECT_EQ(copy->GetPointCount(), 6);
+    EXPECT_EQ(RndPoints(*r), original);
+    EXPECT_FALSE(r->IsSharp());
+}
+
 TEST(FigureRound, EveryClassRoundTripsThroughAPageByteIdentical)
 {
     const char* const names[] = {"CFOPolygonShape", "CFOPWaterHighShape", "CFOPPolygonButtonShape",
@@ -844,3 +867,4 @@ TEST(FigureRound, EllipsesRoundRectAndWaterDrawAsTheirReference)
     EXPECT_EQ(RndPixel(dc, 340, 80), CFOPWaterHighShape::kDefaultLevelColor);
     refimage::ExpectMatchesReference(*dc.GetImage(), kRoundRefs, "round_figures.png");
 }
+

@@ -129,7 +129,7 @@ TEST_F(ExtTabDrawTest, HeaderAndFooterDrawAtTheSheetEdgesOnScreenInPageLayout)
     CImageDC screen(800, 1100);
     page.DrawAfterShapes(&screen, CRect(0, 0, 800, 1100));
     EXPECT_EQ(pHead->tops, std::vector<LONG>{10 - 50});
-    EXPECT_EQ(pFoot->tops, std::vector<LONG>{960 + 1100 - 1000});
+    EXPECT_EQ(pFoot->tops, std::vector<LONG>{960 + 1100});
     EXPECT_EQ(pHead->GetNormalRect().top, 10);
     EXPECT_EQ(pFoot->GetNormalRect().top, 960);
 
