@@ -237,8 +237,13 @@ BOOL CFolderBrowser::IsValidFolderName(const CString& strName)
 {
     if (strName.IsEmpty())
         return FALSE;
+    // A leading dot names a hidden folder; "." and ".." name no new level.
+    if (strName == u"." || strName == u"..")
+        return FALSE;
     const auto isEdge = [](TCHAR c) { return c == u' ' || c == u'\t' || c == u'.'; };
-    if (isEdge(strName[0]) || isEdge(strName[strName.GetLength() - 1]))
+    if (isEdge(strName[0]) && strName[0] != u'.')
+        return FALSE;
+    if (isEdge(strName[strName.GetLength() - 1]))
         return FALSE;
     for (int i = 0; i < strName.GetLength(); ++i)
         if (strName[i] == u'/' || strName[i] == 0)

@@ -46,7 +46,10 @@ TEST(FolderBrowser, PathRules)
         {base + "/ a", 1},        // blank at the start of a component
         {base + "/a ", 1},
         {base + "/a.", 1},        // dot at the end
-        {base + "/.a", 1},
+        {base + "/.a", 0},        // a hidden folder
+        {base + "/.a/b", 0},
+        {base + "/.", 1},
+        {base + "/..", 1},
         {base + "/./a", 1},
         {base + "/a/../b", 1},
         {base + "//a", 1},        // empty component
@@ -67,7 +70,7 @@ TEST(FolderBrowser, MissingLevelsAfterYesOnly)
 {
     ui::EnsureApplication();
     TempFolder dir;
-    const std::string deep = dir / "one/two/three";
+    const std::string deep = dir / "one/.two/three";
     {
         CUiScript script([](const CString& strStep) { ADD_FAILURE() << strStep.ToUtf8(); });
         script.AnswerMessageBox(IDNO);
