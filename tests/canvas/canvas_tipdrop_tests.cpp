@@ -20,6 +20,7 @@
 #include "view/fopdrawwnd.h"
 #include "wnd.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 
@@ -395,8 +396,9 @@ TEST(CanvasBalloon, ClicksKeysWheelAndDeactivationPopIt)
     TipHost t;
     const CPoint in = t.Screen(150, 130);
     const UINT kActivateApp = 0x001C;
+    const UINT kProgramInactive = 0;  // the window system's word that the program lost the activation
     for (const UINT message : {UINT(WM_LBUTTONDOWN), UINT(WM_RBUTTONDOWN), UINT(WM_KEYDOWN), UINT(WM_SYSKEYDOWN),
-                               UINT(WM_MOUSEWHEEL), kActivateApp}) {
+                               UINT(WM_MOUSEWHEEL), kActivateApp, kProgramInactive}) {
         SCOPED_TRACE(message);
         t.Relay(WM_MOUSEMOVE, t.Screen(400, 400));
         t.Relay(WM_MOUSEMOVE, in);
@@ -404,6 +406,8 @@ TEST(CanvasBalloon, ClicksKeysWheelAndDeactivationPopIt)
         ASSERT_EQ(t.tips.GetState(), CFOToolTipsWnd::kShown);
         if (message == kActivateApp)
             t.tips.SendMessage(kActivateApp, 0, 0);
+        else if (message == kProgramInactive)
+            Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
         else
             t.Relay(message, in + CPoint(1, 0));
         EXPECT_EQ(t.tips.GetState(), CFOToolTipsWnd::kHidden);
