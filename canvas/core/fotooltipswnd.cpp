@@ -25,6 +25,7 @@ namespace {
 constexpr DWORD kTipExStyles = 0x00000080 | 0x00000008;  // tool window, topmost
 constexpr UINT kTipShowFlags = 0x0100 | SWP_SHOWWINDOW | SWP_NOACTIVATE;  // no copied bits
 constexpr int kClipPrecision = 18;
+constexpr UINT kActivateApp = 0x001C;
 
 // The messages that take the tip away at once.
 bool PopsTheTip(UINT message)
@@ -97,6 +98,11 @@ BOOL CFOToolTipsWnd::Create(CWnd* pOwner, BOOL bBalloon)
                           Qt::WindowDoesNotAcceptFocus);
         w->setAttribute(Qt::WA_ShowWithoutActivating);
         w->setFocusPolicy(Qt::NoFocus);
+        // The window system tells the program, not its windows, that it lost the activation.
+        QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, w, [this](Qt::ApplicationState state) {
+            if (state != Qt::ApplicationActive)
+                SendMessage(kActivateApp, FALSE, 0);
+        });
     }
     CreateFonts();
     SetBalloonStyle(bBalloon);
@@ -363,7 +369,6 @@ void CFOToolTipsWnd::Pop()
 
 BOOL CFOToolTipsWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    constexpr UINT kActivateApp = 0x001C;
     if (message == kActivateApp) {
         if (!wParam)
             Pop();

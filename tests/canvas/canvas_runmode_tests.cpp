@@ -11,6 +11,7 @@
 #include "forms/fobarshapes.h"
 #include "forms/foformcontrols.h"
 #include "forms/foformedits.h"
+#include "forms/fopanelshapes.h"
 #include "grid/fogridshape.h"
 #include "lines/fopipeshapes.h"
 #include "page/foformprops.h"
@@ -890,4 +891,45 @@ TEST_F(RunMode, APushButtonKeepsItsClickAdapterUntilAnotherShapeIsClicked)
     EXPECT_EQ(pOff->GetInplaceControl(), nullptr);
     core.ResetToIdle();
     page.SetDesignMode(TRUE);
+}
+
+// A marquee on the scroll view in run mode asks the canvas for a timer when drawn; each tick of
+// that window timer moves its text one character on and redraws it; the design-mode command stops
+// the timer at the next draw and puts the text back at its start.
+TEST(RunModeView, AMarqueeRunsOnTheCanvasTimerUntilDesignMode)
+{
+    FORegisterFormControls();
+    constexpr UINT kDesignModeCommand = 41122;
+    std::unique_ptr<CFODataModel> page = MakePage(2000, 2000);
+    page->GetFormProperties()->m_bWithGrid = FALSE;
+    auto* pMarquee = dynamic_cast<CFOMarqueeShape*>(page->CreateShapeByType(20, CRect(40, 40, 240, 80), CString(), nullptr));
+    ASSERT_NE(pMarquee, nullptr);
+    pMarquee->SetCaption(u"WWWW");
+    pMarquee->SetPropBool(P_ID_GAUGE_AUTO_START, TRUE);
+    page->AddShape(pMarquee);
+    pMarquee->Release();
+    page->SetDesignMode(FALSE);
+    CanvasFrame frame(page.get(), 400, 300);
+    PageView& view = frame.View();
+    frame.Settle();
+    const int nTimer = pMarquee->GetTimerId();
+    ASSERT_GT(nTimer, 0) << "drawn in run mode, the marquee runs";
+    CRect rc(40, 40, 240, 80);
+    view.LPtoDPRect(&rc);
+    const auto shown = [&] {
+        frame.Settle();
+        QImage image;
+        view.GrabClient(image);
+        return image.copy(QRect(rc.left, rc.top, rc.Width(), rc.Height()));
+    };
+    const QImage before = shown();
+    view.SendMessage(WM_TIMER, static_cast<WPARAM>(nTimer), 0);
+    EXPECT_EQ(pMarquee->GetScrollPos(), 1);
+    EXPECT_NE(shown(), before) << "the tick redraws the text one character on";
+
+    view.SendMessage(WM_COMMAND, kDesignModeCommand, 0);
+    ASSERT_TRUE(page->IsDesignMode());
+    EXPECT_EQ(shown(), before) << "back at the first character";
+    EXPECT_EQ(pMarquee->GetTimerId(), -1);
+    EXPECT_EQ(pMarquee->GetScrollPos(), 0);
 }

@@ -20,6 +20,7 @@
 #include "view/fopdrawwnd.h"
 #include "wnd.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 
@@ -355,13 +356,49 @@ TEST(CanvasBalloon, ShowsAfterRestingAndStaysAwayUntilTheShapeIsLeft)
     EXPECT_FALSE(t.tips.IsWindowVisible());
 }
 
+// The canvas's own balloon, made at its set-up, and what moving from shape to shape does.
+TEST(CanvasBalloon, OntoTheNextShapeTheTipChangesAfterTheDelay)
+{
+    TipHost t;
+    const CFOToolTipsWnd& own = t.host.canvas.m_toolTips;
+    ASSERT_TRUE(own.IsCreated());
+    EXPECT_EQ(own.GetOwner(), &t.host.canvas);
+    EXPECT_EQ(own.GetBalloonValue(2), 4);
+    EXPECT_EQ(own.GetBalloonValue(3), 4);
+    EXPECT_EQ(own.GetBalloonValue(5), 16);
+
+    auto* pNext = new TaggedShape("b", CRect(200, 100, 300, 160));
+    pNext->SetPropString(P_ID_NAME, u"Total");
+    pNext->SetPropString(P_ID_TOOPTIP, u"in figures");
+    t.host.pPage->AddShape(pNext);
+    const CPoint in = t.Screen(150, 130);
+    t.Relay(WM_MOUSEMOVE, in);
+    t.RestAt(in + CPoint(1, 0));
+    ASSERT_EQ(t.tips.GetState(), CFOToolTipsWnd::kShown);
+    const CPoint next = t.Screen(250, 130);
+    t.Relay(WM_MOUSEMOVE, next);
+    EXPECT_EQ(t.tips.GetState(), CFOToolTipsWnd::kHidden) << "the old tip goes at once";
+    EXPECT_FALSE(t.tips.IsWindowVisible());
+    t.Relay(WM_MOUSEMOVE, next + CPoint(1, 0));
+    t.RunShowTimer();
+    EXPECT_EQ(t.tips.GetState(), CFOToolTipsWnd::kShown);
+    EXPECT_EQ(t.tips.GetCurrentTip().strText, CString(u"Total@in figures"));
+
+    // A tip without text leaves the window hidden.
+    t.tips.Pop();
+    CFOToolTipInfo empty;
+    t.tips.Show(t.host.canvas.GetSafeHwnd(), empty, FALSE);
+    EXPECT_FALSE(t.tips.IsWindowVisible());
+}
+
 TEST(CanvasBalloon, ClicksKeysWheelAndDeactivationPopIt)
 {
     TipHost t;
     const CPoint in = t.Screen(150, 130);
     const UINT kActivateApp = 0x001C;
+    const UINT kProgramInactive = 0;  // the window system's word that the program lost the activation
     for (const UINT message : {UINT(WM_LBUTTONDOWN), UINT(WM_RBUTTONDOWN), UINT(WM_KEYDOWN), UINT(WM_SYSKEYDOWN),
-                               UINT(WM_MOUSEWHEEL), kActivateApp}) {
+                               UINT(WM_MOUSEWHEEL), kActivateApp, kProgramInactive}) {
         SCOPED_TRACE(message);
         t.Relay(WM_MOUSEMOVE, t.Screen(400, 400));
         t.Relay(WM_MOUSEMOVE, in);
@@ -369,6 +406,8 @@ TEST(CanvasBalloon, ClicksKeysWheelAndDeactivationPopIt)
         ASSERT_EQ(t.tips.GetState(), CFOToolTipsWnd::kShown);
         if (message == kActivateApp)
             t.tips.SendMessage(kActivateApp, 0, 0);
+        else if (message == kProgramInactive)
+            Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
         else
             t.Relay(message, in + CPoint(1, 0));
         EXPECT_EQ(t.tips.GetState(), CFOToolTipsWnd::kHidden);
@@ -461,6 +500,16 @@ TEST(CanvasBalloon, WrapsAndSplitsTheText)
     const CSize two = tips.CalcSize(&dc, CString(u"a@b"));
     EXPECT_EQ(one.cx, 200);
     EXPECT_GT(two.cy, one.cy);
+    // The height: the borders, the text after each "@" wrapped at 180, one more line and 10.
+    const int nLine = dc.GetTextExtent(CString(u"X")).cy;
+    const int nFixed = 2 * GetSystemMetrics(SM_CYBORDER) + nLine + 10;
+    const CString strWraps = CString(u"a@") + strLong + u" " + strLong;
+    const struct {
+        CString text;
+        int nLines;  // beyond the fixed line
+    } sizes[] = {{u"abc", 0}, {u"abc@", 0}, {u"a@b", 1}, {u"a@b@c", 2}, {u"t@\n", 2}, {strWraps, 2}};
+    for (const auto& c : sizes)
+        EXPECT_EQ(tips.CalcSize(&dc, c.text).cy, nFixed + c.nLines * nLine) << c.text.ToUtf8();
 }
 
 }  // namespace

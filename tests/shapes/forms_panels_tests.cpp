@@ -862,6 +862,17 @@ TEST(FormMarquee, StopsWhenDetachedOrTurnedOff)
         EXPECT_EQ(rig.canvas.started.size(), 1u);
     }
     {
+        // Destroying a running marquee gives its timer back to the canvas.
+        PanelCanvas canvas;
+        {
+            MarqueeRig rig(CRect(0, 0, 100, 30));
+            rig.marquee->SetView(&canvas);
+            rig.Shown();
+            ASSERT_EQ(canvas.started.size(), 1u);
+        }
+        EXPECT_EQ(canvas.stopped, canvas.started);
+    }
+    {
         // Off by default: the whole text, no timer; an empty text draws the box only.
         MarqueeRig rig(CRect(0, 0, 100, 30), CString());
         rig.marquee->SetPropBool(P_ID_GAUGE_AUTO_START, FALSE);
