@@ -1,6 +1,8 @@
 #include "fomaskdata.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CFOMaskData, CObject)
 
@@ -306,12 +308,19 @@ int CFOMaskData::InsertChar(int nPos, const CString& ch, int& nNext)
         pos = NextInputPos(pos);
     if (pos < 0 || pos >= n)
         return 0;
-    // shift the input positions from pos on by one input position
+    // Shift the input positions from pos on by one input position; a character that its new
+    // position refuses (a letter onto a digit) refuses the whole insert.
+    std::vector<std::pair<int, CString>> moves;
     int dst = last;
     for (int src = PrevInputPos(dst); src >= pos && src >= 0; src = PrevInputPos(src)) {
-        m_arrInput.SetAt(dst, m_arrInput.GetAt(src));
+        CString moved = m_arrInput.GetAt(src);
+        if (!IsValidChar(dst, moved))
+            return 0;
+        moves.emplace_back(dst, moved);
         dst = src;
     }
+    for (const auto& [at, moved] : moves)
+        m_arrInput.SetAt(at, moved);
     m_arrInput.SetAt(pos, ch);
     const int next = NextInputPos(pos);
     nNext = next >= 0 && next != pos ? next : pos + 1;

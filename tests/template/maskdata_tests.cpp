@@ -66,6 +66,29 @@ TEST_F(MaskEngine, InsertShiftsEnteredCharacters)
     EXPECT_EQ(InputText(m), CString(u"98-12"));
 }
 
+TEST_F(MaskEngine, InsertThatWouldPushACharacterWhereItIsRefusedChangesNothing)
+{
+    const struct {
+        const char16_t* pszMask;
+        const char16_t* pszEntered;
+        const char16_t* pszInserted;
+        int bTaken;
+        const char16_t* pszAfter;
+    } cases[] = {
+        {u"A-#", u"T", u"a", 0, u"T-_"},  // the T would go onto the digit
+        {u"A-#", u"7", u"a", 1, u"a-7"},
+        {u"?#?", u"a", u"b", 0, u"a__"},  // the a would go onto the digit
+        {u"?UL", u"ab", u"c", 1, u"cAb"}, // shifted letters take their new position's case
+    };
+    for (const auto& c : cases) {
+        Prepare(c.pszMask);
+        m.SetInputText(c.pszEntered, -1, 0);
+        int next = 0;
+        EXPECT_EQ(m.InsertChar(0, c.pszInserted, next), c.bTaken) << CString(c.pszMask).ToUtf8();
+        EXPECT_EQ(InputText(m), CString(c.pszAfter)) << CString(c.pszMask).ToUtf8();
+    }
+}
+
 TEST_F(MaskEngine, DeleteRangeMovesTheRestBack)
 {
     Prepare(u"##-##");
