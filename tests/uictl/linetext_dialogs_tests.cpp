@@ -941,6 +941,8 @@ TEST_F(LineDlg, WordArtSizesMatchByNumberAndAMissingFaceFallsBackToTheFirst)
         {u"Liberation Sans", 24, nullptr, nullptr, IDOK, 24, FALSE},
         {u"Liberation Sans", 144, u"10.5 pt", nullptr, IDOK, 10, TRUE},
         {u"No Such Face", 144, nullptr, nullptr, IDOK, 144, TRUE},
+        // A Windows face with an installed stand-in stays (it is drawn by the stand-in).
+        {u"Arial", 144, nullptr, nullptr, IDOK, 144, FALSE},
         {u"Liberation Sans", 144, nullptr, u"", IDCANCEL, 144, FALSE},
     };
     for (const auto& c : cases) {
@@ -988,7 +990,7 @@ TEST_F(LineDlg, WordArtSizesMatchByNumberAndAMissingFaceFallsBackToTheFirst)
         if (CString(c.pszFace) == u"No Such Face") {
             EXPECT_EQ(LtU8(dlg.m_strFace), LtU8(strFirst));
         } else if (c.nResult == IDOK) {
-            EXPECT_EQ(LtU8(dlg.m_strFace), "Liberation Sans");
+            EXPECT_EQ(LtU8(dlg.m_strFace), LtU8(CString(c.pszFace)));
         }
     }
 }

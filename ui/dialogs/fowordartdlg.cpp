@@ -97,7 +97,15 @@ BOOL CFOWordArtDlg::OnInitDialog()
         lf.lfCharSet = ANSI_CHARSET;
         EnumFontFamiliesEx(&dc, &lf, &WaAddTrueType, reinterpret_cast<LPARAM>(&m_comboFace));
     }
-    const int nFace = m_comboFace.FindStringExact(-1, m_strFace.GetString());
+    int nFace = m_comboFace.FindStringExact(-1, m_strFace.GetString());
+    if (nFace < 0 && !m_strFace.IsEmpty()) {
+        // A Windows face drawn by an installed stand-in is listed by its own name, so that the
+        // word art keeps it; the fallback of any unknown face is no stand-in.
+        const CString strStandIn = GdiMapFaceName(m_strFace.GetString());
+        if (strStandIn.CompareNoCase(m_strFace) != 0 && strStandIn != GdiMapFaceName(u"") &&
+            m_comboFace.FindStringExact(-1, strStandIn.GetString()) >= 0)
+            nFace = m_comboFace.AddString(m_strFace.GetString());
+    }
     if (nFace >= 0) {
         m_comboFace.SetCurSel(nFace);
     } else if (m_comboFace.GetCount() > 0) {
