@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr UINT kWaSetSel = 0x00B1;
-
 CRect WaUnits(int x, int y, int cx, int cy) { return CRect(x, y, x + cx, y + cy); }
 
 void WaRegisterTemplate()
@@ -78,6 +76,7 @@ BOOL CFOWordArtDlg::OnInitDialog()
 {
     m_comboSize.SubclassDlgItem(kSizeID, this);
     m_comboFace.SubclassDlgItem(kFaceID, this);
+    m_editText.SubclassDlgItem(kTextID, this);
     CCenteredDialog::OnInitDialog();
     SubClassButton(kBoldID, 0, 0, 24, 24);
     SubClassButton(kItalicID, 1, 0, 24, 24);
@@ -130,9 +129,9 @@ BOOL CFOWordArtDlg::OnInitDialog()
 
 void CFOWordArtDlg::SelectText()
 {
-    if (CWnd* pEdit = GetDlgItem(kTextID)) {
-        pEdit->SendMessage(kWaSetSel, 0, 0xFFFF);
-        pEdit->SetFocus();
+    if (m_editText.GetSafeHwnd()) {
+        m_editText.SetSel(0, 0xFFFF);
+        m_editText.SetFocus();
     }
 }
 
