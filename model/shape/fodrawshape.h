@@ -590,6 +590,9 @@ public:
     virtual void ClampValue(double* pdValue);
     virtual void SetValue(double* pdValue);
     virtual void SetValueText(const CString& strText);
+    // The value as text; a shape that keeps its value elsewhere (a radio group's selection)
+    // gives that.
+    virtual CString GetValueText() const { return m_strValueText; }
     virtual void ParseValueText(double* pdValue);
     virtual void MeasureText(CSize& size, CDC* pDC, const CString& strText, const CRect& rect, int& nLineHeight);
     // Text margins: left, top, right and bottom in the rectangle's members.
@@ -644,7 +647,6 @@ public:
     int GetTrackStyle() const { return m_nTrackStyle; }
     void SetTrackStyle(int nStyle) { m_nTrackStyle = nStyle; }
     const CString& GetLabelString() const { return m_strLabel; }
-    const CString& GetValueText() const { return m_strValueText; }
     const CRect& GetLabelTextRect() const { return m_rcLabelText; }
     const CRect& GetReferenceRect() const { return m_rcReference; }
     BOOL IsBoundsStale() const { return m_bBoundsStale; }

@@ -539,9 +539,16 @@ void CFORadioShape::GetItems(CStringArray& arItems)
             arItems.Add(arLines[i]);
 }
 
+CString CFORadioShape::GetValueText() const
+{
+    CString strText;
+    strText.Format(u"%u", static_cast<UINT>(m_nSelected));
+    return strText;
+}
+
 CString CFORadioShape::GetRadioValueText()
 {
-    m_strValueText.Format(u"%u", static_cast<UINT>(m_nSelected));
+    m_strValueText = GetValueText();
     return m_strValueText;
 }
 

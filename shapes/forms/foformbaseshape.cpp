@@ -319,7 +319,7 @@ CString CFOPEFormBaseShape::GetDrawText()
 {
     if (auto* pPage = dynamic_cast<CFODataModel*>(GetModel()))
         return pPage->GetShapeBoundValue(this);
-    return m_strValueText;
+    return GetValueText();
 }
 
 void CFOPEFormBaseShape::GetCaptionFieldNames(CStringArray& arNames)

@@ -156,6 +156,9 @@ public:
     // The non-empty lines of the choice list.
     void GetItems(CStringArray& arItems);
 
+    // The selected index ("%u").
+    CString GetValueText() const override;
+    // The same, kept as the value text.
     CString GetRadioValueText();
     void SetValueText(const CString& strText) override;
     void GetCaption(CString& strCaption) override;

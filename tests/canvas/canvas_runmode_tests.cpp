@@ -296,6 +296,40 @@ TEST_F(RunMode, ClicksAndTheSpaceBarOnACheckBoxCycleItsStateAndTellTheCanvas)
     EXPECT_EQ(core.formStates.size(), 3u);
 }
 
+TEST_F(RunMode, ClicksAndTheSpaceBarOnARadioGroupMoveItsSelectionAndTellTheCanvas)
+{
+    auto* pRadio = new CFORadioShape;
+    pRadio->Create(CRect(100, 100, 300, 400));
+    page.AddShape(pRadio);
+    CImageDC dc(800, 600);
+    pRadio->OnDraw(&dc);  // the space bar wraps by the items drawn
+    ASSERT_EQ(pRadio->GetItemCount(), 4);
+    page.SetDesignMode(FALSE);
+    auto device = [&](CPoint pt) {
+        core.LPtoDPPoint(&pt);
+        return pt;
+    };
+    CImageDC m(1, 1);
+    m.SelectObject(pRadio->GetDrawFont(&m));
+    TEXTMETRIC tm{};
+    m.GetTextMetrics(&tm);
+    const int p = std::max<int>(12, tm.tmHeight + tm.tmExternalLeading) + 20;
+    // The mark of the third row: the rows start half a mark below the top.
+    const CPoint pt = device(CPoint(104, 106 + 2 * p + 3));
+    core.OnMouseMove(0, pt);
+    core.OnLButtonDown(MK_LBUTTON, pt);
+    core.OnLButtonUp(0, pt);
+    EXPECT_EQ(pRadio->GetSelectedIndex(), 2);
+    core.OnKeyDown(VK_SPACE, 1, 0);
+    core.OnKeyUp(VK_SPACE, 1, 0);
+    EXPECT_EQ(pRadio->GetSelectedIndex(), 3);
+    core.OnKeyDown(VK_SPACE, 1, 0);
+    core.OnKeyUp(VK_SPACE, 1, 0);
+    EXPECT_EQ(pRadio->GetSelectedIndex(), 0);
+    EXPECT_EQ(core.formStates, (std::vector<int>{2, 3, 0}));
+    page.SetDesignMode(TRUE);
+}
+
 TEST_F(RunMode, ASliderThumbDraggedThroughTheCanvasIsRedrawnAtEachNewValue)
 {
     auto* pSlider = new CFOSliderShape;

@@ -1881,6 +1881,36 @@ TEST_F(PrintOutput, FormControlsWriteSharedValues)
     EXPECT_EQ(m_view.SetSharedValueFromForm(&strEmpty, &strValue), 0);
 }
 
+// A radio group's value is its selected index, whether its value is shared or its own: the
+// submit command and the bound value take the index chosen by a click.
+TEST_F(PrintOutput, ARadioGroupSubmitsTheItemItsClickSelected)
+{
+    for (const char16_t* pszShare : {static_cast<const char16_t*>(nullptr), u"Size"}) {
+        const std::string strCase = pszShare ? "shared" : "own";
+        CExtTabModel* pPage = AddPage(200, 100, u"x");
+        CFORadioShape* pRadio = PoFormShape<CFORadioShape>(pPage, pszShare);
+        pRadio->SetPropInt(P_ID_EXT_BIND_DATA, kBindShare);
+        pRadio->SetPropString(9199, u"Size");
+        pRadio->SetPropString(9270, u"Save");
+        pRadio->SetView(&m_view);
+        CImageDC dc(1, 1);
+        dc.SelectObject(pRadio->GetDrawFont(&dc));
+        TEXTMETRIC tm{};
+        dc.GetTextMetrics(&tm);
+        // The mark of the third row: the rows start half a mark below the top.
+        const int nPitch = std::max<int>(12, tm.tmHeight + tm.tmExternalLeading) + 20;
+        pRadio->SelectItemAt(CPoint(14, 56 + 2 * nPitch + 3), FALSE, &dc);
+        ASSERT_EQ(pRadio->GetSelectedIndex(), 2) << strCase;
+        CLNEformCmdInfo cmd;
+        m_tmpl.BuildEFormCommand(u"Save", cmd);
+        ASSERT_EQ(cmd.m_arrDataNames.GetSize(), 1) << strCase;
+        EXPECT_EQ(cmd.m_arrDataValues[0].ToUtf8(), "2") << strCase;
+        EXPECT_EQ(pPage->GetShapeBoundValue(pRadio).ToUtf8(), "2") << strCase;
+        pRadio->SetView(nullptr);
+        pRadio->SetPropString(9270, u"Done");  // the next case's submit leaves it out
+    }
+}
+
 TEST_F(PrintOutput, PageMarginOfThePrintView)
 {
     EXPECT_EQ(m_view.GetPageMargin(), CSize(2, 2));  // no page

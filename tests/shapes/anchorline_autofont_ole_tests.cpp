@@ -878,3 +878,74 @@ TEST(OleShape, DeletedShapeTakesItsItemAndADeletedItemLeavesTheShape)
     auto other = OleShapeWith(ItemRecord(CompoundFile()));
     other.reset();
 }
+
+TEST(OleShape, CreatedAtItsCornersAndStoredWithoutAnItem)
+{
+    for (const int nKind : {CFOPOleShape::kTypeId, CFOPNewOleShape::kTypeId}) {
+        auto p = Own(nKind == CFOPOleShape::kTypeId ? static_cast<CFOPOleBaseShape*>(new CFOPOleShape)
+                                                    : new CFOPNewOleShape);
+        p->Create(CRect(20, 20, 300, 300), CString(u"Cap"));
+        ASSERT_EQ(p->GetPointCount(), 4) << nKind;
+        const POINT* pts = p->GetPointArray();
+        const CPoint corners[] = {CPoint(20, 20), CPoint(300, 20), CPoint(300, 300), CPoint(20, 300)};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(CPoint(pts[i]), corners[i]) << nKind << " corner " << i;
+        EXPECT_EQ(p->GetCaptionText(), CString(u"Cap"));
+        p->OffsetPosition(10, 5);
+        EXPECT_EQ(p->GetBoundRect(), CRect(30, 25, 310, 305)) << nKind;
+        p->SetExtent(CSize(2540, -1270));
+        // A copy keeps the extent; a shape without an item is stored with a null reference.
+        auto copy = Own(p->Copy());
+        auto* pCopy = dynamic_cast<CFOPOleBaseShape*>(copy.get());
+        ASSERT_NE(pCopy, nullptr);
+        EXPECT_EQ(pCopy->GetExtent(), CSize(2540, -1270));
+        EXPECT_EQ(pCopy->GetItem(), nullptr);
+        RoundTripPage page;
+        auto* pRead = dynamic_cast<CFOPOleBaseShape*>(page.StoreAndRead(p.get()));
+        ASSERT_NE(pRead, nullptr) << nKind;
+        EXPECT_EQ(pRead->GetShapeType(), nKind);
+        EXPECT_EQ(pRead->GetItem(), nullptr);
+        EXPECT_EQ(pRead->GetExtent(), CSize(2540, -1270));
+        EXPECT_EQ(pRead->GetBoundRect(), CRect(30, 25, 310, 305));
+    }
+}
+
+TEST(OleShape, ObjectsOfOneClassOnAPageAndAShapeFileKeepTheirItems)
+{
+    const std::vector<BYTE> record = ItemRecord(CompoundFile());
+    CFODataModel page;
+    for (int i = 0; i < 2; ++i)
+        page.AddShape(OleShapeWith(record)->Copy());
+    auto control = Own(new CFOPNewOleShape);
+    control->Create(CRect(0, 0, 50, 50));
+    auto* pItem = new CFOPNewOleClientItem;
+    LoadBytes(record, [&](CArchive& ar) { pItem->Serialize(ar); });
+    control->SetItem(pItem);
+    for (int i = 0; i < 2; ++i)
+        page.AddShape(control->Copy());
+    // The second item of a class refers back to the class record of the first.
+    const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { page.Serialize(ar); });
+    CFODataModel back;
+    LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    ASSERT_EQ(back.GetShapeCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        auto* p = dynamic_cast<CFOPOleBaseShape*>(back.GetShapeAt(i));
+        ASSERT_NE(p, nullptr) << i;
+        ASSERT_NE(p->GetItem(), nullptr) << i;
+        EXPECT_EQ(p->GetItem()->GetShape(), p) << i;
+        EXPECT_EQ(p->GetItem()->GetStorageBytes(), CompoundFile()) << i;
+    }
+    EXPECT_EQ(StoreBytes([&](CArchive& ar) { back.Serialize(ar); }), bytes);
+
+    TempFolder folder;
+    const CString strPath((folder / "object.sid").c_str());
+    auto shape = OleShapeWith(record);
+    shape->SetExtent(CSize(7, 9));
+    ASSERT_TRUE(shape->SaveToFile(strPath));
+    auto loaded = Own(new CFOPOleShape);
+    ASSERT_TRUE(loaded->LoadFromFile(strPath));
+    ASSERT_NE(loaded->GetItem(), nullptr);
+    EXPECT_EQ(loaded->GetItem()->GetShape(), loaded.get());
+    EXPECT_EQ(loaded->GetExtent(), CSize(7, 9));
+    EXPECT_EQ(loaded->GetItem()->GetStorageBytes(), CompoundFile());
+}

@@ -1557,6 +1557,36 @@ std::vector<CFOPPieShape*> SlicesOf(const BuiltPlot& plot)
     return out;
 }
 
+// The label extent of the values as the builders widen it: width x 6 / 5 and height.
+CSize LabelExtentOf(CFOPChartShape& chart, const std::vector<double>& values)
+{
+    CSize extent(0, 0);
+    for (double v : values) {
+        FOPChartLabelRecord record;
+        record.dValue = v;
+        chart.BuildDataLabel(record, 0, 0, chart.GetAxis(2), FALSE, TRUE);
+        const CRect rc = record.pShape->GetBoundRect();
+        extent.cx = std::max<int>(extent.cx, (rc.right - rc.left) * 6 / 5);
+        extent.cy = std::max<int>(extent.cy, rc.bottom - rc.top);
+        record.pShape->Release();
+    }
+    return extent;
+}
+
+// The square inside the rectangle, both edges counted.
+CRect SquareOf(CRect rc)
+{
+    const int w = rc.right - rc.left + 1, h = rc.bottom - rc.top + 1;
+    if (w > h) {
+        rc.left += (w - h) / 2;
+        rc.right = rc.left + h;
+    } else if (h > w) {
+        rc.top += (h - w) / 2;
+        rc.bottom = rc.top + w;
+    }
+    return rc;
+}
+
 // The label texts of the plot's label groups.
 std::vector<CString> LabelTextsOf(const BuiltPlot& plot, int nCode)
 {
@@ -1627,6 +1657,42 @@ TEST(ChartPiePlot, PulledSlicesAndTheSmallestPie)
     sp.group.reset(small->BuildPieChart(CRect(0, 0, 200, 300)));
     const CRect rc = SlicesOf(sp)[0]->GetEllipseRect();
     EXPECT_EQ(rc, CRect(-55, -5, 255, 305));
+}
+
+TEST(ChartPiePlot, LabelsInsetThePieAndStandOutsideTheirSlices)
+{
+    PartChartPtr chart = MakePartChart(OneSeriesData({1, 1, 2}), 12);
+    for (int i = 0; i < 5; ++i)
+        chart->SetTitleShown(i, TRUE);
+    const CSize extent = LabelExtentOf(*chart, {1, 1, 2});
+    BuiltPlot plot;
+    plot.group.reset(chart->BuildPieChart(CRect(0, 0, 1000, 700)));
+    // A pie shows no axis titles.
+    EXPECT_TRUE(chart->IsTitleShown(0));
+    for (int i = 2; i <= 4; ++i)
+        EXPECT_FALSE(chart->IsTitleShown(i)) << i;
+    const int gx = extent.cx + 1001 / 20, gy = extent.cy + 701 / 20;
+    const CRect square = SquareOf(CRect(gx, gy, 1000 - gx, 700 - gy));
+    const std::vector<CFOPPieShape*> slices = SlicesOf(plot);
+    ASSERT_EQ(slices.size(), 3u);
+    EXPECT_EQ(slices[0]->GetEllipseRect(), square);
+    EXPECT_EQ(chart->m_pieRadius, (square.right - square.left + 1) / 2);
+    EXPECT_EQ(PropIntOf(slices[0], P_ID_LOCK), 0);
+    // The first slice runs from 9000 to 18000: its label's bottom-right corner (anchor 8) stands
+    // a ninth of the radius outside the slice, at the middle angle.
+    const std::vector<CFODrawShape*> labels = PartsByCode(plot, 38);
+    ASSERT_EQ(labels.size(), 3u);
+    const int r = (square.right - square.left + 1) / 2;
+    const double m = 13500 * std::acos(-1.0) / 18000.0;
+    const int x = square.left + (square.right - square.left) / 2 + static_cast<int>(std::cos(m) * r * 1.1111111111111112);
+    const int y = square.top + (square.bottom - square.top) / 2 - static_cast<int>(std::sin(m) * r * 1.1111111111111112);
+    const CRect rcLabel = labels[0]->GetBoundRect();
+    EXPECT_EQ(rcLabel.left, x - (rcLabel.right - rcLabel.left + 1));
+    EXPECT_EQ(rcLabel.top, y - (rcLabel.bottom - rcLabel.top + 1));
+    CString strFace;
+    labels[0]->GetPropString(strFace, P_ID_FONT_FACENAME);
+    EXPECT_EQ(strFace, CString(u"Arial"));
+    EXPECT_EQ(PropIntOf(labels[0], P_ID_FONT_WEIGHT), 700);
 }
 
 TEST(ChartPiePlot, LabelAnchorsByMiddleAngle)
@@ -1738,6 +1804,61 @@ TEST(ChartDoughnutPlot, RingsAroundTheHole)
     EXPECT_LT(rcLabel.left, (rcOuter.left + rcOuter.right) / 2);
     EXPECT_LT(rcLabel.bottom, (rcOuter.top + rcOuter.bottom) / 2);
     EXPECT_GT(rcLabel.left, rcOuter.left);
+}
+
+TEST(ChartDoughnutPlot, LabelsShrinkTheRingsAndAStoredLayoutTakesTheLargerSide)
+{
+    PartChartPtr chart = MakePartChart(SeriesRows({{1, 1, 2}, {3, 1, 5}}), 18);
+    const CSize extent = LabelExtentOf(*chart, {1, 1, 2, 3, 1, 5});
+    BuiltPlot plot;
+    plot.group.reset(chart->BuildDoughnutChart(CRect(0, 0, 400, 400)));
+    CRect rc(0, 0, 400, 400);
+    rc.DeflateRect(extent.cx, extent.cy);
+    rc.DeflateRect((rc.right - rc.left + 1) / 20, (rc.bottom - rc.top + 1) / 20);
+    const CRect square = SquareOf(rc);
+    const std::vector<CFOPPieShape*> segments = SlicesOf(plot);
+    ASSERT_EQ(segments.size(), 6u);
+    EXPECT_EQ(segments[0]->GetEllipseRect(), square);
+    const int u = (square.right - square.left) / 6;
+    CRect inner = square;
+    inner.DeflateRect(u, u);
+    EXPECT_EQ(segments[3]->GetEllipseRect(), inner);
+    EXPECT_EQ(PropIntOf(plot.group.get(), P_ID_LOCK), 1);
+    EXPECT_FALSE(plot.group->HasFrameHandles());
+    // The first label sits centred on its segment (9000 to 18000), half a ring inside the edge.
+    const std::vector<CFODrawShape*> labels = PartsByCode(plot, 38);
+    ASSERT_EQ(labels.size(), 6u);
+    const int d = (square.right - square.left + 1) / 2 - u / 2;
+    const double m = 13500 * std::acos(-1.0) / 18000.0;
+    const int x = square.left + (square.right - square.left) / 2 + static_cast<int>(std::cos(m) * d);
+    const int y = square.top + (square.bottom - square.top) / 2 - static_cast<int>(std::sin(m) * d);
+    const CRect rcLabel = labels[0]->GetBoundRect();
+    EXPECT_EQ(rcLabel.left, x - (rcLabel.right - rcLabel.left + 1) / 2);
+    EXPECT_EQ(rcLabel.top, y - (rcLabel.bottom - rcLabel.top + 1) / 2);
+
+    // A stored layout whose frame differs from the 550 square, and lies within it, makes the
+    // square of the larger side.
+    const struct {
+        BOOL bStored;
+        CSize ref;
+        CRect outer;
+    } cases[] = {
+        {TRUE, CSize(400, 300), CRect(0, -100, 400, 301)},
+        {TRUE, CSize(550, 550), CRect(100, 0, 301, 200)},
+        {TRUE, CSize(600, 300), CRect(100, 0, 301, 200)},
+        {FALSE, CSize(400, 300), CRect(100, 0, 301, 200)},
+    };
+    for (const auto& c : cases) {
+        PartChartPtr wide = MakePartChart(SeriesRows({{1, 1, 2}}), 18);
+        wide->m_showValueLabels = 0;
+        wide->m_savedPlotRectValid = c.bStored;
+        wide->m_refSize = c.ref;
+        BuiltPlot wp;
+        wp.group.reset(wide->BuildDoughnutChart(CRect(0, 0, 400, 200)));
+        const std::vector<CFOPPieShape*> outer = SlicesOf(wp);
+        ASSERT_FALSE(outer.empty());
+        EXPECT_EQ(outer[0]->GetEllipseRect(), c.outer) << c.bStored << " " << c.ref.cx << "x" << c.ref.cy;
+    }
 }
 
 // ---- XY scatter and radar plots

@@ -331,6 +331,72 @@ TEST(FormRadio, SpaceBarWrapsAndValueTextsSelect)
     EXPECT_EQ(radio->GetRadioValueText(), CString(u"2"));
     radio->SetValueText(u"abc");
     EXPECT_EQ(radio->GetSelectedIndex(), 0);
+    // A group of one item keeps it.
+    radio->SetPropString(P_ID_EXT_CHOICELIST, u"only");
+    radio->OnDraw(&dc);
+    radio->OnKeyDown(32, 1, 0);
+    radio->OnKeyUp(32, 1, 0);
+    EXPECT_EQ(radio->GetSelectedIndex(), 0);
+}
+
+TEST(FormRadio, RowHitsFollowTheSideOfTheMarks)
+{
+    for (const BOOL bRight : {FALSE, TRUE}) {
+        auto radio = MakeFormControl<CFORadioShape>(CRect(10, 10, 610, 110));
+        radio->SetPropBool(P_ID_RADIO_HORIZ_SHOW, TRUE);
+        radio->SetPropBool(P_ID_RADIO_BUTTON_RIGHT, bRight);
+        radio->SetPropString(P_ID_EXT_CHOICELIST, u"Alpha\r\nBeta\r\nGamma");
+        FormControlCanvas canvas;
+        radio->SetView(&canvas);
+        CImageDC dc(1, 1);
+        dc.SelectObject(radio->GetDrawFont(&dc));
+        // Mark 12, half a mark 6, gap 50; a row starts half a mark below the top.
+        const int nAlpha = dc.GetTextExtent(CString(u"Alpha")).cx, nBeta = dc.GetTextExtent(CString(u"Beta")).cx;
+        const int xBeta = bRight ? 10 + 2 + nAlpha + 6 + 12 + 50 + 2 + nBeta / 2 : 10 + 18 + nAlpha + 50 + 18 + nBeta / 2;
+        const int y = 16 + 3;
+        const struct {
+            int x;
+            int nSelected;
+        } clicks[] = {{xBeta, 1}, {12, 0}, {600, 0}};
+        for (const auto& c : clicks) {
+            radio->SelectItemAt(CPoint(c.x, y), FALSE, &dc);
+            EXPECT_EQ(radio->GetSelectedIndex(), c.nSelected) << bRight << " at " << c.x;
+        }
+        EXPECT_EQ(canvas.states, (std::vector<int>{1, 0, 0})) << bRight;
+        radio->SetView(nullptr);
+    }
+}
+
+TEST(FormRadio, TheMarkOfTheSelectionIsFilledAndTheSelectionIsNotStored)
+{
+    auto radio = MakeFormControl<CFORadioShape>(CRect(10, 10, 210, 310));
+    CImageDC m(1, 1);
+    m.SelectObject(radio->GetDrawFont(&m));
+    TEXTMETRIC tm{};
+    m.GetTextMetrics(&tm);
+    const int p = std::max<int>(12, tm.tmHeight + tm.tmExternalLeading) + 20;
+    // The pixels inked in the mark of a row.
+    const auto markInk = [&](int nSelected, int nRow) {
+        radio->SetSelectedIndex(nSelected);
+        CImageDC dc(220, 320);
+        dc.FillSolidRect(CRect(0, 0, 220, 320), 0xFFFFFF);
+        radio->OnDraw(&dc);
+        int n = 0;
+        for (int y = 16 + nRow * p; y < 16 + (nRow + 1) * p; ++y)
+            for (int x = 10; x < 22; ++x)
+                n += PixelAt(dc, x, y) != 0xFFFFFF;
+        return n;
+    };
+    EXPECT_GT(markInk(0, 0), markInk(0, 2));
+    EXPECT_GT(markInk(2, 2), markInk(2, 0));
+    EXPECT_GT(markInk(0, 2), 0) << "an unselected mark is drawn too";
+
+    radio->SetSelectedIndex(2);
+    radio->SetPropBool(P_ID_RADIO_HORIZ_SHOW, TRUE);
+    auto back = RoundTripFormControl(radio.get());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetSelectedIndex(), 0);
+    EXPECT_TRUE(back->GetHorizontal());
 }
 
 // ---- Combo and list boxes

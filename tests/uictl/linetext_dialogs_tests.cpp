@@ -35,6 +35,7 @@
 #include <QWindow>
 #include <QWidget>
 
+#include <QTest>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -941,6 +942,8 @@ TEST_F(LineDlg, WordArtSizesMatchByNumberAndAMissingFaceFallsBackToTheFirst)
         {u"Liberation Sans", 24, nullptr, nullptr, IDOK, 24, FALSE},
         {u"Liberation Sans", 144, u"10.5 pt", nullptr, IDOK, 10, TRUE},
         {u"No Such Face", 144, nullptr, nullptr, IDOK, 144, TRUE},
+        // A Windows face with an installed stand-in stays (it is drawn by the stand-in).
+        {u"Arial", 144, nullptr, nullptr, IDOK, 144, FALSE},
         {u"Liberation Sans", 144, nullptr, u"", IDCANCEL, 144, FALSE},
     };
     for (const auto& c : cases) {
@@ -988,9 +991,39 @@ TEST_F(LineDlg, WordArtSizesMatchByNumberAndAMissingFaceFallsBackToTheFirst)
         if (CString(c.pszFace) == u"No Such Face") {
             EXPECT_EQ(LtU8(dlg.m_strFace), LtU8(strFirst));
         } else if (c.nResult == IDOK) {
-            EXPECT_EQ(LtU8(dlg.m_strFace), "Liberation Sans");
+            EXPECT_EQ(LtU8(dlg.m_strFace), LtU8(CString(c.pszFace)));
         }
     }
+}
+
+// The preview text stands selected whenever the preview changes, so what the user types
+// replaces it; an empty text is refused with the edit focused.
+TEST_F(LineDlg, WordArtTypingReplacesTheSelectedPreviewText)
+{
+    using W = CFOWordArtDlg;
+    std::vector<std::string> typed;
+    bool bFocus = false;
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOWordArtDlg&>(d);
+        LtActivate(d);
+        auto* e = qobject_cast<QLineEdit*>(d.GetDlgItem(W::kTextID)->GetWidget());
+        ASSERT_NE(e, nullptr);
+        QTest::keyClick(e, Qt::Key_H);
+        typed.push_back(e->text().toStdString());
+        e->deselect();
+        static_cast<CButton*>(d.GetDlgItem(W::kItalicID))->Click();
+        QTest::keyClick(e, Qt::Key_K);
+        typed.push_back(e->text().toStdString());
+        d.SetDlgItemText(W::kTextID, u"");
+        LtCommand(d, IDOK, BN_CLICKED);
+        EXPECT_TRUE(dlg.IsModal());
+        bFocus = CWnd::GetFocus() == d.GetDlgItem(W::kTextID);
+        LtCommand(d, IDCANCEL, BN_CLICKED);
+    });
+    CFOWordArtDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(typed, (std::vector<std::string>{"h", "k"}));
+    EXPECT_TRUE(bFocus);
 }
 
 // ---- Real windows

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr UINT kWaSetSel = 0x00B1;
-
 CRect WaUnits(int x, int y, int cx, int cy) { return CRect(x, y, x + cx, y + cy); }
 
 void WaRegisterTemplate()
@@ -78,6 +76,7 @@ BOOL CFOWordArtDlg::OnInitDialog()
 {
     m_comboSize.SubclassDlgItem(kSizeID, this);
     m_comboFace.SubclassDlgItem(kFaceID, this);
+    m_editText.SubclassDlgItem(kTextID, this);
     CCenteredDialog::OnInitDialog();
     SubClassButton(kBoldID, 0, 0, 24, 24);
     SubClassButton(kItalicID, 1, 0, 24, 24);
@@ -97,7 +96,15 @@ BOOL CFOWordArtDlg::OnInitDialog()
         lf.lfCharSet = ANSI_CHARSET;
         EnumFontFamiliesEx(&dc, &lf, &WaAddTrueType, reinterpret_cast<LPARAM>(&m_comboFace));
     }
-    const int nFace = m_comboFace.FindStringExact(-1, m_strFace.GetString());
+    int nFace = m_comboFace.FindStringExact(-1, m_strFace.GetString());
+    if (nFace < 0 && !m_strFace.IsEmpty()) {
+        // A Windows face drawn by an installed stand-in is listed by its own name, so that the
+        // word art keeps it; the fallback of any unknown face is no stand-in.
+        const CString strStandIn = GdiMapFaceName(m_strFace.GetString());
+        if (strStandIn.CompareNoCase(m_strFace) != 0 && strStandIn != GdiMapFaceName(u"") &&
+            m_comboFace.FindStringExact(-1, strStandIn.GetString()) >= 0)
+            nFace = m_comboFace.AddString(m_strFace.GetString());
+    }
     if (nFace >= 0) {
         m_comboFace.SetCurSel(nFace);
     } else if (m_comboFace.GetCount() > 0) {
@@ -122,9 +129,9 @@ BOOL CFOWordArtDlg::OnInitDialog()
 
 void CFOWordArtDlg::SelectText()
 {
-    if (CWnd* pEdit = GetDlgItem(kTextID)) {
-        pEdit->SendMessage(kWaSetSel, 0, 0xFFFF);
-        pEdit->SetFocus();
+    if (m_editText.GetSafeHwnd()) {
+        m_editText.SetSel(0, 0xFFFF);
+        m_editText.SetFocus();
     }
 }
 

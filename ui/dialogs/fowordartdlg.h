@@ -49,5 +49,6 @@ protected:
 
     CComboBox m_comboSize;
     CComboBox m_comboFace;
+    CEdit m_editText;
     std::unique_ptr<CFont> m_pPreviewFont;
 };
