@@ -281,10 +281,12 @@ CRect CFOImageShape::GetImageRect(int nWidth, int nHeight)
 
 BOOL CFOImageShape::LoadImageFile(const CString& strPath, const int& nType, COLORREF crBackground)
 {
-    m_nImageType = nType;
     std::unique_ptr<CFODrawImage> pNew(FOCreateImageOfKind(nType));
     BOOL bResult = FALSE;
     if (FOLoadImageOfKind(pNew.get(), nType, strPath.GetString(), crBackground)) {
+        // The type goes with the picture: a failed load keeps both, so that the stored type
+        // still names the class of the stored picture.
+        m_nImageType = nType;
         pNew->SetName(strPath);
         HoldSharedImage(pNew.release());
         int w = 0;

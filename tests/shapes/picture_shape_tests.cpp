@@ -152,6 +152,10 @@ TEST(PictureShape, LoadedPictureTakesItsSizeAndIsShared)
     CFODrawImage* pHeld = pA->GetImage();
     EXPECT_FALSE(pA->LoadImageFile(CString((folder / "missing.png").c_str()), 4, 0xFFFFFF));
     EXPECT_EQ(pA->GetImage(), pHeld);
+    // A failed load of another kind keeps the type of the picture held, so that it reads back.
+    EXPECT_FALSE(pA->LoadImageFile(CString((folder / "missing.gif").c_str()), 5, 0xFFFFFF));
+    EXPECT_EQ(pA->GetImage(), pHeld);
+    EXPECT_EQ(pA->GetImageType(), 4);
 
     // Stored and read back: the same pixels, shared again with the listed picture.
     pA->SetTransparent(TRUE);
