@@ -403,6 +403,8 @@ void CFOImageShape::DrawImage(CDC* pDC, CRect rect)
         if (!m_pAdjusted) {
             // A new angle leaves the stored adjustments stale: store them with the copy.
             m_adjustKey.Update(nBright, nContrast, nRed, nGreen, nBlue, fGamma);
+            // The new copy may take the old one's address: masks made from that are stale.
+            DeleteMasks();
             auto pCopy = std::make_unique<CFODrawImage>();
             CFOBitmap* pBits = pCopy->GetBitmap();
             pBits->CopyFrom(*pDraw);
