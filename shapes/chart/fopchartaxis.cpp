@@ -203,6 +203,9 @@ BOOL FOPChartAxis::ComputeDataRangeOf(int nAxisId)
             }
         }
     } else {
+        // On a log scale only positive values lower the minimum, wherever they stand; without
+        // any the minimum is 0.
+        BOOL bNonPositive = FALSE;
         for (int s = 0; s < nStacked; ++s) {
             if (!IsSeriesHere(s, nAxisId))
                 continue;
@@ -211,14 +214,15 @@ BOOL FOPChartAxis::ComputeDataRangeOf(int nAxisId)
                 if (d == kEmpty)
                     continue;
                 if (m_logScale && d <= 0.0) {
-                    if (dMin == kEmpty)
-                        dMin = 0.0;
+                    bNonPositive = TRUE;
                     dMax = dMax == kEmpty ? d : std::max(dMax, d);
                     continue;
                 }
                 widen(d);
             }
         }
+        if (bNonPositive && dMin == kEmpty)
+            dMin = 0.0;
     }
     for (int s = nStacked; s < n; ++s) {
         if (!IsSeriesHere(s, nAxisId))

@@ -281,10 +281,12 @@ CRect CFOImageShape::GetImageRect(int nWidth, int nHeight)
 
 BOOL CFOImageShape::LoadImageFile(const CString& strPath, const int& nType, COLORREF crBackground)
 {
-    m_nImageType = nType;
     std::unique_ptr<CFODrawImage> pNew(FOCreateImageOfKind(nType));
     BOOL bResult = FALSE;
     if (FOLoadImageOfKind(pNew.get(), nType, strPath.GetString(), crBackground)) {
+        // The type goes with the picture: a failed load keeps both, so that the stored type
+        // still names the class of the stored picture.
+        m_nImageType = nType;
         pNew->SetName(strPath);
         HoldSharedImage(pNew.release());
         int w = 0;
@@ -401,6 +403,8 @@ void CFOImageShape::DrawImage(CDC* pDC, CRect rect)
         if (!m_pAdjusted) {
             // A new angle leaves the stored adjustments stale: store them with the copy.
             m_adjustKey.Update(nBright, nContrast, nRed, nGreen, nBlue, fGamma);
+            // The new copy may take the old one's address: masks made from that are stale.
+            DeleteMasks();
             auto pCopy = std::make_unique<CFODrawImage>();
             CFOBitmap* pBits = pCopy->GetBitmap();
             pBits->CopyFrom(*pDraw);

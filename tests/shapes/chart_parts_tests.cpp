@@ -171,6 +171,8 @@ TEST(ChartAxisScale, RangesOfTheData)
     };
     const Case cases[] = {
         {{3.0, 4200.0}, 1, 1.0, 10000.0, 5.0},
+        // A value of 0 or below before the positive ones does not lower the minimum.
+        {{-5.0, 30.0, 4200.0}, 1, 10.0, 10000.0, 5.0},
         {{0.0, 5.0}, 0, 0.0, 5.0, -1.0},
         {{0.0, 2.0, 7.0}, 0, 0.0, 7.0, -1.0},
         {{-4.0, 3.0}, 0, -4.0, 3.0, -1.0},
@@ -179,12 +181,12 @@ TEST(ChartAxisScale, RangesOfTheData)
     for (const Case& c : cases) {
         PartChartPtr chart = MakePartChart(OneSeriesData(c.values));
         FOPChartAxis& y = ScaledPartAxis(*chart, CRect(0, 0, 399, 399), c.nLog);
-        EXPECT_DOUBLE_EQ(y.m_min, c.dMin) << c.values.back();
-        EXPECT_DOUBLE_EQ(y.m_max, c.dMax) << c.values.back();
+        EXPECT_DOUBLE_EQ(y.m_min, c.dMin) << c.values.front() << " " << c.values.back();
+        EXPECT_DOUBLE_EQ(y.m_max, c.dMax) << c.values.front() << " " << c.values.back();
         if (c.dMajor > 0)
-            EXPECT_DOUBLE_EQ(y.m_majorUnit, c.dMajor) << c.values.back();
+            EXPECT_DOUBLE_EQ(y.m_majorUnit, c.dMajor) << c.values.front() << " " << c.values.back();
         else
-            EXPECT_GT(y.m_majorUnit, 0.0) << c.values.back();
+            EXPECT_GT(y.m_majorUnit, 0.0) << c.values.front() << " " << c.values.back();
         // The ticks of a usable unit: labels at every major value.
         auto* pGroup = new CFOCompositeShape;
         pGroup->AddRef();

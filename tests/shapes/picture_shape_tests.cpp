@@ -152,6 +152,10 @@ TEST(PictureShape, LoadedPictureTakesItsSizeAndIsShared)
     CFODrawImage* pHeld = pA->GetImage();
     EXPECT_FALSE(pA->LoadImageFile(CString((folder / "missing.png").c_str()), 4, 0xFFFFFF));
     EXPECT_EQ(pA->GetImage(), pHeld);
+    // A failed load of another kind keeps the type of the picture held, so that it reads back.
+    EXPECT_FALSE(pA->LoadImageFile(CString((folder / "missing.gif").c_str()), 5, 0xFFFFFF));
+    EXPECT_EQ(pA->GetImage(), pHeld);
+    EXPECT_EQ(pA->GetImageType(), 4);
 
     // Stored and read back: the same pixels, shared again with the listed picture.
     pA->SetTransparent(TRUE);
@@ -234,6 +238,35 @@ TEST(PicturePixels, AdjustedCopyIsRebuiltOncePerKey)
     const CFOBitmap* pPlain = pShape->GetImage()->GetBitmap();
     ASSERT_EQ(pAdjusted->GetBitsSize(), pPlain->GetBitsSize());
     EXPECT_NE(std::memcmp(pAdjusted->GetBits(), pPlain->GetBits(), pPlain->GetBitsSize()), 0);
+}
+
+// With the GDI proxy a see-through picture is drawn through masks of the adjusted copy: a new
+// adjustment shows its own colours, not those of the copy before.
+TEST(PicturePixels, CutOutPictureShowsItsLatestAdjustment)
+{
+    TempFolder folder;
+    const std::string path = WriteKeyedPng(folder);
+    ProxyRestorer restore;
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(CFOPVisualProxy));
+    ASSERT_TRUE(proxy.Installed());
+    auto pShape = NewPicture(CRect(0, 0, 40, 40));
+    ASSERT_TRUE(pShape->LoadImageFile(CString(path.c_str()), 4, 0xFFFFFF));
+    pShape->SetPropInt(ID_IMAGE_RESIZE_TYPE, 1);
+    pShape->SetTransparentColor(RGB(10, 200, 30));
+    pShape->SetTransparent(TRUE);
+    auto* pExt = dynamic_cast<CFOImageExtProp*>(pShape->FindProperty(FO_OBJID_IMAGEEXT));
+    ASSERT_TRUE(pExt);
+    std::vector<QRgb> drawn;
+    for (int nBright : {40, -40}) {
+        pExt->m_nBright = nBright;
+        CImageDC dc(40, 40);
+        pShape->DrawImage(&dc, CRect(0, 0, 40, 40));
+        ASSERT_NE(pShape->GetAdjustedImage(), nullptr);
+        const COLORREF cr = pShape->GetAdjustedImage()->GetBitmap()->GetPixelColor(2, 2);
+        drawn.push_back(PixelOf(dc, 25, 25));
+        EXPECT_EQ(drawn.back(), qRgb(GetRValue(cr), GetGValue(cr), GetBValue(cr))) << nBright;
+    }
+    EXPECT_NE(drawn[0], drawn[1]);
 }
 
 namespace {
