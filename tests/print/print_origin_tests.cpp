@@ -6,6 +6,7 @@
 #include "pxtabpageview.h"
 #include "spoolerprinter.h"
 
+#include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
 #include "controls.h"
 #include "geometry/founits.h"
@@ -53,6 +54,28 @@ void UseOriginQueue(CPrintInfo& info)
 {
     info.m_bDirect = TRUE;
     info.m_pPD->SetDeviceName(g_strOriginQueue);
+}
+
+// Prints the view's page straight to the private PDF queue and copies the job to strPdf once
+// the queue is empty.
+::testing::AssertionResult PrintToPdfQueue(CPXTabPageView& view, const QString& strPdf)
+{
+    const QString out = qEnvironmentVariable("QV_CUPS_DIR") + QStringLiteral("/out/qv-pdf.out");
+    QFile::remove(out);
+    g_strOriginQueue = u"qv-pdf";
+    {
+        ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &UseOriginQueue, nullptr);
+        if (!view.PreparePrintState(1))
+            return ::testing::AssertionFailure() << "the print did not start";
+        view.OnFilePrintDirect();
+    }
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 120000 && !RunTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("qv-pdf")}).trimmed().isEmpty())
+        QThread::msleep(50);
+    if (!QFile::copy(out, strPdf))
+        return ::testing::AssertionFailure() << "the queue wrote nothing";
+    return ::testing::AssertionSuccess();
 }
 
 struct OriginCase {
@@ -201,23 +224,8 @@ TEST_P(PrintedOrigin, TheFirstAndLastLabelStartWhereTheMarginsAndGapsPutThem)
     pMark->SetPropBool(P_ID_NULL_PEN, TRUE);
 
     // Printed to the PDF queue.
-    const QString out = qEnvironmentVariable("QV_CUPS_DIR") + QStringLiteral("/out/qv-pdf.out");
-    QFile::remove(out);
-    {
-        g_strOriginQueue = u"qv-pdf";
-        AfxSetPrintJobConfigure(&UseOriginQueue);
-        const BOOL bPrepared = view.PreparePrintState(1);
-        if (bPrepared)
-            view.OnFilePrintDirect();
-        AfxSetPrintJobConfigure(nullptr);
-        ASSERT_TRUE(bPrepared);
-    }
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 120000 && !RunTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("qv-pdf")}).trimmed().isEmpty())
-        QThread::msleep(50);
     const QString strPdf = QString::fromStdString(tmp / "job.pdf");
-    ASSERT_TRUE(QFile::copy(out, strPdf)) << "the queue wrote nothing";
+    ASSERT_TRUE(PrintToPdfQueue(view, strPdf));
 
     // One sheet of the paper's size.
     const QString info = RunTool(QStringLiteral("pdfinfo"), {strPdf});
@@ -402,21 +410,8 @@ TEST(PrintedBands, HeaderAndFooterLandOnPaperWhereTheScreenShowsThem)
         return y < 0 ? -1.0 : (y - nRoom) / dPerMm + c.margins[1];
     };
 
-    const QString out = qEnvironmentVariable("QV_CUPS_DIR") + QStringLiteral("/out/qv-pdf.out");
-    QFile::remove(out);
-    g_strOriginQueue = u"qv-pdf";
-    AfxSetPrintJobConfigure(&UseOriginQueue);
-    const BOOL bPrepared = view.PreparePrintState(1);
-    if (bPrepared)
-        view.OnFilePrintDirect();
-    AfxSetPrintJobConfigure(nullptr);
-    ASSERT_TRUE(bPrepared);
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 120000 && !RunTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("qv-pdf")}).trimmed().isEmpty())
-        QThread::msleep(50);
     const QString strPdf = QString::fromStdString(tmp / "job.pdf");
-    ASSERT_TRUE(QFile::copy(out, strPdf)) << "the queue wrote nothing";
+    ASSERT_TRUE(PrintToPdfQueue(view, strPdf));
     const std::string strStem = tmp / "sheet";
     int nExit = 0;
     RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"),
