@@ -810,8 +810,9 @@ public:
     // Empties the draw list of a pass; the next query rebuilds it.
     void ClearDrawList();
     // Set by the canvas before the background band draws.
-    void SetSelectionEmpty(int bEmpty) { m_bSelectionEmpty = bEmpty; }
-    int IsSelectionEmpty() const { return m_bSelectionEmpty; }
+    // The form-selected flag under the name the canvas uses for it.
+    void SetSelectionEmpty(int bEmpty) { m_bFormSelected = bEmpty; }
+    int IsSelectionEmpty() const { return m_bFormSelected; }
     // The three header and the three footer texts (left, centre, right).
     void SetHeaderTexts(const CString& strLeft, const CString& strCenter, const CString& strRight);
     void SetFooterTexts(const CString& strLeft, const CString& strCenter, const CString& strRight);
@@ -1143,7 +1144,6 @@ protected:
     int m_bBoundsStale = 1;
     int m_nTotalPages = 1;
     int m_nPageIndex = 0;
-    int m_bSelectionEmpty = 1;  // the canvas's selection, for the background band
     CString m_strPageName;
     std::vector<FOModelObserver*> m_observers;  // not owned, in attach order
     int m_bModified = 0;

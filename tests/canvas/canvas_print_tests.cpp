@@ -171,6 +171,27 @@ TEST(CanvasPagePart, PrinterAndScreenDifferInBackgroundAndTabOrderNumbers)
     }
 }
 
+// The background band draws the design frame of a form while nothing is selected: the canvas
+// tells the page at each drawing of its backdrop.
+TEST(CanvasPagePart, TheBackdropTellsTheBandWhetherTheFormIsSelected)
+{
+    auto pPage = MakePrintPage(CRect(0, 0, 100, 100), 400, 300);
+    auto* pShape = new TaggedShape("t", CRect(10, 10, 40, 40));
+    pPage->AddShape(pShape);
+    BareCore core;
+    LayOut(core, pPage.get(), 400, 300);
+    const RECT rc{0, 0, 100, 100};
+    for (const bool bSelected : {false, true, false}) {
+        core.m_listSelected.RemoveAll();
+        if (bSelected)
+            core.m_listSelected.AddTail(pShape);
+        CImageDC dc(100, 100);
+        core.DrawPageBackdrop(&dc, &rc);
+        EXPECT_EQ(pPage->GetFormSelected(), bSelected ? 0 : 1) << bSelected;
+    }
+    core.m_listSelected.RemoveAll();
+}
+
 // ---------------------------------------------------------------------------------------
 // The last passes of a screen drawing
 
