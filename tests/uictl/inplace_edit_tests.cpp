@@ -359,6 +359,32 @@ TEST_F(InplaceEdit, TextFromAnInputMethodIsTypedText)
     EXPECT_EQ(pEmpty->GetCaptionText(), CString(u"\u4e2d"));
 }
 
+// A composition that the input method cancels (an event without text) leaves the edit as it
+// was before the composition began.
+TEST_F(InplaceEdit, ACancelledCompositionLeavesNothingBehind)
+{
+    auto* pBox = new CFOEditBoxShape;
+    FOPPointList points;
+    for (CPoint pt : {CPoint(40, 150), CPoint(240, 150), CPoint(240, 190), CPoint(40, 190)})
+        points.Add(pt);
+    pBox->CreateFromPoints(points, u"");
+    page.AddShape(pBox);
+    CFOInplaceEdit editor(pBox);
+    ASSERT_TRUE(editor.Create(&host, WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 10, 200, 40), 2234));
+    QWidget* w = editor.GetWindow()->GetWidget();
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("ab"));
+    QApplication::sendEvent(w, &typed);
+    const QImage before = w->grab().toImage();
+    QInputMethodEvent composing(QStringLiteral("WWWW"), {});
+    QApplication::sendEvent(w, &composing);
+    ASSERT_NE(w->grab().toImage(), before);  // the composition shows
+    QInputMethodEvent cancelled;
+    QApplication::sendEvent(w, &cancelled);
+    EXPECT_EQ(w->grab().toImage(), before);
+    EXPECT_EQ(Text(&editor), CString(u"ab"));
+}
+
 TEST_F(InplaceEdit, ShapesThatDrawTheirOwnCaptionPlaceTheEditorWhenDrawn)
 {
     struct Case {
