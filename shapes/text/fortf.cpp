@@ -20,7 +20,32 @@ struct RtfGroupState {
     RtfDest dest = RtfDest::Text;
     QTextCharFormat cf;
     int nUc = 1;
+    int nFont = -1;  // the font table entry in effect; -1 for the default font
 };
+
+// The code page of a font's character set; 0 where the document's own applies.
+int RtfCharsetCodePage(int nCharset)
+{
+    switch (nCharset) {
+    case 77: return 2;  // Macintosh
+    case 128: return 932;
+    case 129: return 949;
+    case 130: return 1361;
+    case 134: return 936;
+    case 136: return 950;
+    case 161: return 1253;
+    case 162: return 1254;
+    case 163: return 1258;
+    case 177: return 1255;
+    case 178: return 1256;
+    case 186: return 1257;
+    case 204: return 1251;
+    case 222: return 874;
+    case 238: return 1250;
+    case 255: return 437;
+    default: return 0;
+    }
+}
 
 const char* const kRtfSkippedDestinations[] = {
     "pict",      "object",    "fldinst", "stylesheet", "info",      "header",     "headerl",   "headerr",
@@ -115,7 +140,11 @@ private:
         std::string bytes;
         bytes.swap(m_bytes);
         CString strWide;
-        if (!MultiByteToWideString(UINT(m_nCodePage), bytes.data(), bytes.size(), strWide)) {
+        int nCodePage = m_nCodePage;
+        const int nFont = Top().nFont < 0 ? m_nDefaultFont : Top().nFont;
+        if (auto it = m_fontCodePages.find(nFont); it != m_fontCodePages.end())
+            nCodePage = it->second;
+        if (!MultiByteToWideString(UINT(nCodePage), bytes.data(), bytes.size(), strWide)) {
             for (std::size_t i = 0; i < bytes.size(); ++i)
                 TextChar(QChar(QChar::ReplacementCharacter));
             return;
@@ -274,8 +303,14 @@ private:
             Flush();
             g.dest = RtfDest::Skip;
         } else if (g.dest == RtfDest::FontTable) {
-            if (w == u"f")
+            if (w == u"f") {
                 m_nFontEntry = nParam;
+            } else if (w == u"fcharset") {
+                if (const int nCodePage = RtfCharsetCodePage(nParam))
+                    m_fontCodePages[m_nFontEntry] = nCodePage;
+                else
+                    m_fontCodePages.erase(m_nFontEntry);
+            }
         } else if (g.dest == RtfDest::ColorTable) {
             m_bColorSet = true;
             if (w == u"red")
@@ -322,7 +357,9 @@ private:
         QTextCharFormat cf = Top().cf;
         if (w == u"plain") {
             cf = PlainFormat();
+            Top().nFont = -1;
         } else if (w == u"f") {
+            Top().nFont = nParam;
             if (auto it = m_fonts.find(nParam); it != m_fonts.end())
                 cf.setFontFamilies({it->second});
         } else if (w == u"fs") {
@@ -362,6 +399,7 @@ private:
     std::string m_bytes;
     QTextBlockFormat m_bf;
     std::map<int, QString> m_fonts;
+    std::map<int, int> m_fontCodePages;
     std::vector<QColor> m_colors;
     QString m_strFontName;
     int m_nFontEntry = 0;

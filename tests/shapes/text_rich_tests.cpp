@@ -227,6 +227,15 @@ TEST(RtfCodePages, HexBytesDecodeInTheDeclaredCodePage)
         {u"{\\rtf1\\ansi\\ansicpg932 {\\'82}z}", u"\ufffdz"},
         // A formatting word between two bytes ends the run.
         {u"{\\rtf1\\ansi\\ansicpg1252 \\'e9\\b\\'e8}", u"\u00e9\u00e8"},
+        // A font's character set decides over the document's code page, in its group only; the
+        // default font's applies before any font is chosen and again after \plain.
+        {u"{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Arial CYR;}}"
+         u"\\'e9{\\f1 \\'c0\\'e1}\\'e9}",
+         u"\u00e9\u0410\u0431\u00e9"},
+        {u"{\\rtf1\\ansi\\ansicpg1252\\deff1{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset161 Arial Greek;}}"
+         u"\\'e1\\f0\\'e1\\plain\\'e1}",
+         u"\u03b1\u00e1\u03b1"},
+        {u"{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0\\'82\\'a0}", u"\u3042"},
     };
     for (const Case& c : cases) {
         QTextDocument doc;
