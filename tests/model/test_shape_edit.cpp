@@ -281,9 +281,10 @@ TEST_F(ShapeEdit, ShapesWithoutAutoResizeOrTurnedKeepTheirSize)
         BOOL bAutoResize;
         int nAngle;  // tenths of a degree
     } cases[] = {{"auto resize off", FALSE, 0}, {"turned", TRUE, 300}};
+    const CString strLong(u"A caption far wider than the shape it belongs to");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::unique_ptr<CFODrawShape> pShape(NewRectShape(CRect(10, 10, 110, 40), u"A caption far wider than the shape it belongs to"));
+        std::unique_ptr<CFODrawShape> pShape(NewRectShape(CRect(10, 10, 110, 40), strLong));
         pShape->SetPropBool(P_ID_AUTO_RESIZE, c.bAutoResize);
         if (c.nAngle)
             pShape->Rotate(c.nAngle);
