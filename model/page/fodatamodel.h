@@ -1082,7 +1082,8 @@ public:
     virtual int MoveShapes(CFOCompList* pShapes, int dx, int dy);
     // The shapes mapped from their common bounds into the rectangle.
     virtual void ScaleShapesToRect(CFOCompList* pShapes, const CRect& rcTarget);
-    // Point n moved to (x, y); the centre and text anchors keep their relative places.
+    // Point n moved by (x, y), a link's automatic route held off for the move; the centre and
+    // text anchors keep their relative places.
     virtual BOOL MoveShapeVertex(CFODrawShape* pShape, int nIndex, int x, int y);
     // The segment ending at point nIndex of a cornered link moved across its direction, with
     // auto route off for the move; FALSE for other shapes or a failed move.

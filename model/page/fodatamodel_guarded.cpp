@@ -168,7 +168,12 @@ void CFODataModel::ScaleShapesToRect(CFOCompList* pShapes, const CRect& rcTarget
 
 BOOL CFODataModel::MoveShapeVertex(CFODrawShape* pShape, int nIndex, int x, int y)
 {
-    return GuardedEdit(this, pShape, [&] {
+    // A link keeps the moved point: its automatic route is off for the move, as for its bends.
+    FOLinkOps* pLink = pShape ? FOAsLink(pShape) : nullptr;
+    const int nSaved = pLink ? pLink->GetAutoLayoutState() : 0;
+    if (pLink)
+        pLink->SetAutoLayoutState(0);
+    const BOOL bDone = GuardedEdit(this, pShape, [&] {
         const CRect rcOld = pShape->GetBoundRect();
         pShape->MoveVertex(nIndex, x, y);
         pShape->UpdateParentBounds();
@@ -176,6 +181,9 @@ BOOL CFODataModel::MoveShapeVertex(CFODrawShape* pShape, int nIndex, int x, int 
         pShape->UpdateCenterAnchor(rcOld, rcNew);
         pShape->UpdateTextAnchor(rcOld, rcNew);
     });
+    if (pLink)
+        pLink->SetAutoLayoutState(nSaved);
+    return bDone;
 }
 
 BOOL CFODataModel::MoveLinkSegment(CFODrawShape* pShape, int nIndex, int dx, int dy)

@@ -14,6 +14,8 @@ namespace {
 
 constexpr DWORD kEsWantReturn = 0x1000;
 constexpr UINT kEditorId = 2234;
+// Shown and disabled: the window's state, not part of the style the shape asks for.
+constexpr DWORD kWindowState = 0x10000000 | 0x08000000;
 
 // A memory DC compatible with the screen when the caller gives none.
 class DCOrScreen {
@@ -140,7 +142,7 @@ void CFODrawShape::RefreshEditControl(FOCanvasHooks* pView)
     m_pInplaceEdit->GetSel(nStart, nEnd);
     // Enter keeps starting a new line in the caption.
     const DWORD dwStyle = GetEditCtrlStyle() | kEsWantReturn;
-    if (m_pInplaceEdit->GetStyle() == dwStyle)
+    if ((m_pInplaceEdit->GetStyle() & ~kWindowState) == dwStyle)
         return;
     const CString strText = GetInplaceEditText();
     m_pInplaceEdit->SetStyle(dwStyle);

@@ -16,7 +16,12 @@ class EditTestEditor : public FOInplaceEditor {
 public:
     ~EditTestEditor() override { ++s_nDeleted; }
     void GetEditText(CString& strText) override { strText = m_strText; }
-    void SetEditText(const CString& strText) override { m_strText = strText; }
+    // As an edit window does, a new text puts the caret at its start.
+    void SetEditText(const CString& strText) override
+    {
+        m_strText = strText;
+        m_nSelStart = m_nSelEnd = 0;
+    }
     BOOL Create(CWnd*, DWORD dwStyle, const CRect&, UINT nId) override
     {
         m_dwStyle = dwStyle;
@@ -269,12 +274,52 @@ TEST_F(ShapeEdit, TypingWidensAnAutoResizingShape)
     }
 }
 
-TEST_F(ShapeEdit, ShapesWithoutAutoResizeKeepTheirSize)
+TEST_F(ShapeEdit, ShapesWithoutAutoResizeOrTurnedKeepTheirSize)
 {
-    const CRect rcBefore = m_pShape->GetBoundRect();
-    m_pShape->SetCaption(u"A caption far wider than the shape it belongs to");
-    m_pShape->FitToText(nullptr);
-    EXPECT_EQ(m_pShape->GetBoundRect(), rcBefore);
+    const struct {
+        const char* what;
+        BOOL bAutoResize;
+        int nAngle;  // tenths of a degree
+    } cases[] = {{"auto resize off", FALSE, 0}, {"turned", TRUE, 300}};
+    const CString strLong(u"A caption far wider than the shape it belongs to");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<CFODrawShape> pShape(NewRectShape(CRect(10, 10, 110, 40), strLong));
+        pShape->SetPropBool(P_ID_AUTO_RESIZE, c.bAutoResize);
+        if (c.nAngle)
+            pShape->Rotate(c.nAngle);
+        const CRect rcBefore = pShape->GetBoundRect();
+        pShape->FitToText(nullptr);
+        EXPECT_EQ(pShape->GetBoundRect(), rcBefore);
+    }
+}
+
+TEST_F(ShapeEdit, RefreshingTheEditorTakesAChangedStyleAndKeepsTheTypedText)
+{
+    ASSERT_TRUE(m_pShape->StartTextEdit(&m_canvas, 0, 0));
+    EditTestEditor* pEditor = Editor();
+    pEditor->m_strText = u"typed";
+    pEditor->SetSel(2, 4);
+    CFont* pFont = pEditor->m_pFont;
+
+    // The style it has already: the editor is left as it is.
+    m_pShape->RefreshEditControl(&m_canvas);
+    EXPECT_EQ(pEditor->m_pFont, pFont);
+
+    // Without a canvas nothing is re-applied.
+    m_pShape->SetPropInt(P_ID_TEXT_HORZ, 2);
+    m_pShape->RefreshEditControl(nullptr);
+    EXPECT_EQ(pEditor->m_pFont, pFont);
+
+    // A new alignment: the new style and a new font; the text and the selection stay.
+    pEditor->SetSel(2, 4);
+    m_pShape->RefreshEditControl(&m_canvas);
+    EXPECT_EQ(pEditor->m_dwStyle, m_pShape->GetEditCtrlStyle() | 0x1000);
+    EXPECT_NE(pEditor->m_pFont, pFont);
+    EXPECT_EQ(pEditor->m_strText, CString(u"typed"));
+    EXPECT_EQ(pEditor->m_nSelStart, 2);
+    EXPECT_EQ(pEditor->m_nSelEnd, 4);
+    EXPECT_TRUE(m_pShape->EndTextEdit());
 }
 
 }  // namespace

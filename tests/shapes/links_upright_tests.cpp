@@ -159,6 +159,20 @@ TEST(UpRightLinkRoute, OnlyTheTrackedDragOfAnInnerPointClearsAutoRoute)
     EXPECT_EQ(UrPointsOf(link.get()), kBent);
 }
 
+// The page's vertex move of an auto-routed link keeps the moved bend: the route is laid out by
+// hand for the move, and the link is auto-routed again afterwards.
+TEST(UpRightLinkRoute, APageVertexMoveKeepsTheBendOfAnAutoRoutedLink)
+{
+    CFODataModel page;
+    auto* pLink = UrNew<CFOUpRightLinkShape>(kBent);
+    page.AddShape(pLink);
+    pLink->Release();
+    pLink->SetAutoLayoutState(1);
+    ASSERT_TRUE(page.MoveShapeVertex(pLink, 2, 15, 7));
+    EXPECT_EQ(UrText(UrPointsOf(pLink)), "(0,0)(65,0)(65,80)(120,80)");
+    EXPECT_EQ(pLink->GetAutoLayoutState(), 1);
+}
+
 TEST(UpRightLinkRoute, SplittingNeedsAFirstOrLastSegmentLongerThanTwenty)
 {
     struct Case {

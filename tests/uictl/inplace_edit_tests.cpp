@@ -136,6 +136,30 @@ TEST_F(InplaceEdit, TypedTextBecomesTheCaptionAndEndingDestroysTheWindow)
     EXPECT_FALSE(CWnd::IsWindowHandle(hEdit));
 }
 
+// A refresh with the style the editor has leaves what was typed, and its undo, alone; a new
+// alignment is taken with the text and the selection kept.
+TEST_F(InplaceEdit, RefreshingKeepsTheTypingAndTakesANewAlignment)
+{
+    CFOInplaceEdit* pEditor = Open();
+    ASSERT_NE(pEditor, nullptr);
+    auto* pText = qobject_cast<QPlainTextEdit*>(Widget(pEditor));
+    ASSERT_NE(pText, nullptr);
+    pEditor->SetSel(0, -1);
+    QTest::keyClicks(pText, "Abc");
+    pEditor->SetSel(1, 2);
+    pShape->RefreshEditControl(&core);
+    EXPECT_TRUE(pText->document()->isUndoAvailable()) << "nothing was set again";
+
+    pShape->SetPropInt(P_ID_TEXT_HORZ, 2);
+    pShape->RefreshEditControl(&core);
+    EXPECT_EQ(pText->document()->defaultTextOption().alignment(), Qt::AlignRight);
+    EXPECT_EQ(Text(pEditor), CString(u"Abc"));
+    int nStart = -1, nEnd = -1;
+    pEditor->GetSel(nStart, nEnd);
+    EXPECT_EQ(nStart, 1);
+    EXPECT_EQ(nEnd, 2);
+}
+
 TEST_F(InplaceEdit, EnterNotifiesTheOwnerOfSingleLineTextAndBreaksMultiLineText)
 {
     struct Case {
