@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <QScreen>
 
 namespace {
