@@ -700,7 +700,8 @@ TEST_F(XDisplayFormControls, DateCalendarClosesOnAClickOutsideItAfterItsArrowWas
         const int nShown = pCal->GetShownMonth();
         if (r.bArrow) {
             ClickClient(pCal, rc.right - 8, rc.top + 8);
-            EXPECT_EQ(pCal->GetShownMonth(), nShown % 12 + 1);
+            EXPECT_TRUE(WaitFor([&] { return pCal->GetShownMonth() == nShown % 12 + 1; }));
+            PumpEvents(200);
             EXPECT_TRUE(pDate->IsDropDownOpen());
             EXPECT_EQ(CWnd::GetCapture(), pCal);
         }
