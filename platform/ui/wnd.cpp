@@ -1218,6 +1218,10 @@ BOOL CWnd::ShowWindow(int nCmdShow)
         break;
     default: w->show(); break;
     }
+    // A window that took the capture while hidden takes the mouse once it is on the screen.
+    if (g_capture && g_capture->widget && g_capture->widget->isVisible() &&
+        (g_capture->widget == w || w->isAncestorOf(g_capture->widget)))
+        g_capture->widget->grabMouse();
     return was;
 }
 

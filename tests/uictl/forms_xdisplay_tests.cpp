@@ -14,6 +14,7 @@
 #include "forms/foformedits.h"
 #include "forms/fotabshape.h"
 #include "inplace/focomboinplaceedit.h"
+#include "inplace/fodatedropwnd.h"
 #include "inplace/fomaskinplaceedit.h"
 #include "inplace/fonumberinplaceedit.h"
 #include "inplace/foinplacevariants.h"
@@ -42,6 +43,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <QScreen>
 
 namespace {
@@ -663,6 +665,63 @@ TEST_F(XDisplayFormControls, MenuButtonOpensARealMenuAndGoReachesTheCanvas)
     ASSERT_TRUE(WaitFor([&] { return !canvas->menuValues.empty(); }));
     EXPECT_EQ(shown, (QStringList{"Open", "Go", "Plain"}));
     EXPECT_EQ(canvas->menuValues[0], CString(u"4#/bin/x"));
+}
+
+// A date field's calendar, opened from its editor, keeps the mouse while it is used: after its
+// arrow turns the month a click on the page still closes it, so does a click outside every
+// window of the program, and a day picked there is taken.
+TEST_F(XDisplayFormControls, DateCalendarClosesOnAClickOutsideItAfterItsArrowWasUsed)
+{
+    FOInstallInplaceControls();
+    auto pDate = NewControl<CFODateTimeShape>(CRect(10, 116, 150, 138));
+    pDate->SetView(canvas.get());
+    pDate->SetDateValue(COleDateTime(2024, 3, 7, 0, 0, 0));
+    pDate->BeginInplaceEdit(canvas.get(), 20, 127);
+    ASSERT_NE(pDate->GetInplaceControl(), nullptr);
+    enum Target { kPage, kNoWindow, kDay };
+    struct Row {
+        bool bArrow;
+        Target target;
+    };
+    for (const Row r : {Row{false, kPage}, Row{true, kPage}, Row{false, kNoWindow}, Row{true, kNoWindow},
+                        Row{true, kDay}}) {
+        SCOPED_TRACE(std::to_string(r.bArrow) + " " + std::to_string(r.target));
+        pDate->OnDropDown();
+        CFODateDropWnd* pDrop = nullptr;
+        for (CWnd* pWnd : CWnd::GetTopLevelWindows())
+            if (auto* p = dynamic_cast<CFODateDropWnd*>(pWnd); p && p->IsWindow())
+                pDrop = p;
+        ASSERT_NE(pDrop, nullptr);
+        CFODateMonthCalCtrl* pCal = pDrop->GetCalendar();
+        ASSERT_TRUE(WaitFor([&] { return pDrop->GetWidget()->windowHandle()->isExposed(); }));
+        PumpEvents(200);
+        CRect rc;
+        pCal->GetClientRect(&rc);
+        const int nShown = pCal->GetShownMonth();
+        if (r.bArrow) {
+            ClickClient(pCal, rc.right - 8, rc.top + 8);
+            EXPECT_TRUE(WaitFor([&] { return pCal->GetShownMonth() == nShown % 12 + 1; }));
+            PumpEvents(200);
+            EXPECT_TRUE(pDate->IsDropDownOpen());
+            EXPECT_EQ(CWnd::GetCapture(), pCal);
+        }
+        if (r.target == kDay) {
+            const CPoint pt = pCal->GetDayPoint(21);
+            ClickClient(pCal, pt.x, pt.y);
+        } else if (r.target == kPage) {
+            ClickAt(300, 135);
+        } else {
+            Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(1100), N(700)});
+            Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+        }
+        EXPECT_TRUE(WaitFor([&] { return !pDate->IsDropDownOpen(); }, 2000));
+        EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    }
+    CString strText;
+    pDate->GetInplaceControl()->GetEditText(strText);
+    EXPECT_EQ(strText.ToUtf8(), "2024/04/21");
+    pDate->EndInplaceEdit();
+    pDate->SetView(nullptr);
 }
 
 // The real combo editor opened by a click lists the combo's four default items.
