@@ -66,6 +66,13 @@ TEST(CornerLink, RoutesBecomeFourPointsWithLegsOfTheCornerSize)
         {"seven points",
          {{0, 0}, {0, 30}, {40, 30}, {40, 60}, {90, 60}, {90, 100}, {120, 100}},
          "(0,0)(0,20)(100,100)(120,100)"},
+        // Steps across the stored range reach past an int; the points they give do not.
+        {"three points across the stored range",
+         {{-0x3FFFFFFF, 0}, {0x3FFFFFFF, 0}, {0x3FFFFFFF, 10}},
+         "(-1073741823,0)(-1073741803,0)(1073741823,-10)(1073741823,10)"},
+        {"three points with a slanted first leg across the stored range",
+         {{-0x3FFFFFFF, -0x3FFFFFFF}, {0x3FFFFFFF, 0x3FFFFFFF}, {0x3FFFFFFF, 0}},
+         "(-1073741823,-1073741823)(357913941,357913941)(1073741823,20)(1073741823,0)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
