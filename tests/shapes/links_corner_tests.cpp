@@ -2,6 +2,7 @@
 // older formats, the segment handles and the curve drawn through the bends.
 #include "archive_bytes.h"
 #include "dc.h"
+#include "figures/fobaseendobject.h"
 #include "links/focornerlinkshape.h"
 #include "page/fofactory.h"
 #include "property/fopropids.h"
@@ -206,10 +207,16 @@ TEST(CurvedLink, TwoPointsDrawALineAndBendsAreRoundedFromTwoThirds)
     struct Case {
         std::vector<POINT> pts;
         std::vector<std::string> calls;
+        // The same curve moved by the shadow offsets (4, 4 when absent).
+        std::vector<std::string> shadow;
     } cases[] = {
-        {{{0, 0}, {90, 0}}, {"line (0,0)(90,0)"}},
+        {{{0, 0}, {90, 0}}, {"line (0,0)(90,0)"}, {"line (4,4)(94,4)"}},
         {{{0, 0}, {90, 0}, {90, 60}},
-         {"line (0,0)(60,0)", "bezier (60,0)(60,0)(90,0)(90,20)(90,40)(90,60)(90,60)"}},
+         {"line (0,0)(60,0)", "bezier (60,0)(60,0)(90,0)(90,20)(90,40)(90,60)(90,60)"},
+         {"line (4,4)(64,4)", "bezier (64,4)(64,4)(94,4)(94,24)(94,44)(94,64)(94,64)"}},
+        {{{0, 0}, {90, 0}, {90, 60}, {150, 60}},
+         {"line (0,0)(60,0)", "bezier (60,0)(60,0)(90,0)(90,20)(90,40)(90,60)(110,60)(130,60)(150,60)(150,60)"},
+         {"line (4,4)(64,4)", "bezier (64,4)(64,4)(94,4)(94,24)(94,44)(94,64)(114,64)(134,64)(154,64)(154,64)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(CnText(c.pts));
@@ -220,9 +227,19 @@ TEST(CurvedLink, TwoPointsDrawALineAndBendsAreRoundedFromTwoThirds)
         EXPECT_EQ(CnNotingProxy::s_calls, c.calls);
         // The shadow draws the same curve moved, and leaves the points.
         link->SetStartArrowType(3);
+        CnNotingProxy::s_calls.clear();
         link->OnDrawShadow(&dc);
+        EXPECT_EQ(CnNotingProxy::s_calls, c.shadow);
         EXPECT_EQ(CnText(CnPointsOf(link.get())), CnText(c.pts));
         EXPECT_FALSE(link->GetPropWithBridge());
+        // The arrows point along the path's first and last segments, not along the curve.
+        link->SetEndArrowType(3);
+        link->OnDrawFlat(&dc);
+        CPoint tip, base;
+        link->GetStartArrow()->GetDirectionPoints(tip, base);
+        EXPECT_EQ(CnText({tip, base}), CnText({c.pts[0], c.pts[1]}));
+        link->GetEndArrow()->GetDirectionPoints(tip, base);
+        EXPECT_EQ(CnText({tip, base}), CnText({c.pts[c.pts.size() - 1], c.pts[c.pts.size() - 2]}));
     }
     FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
 }
