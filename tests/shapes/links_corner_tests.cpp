@@ -225,6 +225,12 @@ TEST(CurvedLink, TwoPointsDrawALineAndBendsAreRoundedFromTwoThirds)
         CRecordingDC dc(200, 200);
         link->OnDrawFlat(&dc);
         EXPECT_EQ(CnNotingProxy::s_calls, c.calls);
+        // Stroked once, through the proxy: a second plain stroke would lay an opaque curve over
+        // a transparent one.
+        int nStrokes = 0;
+        for (const CString& call : dc.GetCalls())
+            nStrokes += call.Find(u"PolyBezier(") == 0 ? 1 : 0;
+        EXPECT_EQ(nStrokes, c.pts.size() > 2 ? 1 : 0);
         // The shadow draws the same curve moved, and leaves the points.
         link->SetStartArrowType(3);
         CnNotingProxy::s_calls.clear();
