@@ -6,6 +6,7 @@
 #include "geom/fogeom.h"
 #include "geom/folinerect.h"
 #include "geometry/foarea.h"
+#include "geometry/foclamped.h"
 #include "geometry/fomatrix.h"
 #include "geometry/fopgeom.h"
 #include "page/fofactory.h"
@@ -219,9 +220,9 @@ void CFOPMiddleMarkLinkBody::OnDrawShadow(CDC* pDC)
     if (!pDC || m_nPointCount < 2)
         return;
     const int dx = GetPropShadowOffsetX(), dy = GetPropShadowOffsetY();
-    const POINT s{PathStart(FALSE).x + dx, PathStart(FALSE).y + dy};
-    const POINT e{PathEnd(FALSE).x + dx, PathEnd(FALSE).y + dy};
-    const POINT anchor{ControlAt(0, FALSE).x + dx, ControlAt(0, FALSE).y + dy};
+    // The offsets are stored properties: the moved points saturate at the int range.
+    const auto moved = [dx, dy](const POINT& p) { return POINT{FOAddClamped(p.x, dx), FOAddClamped(p.y, dy)}; };
+    const POINT s = moved(PathStart(FALSE)), e = moved(PathEnd(FALSE)), anchor = moved(ControlAt(0, FALSE));
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
     MarkSetAlpha(GetPropTransparentValue());
     const POINT line[3] = {s, anchor, e};

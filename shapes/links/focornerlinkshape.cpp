@@ -106,9 +106,13 @@ void CFOCornerLinkShape::ShapeCornerRoute(std::vector<POINT>& pts, int nCorner)
         break;
     }
     case 3: {
+        // Reckoned wide: the steps of a route across the whole range overflow an int, the
+        // points they lead to lie between the ends.
+        const auto part = [](LONG from, LONG to, long long nTimes) {
+            return static_cast<LONG>(from + nTimes * (static_cast<long long>(to) - from) / 3);
+        };
         const POINT a = in[0], m = in[1], b = in[2];
-        pts = {a, POINT{a.x + 2 * (m.x - a.x) / 3, a.y + 2 * (m.y - a.y) / 3},
-               POINT{m.x + (b.x - m.x) / 3, m.y + (b.y - m.y) / 3}, b};
+        pts = {a, POINT{part(a.x, m.x, 2), part(a.y, m.y, 2)}, POINT{part(m.x, b.x, 1), part(m.y, b.y, 1)}, b};
         break;
     }
     case 5: pts = {in[0], in[1], in[3], in[4]}; break;

@@ -219,6 +219,9 @@ TEST(ExtremeGeometry, ShadowsAndFontsPastTheRange)
         {212, CRect(kMax - 300, 0, kMax, 300), INT_MAX, 0},
         {84, CRect(-kMax, -kMax, -kMax + 40, -kMax + 40), INT_MIN, INT_MIN},
         {220, CRect(0, kMax - 40, 40, kMax), 0, INT_MAX},
+        // Middle-mark links.
+        {255, CRect(kMax - 300, 0, kMax, 300), INT_MAX, INT_MAX},
+        {262, CRect(-kMax, -kMax, -kMax + 300, -kMax), INT_MIN, INT_MIN},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.nType);

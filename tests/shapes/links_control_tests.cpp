@@ -21,6 +21,7 @@
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 #include "shape/fopagehooks.h"
+#include "shape/foshapehandle.h"
 
 #include <gtest/gtest.h>
 
@@ -812,6 +813,60 @@ TEST(MiddleMark, MarksDrawnAtTheAnchor)
     CString strState;
     link->GetPropString(strState, P_ID_STATE_VALUE);
     EXPECT_EQ(strState, CString(u"Ellipse 2"));
+}
+
+// What the plain middle-mark link does differently from the centre-arrow link.
+TEST(MiddleMark, TheTwoClassesDifferInHandlesTargetsAndStates)
+{
+    const struct {
+        int nType;
+        std::vector<int> handles;
+        POINT labelTarget;
+        const char16_t* pszStates;
+    } rows[] = {
+        {255, {14, 15}, {50, 8}, u"Triangle@Ellipse 1@Ellipse 2"},
+        {262, {15}, {50, 20}, nullptr},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.nType);
+        CtlRef<CFOLinkShape> link = CtlOfType(r.nType);
+        ASSERT_NE(link, nullptr);
+        link->Create(CRect(0, 0, 100, 0));
+        CFOShapeHandleList handles;
+        link->AddExtraHandles(&handles);
+        std::vector<int> types;
+        for (int i = 0; i < handles.GetHandleCount(); ++i)
+            types.push_back(handles.GetHandle(i)->GetType());
+        EXPECT_EQ(types, r.handles);
+        EXPECT_EQ(handles.GetHandle(handles.GetHandleCount() - 1)->GetPoint(), CPoint(50, 20));
+        FOPPointList targets;
+        int nMode = -1;
+        const int nTrack = 0;
+        link->GetExtAnchorTargets(targets, &nMode, &nTrack);
+        EXPECT_EQ(nMode, 1);
+        ASSERT_EQ(targets.GetSize(), 2);
+        EXPECT_EQ(CPoint(targets[0]), CPoint(50, 0));
+        EXPECT_EQ(CPoint(targets[1]), CPoint(r.labelTarget));
+        link->GetAnchorTargets(targets, &nMode, &nTrack);
+        EXPECT_EQ(nMode, 0);
+        // The centre-arrow link offers its marks as states; the plain one keeps the link's.
+        CString strStates, strLinkStates;
+        link->GetPropString(strStates, P_ID_STATE_STRING);
+        CFOLinkShape plainLink;
+        plainLink.GetPropString(strLinkStates, P_ID_STATE_STRING);
+        EXPECT_EQ(strStates, r.pszStates ? CString(r.pszStates) : strLinkStates);
+    }
+    // A plain middle-mark link whose label anchor is still at the origin keeps its rectangle.
+    CtlRef<CFOPNewLinkShape> plain = CtlNew<CFOPNewLinkShape>({{10, 10}, {110, 10}, {60, 10}, {0, 0}});
+    ASSERT_EQ(plain->GetExtAnchorPoint(), CPoint(0, 0));
+    const CRect rcBefore = plain->GetPositionRect();
+    CFOArea area;
+    plain->BuildExtraArea(&area);
+    EXPECT_EQ(plain->GetPositionRect(), rcBefore);
+    // Away from it, the rectangle takes in the label anchor.
+    plain->MoveExtAnchor(0, 50);
+    plain->BuildExtraArea(&area);
+    EXPECT_GE(plain->GetPositionRect().bottom, 50);
 }
 
 // --- Stored tails, copies and damaged records

@@ -2,6 +2,7 @@
 // older formats, the segment handles and the curve drawn through the bends.
 #include "archive_bytes.h"
 #include "dc.h"
+#include "figures/fobaseendobject.h"
 #include "links/focornerlinkshape.h"
 #include "page/fofactory.h"
 #include "property/fopropids.h"
@@ -66,6 +67,13 @@ TEST(CornerLink, RoutesBecomeFourPointsWithLegsOfTheCornerSize)
         {"seven points",
          {{0, 0}, {0, 30}, {40, 30}, {40, 60}, {90, 60}, {90, 100}, {120, 100}},
          "(0,0)(0,20)(100,100)(120,100)"},
+        // Steps across the stored range reach past an int; the points they give do not.
+        {"three points across the stored range",
+         {{-0x3FFFFFFF, 0}, {0x3FFFFFFF, 0}, {0x3FFFFFFF, 10}},
+         "(-1073741823,0)(-1073741803,0)(1073741823,-10)(1073741823,10)"},
+        {"three points with a slanted first leg across the stored range",
+         {{-0x3FFFFFFF, -0x3FFFFFFF}, {0x3FFFFFFF, 0x3FFFFFFF}, {0x3FFFFFFF, 0}},
+         "(-1073741823,-1073741823)(357913941,357913941)(1073741823,20)(1073741823,0)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,10 +207,16 @@ TEST(CurvedLink, TwoPointsDrawALineAndBendsAreRoundedFromTwoThirds)
     struct Case {
         std::vector<POINT> pts;
         std::vector<std::string> calls;
+        // The same curve moved by the shadow offsets (4, 4 when absent).
+        std::vector<std::string> shadow;
     } cases[] = {
-        {{{0, 0}, {90, 0}}, {"line (0,0)(90,0)"}},
+        {{{0, 0}, {90, 0}}, {"line (0,0)(90,0)"}, {"line (4,4)(94,4)"}},
         {{{0, 0}, {90, 0}, {90, 60}},
-         {"line (0,0)(60,0)", "bezier (60,0)(60,0)(90,0)(90,20)(90,40)(90,60)(90,60)"}},
+         {"line (0,0)(60,0)", "bezier (60,0)(60,0)(90,0)(90,20)(90,40)(90,60)(90,60)"},
+         {"line (4,4)(64,4)", "bezier (64,4)(64,4)(94,4)(94,24)(94,44)(94,64)(94,64)"}},
+        {{{0, 0}, {90, 0}, {90, 60}, {150, 60}},
+         {"line (0,0)(60,0)", "bezier (60,0)(60,0)(90,0)(90,20)(90,40)(90,60)(110,60)(130,60)(150,60)(150,60)"},
+         {"line (4,4)(64,4)", "bezier (64,4)(64,4)(94,4)(94,24)(94,44)(94,64)(114,64)(134,64)(154,64)(154,64)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(CnText(c.pts));
@@ -211,11 +225,27 @@ TEST(CurvedLink, TwoPointsDrawALineAndBendsAreRoundedFromTwoThirds)
         CRecordingDC dc(200, 200);
         link->OnDrawFlat(&dc);
         EXPECT_EQ(CnNotingProxy::s_calls, c.calls);
+        // Stroked once, through the proxy: a second plain stroke would lay an opaque curve over
+        // a transparent one.
+        int nStrokes = 0;
+        for (const CString& call : dc.GetCalls())
+            nStrokes += call.Find(u"PolyBezier(") == 0 ? 1 : 0;
+        EXPECT_EQ(nStrokes, c.pts.size() > 2 ? 1 : 0);
         // The shadow draws the same curve moved, and leaves the points.
         link->SetStartArrowType(3);
+        CnNotingProxy::s_calls.clear();
         link->OnDrawShadow(&dc);
+        EXPECT_EQ(CnNotingProxy::s_calls, c.shadow);
         EXPECT_EQ(CnText(CnPointsOf(link.get())), CnText(c.pts));
         EXPECT_FALSE(link->GetPropWithBridge());
+        // The arrows point along the path's first and last segments, not along the curve.
+        link->SetEndArrowType(3);
+        link->OnDrawFlat(&dc);
+        CPoint tip, base;
+        link->GetStartArrow()->GetDirectionPoints(tip, base);
+        EXPECT_EQ(CnText({tip, base}), CnText({c.pts[0], c.pts[1]}));
+        link->GetEndArrow()->GetDirectionPoints(tip, base);
+        EXPECT_EQ(CnText({tip, base}), CnText({c.pts[c.pts.size() - 1], c.pts[c.pts.size() - 2]}));
     }
     FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
 }

@@ -2,8 +2,11 @@
 
 #include "dc.h"
 #include "exception.h"
+#include "gdiobj.h"
 #include "property/fogdiobjects.h"
 #include "support/foglobals.h"
+
+#include <memory>
 
 namespace {
 
@@ -478,5 +481,69 @@ TEST(TableCell, InsetsFromTheBorderThickness)
         EXPECT_EQ(cell.GetLeftInset(), c.dLeft) << c.nRow << "," << c.nCol << " t" << c.nThickness;
         EXPECT_EQ(cell.GetTopInset(), c.dTop);
         EXPECT_EQ(cell.GetRightInset(), c.dRight);
+    }
+}
+
+TEST(TableCell, MadeFontsFollowTheFontMembers)
+{
+    const struct {
+        BOOL bVertical;
+        int nFontHeight;
+        const char16_t* pszFace;
+    } rows[] = {
+        // "@" first for vertical writing, the whole name cut to the 31 characters a face holds.
+        {1, 0, u"@ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"},
+        // Only 1 means vertical.
+        {2, 20, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.bVertical);
+        CFOPTableCell cell;
+        cell.m_strFaceName = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        cell.m_bVerticalFont = r.bVertical;
+        cell.m_nFontHeight = r.nFontHeight;
+        cell.m_fPointSize = 15.0f;
+        cell.m_nWeight = 700;
+        cell.m_bItalic = 0x101;
+        cell.m_bUnderline = 0x100;
+        std::unique_ptr<CFont> font(cell.CreateCellFont(nullptr));
+        LOGFONT lf{};
+        ASSERT_TRUE(font->GetLogFont(&lf));
+        EXPECT_EQ(CString(lf.lfFaceName), CString(r.pszFace));
+        // No height of its own: the one of the point size, the member left as it was.
+        EXPECT_EQ(lf.lfHeight, r.nFontHeight > 0 ? -r.nFontHeight : -FOPointSizeToHeight(15.0f, nullptr, TRUE));
+        EXPECT_EQ(cell.m_nFontHeight, r.nFontHeight);
+        EXPECT_EQ(lf.lfWeight, 700);
+        EXPECT_EQ(lf.lfItalic, 1);
+        EXPECT_EQ(lf.lfUnderline, 0);
+        EXPECT_EQ(lf.lfCharSet, DEFAULT_CHARSET);
+    }
+}
+
+TEST(TableCell, FillBrushesByFillType)
+{
+    constexpr COLORREF kFill = RGB(1, 2, 3), kPattern = RGB(4, 5, 6);
+    const struct {
+        int nType;
+        UINT nStyle;
+        COLORREF crColor;  // for solid brushes
+    } rows[] = {{0, BS_NULL, 0},     {1, BS_SOLID, kFill}, {2, BS_SOLID, kPattern}, {3, BS_PATTERN, 0},
+                {41, BS_PATTERN, 0}, {42, BS_NULL, 0},     {-1, BS_NULL, 0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.nType);
+        CFOPTableCell cell;
+        cell.m_crFill = kFill;
+        cell.m_crPattern = kPattern;
+        cell.SetFillType(r.nType);
+        // The caller's brush and the cell's cached one are made alike.
+        std::unique_ptr<CBrush> made(cell.CreateFillBrush(0));
+        for (CBrush* pBrush : {made.get(), cell.GetFillBrush(nullptr)}) {
+            LOGBRUSH lb{};
+            ASSERT_TRUE(pBrush->GetLogBrush(&lb));
+            EXPECT_EQ(lb.lbStyle, r.nStyle);
+            if (r.nStyle == BS_SOLID) {
+                EXPECT_EQ(lb.lbColor, r.crColor);
+            }
+        }
     }
 }
