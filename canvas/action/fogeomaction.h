@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class FOGeometrySnapshot;
 class FOShapeGeometryState;
 
 // Keeps the shape's geometry from before the change (taken when made) and the geometry to
@@ -128,7 +129,10 @@ FO_DECLARE_ANCHOR_ACTION(CFOMoveTextAnchorAction, FO_ANCHOR_TEXT);
 
 #undef FO_DECLARE_ANCHOR_ACTION
 
-// Drags one frame handle (21 to 28) of a shape by an offset through the shape's matrix.
+// Drags one frame handle (21 to 28) of a shape by an offset through the shape's matrix. The
+// undo action carries the negated offset and puts back the geometry from before the drag (the
+// shape with its ports and children), since a drag past the opposite side turns the frame over
+// and the negated offset would not lead back; redo drags again.
 class CFOMoveVisioHandleAction : public CFOShapeAction {
     DECLARE_DYNAMIC(CFOMoveVisioHandleAction)
 public:
@@ -149,4 +153,6 @@ protected:
     int m_dx;
     int m_dy;
     int m_nHandle;
+    std::shared_ptr<const FOGeometrySnapshot> m_pBefore;   // taken by the last successful drag
+    std::shared_ptr<const FOGeometrySnapshot> m_pRestore;  // an undo action puts this back
 };
