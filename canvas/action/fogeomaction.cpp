@@ -108,6 +108,9 @@ CFOMoveVisioGeoAction::CFOMoveVisioGeoAction(CFODataModel* pModel, CFODrawShape*
         m_pShape->UpdateBounds();
         SetUpdateRect(CFOShapeAction::GetUpdateRect());
         m_pOld.reset(m_pShape->CaptureGeometryState());
+        auto pBefore = std::make_shared<FOGeometrySnapshot>();
+        pBefore->Capture(m_pShape);
+        m_pBefore = std::move(pBefore);
     }
 }
 
@@ -120,6 +123,10 @@ BOOL CFOMoveVisioGeoAction::Execute()
 {
     if (!m_pShape)
         return TRUE;
+    if (m_pRestore) {
+        m_pRestore->Restore();
+        return TRUE;
+    }
     const CRect rcOld = m_pShape->GetBoundRect();
     ApplyNewGeometry();
     m_pShape->UpdateBounds();
@@ -129,6 +136,13 @@ BOOL CFOMoveVisioGeoAction::Execute()
     if (auto* pPorts = dynamic_cast<CFODrawPortsShape*>(m_pShape))
         pPorts->OnRectChanged(rcOld, rcNew);
     return TRUE;
+}
+
+CFOBaseAction* CFOMoveVisioGeoAction::MakeUndoAction()
+{
+    auto* pUndo = static_cast<CFOMoveVisioGeoAction*>(CFOGeoAction::MakeUndoAction());
+    pUndo->m_pRestore = m_pBefore;
+    return pUndo;
 }
 
 void CFOMoveVisioGeoAction::GetActionName(CString& strName) const

@@ -43,7 +43,9 @@ protected:
 };
 
 // A frame-handle resize of a turned or skewed shape: as CFOGeoAction, and the rotation centre,
-// the text anchor and the ports keep their places relative to the frame.
+// the text anchor and the ports keep their places relative to the frame. The undo action puts
+// them back as they were when this action was made: placed again by the frame they would come
+// back rounded, a unit or two away.
 class CFOMoveVisioGeoAction : public CFOGeoAction {
     DECLARE_DYNAMIC(CFOMoveVisioGeoAction)
 public:
@@ -51,10 +53,14 @@ public:
 
     int GetActionType() const override;
     BOOL Execute() override;
+    CFOBaseAction* MakeUndoAction() override;
     void GetActionName(CString& strName) const override;
 
 protected:
     CFOGeoAction* NewOfSameClass() const override;
+
+    std::shared_ptr<const FOGeometrySnapshot> m_pBefore;   // the shape with its ports, when made
+    std::shared_ptr<const FOGeometrySnapshot> m_pRestore;  // an undo action puts this back
 };
 
 // The anchors an offset action moves.

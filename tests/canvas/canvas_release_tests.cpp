@@ -1251,6 +1251,52 @@ TEST_F(CanvasRelease, FrameHandleDragOfAGroupUndoesToItsFormerFrame)
     }
 }
 
+// A frame handle of a shape with a port: undo puts the port, the rotation centre and the text
+// anchor back where they were, not where the frame would place them again (a unit or two off).
+TEST_F(CanvasRelease, FrameHandleDragUndoesToThePortsAndAnchorsItFound)
+{
+    struct Case {
+        CRect rc;
+        CPoint port, centre;
+        int nHandle;
+        CPoint at;
+        CSize offset;
+    };
+    const Case cases[] = {
+        {{100, 100, 200, 200}, {200, 150}, {150, 150}, 25, {200, 200}, {-67, -67}},
+        {{100, 100, 203, 207}, {151, 100}, {137, 171}, 21, {100, 100}, {41, 77}},
+        {{100, 100, 197, 211}, {197, 113}, {111, 173}, 23, {197, 100}, {-83, 13}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nHandle);
+        CFODrawPortsShape* pShape = AddOwner(c.rc);
+        CFOPortShape* pPort = AddPort(pShape, c.port);
+        pShape->SetCenterAnchorPoint(c.centre);
+        const Bounds frame = BoundsOf(pShape);
+        const CPoint port = pPort->GetPortPoint(), centre = pShape->GetCenterAnchorPoint(),
+                     text = pShape->GetTextAnchorPoint();
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(pShape);
+        PressHandle(151, pShape, c.nHandle, c.at);
+        core.OnMouseMove(0, Device(c.at + c.offset));
+        ASSERT_EQ(core.m_nTrackMode, 152);
+        core.OnLButtonUp(0, Device(c.at + c.offset));
+        ASSERT_EQ(UndoCount(), 1);
+        const CPoint portDragged = pPort->GetPortPoint(), centreDragged = pShape->GetCenterAnchorPoint();
+        ASSERT_NE(portDragged, port);
+        History().UndoAction();
+        EXPECT_EQ(BoundsOf(pShape), frame);
+        EXPECT_EQ(CPoint(pPort->GetPortPoint()), port);
+        EXPECT_EQ(pShape->GetCenterAnchorPoint(), centre);
+        EXPECT_EQ(pShape->GetTextAnchorPoint(), text);
+        History().RedoAction();
+        EXPECT_EQ(CPoint(pPort->GetPortPoint()), portDragged);
+        EXPECT_EQ(pShape->GetCenterAnchorPoint(), centreDragged);
+        page.RemoveShape(pShape);
+        History().ClearActionHistory();
+    }
+}
+
 TEST_F(CanvasRelease, PolylineEndDroppedOnAnotherLineConnectsThemInOneStep)
 {
     CFODrawShape* pTarget = Line({CPoint(100, 100), CPoint(200, 100)});
