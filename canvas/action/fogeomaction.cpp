@@ -1,5 +1,6 @@
 #include "action/fogeomaction.h"
 
+#include "action/foactionpageops.h"
 #include "action/foactionres.h"
 #include "action/foactiontypes.h"
 #include "page/fodatamodel.h"
@@ -107,6 +108,9 @@ CFOMoveVisioGeoAction::CFOMoveVisioGeoAction(CFODataModel* pModel, CFODrawShape*
         m_pShape->UpdateBounds();
         SetUpdateRect(CFOShapeAction::GetUpdateRect());
         m_pOld.reset(m_pShape->CaptureGeometryState());
+        auto pBefore = std::make_shared<FOGeometrySnapshot>();
+        pBefore->Capture(m_pShape);
+        m_pBefore = std::move(pBefore);
     }
 }
 
@@ -119,6 +123,10 @@ BOOL CFOMoveVisioGeoAction::Execute()
 {
     if (!m_pShape)
         return TRUE;
+    if (m_pRestore) {
+        m_pRestore->Restore();
+        return TRUE;
+    }
     const CRect rcOld = m_pShape->GetBoundRect();
     ApplyNewGeometry();
     m_pShape->UpdateBounds();
@@ -128,6 +136,13 @@ BOOL CFOMoveVisioGeoAction::Execute()
     if (auto* pPorts = dynamic_cast<CFODrawPortsShape*>(m_pShape))
         pPorts->OnRectChanged(rcOld, rcNew);
     return TRUE;
+}
+
+CFOBaseAction* CFOMoveVisioGeoAction::MakeUndoAction()
+{
+    auto* pUndo = static_cast<CFOMoveVisioGeoAction*>(CFOGeoAction::MakeUndoAction());
+    pUndo->m_pRestore = m_pBefore;
+    return pUndo;
 }
 
 void CFOMoveVisioGeoAction::GetActionName(CString& strName) const
@@ -261,18 +276,26 @@ BOOL CFOMoveVisioHandleAction::Execute()
     if (!m_pShape || !m_pModel || m_nHandle < 21 || m_nHandle > 28)
         return FALSE;
     SetUpdateRect(GetUpdateRect());
-    std::unique_ptr<FOShapeGeometryState> pBefore(m_pShape->CaptureGeometryState());
+    if (m_pRestore) {
+        m_pRestore->Restore();
+        m_pModel->SetModifiedFlag(TRUE);
+        return TRUE;
+    }
+    auto pBefore = std::make_shared<FOGeometrySnapshot>();
+    pBefore->Capture(m_pShape);
     if (!m_pModel->ResizeShapeByHandle(m_pShape, CPoint(m_dx, m_dy), m_nHandle)) {
-        m_pShape->ApplyGeometryState(pBefore.get());
-        m_pShape->UpdateBounds();
+        pBefore->Restore();
         return FALSE;
     }
+    m_pBefore = std::move(pBefore);
     return TRUE;
 }
 
 CFOBaseAction* CFOMoveVisioHandleAction::MakeUndoAction()
 {
-    return new CFOMoveVisioHandleAction(m_pModel, m_pShape, -m_dx, -m_dy, m_nHandle);
+    auto* pUndo = new CFOMoveVisioHandleAction(m_pModel, m_pShape, -m_dx, -m_dy, m_nHandle);
+    pUndo->m_pRestore = m_pBefore;
+    return pUndo;
 }
 
 CFOBaseAction* CFOMoveVisioHandleAction::MakeRedoAction()

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class FOGeometrySnapshot;
 class FOShapeGeometryState;
 
 // Keeps the shape's geometry from before the change (taken when made) and the geometry to
@@ -42,7 +43,9 @@ protected:
 };
 
 // A frame-handle resize of a turned or skewed shape: as CFOGeoAction, and the rotation centre,
-// the text anchor and the ports keep their places relative to the frame.
+// the text anchor and the ports keep their places relative to the frame. The undo action puts
+// them back as they were when this action was made: placed again by the frame they would come
+// back rounded, a unit or two away.
 class CFOMoveVisioGeoAction : public CFOGeoAction {
     DECLARE_DYNAMIC(CFOMoveVisioGeoAction)
 public:
@@ -50,10 +53,14 @@ public:
 
     int GetActionType() const override;
     BOOL Execute() override;
+    CFOBaseAction* MakeUndoAction() override;
     void GetActionName(CString& strName) const override;
 
 protected:
     CFOGeoAction* NewOfSameClass() const override;
+
+    std::shared_ptr<const FOGeometrySnapshot> m_pBefore;   // the shape with its ports, when made
+    std::shared_ptr<const FOGeometrySnapshot> m_pRestore;  // an undo action puts this back
 };
 
 // The anchors an offset action moves.
@@ -128,7 +135,10 @@ FO_DECLARE_ANCHOR_ACTION(CFOMoveTextAnchorAction, FO_ANCHOR_TEXT);
 
 #undef FO_DECLARE_ANCHOR_ACTION
 
-// Drags one frame handle (21 to 28) of a shape by an offset through the shape's matrix.
+// Drags one frame handle (21 to 28) of a shape by an offset through the shape's matrix. The
+// undo action carries the negated offset and puts back the geometry from before the drag (the
+// shape with its ports and children), since a drag past the opposite side turns the frame over
+// and the negated offset would not lead back; redo drags again.
 class CFOMoveVisioHandleAction : public CFOShapeAction {
     DECLARE_DYNAMIC(CFOMoveVisioHandleAction)
 public:
@@ -149,4 +159,6 @@ protected:
     int m_dx;
     int m_dy;
     int m_nHandle;
+    std::shared_ptr<const FOGeometrySnapshot> m_pBefore;   // taken by the last successful drag
+    std::shared_ptr<const FOGeometrySnapshot> m_pRestore;  // an undo action puts this back
 };

@@ -27,6 +27,7 @@
 #include "picture/foimageshape.h"
 #include "ports/foportshape.h"
 #include "property/fopropids.h"
+#include "shape/focompositeshape.h"
 #include "shape/fodrawportsshape.h"
 #include "table/fotableshape.h"
 #include "uiscript.h"
@@ -1201,6 +1202,99 @@ TEST_F(CanvasRelease, FrameHandleOutsideItsRangeRecordsNothing)
         EXPECT_EQ(core.DoMoveVisioHandleAction(10, 10), nullptr);
     }
     EXPECT_EQ(UndoCount(), 0);
+}
+
+// A frame handle of a group dragged past the opposite side turns the frame over: undo puts the
+// group and its children back where they were, redo drags them over again.
+TEST_F(CanvasRelease, FrameHandleDragOfAGroupUndoesToItsFormerFrame)
+{
+    struct Case {
+        int nHandle;
+        CPoint at;
+        CSize offset;
+    };
+    const Case cases[] = {
+        {25, {200, 150}, {30, 20}},      // a plain resize
+        {25, {200, 150}, {-150, -100}},  // over the top-left corner
+        {25, {200, 150}, {-101, -51}},   // just over it
+        {21, {100, 100}, {150, 100}},    // over the bottom-right corner
+        {23, {200, 100}, {-120, 0}},     // over the left side
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nHandle << " by " << c.offset.cx << "," << c.offset.cy);
+        auto* pGroup = new CFOCompositeShape;
+        auto* pLeft = new TaggedShape("l", CRect(100, 100, 150, 150));
+        auto* pRight = new TaggedShape("r", CRect(160, 100, 200, 150));
+        pGroup->AddChild(pLeft);
+        pGroup->AddChild(pRight);
+        pGroup->UpdateBounds();
+        page.AddShape(pGroup);
+        const Bounds group = BoundsOf(pGroup), left = BoundsOf(pLeft), right = BoundsOf(pRight);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(pGroup);
+        PressHandle(151, pGroup, c.nHandle, c.at);
+        core.OnMouseMove(0, Device(c.at + c.offset));
+        ASSERT_EQ(core.m_nTrackMode, 152);
+        core.OnLButtonUp(0, Device(c.at + c.offset));
+        ASSERT_EQ(UndoCount(), 1);
+        const Bounds dragged = BoundsOf(pGroup), leftDragged = BoundsOf(pLeft);
+        ASSERT_NE(dragged, group);
+        History().UndoAction();
+        EXPECT_EQ(BoundsOf(pGroup), group);
+        EXPECT_EQ(BoundsOf(pLeft), left);
+        EXPECT_EQ(BoundsOf(pRight), right);
+        History().RedoAction();
+        EXPECT_EQ(BoundsOf(pGroup), dragged);
+        EXPECT_EQ(BoundsOf(pLeft), leftDragged);
+        page.RemoveShape(pGroup);
+        History().ClearActionHistory();
+    }
+}
+
+// A frame handle of a shape with a port: undo puts the port, the rotation centre and the text
+// anchor back where they were, not where the frame would place them again (a unit or two off).
+TEST_F(CanvasRelease, FrameHandleDragUndoesToThePortsAndAnchorsItFound)
+{
+    struct Case {
+        CRect rc;
+        CPoint port, centre;
+        int nHandle;
+        CPoint at;
+        CSize offset;
+    };
+    const Case cases[] = {
+        {{100, 100, 200, 200}, {200, 150}, {150, 150}, 25, {200, 200}, {-67, -67}},
+        {{100, 100, 203, 207}, {151, 100}, {137, 171}, 21, {100, 100}, {41, 77}},
+        {{100, 100, 197, 211}, {197, 113}, {111, 173}, 23, {197, 100}, {-83, 13}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nHandle);
+        CFODrawPortsShape* pShape = AddOwner(c.rc);
+        CFOPortShape* pPort = AddPort(pShape, c.port);
+        pShape->SetCenterAnchorPoint(c.centre);
+        const Bounds frame = BoundsOf(pShape);
+        const CPoint port = pPort->GetPortPoint(), centre = pShape->GetCenterAnchorPoint(),
+                     text = pShape->GetTextAnchorPoint();
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(pShape);
+        PressHandle(151, pShape, c.nHandle, c.at);
+        core.OnMouseMove(0, Device(c.at + c.offset));
+        ASSERT_EQ(core.m_nTrackMode, 152);
+        core.OnLButtonUp(0, Device(c.at + c.offset));
+        ASSERT_EQ(UndoCount(), 1);
+        const CPoint portDragged = pPort->GetPortPoint(), centreDragged = pShape->GetCenterAnchorPoint();
+        ASSERT_NE(portDragged, port);
+        History().UndoAction();
+        EXPECT_EQ(BoundsOf(pShape), frame);
+        EXPECT_EQ(CPoint(pPort->GetPortPoint()), port);
+        EXPECT_EQ(pShape->GetCenterAnchorPoint(), centre);
+        EXPECT_EQ(pShape->GetTextAnchorPoint(), text);
+        History().RedoAction();
+        EXPECT_EQ(CPoint(pPort->GetPortPoint()), portDragged);
+        EXPECT_EQ(pShape->GetCenterAnchorPoint(), centreDragged);
+        page.RemoveShape(pShape);
+        History().ClearActionHistory();
+    }
 }
 
 TEST_F(CanvasRelease, PolylineEndDroppedOnAnotherLineConnectsThemInOneStep)

@@ -1,6 +1,7 @@
 // Expression kinds bound to data, input, scripts and shared values.
 #include "express/pxexpressdata.h"
 #include "../support/u8text.h"
+#include "express_test_support.h"
 #include "express/pxexpresskinds.h"
 #include "express/pxexpressmanager.h"
 #include "manager/extabmodelmanager.h"
@@ -70,33 +71,6 @@ std::unique_ptr<T> RoundTrip(T& src)
     auto p = std::make_unique<T>();
     CArchive ar(&file, CArchive::load);
     p->Serialize(ar);
-    return p;
-}
-
-// An expression record as an older program wrote it: the common head of that layout, then
-// the kind's own fields from fn.
-template <class T>
-std::unique_ptr<T> LoadLayout(int nLayout, const std::function<void(CArchive&)>& fn)
-{
-    CMemFile file;
-    {
-        T proto;
-        CArchive ar(&file, CArchive::store);
-        proto.CFOBaseProperties::Serialize(ar);
-        ar << LONG(1) << LONG(nLayout) << CString(u"N") << LONG(proto.GetKind()) << CString() << CString();
-        if (nLayout > 6)
-            proto.GetValueFormat().Serialize(ar);
-        fn(ar);
-        ar << LONG(0x5EC0);  // what follows the record in the file
-        ar.Close();
-    }
-    file.SeekToBegin();
-    auto p = std::make_unique<T>();
-    CArchive ar(&file, CArchive::load);
-    p->Serialize(ar);
-    LONG nNext = 0;
-    ar >> nNext;
-    EXPECT_EQ(nNext, 0x5EC0) << "the record was not read to its end";
     return p;
 }
 

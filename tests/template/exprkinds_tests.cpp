@@ -1,6 +1,7 @@
 // Expression kinds that make their own value: constants, dates, times, serials, random texts.
 #include "express/pxexpresskinds.h"
 #include "../support/u8text.h"
+#include "express_test_support.h"
 #include "express/pxexpresssources.h"
 #include "manager/extabmodelmanager.h"
 
@@ -13,6 +14,8 @@
 #include <QDate>
 #include <QLocale>
 
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -275,6 +278,125 @@ TEST_F(ExprKindsTest, DateRecordKeepsEveryFieldAndOldLayoutKeepsStepDefaults)
     EXPECT_FALSE(c->IsEqualSettings(&t));
     CPXExpressDate d;
     EXPECT_FALSE(d.IsEqualSettings(&t));
+}
+
+// Each kind's part of the stored record, field by field after the common head, as the
+// program that wrote older templates reads it.
+TEST_F(ExprKindsTest, StoredRecordsHoldTheKindsFieldsInTheirOrder)
+{
+    const auto date = [](CPXExpressDateBase& e) {
+        e.m_nOption1 = 11, e.m_nOption2 = 12, e.m_nOffsetMode = 13, e.m_nOffsetAmount = 14, e.m_nOffsetUnit = 15;
+        e.m_nUpperCase = 16, e.m_strPicture = u"p", e.m_nRecordsPerStep = 18, e.m_nStepDirection = 19;
+        e.m_nStepAmount = 20, e.m_nStepUnit = 21;
+    };
+    struct Case {
+        const char* kind;
+        std::function<CPXExpressBase*()> make;
+        const char* fields;  // "i" an int, "t" a text
+        const char* values;
+    };
+    const Case cases[] = {
+        {"constant", [] { auto* p = new CPXExpressConstant; p->m_strText = u"x[A]"; return p; }, "t", "x[A]"},
+        {"date", [&] { auto* p = new CPXExpressDate; date(*p); return p; }, "iiiiiitiiii",
+         "11 12 13 14 15 16 p 18 19 20 21"},
+        {"time", [&] { auto* p = new CPXExpressTime; date(*p); return p; }, "iiiiiitiiii",
+         "11 12 13 14 15 16 p 18 19 20 21"},
+        {"serial",
+         [] {
+             auto* p = new CPXExpressSerial;
+             p->m_nOption1 = 11, p->m_strStart = u"s", p->m_nDirection = 13, p->m_nRepeat = 14, p->m_nStep = 15;
+             p->m_strLimit = u"l", p->m_strRestart = u"r", p->m_nWidth = 18, p->m_nFill = 19;
+             return p;
+         },
+         "itiiittii", "11 s 13 14 15 l r 18 19"},
+        {"random",
+         [] {
+             auto* p = new CPXExpressRandom;
+             p->m_nOption1 = 11, p->m_nOption2 = 12, p->m_nOption3 = 13, p->m_nLength = 14, p->m_nOption5 = 15;
+             p->m_nUseDigits = 16, p->m_nUseLower = 17, p->m_nUseUpper = 18, p->m_nUseOwn = 19, p->m_strOwnChars = u"o";
+             return p;
+         },
+         "iiiiiiiiit", "11 12 13 14 15 16 17 18 19 o"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        CPXExpressBase* pExpress = c.make();
+        pExpress->SetName(u"N");
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            pExpress->Serialize(ar);
+            ar << LONG(0x5EC0);  // what follows the record in the file
+            ar.Close();
+        }
+        const int nKind = pExpress->GetKind();
+        pExpress->Release();
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load);
+        LONG nId = 0, nPropVersion = 0, nVersion = 0, nLayout = 0, nStoredKind = 0;
+        CString strName, strReserved1, strReserved2;
+        ar >> nId >> nPropVersion >> nVersion >> nLayout >> strName >> nStoredKind >> strReserved1 >> strReserved2;
+        EXPECT_EQ(nLayout, 15);
+        EXPECT_EQ(nStoredKind, nKind);
+        CPXValueFormat format;
+        format.Serialize(ar);
+        std::string values;
+        for (const char* f = c.fields; *f; ++f) {
+            if (!values.empty())
+                values += ' ';
+            if (*f == 'i') {
+                LONG n = 0;
+                ar >> n;
+                values += std::to_string(n);
+            } else {
+                CString str;
+                ar >> str;
+                values += U8(str);
+            }
+        }
+        EXPECT_EQ(values, c.values);
+        LONG nNext = 0;
+        ar >> nNext;
+        EXPECT_EQ(nNext, 0x5EC0) << "fields left over";
+    }
+}
+
+// Records of older layouts lack the fields that came later: those keep their defaults.
+TEST_F(ExprKindsTest, OlderLayoutsLeaveTheLaterFieldsAtTheirDefaults)
+{
+    for (int nLayout : {1, 2, 3, 10, 11, 15}) {
+        SCOPED_TRACE(nLayout);
+        auto pDate = LoadLayout<CPXExpressDate>(nLayout, [&](CArchive& ar) {
+            ar << LONG(1) << LONG(0) << LONG(1) << LONG(2) << LONG(0) << LONG(0) << CString(u"dd");
+            if (nLayout >= 2)
+                ar << LONG(3) << LONG(1) << LONG(4) << LONG(1);
+        });
+        EXPECT_EQ(pDate->m_nOffsetAmount, 2);
+        EXPECT_EQ(U8(pDate->m_strPicture), "dd");
+        EXPECT_EQ(pDate->m_nRecordsPerStep, nLayout >= 2 ? 3 : 1);
+        EXPECT_EQ(pDate->m_nStepUnit, nLayout >= 2 ? 1 : 0);
+
+        auto pSerial = LoadLayout<CPXExpressSerial>(nLayout, [&](CArchive& ar) {
+            ar << LONG(0) << CString(u"5") << LONG(1);
+            if (nLayout > 10)
+                ar << LONG(3);
+            ar << LONG(2) << CString(u"99") << CString(u"7") << LONG(4) << LONG(1);
+        });
+        EXPECT_EQ(pSerial->m_nRepeat, nLayout > 10 ? 3 : 1);
+        EXPECT_EQ(pSerial->m_nStep, 2);
+        EXPECT_EQ(U8(pSerial->m_strRestart), "7");
+        EXPECT_EQ(pSerial->m_nFill, 1);
+
+        auto pRandom = LoadLayout<CPXExpressRandom>(nLayout, [&](CArchive& ar) {
+            ar << LONG(0) << LONG(0) << LONG(100) << LONG(6) << LONG(0);
+            if (nLayout >= 3)
+                ar << LONG(0) << LONG(1) << LONG(1) << LONG(1) << CString(u"#");
+        });
+        EXPECT_EQ(pRandom->m_nLength, 6);
+        EXPECT_EQ(pRandom->m_nUseDigits, nLayout >= 3 ? 0 : 1);
+        EXPECT_EQ(pRandom->m_nUseUpper, nLayout >= 3 ? 1 : 0);
+        EXPECT_EQ(U8(pRandom->m_strOwnChars), nLayout >= 3 ? "#" : "");
+    }
 }
 
 TEST_F(ExprKindsTest, RandomIsFixedPerRecordUntilReset)
