@@ -1,5 +1,6 @@
 #include "gdi_p.h"
 
+#include <QPaintEngine>
 #include <QPdfWriter>
 #include <QPrinter>
 
@@ -11,6 +12,14 @@ IMPLEMENT_DYNAMIC(CDC, CObject)
 
 // ---------------------------------------------------------------------------------------
 // DCImpl
+
+void gdi::SetPainterClipRegion(QPainter& painter, const QRegion& region)
+{
+    const QPaintEngine* pEngine = painter.paintEngine();
+    if (!painter.hasClipping() && pEngine && pEngine->type() == QPaintEngine::Raster)
+        painter.setClipping(true);
+    painter.setClipRegion(region);
+}
 
 DCImpl::DCImpl(CDC* owner) : dc(owner)
 {
@@ -75,7 +84,7 @@ QPainter* DCImpl::P()
     if (appliedClip != clipVersion) {
         if (appliedClip < 0 || s.hasClip != appliedHasClip || (s.hasClip && s.clip != appliedRegion)) {
             if (s.hasClip)
-                painter.setClipRegion(s.clip);
+                SetPainterClipRegion(painter, s.clip);
             else
                 painter.setClipping(false);
             appliedHasClip = s.hasClip;

@@ -283,6 +283,10 @@ void Rec(const DCImpl& d, const char16_t* fmt, const A&... a)
 }
 
 // Helpers shared by the implementation files.
+// Sets the painter's clip to the region. Qt's raster engine leaves a region of several
+// rectangles unapplied when it is set while clipping is switched off, so clipping is switched
+// on first there.
+void SetPainterClipRegion(QPainter& painter, const QRegion& region);
 QString ToQ(LPCTSTR s, int n = -1);
 QString ToQ(const CString& s);
 CString FromQ(const QString& s);

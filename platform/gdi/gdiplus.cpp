@@ -1260,7 +1260,7 @@ void Graphics::Prepare()
     if (!m_clipSet || nDcUses != m_nDcUses) {
         m_painter->resetTransform();
         if (m_state->hasBaseClip)
-            m_painter->setClipRegion(m_state->baseClip);
+            SetPainterClipRegion(*m_painter, m_state->baseClip);
         else
             m_painter->setClipping(false);
         if (m_state->hasClip)

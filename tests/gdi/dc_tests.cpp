@@ -471,6 +471,27 @@ TEST(DcClip, ClippingLimitsOutput)
     EXPECT_TRUE(dc.PtVisible(0, 0));
 }
 
+// A clip of many rectangles (an ellipse) still limits output when it follows drawing without a
+// clip that came after another such clip: the second of two clipped fills stays in its clip.
+TEST(DcClip, ComplexClipAfterUnclippedDrawingLimitsOutput)
+{
+    CImageDC dc(60, 30, 96, kWhite);
+    CRgn first, second;
+    first.CreateEllipticRgn(0, 0, 20, 20);
+    second.CreateEllipticRgn(30, 5, 50, 25);
+    dc.SelectClipRgn(&first);
+    dc.FillSolidRect(0, 0, 60, 30, kBlack);
+    dc.SelectClipRgn(nullptr);
+    dc.SetPixel(59, 0, kBlack);
+    dc.SelectClipRgn(&second);
+    dc.FillSolidRect(0, 0, 60, 30, RGB(0, 0, 255));
+    dc.SelectClipRgn(nullptr);
+    EXPECT_EQ(dc.GetPixel(10, 10), kBlack);
+    EXPECT_EQ(dc.GetPixel(40, 15), RGB(0, 0, 255));
+    for (const CPoint& pt : {CPoint(25, 15), CPoint(55, 15), CPoint(40, 2), CPoint(10, 25), CPoint(31, 6)})
+        EXPECT_EQ(dc.GetPixel(pt.x, pt.y), kWhite) << pt.x << "," << pt.y;
+}
+
 TEST(DcPath, FillPathAndClipPath)
 {
     CImageDC dc(20, 20, 96, kWhite);

@@ -416,6 +416,29 @@ TEST(GdiplusGraphics, DcClipStaysInDevicePixelsUnderTheMapping)
         EXPECT_EQ(dc.GetPixel(60, 80), RGB(255, 255, 255));
     }
 }
+// The DC's clip of many rectangles, taken by a Graphics, bounds its drawing also after the DC
+// drew without a clip in between.
+TEST(GdiplusGraphics, DcEllipseClipBoundsTheGraphicsAfterUnclippedDcDrawing)
+{
+    CImageDC dc(60, 30, 96, RGB(255, 255, 255));
+    CRgn ellipse;
+    ellipse.CreateEllipticRgn(30, 5, 50, 25);
+    dc.SelectClipRgn(&ellipse);
+    SolidBrush black(Color(0, 0, 0)), blue(Color(0, 0, 255));
+    {
+        Graphics g(&dc);
+        g.SetPageUnit(UnitPixel);
+        g.FillRectangle(&black, RectF(0, 0, 60, 30));
+        dc.SelectClipRgn(nullptr);
+        dc.FillSolidRect(0, 0, 2, 2, RGB(255, 0, 0));
+        g.FillRectangle(&blue, RectF(0, 0, 60, 30));
+    }
+    EXPECT_EQ(dc.GetPixel(40, 15), RGB(0, 0, 255));
+    EXPECT_EQ(dc.GetPixel(0, 0), RGB(255, 0, 0));
+    for (const CPoint& pt : {CPoint(25, 15), CPoint(55, 15), CPoint(40, 2), CPoint(10, 25), CPoint(31, 6)})
+        EXPECT_EQ(dc.GetPixel(pt.x, pt.y), RGB(255, 255, 255)) << pt.x << "," << pt.y;
+}
+
 // A Graphics keeps its clip on the painter between its drawings; the DC's own drawing in
 // between, under a clip of its own, neither widens it nor is narrowed by it, and the DC's clip
 // changed back to the one it had is still the clip of its drawing afterwards.

@@ -321,6 +321,102 @@ TEST_F(PageArchiveTest, FullPageRoundTripKeepsEveryField)
     EXPECT_EQ(StorePage(back), bytes);
 }
 
+// The record as stored, walked field by field in the order of the file format: a reader of
+// files of the original layout reads what this page writes.
+TEST_F(PageArchiveTest, StoredRecordsKeepTheFieldOrderOfTheFileFormat)
+{
+    ArchivePage page;
+    page.FillSettings();
+    page.AppendHelpLine(new CFOPHelpLine(CFOPHelpLine::kVertical, CPoint(33, 0)));
+    page.NewLayer(u"Back", 0);
+    GiveA4Printer(page, 37);
+    const std::vector<BYTE> bytes = StorePage(page);
+
+    std::vector<CString> classes;
+    const auto readLong = [](CArchive& ar) {
+        LONG v = 0;
+        ar >> v;
+        return v;
+    };
+    const auto readObjects = [&](CArchive& ar, LONG n) {
+        for (LONG i = 0; i < n; ++i) {
+            std::unique_ptr<CObject> p(ar.ReadObject(nullptr));
+            classes.push_back(p ? CString::FromUtf8(p->GetRuntimeClass()->m_lpszClassName) : CString(u"null"));
+        }
+    };
+    const auto readText = [](CArchive& ar) {
+        CString s;
+        ar >> s;
+        return s;
+    };
+    // Rows 1 to 44; bWithPool tells rows 3 and 4.
+    const auto walkPage = [&](CArchive& ar, bool bWithPool) {
+        EXPECT_EQ(readLong(ar), 13);
+        float fCompanion = 0;
+        ar >> fCompanion;
+        EXPECT_FLOAT_EQ(fCompanion, 0.02f);
+        EXPECT_EQ(readLong(ar), bWithPool ? 1 : 0);
+        if (bWithPool)
+            EXPECT_EQ(readLong(ar), 0) << "an empty pool";
+        EXPECT_EQ(readLong(ar), 7);
+        EXPECT_EQ(readLong(ar), 2);
+        for (const char16_t* psz : {u"hl", u"hc", u"hr", u"fl", u"fc", u"fr"})
+            EXPECT_EQ(readText(ar), CString(psz));
+        for (LONG v : {1, 5, 10, 20, 1510, 2020, 3, 4})
+            EXPECT_EQ(readLong(ar), v);
+        EXPECT_EQ(readText(ar), CString(u"Arial"));
+        float fPoints = 0;
+        ar >> fPoints;
+        EXPECT_FLOAT_EQ(fPoints, 10.5f);
+        for (LONG v : {0x123456, -14, 700, 1, 1, 1, 0, 1, 0})
+            EXPECT_EQ(readLong(ar), v);
+        readObjects(ar, readLong(ar));
+        EXPECT_EQ(readLong(ar), 0) << "no shapes";
+        // The printer settings: the device names, the two parts of the device mode, the setup.
+        const LONG nNames = readLong(ar);
+        std::vector<BYTE> names(static_cast<std::size_t>(nNames));
+        ar.EnsureRead(names.data(), static_cast<UINT>(nNames));
+        EXPECT_EQ(names, page.GetPageSetup().hDevNames->GetBytes());
+        WORD nPublic = 0, nExtra = 0;
+        ar >> nPublic >> nExtra;
+        EXPECT_EQ(nPublic, FODevMode::kPublicSize);
+        EXPECT_EQ(nExtra, 37);
+        std::vector<BYTE> mode(std::size_t{nPublic} + nExtra);
+        ar.EnsureRead(mode.data(), static_cast<UINT>(mode.size()));
+        EXPECT_EQ(mode, page.GetPageSetup().hDevMode->GetBytes());
+        EXPECT_EQ(static_cast<DWORD>(readLong(ar)), page.GetPageSetup().Flags);
+        for (LONG v : {21000, 29700, 100, 110, 120, 130, 400, 500, 600, 700})
+            EXPECT_EQ(readLong(ar), v);
+        readObjects(ar, readLong(ar));
+        EXPECT_EQ(readLong(ar), 0) << "guide lines hidden";
+        EXPECT_EQ(readLong(ar), 9);
+        readObjects(ar, readLong(ar));
+        readObjects(ar, 3);
+        for (LONG v : {1, 2, 3, 4, 2, 1, 2})
+            EXPECT_EQ(readLong(ar), v);
+        double dWidth = 0, dHeight = 0;
+        ar >> dWidth >> dHeight;
+        EXPECT_DOUBLE_EQ(dWidth, 1234.5);
+        EXPECT_DOUBLE_EQ(dHeight, 2345.25);
+    };
+    Load(bytes, [&](CArchive& ar) {
+        PropertyPoolScope scope(TRUE);
+        walkPage(ar, true);
+        EXPECT_EQ(ar.GetRemaining(), 0u);
+    });
+    EXPECT_EQ(classes, (std::vector<CString>{u"CFOFormProperties", u"CFOPHelpLine", u"CFOPLayer", u"CFOBackShape",
+                                             u"CFOHeadFooterShape", u"CFOHeadFooterShape"}));
+
+    // A page of a document leaves the pool to its document and ends with its caption.
+    CFOTabPageModel tab;
+    tab.SetCaption(u"Cover");
+    const std::vector<BYTE> tabBytes = Store([&](CArchive& ar) { tab.Serialize(ar); });
+    const std::vector<BYTE> caption = Store([](CArchive& ar) { ar << CString(u"Cover"); });
+    ASSERT_GT(tabBytes.size(), 12 + caption.size());
+    EXPECT_EQ(std::vector<BYTE>(tabBytes.begin() + 8, tabBytes.begin() + 12), (std::vector<BYTE>{0, 0, 0, 0}));
+    EXPECT_TRUE(std::equal(caption.begin(), caption.end(), tabBytes.end() - static_cast<std::ptrdiff_t>(caption.size())));
+}
+
 // Rows 1 to 35 of a record of the version, one shape, guide line and layer; a given property
 // object is the pool's only entry and the page's only property object.
 void WriteRecordHead(CArchive& ar, int nVersion, CFODrawShape* pShape, CFOPHelpLine* pLine, CFOPLayer* pLayer,

@@ -233,6 +233,46 @@ TEST_F(PageSnap, ShapeCountCutoff)
     }
 }
 
+// A dragged rectangle's edge or corner nearest to a shape's side snaps onto it; the offset moves
+// the rectangle there.
+TEST_F(PageSnap, DraggedRectangleSnapsItsNearestEdgeToAShape)
+{
+    AddRect(CRect(100, 100, 200, 200));
+    const struct {
+        const char* name;
+        int nSwitch;
+        CRect rect;
+        CSize offset;
+        CPoint out;
+        CSize outOffset;
+    } cases[] = {
+        {"left edge to the right side", CFODataModel::kSnapBoundRect, CRect(203, 150, 250, 180), CSize(0, 0),
+         CPoint(200, 150), CSize(-3, 0)},
+        {"moved by the offset first", CFODataModel::kSnapBoundRect, CRect(193, 140, 240, 170), CSize(10, 10),
+         CPoint(200, 150), CSize(-3, 0)},
+        {"top-left corner to the vertex", CFODataModel::kSnapVertex, CRect(203, 204, 250, 260), CSize(0, 0),
+         CPoint(200, 200), CSize(-3, -4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Only({c.nSwitch});
+        CSize outOffset;
+        CPoint out, centreX, centreY;
+        BOOL bX = FALSE, bY = FALSE;
+        ASSERT_TRUE(page.SnapRectToShapes(nullptr, CPoint(0, 0), c.offset, c.rect, outOffset, out, centreX, centreY,
+                                          bX, bY));
+        EXPECT_EQ(out, c.out);
+        EXPECT_EQ(outOffset, c.outOffset);
+        EXPECT_FALSE(bX || bY);
+    }
+    // Nothing near: no snap.
+    CSize outOffset;
+    CPoint out, centreX, centreY;
+    BOOL bX = FALSE, bY = FALSE;
+    EXPECT_FALSE(page.SnapRectToShapes(nullptr, CPoint(0, 0), CSize(0, 0), CRect(300, 300, 340, 340), outOffset, out,
+                                       centreX, centreY, bX, bY));
+}
+
 TEST_F(PageSnap, RectangleCornersTakeTheLastSnap)
 {
     AddRect(CRect(100, 100, 200, 200));

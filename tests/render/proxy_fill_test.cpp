@@ -1,6 +1,7 @@
 #include "dc.h"
 #include "dc/fodc.h"
 #include "geometry/fopgeom.h"
+#include "geometry/fopgradient.h"
 #include "geometry/fopsimplepolygon.h"
 #include "proxy/visualproxy.h"
 #include "support/foglobals.h"
@@ -196,6 +197,40 @@ TEST(VisualProxyFill, GradientIsClippedToTheOutline)
     const COLORREF inside = dc.GetPixel(15, 15);
     EXPECT_NE(inside, RGB(255, 255, 255));
     EXPECT_GT(GetRValue(dc.GetPixel(15, 12)), GetRValue(dc.GetPixel(15, 40)));  // colour 1 at the top
+}
+
+// A fill drawn after another clipped fill and its outline on the same DC is clipped to its own
+// outline too, at any mapping (the canvas draws zoomed).
+TEST(VisualProxyFill, EachOfTwoClippedFillsStaysInItsOutline)
+{
+    FOGetGlobalResources().LoadResources();
+    for (const UINT type : {42u, 70u, 95u, 110u}) {
+        for (const int zoom : {1, 2}) {
+            CImageDC dc(151, 151);
+            dc.SetMapMode(MM_ANISOTROPIC);
+            dc.SetWindowExt(100, 100);
+            dc.SetViewportExt(100 * zoom, 100 * zoom);
+            const POINT first[4] = {{5, 5}, {35, 5}, {35, 35}, {5, 35}};
+            const POINT second[4] = {{40, 40}, {70, 40}, {70, 70}, {40, 70}};
+            CFOPVisualProxy proxy;
+            FOPGradient radial(2);
+            radial.SetOffsetX(10);
+            radial.SetOffsetY(10);
+            proxy.SetCustomGradient(radial);
+            proxy.FillPolygon(&dc, first, 4, RGB(255, 0, 0), RGB(0, 0, 255), 42, nullptr);
+            proxy.FillPolygon(&dc, second, 4, RGB(255, 0, 0), RGB(0, 0, 255), type, nullptr);
+            dc.SetMapMode(MM_TEXT);
+            int nOutside = 0;
+            for (int y = 0; y < 151; ++y)
+                for (int x = 0; x < 151; ++x) {
+                    // With the outline the pen strokes.
+                    const bool bFirst = x <= 35 * zoom + 1 && y <= 35 * zoom + 1;
+                    const bool bSecond = x >= 40 * zoom - 1 && x <= 70 * zoom + 1 && y >= 40 * zoom - 1 && y <= 70 * zoom + 1;
+                    nOutside += !bFirst && !bSecond && dc.GetPixel(x, y) != RGB(255, 255, 255);
+                }
+            EXPECT_EQ(nOutside, 0) << "type " << type << " zoom " << zoom;
+        }
+    }
 }
 
 TEST(VisualProxyFill, TextureTilesFromTheBoundingBox)
