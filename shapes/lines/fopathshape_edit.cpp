@@ -510,13 +510,14 @@ int CFOPathShape::RemovePathPoint(int nIndex)
     const BOOL bClosed = IsClosedKind(m_nPathKind);
     FOPSimplePolygon* p = m_outline.GetObjectForWrite(nPolygon);
     const LONG c = p->GetPointCount();
-    const LONG i = nPoint;
+    // The closing point of a closed polygon is its point 0: the same anchor goes.
+    const LONG i = bClosed && c > 1 && nPoint == c - 1 ? 0 : nPoint;
     if (c > 1) {
         const BOOL bLast = i == c - 1;
         const BOOL bCurveBefore = i > 0 ? PathEditIsControl(*p, i - 1) : (bClosed && PathEditIsControl(*p, c - 2));
-        const BOOL bCurveAfter = !bLast ? PathEditIsControl(*p, i + 1) : (bClosed && PathEditIsControl(*p, 1));
+        const BOOL bCurveAfter = !bLast && PathEditIsControl(*p, i + 1);
         if (bCurveBefore && bCurveAfter) {
-            if (i == 0 || (bClosed && bLast)) {
+            if (i == 0) {
                 p->GetPointForWrite(c - 2) = p->GetPoint(2);
                 p->RemovePoints(0, 3);
             } else {
@@ -524,8 +525,6 @@ int CFOPathShape::RemovePathPoint(int nIndex)
             }
         } else if (!bCurveBefore && !bCurveAfter) {
             p->RemovePoints(i, 1);
-        } else if (bClosed && bLast && bCurveBefore) {
-            p->RemovePoints(i - 2, 3);
         } else if (!bClosed && i == 0 && bCurveAfter) {
             p->RemovePoints(0, 3);
         } else if (bCurveBefore) {
