@@ -131,6 +131,8 @@ public:
     BOOL GlobalToPolygonIndex(int nIndex, int& nPolygon, int& nPoint, BOOL bCountControls) const override;
     int ToGlobalPointIndex(int nPolygon, int nPoint) const;
     BOOL IsAnchorPoint(int nIndex) const;
+    // GlobalToPolygonIndex; when found and no control point, bIsAnchor is set (else untouched).
+    BOOL LocateAnchorPoint(int nIndex, BOOL& bIsAnchor, int& nPolygon, int& nPoint, BOOL bCountControls) const;
     void StepPointIndex(int nIndex, int& nNext) const;
     BOOL HasSegmentAfter(int nPolygon, int nPoint) const override;
     int GetSegmentKind(int nPolygon, int nPoint) const override;

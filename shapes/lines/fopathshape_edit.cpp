@@ -131,6 +131,16 @@ BOOL CFOPathShape::IsAnchorPoint(int nIndex) const
            !m_outline.GetObject(nPolygon)->IsControlPoint(nPoint);
 }
 
+BOOL CFOPathShape::LocateAnchorPoint(int nIndex, BOOL& bIsAnchor, int& nPolygon, int& nPoint,
+                                     BOOL bCountControls) const
+{
+    if (!GlobalToPolygonIndex(nIndex, nPolygon, nPoint, bCountControls))
+        return FALSE;
+    if (!m_outline.GetObject(nPolygon)->IsControlPoint(nPoint))
+        bIsAnchor = TRUE;
+    return TRUE;
+}
+
 void CFOPathShape::StepPointIndex(int nIndex, int& nNext) const
 {
     if (nIndex < 0 || nNext >= GetPointCount() - 1)

@@ -385,6 +385,19 @@ TEST(LinesPathEdit, IndexHelpersOverCurvesAndClosure)
     EXPECT_TRUE(open->GlobalToPolygonIndex(4, nPolygon, nPoint, TRUE));
     EXPECT_EQ(nPoint, 4);
     EXPECT_EQ(open->GetPathPointCount(), 3);
+    // Locating marks an anchor and leaves the mark alone for a control point or a miss.
+    struct Locate {
+        int nIndex;
+        BOOL bCountControls, bFound, bAnchor;
+        int nPoint;
+    } locates[] = {{3, TRUE, TRUE, TRUE, 3}, {4, TRUE, TRUE, FALSE, 4}, {1, FALSE, TRUE, TRUE, 3}, {7, TRUE, FALSE, FALSE, -1}};
+    for (const Locate& l : locates) {
+        BOOL bAnchor = FALSE;
+        nPoint = -1;
+        EXPECT_EQ(open->LocateAnchorPoint(l.nIndex, bAnchor, nPolygon, nPoint, l.bCountControls), l.bFound) << l.nIndex;
+        EXPECT_EQ(bAnchor, l.bAnchor) << l.nIndex;
+        EXPECT_EQ(nPoint, l.nPoint) << l.nIndex;
+    }
     CPoint ptAnchor;
     EXPECT_TRUE(open->GetPathPointAt(ptAnchor, 1));
     EXPECT_EQ(ptAnchor, CPoint(30, 0));
