@@ -10,6 +10,7 @@
 #include "cmdtarget.h"
 #include "geometry/fopsimplepolygon.h"
 #include "kit/fopolytransform.h"
+#include "lines/foarcshape.h"
 #include "lines/fopathshape.h"
 #include "ports/fogroupshape.h"
 #include "ports/foportshape.h"
@@ -694,6 +695,36 @@ TEST_F(CommandsPage, ToPolygonReplacesTheSelectionInOneStepAndEditsPoints)
     EXPECT_EQ(LastName(), CString(u"Convert to polygon"));
     History().UndoAction();
     EXPECT_EQ(PageOrder(page), "a b");
+}
+
+TEST_F(CommandsPage, AnArcTurnsIntoLinesToPolygonAndKeepsItsCurvesToBezier)
+{
+    const struct {
+        UINT nCommand;
+        bool bCurves;
+    } cases[] = {{41206, false}, {41205, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nCommand);
+        ClearPage();
+        auto* pArc = new CFOPArcShape;
+        pArc->CreateArc(CPoint(0, 0), CPoint(300, 0), 150);
+        page.AddShape(pArc);
+        Select({pArc});
+        ASSERT_TRUE(core.OnPointEditCommand(c.nCommand));
+        ASSERT_EQ(Paths().size(), 1u);
+        const FOPSimpleCompositePolygon& outline = Paths()[0]->GetPathOutline();
+        ASSERT_EQ(outline.GetCount(), 1);
+        const FOPSimplePolygon& p = *outline.GetObject(0);
+        bool bControls = false;
+        for (LONG j = 0; j < p.GetPointCount(); ++j)
+            bControls = bControls || p.IsControlPoint(j);
+        EXPECT_EQ(bControls, c.bCurves);
+        EXPECT_FALSE(Paths()[0]->IsClosed());
+        // Either way the outline runs from one end of the arc to the other.
+        EXPECT_EQ(CPoint(p.GetPoint(0)), CPoint(0, 0));
+        EXPECT_EQ(CPoint(p.GetPoint(p.GetPointCount() - 1)), CPoint(300, 0));
+        History().UndoAction();
+    }
 }
 
 // ---------------------------------------------------------------------------------------
