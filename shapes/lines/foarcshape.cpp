@@ -10,7 +10,7 @@
 #include "geom/folinerect.h"
 #include "geometry/foarea.h"
 #include "geometry/foppolygon.h"
-#include "lines/fopathshape.h"
+#include "geometry/fopsimplepolygon.h"
 #include "page/fofactory.h"
 #include "proxy/visualproxy.h"
 #include "geometry/fopgeom.h"
@@ -310,11 +310,12 @@ void CFOPArcShape::GetOutlinePolygon(FOPSimpleCompositePolygon& polygons)
     polygons.Insert(m_arcPolygon, 0xFFFF);
 }
 
-CFODrawShape* CFOPArcShape::ConvertToPathShape(const void*, const BOOL*)
+CFODrawShape* CFOPArcShape::ConvertToPathShape(const void* pFlatten, const BOOL* pbKeepCurves)
 {
+    // An open outline, flattened into lines unless the curves are kept.
     FOPSimpleCompositePolygon polygons;
     GetOutlinePolygon(polygons);
-    return CFOPathShape::BuildFromOutline(*this, polygons, FALSE);
+    return BuildPathShape(pFlatten, polygons, FALSE, pbKeepCurves && *pbKeepCurves);
 }
 
 void CFOPArcShape::AddResizeHandles(CFOShapeHandleList* pList)

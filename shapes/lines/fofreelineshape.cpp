@@ -3,7 +3,9 @@
 #include "coll.h"
 #include "page/fofactory.h"
 
-FO_IMPLEMENT_FIGURE(CFOFreeLineShape, CFOLineShape, 1 | VERSIONABLE_SCHEMA)
+// Its class record names the draw shape as its base: the canvas takes it for a free-hand
+// figure, not for a line.
+FO_IMPLEMENT_FIGURE(CFOFreeLineShape, CFODrawShape, 1 | VERSIONABLE_SCHEMA)
 
 CFOFreeLineShape::CFOFreeLineShape()
 {

@@ -20,4 +20,7 @@ public:
     void Create(const CRect& rect, const CString& strCaption = CString()) override;
     // The base rule for the rotate handle.
     BOOL CalcRotateHandlePoint(CPoint& point) override { return CFODrawShape::CalcRotateHandlePoint(point); }
+    // Edited through its frame, as a figure; its points only while the canvas edits points.
+    void AddResizeHandles(CFOShapeHandleList* pList) override { CFODrawShape::AddResizeHandles(pList); }
+    void AddFrameHandles(CFOShapeHandleList* pList) override { CFODrawShape::AddFrameHandles(pList); }
 };

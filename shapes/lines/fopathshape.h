@@ -131,6 +131,8 @@ public:
     BOOL GlobalToPolygonIndex(int nIndex, int& nPolygon, int& nPoint, BOOL bCountControls) const override;
     int ToGlobalPointIndex(int nPolygon, int nPoint) const;
     BOOL IsAnchorPoint(int nIndex) const;
+    // GlobalToPolygonIndex; when found and no control point, bIsAnchor is set (else untouched).
+    BOOL LocateAnchorPoint(int nIndex, BOOL& bIsAnchor, int& nPolygon, int& nPoint, BOOL bCountControls) const;
     void StepPointIndex(int nIndex, int& nNext) const;
     BOOL HasSegmentAfter(int nPolygon, int nPoint) const override;
     int GetSegmentKind(int nPolygon, int nPoint) const override;
@@ -155,6 +157,7 @@ public:
     int InsertPathPoint(const CPoint& point, BOOL bNewPolygon, BOOL bUseExisting, BOOL* pbAfter) override;
     virtual int InsertPathPointAt(int nAnchor, const CPoint& point, BOOL bAfter, BOOL bNewPolygon, BOOL bUseExisting);
     int RemovePathPoint(int nIndex) override;
+    // Both edit the outline and keep the point list in step with it.
     void SetPointType(int nPolygon, int nPoint, int nType) override;
     void SetSegmentKind(int nPolygon, int nPoint, int nKind, BOOL bKeepJoints) override;
     // 1 curves to lines, 2 lines to curves, 0 every segment toggled.
@@ -181,6 +184,10 @@ protected:
     // The anchor at the index moved by the offset with its control points kept smooth, in the
     // polygons given (the outline, or a tracking copy).
     void SmoothMoveInto(FOPSimpleCompositePolygon& polygons, int nIndex, const POINT& ptTarget) const;
+    // The two edits on the outline alone (the point list is left to the caller); TRUE when the
+    // outline was changed.
+    BOOL EditPointType(int nPolygon, int nPoint, int nType);
+    BOOL EditSegmentKind(int nPolygon, int nPoint, int nKind, BOOL bKeepJoints);
     void CopyPathFrom(const CFOPathShape& other);
     void CaptionStep(const CString& strCaption);
     void RecomputeUniformClosure() { m_nUniformClosure = m_outline.IsClosed(); }

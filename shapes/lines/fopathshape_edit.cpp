@@ -131,6 +131,16 @@ BOOL CFOPathShape::IsAnchorPoint(int nIndex) const
            !m_outline.GetObject(nPolygon)->IsControlPoint(nPoint);
 }
 
+BOOL CFOPathShape::LocateAnchorPoint(int nIndex, BOOL& bIsAnchor, int& nPolygon, int& nPoint,
+                                     BOOL bCountControls) const
+{
+    if (!GlobalToPolygonIndex(nIndex, nPolygon, nPoint, bCountControls))
+        return FALSE;
+    if (!m_outline.GetObject(nPolygon)->IsControlPoint(nPoint))
+        bIsAnchor = TRUE;
+    return TRUE;
+}
+
 void CFOPathShape::StepPointIndex(int nIndex, int& nNext) const
 {
     if (nIndex < 0 || nNext >= GetPointCount() - 1)
@@ -510,13 +520,14 @@ int CFOPathShape::RemovePathPoint(int nIndex)
     const BOOL bClosed = IsClosedKind(m_nPathKind);
     FOPSimplePolygon* p = m_outline.GetObjectForWrite(nPolygon);
     const LONG c = p->GetPointCount();
-    const LONG i = nPoint;
+    // The closing point of a closed polygon is its point 0: the same anchor goes.
+    const LONG i = bClosed && c > 1 && nPoint == c - 1 ? 0 : nPoint;
     if (c > 1) {
         const BOOL bLast = i == c - 1;
         const BOOL bCurveBefore = i > 0 ? PathEditIsControl(*p, i - 1) : (bClosed && PathEditIsControl(*p, c - 2));
-        const BOOL bCurveAfter = !bLast ? PathEditIsControl(*p, i + 1) : (bClosed && PathEditIsControl(*p, 1));
+        const BOOL bCurveAfter = !bLast && PathEditIsControl(*p, i + 1);
         if (bCurveBefore && bCurveAfter) {
-            if (i == 0 || (bClosed && bLast)) {
+            if (i == 0) {
                 p->GetPointForWrite(c - 2) = p->GetPoint(2);
                 p->RemovePoints(0, 3);
             } else {
@@ -524,8 +535,6 @@ int CFOPathShape::RemovePathPoint(int nIndex)
             }
         } else if (!bCurveBefore && !bCurveAfter) {
             p->RemovePoints(i, 1);
-        } else if (bClosed && bLast && bCurveBefore) {
-            p->RemovePoints(i - 2, 3);
         } else if (!bClosed && i == 0 && bCurveAfter) {
             p->RemovePoints(0, 3);
         } else if (bCurveBefore) {
@@ -554,61 +563,82 @@ int CFOPathShape::RemovePathPoint(int nIndex)
 
 void CFOPathShape::SetPointType(int nPolygon, int nPoint, int nType)
 {
-    if (nType != 0 && nType != 1 && nType != 3)
+    RefreshOutlineFromPoints();
+    if (!EditPointType(nPolygon, nPoint, nType))
         return;
+    RebuildPointsFromPolygon();
+}
+
+BOOL CFOPathShape::EditPointType(int nPolygon, int nPoint, int nType)
+{
+    if (nType != 0 && nType != 1 && nType != 3)
+        return FALSE;
     FOPSimplePolygon* p = nPolygon >= 0 && nPolygon < m_outline.GetCount() ? m_outline.GetObjectForWrite(nPolygon) : nullptr;
     if (!p || nPoint < 0 || nPoint >= p->GetPointCount())
-        return;
+        return FALSE;
     const BOOL bClosed = IsClosedKind(m_nPathKind);
     const LONG n = p->GetPointCount();
     LONG j = nPoint;
     if (bClosed && j == n - 1)
         j = 0;
+    // Point 0 of a closed polygon and its closing point are one anchor.
+    const BOOL bWithClosing = bClosed && j == 0 && n > 1;
     p->SetFlag(j, static_cast<BYTE>(nType));
-    if (bClosed && n > 1)
+    if (bWithClosing)
         p->SetFlag(n - 1, static_cast<BYTE>(nType));
     if (nType == 0)
-        return;
+        return TRUE;
     const LONG nPrev = PathEditBefore(*p, j, bClosed);
     const LONG nNext = j + 1 < n ? j + 1 : -1;
     if (nPrev < 0 || nNext < 0)
-        return;
+        return TRUE;
     const BOOL bPrev = PathEditIsControl(*p, nPrev), bNext = PathEditIsControl(*p, nNext);
     if (bPrev && bNext)
         p->SymmetricJoint(j, nPrev, nNext);
     else if (bPrev || bNext)
         p->SmoothJoint(j, nPrev, nNext);
-    if (bClosed && n > 1) {
+    if (bWithClosing) {
         p->SetFlag(0, static_cast<BYTE>(nType));
         p->SetFlag(n - 1, static_cast<BYTE>(nType));
         p->GetPointForWrite(n - 1) = p->GetPoint(0);
     }
+    return TRUE;
 }
 
 void CFOPathShape::SetSegmentKind(int nPolygon, int nPoint, int nKind, BOOL bKeepJoints)
 {
+    RefreshOutlineFromPoints();
+    if (!EditSegmentKind(nPolygon, nPoint, nKind, bKeepJoints))
+        return;
+    UpdatePathKind();
+    RebuildPointsFromPolygon();
+}
+
+BOOL CFOPathShape::EditSegmentKind(int nPolygon, int nPoint, int nKind, BOOL bKeepJoints)
+{
     FOPSimplePolygon* p = nPolygon >= 0 && nPolygon < m_outline.GetCount() ? m_outline.GetObjectForWrite(nPolygon) : nullptr;
     if (!p || p->GetPointCount() == 0 || nPoint < 0 || nPoint >= p->GetPointCount() - 1)
-        return;
+        return FALSE;
     const LONG s = nPoint;
     LONG nEndPoint = s + 1;
     if (PathEditIsControl(*p, s + 1)) {
         if (nKind != 0 && nKind != 1)
-            return;
+            return FALSE;
         p->RemovePoints(s + 1, 2);
     } else {
         if (nKind != 0 && nKind != 2)
-            return;
+            return FALSE;
         const POINT a = p->GetPoint(s), b = p->GetPoint(s + 1);
         p->Insert(s + 1, PathEditThird(a, b, 2), FOP_POINT_CONTROL);
         p->Insert(s + 1, PathEditThird(a, b, 1), FOP_POINT_CONTROL);
         nEndPoint = s + 3;
     }
     if (bKeepJoints)
-        return;
+        return TRUE;
     const BOOL bClosed = IsClosedKind(m_nPathKind);
     PathEditResmooth(*p, s, bClosed);
     PathEditResmooth(*p, nEndPoint, bClosed);
+    return TRUE;
 }
 
 void CFOPathShape::ConvertAllSegments(int nMode)
@@ -630,7 +660,7 @@ void CFOPathShape::ConvertAllSegments(int nMode)
             const BOOL bMatches = nMode == 0 || (nMode == 1 && nKind == 2) || (nMode == 2 && nKind == 1);
             if (!bMatches)
                 continue;
-            SetSegmentKind(static_cast<int>(i), static_cast<int>(*it), nMode, TRUE);
+            EditSegmentKind(static_cast<int>(i), static_cast<int>(*it), nMode, TRUE);
             bChanged = TRUE;
         }
         if (!bChanged)
@@ -650,7 +680,7 @@ void CFOPathShape::ConvertAllSegments(int nMode)
                 continue;
             const int nType = p->GetFlag(j);
             m_outline.GetObjectForWrite(i)->SetFlag(j, FOP_POINT_NORMAL);
-            SetPointType(static_cast<int>(i), static_cast<int>(j), nType);
+            EditPointType(static_cast<int>(i), static_cast<int>(j), nType);
         }
     }
     if (!bAnyChanged)

@@ -10,6 +10,7 @@
 #include "cmdtarget.h"
 #include "geometry/fopsimplepolygon.h"
 #include "kit/fopolytransform.h"
+#include "lines/foarcshape.h"
 #include "lines/fopathshape.h"
 #include "ports/fogroupshape.h"
 #include "ports/foportshape.h"
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -695,6 +697,36 @@ TEST_F(CommandsPage, ToPolygonReplacesTheSelectionInOneStepAndEditsPoints)
     EXPECT_EQ(PageOrder(page), "a b");
 }
 
+TEST_F(CommandsPage, AnArcTurnsIntoLinesToPolygonAndKeepsItsCurvesToBezier)
+{
+    const struct {
+        UINT nCommand;
+        bool bCurves;
+    } cases[] = {{41206, false}, {41205, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nCommand);
+        ClearPage();
+        auto* pArc = new CFOPArcShape;
+        pArc->CreateArc(CPoint(0, 0), CPoint(300, 0), 150);
+        page.AddShape(pArc);
+        Select({pArc});
+        ASSERT_TRUE(core.OnPointEditCommand(c.nCommand));
+        ASSERT_EQ(Paths().size(), 1u);
+        const FOPSimpleCompositePolygon& outline = Paths()[0]->GetPathOutline();
+        ASSERT_EQ(outline.GetCount(), 1);
+        const FOPSimplePolygon& p = *outline.GetObject(0);
+        bool bControls = false;
+        for (LONG j = 0; j < p.GetPointCount(); ++j)
+            bControls = bControls || p.IsControlPoint(j);
+        EXPECT_EQ(bControls, c.bCurves);
+        EXPECT_FALSE(Paths()[0]->IsClosed());
+        // Either way the outline runs from one end of the arc to the other.
+        EXPECT_EQ(CPoint(p.GetPoint(0)), CPoint(0, 0));
+        EXPECT_EQ(CPoint(p.GetPoint(p.GetPointCount() - 1)), CPoint(300, 0));
+        History().UndoAction();
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Point edits and distortions
 
@@ -762,6 +794,58 @@ TEST_F(CommandsPage, PointEditCommandsNeedOneValidPick)
     const int nUndo = UndoCount();
     core.OnPointEditCommand(41240);
     EXPECT_EQ(UndoCount(), nUndo);
+}
+
+TEST_F(CommandsPage, PointCommandsKeepThePathsPointsInStepWithItsOutline)
+{
+    // The points drawn, hit and stored are the outline's, point for point.
+    auto inStep = [](CFOPathShape* p) {
+        std::vector<POINT> outline;
+        for (LONG i = 0; i < p->GetPathOutline().GetCount(); ++i)
+            for (LONG j = 0; j < p->GetPathOutline().GetObject(i)->GetPointCount(); ++j)
+                outline.push_back(p->GetPathOutline().GetObject(i)->GetPoint(j));
+        const std::vector<POINT> points(p->GetPointArray(), p->GetPointArray() + p->GetPointCount());
+        return outline.size() == points.size() &&
+               std::equal(points.begin(), points.end(), outline.begin(),
+                          [](const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; });
+    };
+    const struct {
+        const char* pszWhat;
+        std::vector<POINT> points;
+        std::vector<BYTE> flags;
+        BOOL bClosed;
+        int nPick;  // global point index
+        UINT nCommand;
+        std::vector<POINT> after;
+    } cases[] = {
+        {"to curve", {{0, 0}, {30, 0}, {30, 31}}, {}, FALSE, 1, 41243, {{0, 0}, {30, 0}, {30, 10}, {30, 20}, {30, 31}}},
+        {"to line", {{0, 0}, {10, 10}, {20, 10}, {30, 0}, {60, 0}}, {0, 2, 2, 0, 0}, FALSE, 0, 41242,
+         {{0, 0}, {30, 0}, {60, 0}}},
+        // The closing point is the first corner: that corner goes.
+        {"delete the closing point", Square(0, 0, 40), {}, TRUE, 4, 41241, {{40, 0}, {40, 40}, {0, 40}, {40, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        ClearPage();
+        CFOPathShape* p = AddPath(NewPath(c.points, c.bClosed, c.flags));
+        p->OffsetPosition(100, 0);
+        const std::vector<POINT> before(p->GetPointArray(), p->GetPointArray() + p->GetPointCount());
+        core.AddToSelection(p);
+        core.m_selectedPathPoints.Add(FOPPathPointRef(c.nPick, p));
+        ASSERT_TRUE(core.OnPointEditCommand(c.nCommand));
+        EXPECT_TRUE(inStep(p));
+        std::vector<POINT> moved = c.after;
+        for (POINT& pt : moved)
+            pt.x += 100;
+        const std::vector<POINT> got(p->GetPointArray(), p->GetPointArray() + p->GetPointCount());
+        EXPECT_TRUE(got.size() == moved.size() &&
+                    std::equal(got.begin(), got.end(), moved.begin(),
+                               [](const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }));
+        History().UndoAction();
+        EXPECT_EQ(p->GetPointCount(), static_cast<int>(before.size()));
+        EXPECT_TRUE(inStep(p));
+        core.m_selectedPathPoints.RemoveAll();
+    }
 }
 
 // ---------------------------------------------------------------------------------------

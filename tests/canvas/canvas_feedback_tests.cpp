@@ -9,6 +9,8 @@
 #include "dc.h"
 #include "feedback/fofeedback.h"
 #include "lines/foextlineshape.h"
+#include "lines/fofreelineshape.h"
+#include "lines/folineshape.h"
 #include "gdiobj.h"
 #include "page/foformprops.h"
 #include "property/fogdiobjects.h"
@@ -276,6 +278,42 @@ TEST_F(CanvasFeedback, HandleListsOfASingleAndAMultipleSelection)
     // Turned off, the frame draws nothing.
     core.m_bMultiFrameEnabled = FALSE;
     EXPECT_EQ(core.DrawSelectionFrameHandles(&dc, CRect(0, 0, 1000, 1000)), 0);
+}
+
+// A free-hand line is edited through its frame like a figure, through its points only while
+// points are edited (a double-click switches); a straight line always shows its points.
+TEST_F(CanvasFeedback, AFreeLineShowsItsFrameUntilItsPointsAreEdited)
+{
+    FOPPointList stroke;
+    for (const CPoint& pt : {CPoint(100, 100), CPoint(130, 120), CPoint(170, 110), CPoint(200, 160), CPoint(240, 150)})
+        stroke.Add(pt);
+    auto* pFree = new CFOFreeLineShape;
+    pFree->CreateFromPointList(stroke);
+    page.AddShape(pFree);
+    auto* pLine = new CFOLineShape;
+    pLine->Create(CRect(300, 100, 400, 200));
+    page.AddShape(pLine);
+    const struct {
+        const char* name;
+        CFODrawShape* pShape;
+        BOOL bEditPoints, bSideHandles;
+        std::vector<int> counts;  // drawn, resize, special, vertex, link control
+    } cases[] = {
+        {"free line, side handles", pFree, FALSE, TRUE, {0, 0, 8, 0, 0}},
+        {"free line, resize handles", pFree, FALSE, FALSE, {0, 8, 0, 0, 0}},
+        {"free line, points edited", pFree, TRUE, TRUE, {0, 0, 8, 5, 0}},
+        {"line", pLine, FALSE, TRUE, {0, 2, 0, 2, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FOGetGlobalResources().m_bWithFrameHandles = c.bSideHandles;
+        core.m_bEditPoints = c.bEditPoints;
+        core.SelectShapeAlone(c.pShape);
+        CRecordingDC dc(1200, 900);
+        DrawFeedback(dc);
+        EXPECT_EQ(Counts(), c.counts);
+    }
+    core.m_bEditPoints = FALSE;
 }
 
 // The frame of a multi-selection: square handles filled light green and the rotation handle;

@@ -385,6 +385,19 @@ TEST(LinesPathEdit, IndexHelpersOverCurvesAndClosure)
     EXPECT_TRUE(open->GlobalToPolygonIndex(4, nPolygon, nPoint, TRUE));
     EXPECT_EQ(nPoint, 4);
     EXPECT_EQ(open->GetPathPointCount(), 3);
+    // Locating marks an anchor and leaves the mark alone for a control point or a miss.
+    struct Locate {
+        int nIndex;
+        BOOL bCountControls, bFound, bAnchor;
+        int nPoint;
+    } locates[] = {{3, TRUE, TRUE, TRUE, 3}, {4, TRUE, TRUE, FALSE, 4}, {1, FALSE, TRUE, TRUE, 3}, {7, TRUE, FALSE, FALSE, -1}};
+    for (const Locate& l : locates) {
+        BOOL bAnchor = FALSE;
+        nPoint = -1;
+        EXPECT_EQ(open->LocateAnchorPoint(l.nIndex, bAnchor, nPolygon, nPoint, l.bCountControls), l.bFound) << l.nIndex;
+        EXPECT_EQ(bAnchor, l.bAnchor) << l.nIndex;
+        EXPECT_EQ(nPoint, l.nPoint) << l.nIndex;
+    }
     CPoint ptAnchor;
     EXPECT_TRUE(open->GetPathPointAt(ptAnchor, 1));
     EXPECT_EQ(ptAnchor, CPoint(30, 0));
@@ -471,14 +484,30 @@ TEST(LinesPathEdit, CanDeletePointAndCanSplitAtTable)
 
 TEST(LinesPathEdit, ClosingRemovingAndSegmentKinds)
 {
-    // A line becomes a curve with controls at its thirds, and back.
+    // A line becomes a curve with controls at its thirds, and back; the point list follows the
+    // outline (from the moved points), so that the path is stored and read back as it is.
     PathPtr line = PathMake(3, {{{{0, 0}, {30, 0}, {30, 31}}, {}}});
-    line->SetSegmentKind(0, 1, 2, FALSE);
-    EXPECT_EQ(PathFlagged(*line->GetPathOutline().GetObject(0)), "(0,0)0(30,0)0(30,10)2(30,20)2(30,31)0");
-    line->SetSegmentKind(0, 1, 0, FALSE);
-    EXPECT_EQ(PathFlagged(*line->GetPathOutline().GetObject(0)), "(0,0)0(30,0)0(30,31)0");
-    line->SetSegmentKind(0, 2, 2, FALSE);  // the last point starts no segment
-    EXPECT_EQ(PathFlagged(*line->GetPathOutline().GetObject(0)), "(0,0)0(30,0)0(30,31)0");
+    line->OffsetPosition(100, 0);
+    struct Kind {
+        int nPoint, nKind;
+        const char* expected;
+    } kinds[] = {
+        {1, 2, "(100,0)0(130,0)0(130,10)2(130,20)2(130,31)0"},
+        {1, 0, "(100,0)0(130,0)0(130,31)0"},
+        {2, 2, "(100,0)0(130,0)0(130,31)0"},  // the last point starts no segment
+    };
+    for (const Kind& k : kinds) {
+        line->SetSegmentKind(0, k.nPoint, k.nKind, FALSE);
+        const FOPSimplePolygon& outline = *line->GetPathOutline().GetObject(0);
+        EXPECT_EQ(PathFlagged(outline), k.expected) << k.nKind;
+        EXPECT_EQ(PathDescribe(std::vector<POINT>(line->GetPointArray(), line->GetPointArray() + line->GetPointCount())),
+                  PathDescribe(PathPointsOf(outline)))
+            << k.nKind;
+        CFOPathShape back;
+        ASSERT_NO_THROW(PathLoad(back, PathStore(*line))) << k.nKind;
+        ASSERT_EQ(back.GetPathOutline().GetCount(), 1) << k.nKind;
+        EXPECT_EQ(PathFlagged(*back.GetPathOutline().GetObject(0)), k.expected) << k.nKind;
+    }
 
     // Closing appends the first point when the ends lie farther apart than the distance, else
     // moves the last onto it; opening pulls the last point back by the distance.
@@ -521,6 +550,11 @@ TEST(LinesPathEdit, ClosingRemovingAndSegmentKinds)
          "(30,0)(60,0)"},
         {"first point of a closed square", 2, {{{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 0}}, {}}, 0,
          "(40,0)(40,40)(0,40)(40,0)"},
+        // The closing point is point 0 again, whatever the segments beside it.
+        {"closing point of a closed square", 2, {{{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 0}}, {}}, 4,
+         "(40,0)(40,40)(0,40)(40,0)"},
+        {"closing point after a curve", 5, {{{0, 0}, {40, 0}, {40, 40}, {20, 50}, {10, 20}, {0, 0}}, {0, 0, 0, 2, 2, 0}}, 5,
+         "(40,0)(40,40)(40,0)"},
     };
     for (const Remove& r : removes) {
         PathPtr p = PathMake(r.nKind, {r.polygon});
@@ -643,12 +677,25 @@ TEST(LinesPathEdit, PointTypesAndSegmentConversions)
          "(0,0)0(10,0)2(23,5)2(30,0)3(37,-5)2(50,0)2(60,0)0"},
         {"first of a closed square, with its closing point", 2, {{{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 0}}, {}}, 0, 1,
          "(0,0)1(40,0)0(40,40)0(0,40)0(0,0)1"},
+        {"inner point of a closed square, alone", 2, {{{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 0}}, {}}, 2, 1,
+         "(0,0)0(40,0)0(40,40)1(0,40)0(0,0)0"},
     };
     for (const Type& t : types) {
         PathPtr p = PathMake(t.nKind, {t.polygon});
         p->SetPointType(0, t.nPoint, t.nType);
-        EXPECT_EQ(PathFlagged(*p->GetPathOutline().GetObject(0)), t.expected) << t.what;
+        const FOPSimplePolygon& outline = *p->GetPathOutline().GetObject(0);
+        EXPECT_EQ(PathFlagged(outline), t.expected) << t.what;
+        // The points drawn and stored are the outline's.
+        EXPECT_EQ(PathDescribe(std::vector<POINT>(p->GetPointArray(), p->GetPointArray() + p->GetPointCount())),
+                  PathDescribe(PathPointsOf(outline)))
+            << t.what;
     }
+    // A moved path evens its controls where they now are.
+    PathPtr moved = PathMake(4, {{{{0, 0}, {10, 0}, {20, 10}, {30, 0}, {35, 0}, {50, 0}, {60, 0}}, {0, 2, 2, 0, 2, 2, 0}}});
+    moved->OffsetPosition(100, 0);
+    moved->SetPointType(0, 3, 3);
+    EXPECT_EQ(PathDescribe(std::vector<POINT>(moved->GetPointArray(), moved->GetPointArray() + moved->GetPointCount())),
+              "(100,0)(110,0)(123,5)(130,0)(137,-5)(150,0)(160,0)");
 
     // Every segment at once: 2 lines to curves, 1 curves to lines, 0 each toggled.
     struct Convert {
