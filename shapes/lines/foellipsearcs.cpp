@@ -10,7 +10,7 @@
 #include "geometry/foarea.h"
 #include "geometry/fopgradient.h"
 #include "geometry/foppolygon.h"
-#include "lines/fopathshape.h"
+#include "geometry/fopsimplepolygon.h"
 #include "page/fofactory.h"
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
@@ -605,14 +605,12 @@ std::vector<POINT> CFOPArcShape2::ArrowOrder(const POINT* pPoints, int nCount)
     return std::vector<POINT>(std::make_reverse_iterator(pPoints + nCount), std::make_reverse_iterator(pPoints));
 }
 
-CFODrawShape* CFOPArcShape2::ConvertToPathShape(const void*, const BOOL* pbOption)
+CFODrawShape* CFOPArcShape2::ConvertToPathShape(const void* pFlatten, const BOOL* pbKeepCurves)
 {
+    // An open outline, flattened into lines unless the curves are kept.
     FOPSimpleCompositePolygon polygons;
     GetOutlinePolygon(polygons);
-    CFOPathShape* pPath = CFOPathShape::BuildFromOutline(*this, polygons, FALSE);
-    if (pPath && pbOption && *pbOption)
-        pPath->ConvertAllSegments(2);
-    return pPath;
+    return BuildPathShape(pFlatten, polygons, FALSE, pbKeepCurves && *pbKeepCurves);
 }
 
 void CFOPArcShape2::BuildOutlineArea(CFOArea* pArea)

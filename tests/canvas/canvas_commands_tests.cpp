@@ -11,6 +11,7 @@
 #include "geometry/fopsimplepolygon.h"
 #include "kit/fopolytransform.h"
 #include "lines/foarcshape.h"
+#include "lines/foellipsearcs.h"
 #include "lines/fopathshape.h"
 #include "ports/fogroupshape.h"
 #include "ports/foportshape.h"
@@ -34,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -699,32 +701,49 @@ TEST_F(CommandsPage, ToPolygonReplacesTheSelectionInOneStepAndEditsPoints)
 
 TEST_F(CommandsPage, AnArcTurnsIntoLinesToPolygonAndKeepsItsCurvesToBezier)
 {
+    // The bulge arc and the arc of an ellipse.
+    const std::function<CFODrawShape*()> makers[] = {
+        [] {
+            auto* pArc = new CFOPArcShape;
+            pArc->CreateArc(CPoint(0, 0), CPoint(300, 0), 150);
+            return static_cast<CFODrawShape*>(pArc);
+        },
+        [] {
+            auto* pArc = new CFOPArcShape2;
+            pArc->CreateArc(CRect(0, 0, 300, 200), CPoint(300, 100), CPoint(0, 100));
+            return static_cast<CFODrawShape*>(pArc);
+        },
+    };
     const struct {
         UINT nCommand;
         bool bCurves;
     } cases[] = {{41206, false}, {41205, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.nCommand);
-        ClearPage();
-        auto* pArc = new CFOPArcShape;
-        pArc->CreateArc(CPoint(0, 0), CPoint(300, 0), 150);
-        page.AddShape(pArc);
-        Select({pArc});
-        ASSERT_TRUE(core.OnPointEditCommand(c.nCommand));
-        ASSERT_EQ(Paths().size(), 1u);
-        const FOPSimpleCompositePolygon& outline = Paths()[0]->GetPathOutline();
-        ASSERT_EQ(outline.GetCount(), 1);
-        const FOPSimplePolygon& p = *outline.GetObject(0);
-        bool bControls = false;
-        for (LONG j = 0; j < p.GetPointCount(); ++j)
-            bControls = bControls || p.IsControlPoint(j);
-        EXPECT_EQ(bControls, c.bCurves);
-        EXPECT_FALSE(Paths()[0]->IsClosed());
-        // Either way the outline runs from one end of the arc to the other.
-        EXPECT_EQ(CPoint(p.GetPoint(0)), CPoint(0, 0));
-        EXPECT_EQ(CPoint(p.GetPoint(p.GetPointCount() - 1)), CPoint(300, 0));
-        History().UndoAction();
-    }
+    for (std::size_t k = 0; k < std::size(makers); ++k)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "shape " << k << ", command " << c.nCommand);
+            ClearPage();
+            CFODrawShape* pArc = makers[k]();
+            page.AddShape(pArc);
+            FOPSimpleCompositePolygon source;
+            pArc->GetOutlinePolygon(source);
+            ASSERT_EQ(source.GetCount(), 1);
+            const FOPSimplePolygon& s = *source.GetObject(0);
+            Select({pArc});
+            ASSERT_TRUE(core.OnPointEditCommand(c.nCommand));
+            ASSERT_EQ(Paths().size(), 1u);
+            const FOPSimpleCompositePolygon& outline = Paths()[0]->GetPathOutline();
+            ASSERT_EQ(outline.GetCount(), 1);
+            const FOPSimplePolygon& p = *outline.GetObject(0);
+            bool bControls = false;
+            for (LONG j = 0; j < p.GetPointCount(); ++j)
+                bControls = bControls || p.IsControlPoint(j);
+            EXPECT_EQ(bControls, c.bCurves);
+            EXPECT_FALSE(Paths()[0]->IsClosed());
+            // Either way the outline runs from one end of the arc to the other.
+            EXPECT_EQ(CPoint(p.GetPoint(0)), CPoint(s.GetPoint(0)));
+            EXPECT_EQ(CPoint(p.GetPoint(p.GetPointCount() - 1)), CPoint(s.GetPoint(s.GetPointCount() - 1)));
+            History().UndoAction();
+        }
 }
 
 // ---------------------------------------------------------------------------------------
