@@ -581,11 +581,11 @@ void CFOPCalloutShape::GetOutlinePolygon(FOPSimpleCompositePolygon& polygons)
     polygons.Insert(copy, 0xFFFF);
 }
 
-CFODrawShape* CFOPCalloutShape::ConvertToPathShape(const void*, const BOOL*)
+CFODrawShape* CFOPCalloutShape::ConvertToPathShape(const void* pFlatten, const BOOL* pbKeepCurves)
 {
     FOPSimpleCompositePolygon polygons;
     GetOutlinePolygon(polygons);
-    return CFOPathShape::BuildFromOutline(*this, polygons, TRUE);
+    return BuildPathShape(pFlatten, polygons, TRUE, pbKeepCurves && *pbKeepCurves);
 }
 
 int CFOPCalloutShape::GetRotateAngle()

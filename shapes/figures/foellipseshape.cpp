@@ -142,7 +142,8 @@ void RoundDrawTrackTemplate(CFODrawShape& shape, CDC* pDC, const FOPSimplePolygo
 }
 
 // The outline without the bottom-middle start, closed on its new first point, as a path.
-CFODrawShape* RoundConvertToPath(CFODrawShape& shape, const FOPSimplePolygon& outline)
+CFODrawShape* RoundConvertToPath(CFODrawShape& shape, const FOPSimplePolygon& outline, const void* pFlatten,
+                                 const BOOL* pbKeepCurves)
 {
     FOPSimplePolygon path(outline);
     if (path.GetPointCount() < 3)
@@ -152,7 +153,7 @@ CFODrawShape* RoundConvertToPath(CFODrawShape& shape, const FOPSimplePolygon& ou
     path.SetFlag(path.GetPointCount() - 1, FOP_POINT_NORMAL);
     FOPSimpleCompositePolygon polygons;
     polygons.Insert(path, 0xFFFF);
-    return CFOPathShape::BuildFromOutline(shape, polygons, TRUE);
+    return shape.BuildPathShape(pFlatten, polygons, TRUE, pbKeepCurves && *pbKeepCurves);
 }
 
 // The square around the centre with half side r.
@@ -446,9 +447,9 @@ void CFOEllipseShape2::GetOutlinePolygon(FOPSimpleCompositePolygon& polygons)
     polygons.Insert(m_outlinePolygon, 0xFFFF);
 }
 
-CFODrawShape* CFOEllipseShape2::ConvertToPathShape(const void*, const BOOL*)
+CFODrawShape* CFOEllipseShape2::ConvertToPathShape(const void* pFlatten, const BOOL* pbKeepCurves)
 {
-    return RoundConvertToPath(*this, m_outlinePolygon);
+    return RoundConvertToPath(*this, m_outlinePolygon, pFlatten, pbKeepCurves);
 }
 
 // ---- CFORoundRectShape
@@ -698,7 +699,7 @@ void CFORoundRectShape::GetOutlinePolygon(FOPSimpleCompositePolygon& polygons)
     polygons.Insert(m_outlinePolygon, 0xFFFF);
 }
 
-CFODrawShape* CFORoundRectShape::ConvertToPathShape(const void*, const BOOL*)
+CFODrawShape* CFORoundRectShape::ConvertToPathShape(const void* pFlatten, const BOOL* pbKeepCurves)
 {
-    return RoundConvertToPath(*this, m_outlinePolygon);
+    return RoundConvertToPath(*this, m_outlinePolygon, pFlatten, pbKeepCurves);
 }

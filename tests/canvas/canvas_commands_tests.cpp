@@ -16,6 +16,7 @@
 #include "ports/fogroupshape.h"
 #include "ports/foportshape.h"
 #include "ports/fosubgraphshape.h"
+#include "page/fofactory.h"
 #include "page/foformprops.h"
 #include "page/foportlinks.h"
 #include "shape/fodrawportsshape.h"
@@ -744,6 +745,47 @@ TEST_F(CommandsPage, AnArcTurnsIntoLinesToPolygonAndKeepsItsCurvesToBezier)
             EXPECT_EQ(CPoint(p.GetPoint(p.GetPointCount() - 1)), CPoint(s.GetPoint(s.GetPointCount() - 1)));
             History().UndoAction();
         }
+}
+
+namespace {
+
+bool HasControlPoints(const FOPSimpleCompositePolygon& polygons)
+{
+    for (LONG k = 0; k < polygons.GetCount(); ++k)
+        for (LONG j = 0; j < polygons.GetObject(k)->GetPointCount(); ++j)
+            if (polygons.GetObject(k)->IsControlPoint(j))
+                return true;
+    return false;
+}
+
+}  // namespace
+
+// To Polygon leaves no curve, whatever kind of the factory it turns into a path.
+TEST_F(CommandsPage, EveryKindTurnsIntoLinesToPolygon)
+{
+    int nCount = 0;
+    const FOShapeTypeInfo* pTable = FOGetShapeTypeTable(&nCount);
+    int nCurved = 0;
+    for (int i = 0; i < nCount; ++i) {
+        CFODrawShape* pShape = FONewShapeOfType(pTable[i].nType);
+        if (!pShape)
+            continue;
+        SCOPED_TRACE(pTable[i].pszClassName);
+        ClearPage();
+        pShape->Create(CRect(0, 0, 300, 200), CString(u"a"));
+        page.AddShape(pShape);
+        FOPSimpleCompositePolygon source;
+        pShape->GetOutlinePolygon(source);
+        nCurved += HasControlPoints(source) ? 1 : 0;
+        Select({pShape});
+        core.OnPointEditCommand(41206);
+        for (CFOPathShape* pPath : Paths())
+            if (pPath != pShape)
+                EXPECT_FALSE(HasControlPoints(pPath->GetPathOutline()));
+        History().UndoAction();
+    }
+    // The sweep met shapes with curves in their outlines (ellipses, rounded rectangles, callouts).
+    EXPECT_GE(nCurved, 3);
 }
 
 // ---------------------------------------------------------------------------------------
