@@ -325,6 +325,16 @@ TEST(CanvasPrintPages, NumberedRowByRowFromTheTopOrTheBottom)
     core.GetTileRect(&rc, &n, &tile);
     EXPECT_EQ(Bounds(rc), Bounds(500, 0, 1000, 500));
     EXPECT_EQ(core.GetTileCount(), 4);
+    // Tiles across times tiles down, each rounded up; a side that is not positive has none.
+    const struct {
+        CSize tile;
+        int nCount;
+    } tiles[] = {{{300, 400}, 12}, {{1000, 900}, 1}, {{999, 1}, 1800}, {{0, 400}, 0}, {{300, -5}, 0}};
+    for (const auto& t : tiles) {
+        core.m_sizeTile = t.tile;
+        EXPECT_EQ(core.GetTileCount(), t.nCount) << t.tile.cx << " x " << t.tile.cy;
+    }
+    core.m_sizeTile = CSize(500, 500);
 
     // A print page without width has no pages at all.
     pPage->SetScaledPageRect(CRect(0, 0, -1, 299));

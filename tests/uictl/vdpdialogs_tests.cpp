@@ -170,6 +170,14 @@ TEST_F(VdpDialogs, InsertKindsNameTheirListAndShowAPreviewOrADescription)
             EXPECT_EQ(dlg.GetDlgItem(CInsertVarDataDlg::kPreviewCaptionID)->IsWindowVisible() != 0, c.bPreview);
             EXPECT_EQ(dlg.GetDlgItem(CInsertVarDataDlg::kDescriptionID)->IsWindowVisible() != 0, !c.bPreview);
             CIconListBox& list = dlg.GetList();
+            // Beside the preview the list keeps its place; above the description it takes the
+            // description's width and ends 10 pixels above it.
+            CRect rcList, rcDesc;
+            list.GetWindowRect(&rcList);
+            dlg.GetDlgItem(CInsertVarDataDlg::kDescriptionID)->GetWindowRect(&rcDesc);
+            EXPECT_EQ(rcList.right == rcDesc.right && rcList.bottom == rcDesc.top - 10, !c.bPreview)
+                << rcList.right << " " << rcList.bottom << " / " << rcDesc.right << " " << rcDesc.top;
+            EXPECT_EQ(rcList.left, rcDesc.left);
             EXPECT_EQ(list.GetCount(), c.nItems);
             if (c.pszFirst && list.GetCount() > 0)
                 EXPECT_EQ(VdU8(list.GetItemText(0)), c.pszFirst);
@@ -296,15 +304,17 @@ TEST_F(VdpDialogs, SelectTableTakesTheSelectedCandidateAndNothingEndsAsCancel)
         std::vector<const char16_t*> candidates;
         const char16_t* pszName;
         int nSelect;  // -2 keeps the first selected
+        bool bDoubleClick;  // the list item double-clicked in place of OK
         int nResult;
         const char* pszResult;
     };
     const Case cases[] = {
-        {{}, u"", -2, IDCANCEL, ""},
-        {{}, u"Orders", -2, IDOK, "Orders"},
-        {{u"Sales", u"Stock"}, u"Orders", -2, IDOK, "Sales"},
-        {{u"Sales", u"Stock"}, u"Orders", 1, IDOK, "Stock"},
-        {{u"Sales"}, u"", -1, IDCANCEL, ""},
+        {{}, u"", -2, false, IDCANCEL, ""},
+        {{}, u"Orders", -2, false, IDOK, "Orders"},
+        {{u"Sales", u"Stock"}, u"Orders", -2, false, IDOK, "Sales"},
+        {{u"Sales", u"Stock"}, u"Orders", 1, false, IDOK, "Stock"},
+        {{u"Sales"}, u"", -1, false, IDCANCEL, ""},
+        {{u"Sales", u"Stock"}, u"Orders", 1, true, IDOK, "Stock"},
     };
     for (const Case& c : cases) {
         m_script.RunDialog([&](CDialog& d) {
@@ -312,7 +322,12 @@ TEST_F(VdpDialogs, SelectTableTakesTheSelectedCandidateAndNothingEndsAsCancel)
             EXPECT_EQ(VdU8(dlg.GetDlgItemText(CSelectTableDlg::kNameID)), VdU8(c.pszName));
             if (c.nSelect != -2)
                 dlg.GetList().SetCurSel(c.nSelect);
-            VdClick(d, IDOK);
+            if (c.bDoubleClick)
+                d.SendMessage(WM_COMMAND, MAKEWPARAM(CSelectTableDlg::kListID, LBN_DBLCLK), 0);
+            else
+                VdClick(d, IDOK);
+            if (d.IsModal())
+                d.EndDialog(IDABORT);  // still open: the answer below names it
         });
         CSelectTableDlg dlg;
         dlg.m_strTableName = c.pszName;
@@ -354,17 +369,29 @@ TEST_F(VdpDialogs, ReprintByPositionClampsAndListsEachPositionOnce)
         // Delete takes the line and its paper text.
         dynamic_cast<CListBox*>(d.GetDlgItem(CReprintRecordsDlg::kListID))->SetCurSel(1);
         VdClick(d, CReprintRecordsDlg::kDeleteID);
+        // A batch with the box checked gives its paper text to every line it adds and leaves
+        // the box set; 3 is listed already.
+        const std::string papers = WriteFile("papers.txt", "5\r\n3\r\n");
+        dlg.CheckDlgButton(CReprintRecordsDlg::kPaperCheckID, BST_CHECKED);
+        dlg.SetDlgItemText(CReprintRecordsDlg::kPaperID, u"2");
+        m_script.AnswerFileDialog(CString::FromUtf8(papers));
+        VdClick(d, CReprintRecordsDlg::kBatchByPositionID);
+        ASSERT_EQ(dlg.GetLineCount(), 5);
+        EXPECT_EQ(VdU8(dlg.GetLineText(4)), "0005: Index[5]Paper[2]: Insert by Positon");
+        EXPECT_NE(dlg.IsDlgButtonChecked(CReprintRecordsDlg::kPaperCheckID), 0u);
+        EXPECT_EQ(VdU8(dlg.GetDlgItemText(CReprintRecordsDlg::kPaperID)), "2");
         VdClick(d, IDOK);
     });
     CReprintRecordsDlg dlg(&m_template);
     dlg.m_nRecordCount = 5;
     EXPECT_EQ(dlg.DoModal(), IDOK);
-    ASSERT_EQ(dlg.m_arChosenRecords.GetSize(), 4);
-    const int records[] = {0, 2, 3, 1};
-    for (int i = 0; i < 4; ++i)
+    ASSERT_EQ(dlg.m_arChosenRecords.GetSize(), 5);
+    const int records[] = {0, 2, 3, 1, 4};
+    for (int i = 0; i < 5; ++i)
         EXPECT_EQ(dlg.m_arChosenRecords[i], records[i]) << i;
-    ASSERT_EQ(dlg.m_arPaperTexts.GetSize(), 4);
+    ASSERT_EQ(dlg.m_arPaperTexts.GetSize(), 5);
     EXPECT_EQ(VdU8(dlg.m_arPaperTexts[2]), "1-2");
+    EXPECT_EQ(VdU8(dlg.m_arPaperTexts[4]), "2");
     EXPECT_TRUE(m_unexpected.empty());
 }
 
@@ -410,6 +437,9 @@ TEST_F(VdpDialogs, ReprintBatchByContentListsEachValueOnceAndWritesBothReports)
 {
     Open("batch", {"a1", "b2", "c3", "b2"});
     const std::string batch = WriteFile("values.txt", "b2\r\n\r\n  a1 \r\nnope\r\nb2\r\nc3\r\n");
+    // The reports of an earlier run are replaced, not added to.
+    WriteFile("values.txt.Add.txt", "earlier\r\nearlier\r\nearlier\r\n");
+    WriteFile("values.txt.Err.txt", "earlier\r\n");
     m_script.RunDialog([&](CDialog& d) {
         auto& dlg = static_cast<CReprintRecordsDlg&>(d);
         d.SetDlgItemText(CReprintRecordsDlg::kFieldID, u"Code");
