@@ -1483,7 +1483,8 @@ TEST_F(MainFrameTest, QuickHelpButtonsShowTheirPictures)
     ASSERT_NE(pPane, nullptr);
     pFrame->ShowWindow(SW_SHOW);
     pPane->ShowPane(TRUE);
-    xdisplay::Pump(50);
+    // The pane makes its content when it first shows.
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pPane->GetContent() != nullptr; }));
     auto* pHelp = dynamic_cast<CQuickHelpPane*>(pPane->GetContent());
     ASSERT_NE(pHelp, nullptr);
     for (CImageButton* pButton : {&pHelp->m_btnHome, &pHelp->m_btnBack, &pHelp->m_btnForward}) {
