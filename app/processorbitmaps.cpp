@@ -15,6 +15,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -58,6 +59,16 @@ QImage PbDragImage()
     p.drawRoundedRect(QRectF(3.5, 6.5, 22, 16), 3, 3);
     fopg::Plus(p, QRectF(18.5, 16.5, 11, 11));
     return img;
+}
+
+// The image as PNG bytes, as resources hold pictures.
+QByteArray PbPng(const QImage& img)
+{
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return png;
 }
 
 // A button image of the size, with the pictogram inset by one pixel; a square one is centred,
@@ -217,11 +228,20 @@ void RegisterProcessorBitmaps()
                 p.translate(32, 0);
             }
             p.end();
-            QByteArray png;
-            QBuffer buf(&png);
-            buf.open(QIODevice::WriteOnly);
-            strip.save(&buf, "PNG");
+            const QByteArray png = PbPng(strip);
             AfxRegisterResource(u"PNG", pLayout->nIconStrip, png.constData(), static_cast<std::size_t>(png.size()));
+        }
+        // The Quick Help pane's Home, Forward and Back buttons: 16 x 16 icons on a clear ground.
+        const std::pair<UINT, FOPictogram> icons[] = {
+            {3452, FOPictogram::Home}, {3453, FOPictogram::Next}, {3454, FOPictogram::Previous}};
+        for (const auto& [nId, kind] : icons) {
+            QImage img(16, 16, QImage::Format_ARGB32);
+            img.fill(Qt::transparent);
+            QPainter p(&img);
+            FODrawPictogram(p, {kind}, 16);
+            p.end();
+            const QByteArray png = PbPng(img);
+            AfxRegisterResource(u"ICON", nId, png.constData(), static_cast<std::size_t>(png.size()));
         }
         return true;
     }();

@@ -2,7 +2,8 @@
 // The processor's own bitmaps, drawn by code and registered by id for LoadBitmap: the workflow
 // palette's images (3431), the palette item's drag image (3564, also as an icon resource for the
 // toolbox item) and the scheduler dialogs' button images (143-159), white their transparent
-// colour; and the File view pages' button strips ("PNG" 102-105) on a clear ground.
+// colour; the File view pages' button strips ("PNG" 102-105) and the Quick Help pane's button
+// icons (3452-3454) on a clear ground.
 
 // Registers every one not registered yet (a bitmap the program registered itself is kept).
 void RegisterProcessorBitmaps();

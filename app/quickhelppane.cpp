@@ -1,6 +1,7 @@
 #include "quickhelppane.h"
 
 #include "nqxml.h"
+#include "processorbitmaps.h"
 #include "programfolders.h"
 #include "shellopen.h"
 #include "winapp.h"
@@ -81,6 +82,7 @@ int CQuickHelpPane::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     m_font.CreateFont(14, 0, 0, 0, 400, FALSE, FALSE, FALSE, 0, 0, 0, 0, 0x12, u"Verdana");
     const DWORD dwButton = WS_CHILD | WS_VISIBLE | BS_FLAT | BS_ICON;
+    RegisterProcessorBitmaps();
     const struct {
         CImageButton* pButton;
         UINT nID;

@@ -1473,6 +1473,46 @@ TEST_F(MainFrameTest, QuickHelpTopicsPagesAndLayout)
     }
 }
 
+// The pane's Home, Back and Forward buttons have no caption: each shows its picture, whole
+// inside the button, as the processor's frame makes the pane.
+TEST_F(MainFrameTest, QuickHelpButtonsShowTheirPictures)
+{
+    CMainFrame* pFrame = Start({{u"HelpPanel", 1}});
+    ASSERT_NE(pFrame, nullptr);
+    CDockablePane* pPane = pFrame->GetPane(ID_PANE_QUICK_HELP);
+    ASSERT_NE(pPane, nullptr);
+    pFrame->ShowWindow(SW_SHOW);
+    pPane->ShowPane(TRUE);
+    // The pane makes its content when it first shows.
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pPane->GetContent() != nullptr; }));
+    auto* pHelp = dynamic_cast<CQuickHelpPane*>(pPane->GetContent());
+    ASSERT_NE(pHelp, nullptr);
+    for (CImageButton* pButton : {&pHelp->m_btnHome, &pHelp->m_btnBack, &pHelp->m_btnForward}) {
+        SCOPED_TRACE(pButton->GetDlgCtrlID());
+        ASSERT_TRUE(pButton->HasIcon());
+        const QImage shot = pButton->GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const CRect rcImage = pButton->GetDrawnImageRect();
+        CRect rc;
+        pButton->GetClientRect(&rc);
+        ASSERT_FALSE(rcImage.IsRectEmpty());
+        EXPECT_TRUE(rcImage.left >= 0 && rcImage.top >= 0 && rcImage.right <= rc.right && rcImage.bottom <= rc.bottom);
+        // Without the mouse over it the button is its face colour around the picture.
+        const QRgb face = shot.pixel(0, 0);
+        int nInk = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                nInk += shot.pixel(x, y) != face;
+        EXPECT_GT(nInk, rcImage.Width() * rcImage.Height() / 8);
+    }
+    // Each button its own picture.
+    const QImage* pHome = pHelp->m_btnHome.GetImage(0);
+    const QImage* pBack = pHelp->m_btnBack.GetImage(0);
+    const QImage* pForward = pHelp->m_btnForward.GetImage(0);
+    ASSERT_TRUE(pHome && pBack && pForward);
+    EXPECT_NE(*pHome, *pBack);
+    EXPECT_NE(*pBack, *pForward);
+}
+
 }  // namespace
 
 // "StatusBar" 1 shows the status bar, another value hides it; a print preview hides it while it

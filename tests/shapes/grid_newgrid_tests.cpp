@@ -301,6 +301,72 @@ TEST(NewGridShape, RoundTripKeepsColumnsCellsAndSettings)
     EXPECT_EQ(read->GetScrollPosition(), CPoint(15, 40));
 }
 
+// The grid's part ends the stored shape: the columns with their keys, the cells row by row with
+// theirs, then the settings, each field in its place (a read that mirrors a swapped write would
+// still round-trip).
+TEST(NewGridShape, StoredPartHasItsFieldsInOrder)
+{
+    NewGridPtr grid = EmptyGrid();
+    FOPGridColumn* pNumber = grid->AddColumnEx(FOP_GRID_NUMBER, CString(u"n"), 70, RGB(1, 2, 3), RGB(4, 5, 6));
+    pNumber->m_nMinWidth = 21;
+    pNumber->m_bHeaderUp = FALSE;
+    pNumber->m_nSortDirection = 2;
+    pNumber->m_nDecimals = 1;
+    pNumber->m_crNegative = 7;
+    pNumber->m_crPositive = 8;
+    pNumber->m_strDefaultText = u"-";
+    pNumber->m_bShowDefaultText = TRUE;
+    FOPGridColumn* pDate = grid->AddColumnEx(FOP_GRID_DATETIME, CString(u"d"), 40, RGB(9, 9, 9), RGB(8, 8, 8));
+    pDate->m_strDateFormat = u"%Y";
+    pDate->m_bThousands = FALSE;
+    pDate->m_nAlignment = 1;
+    grid->AddRow();
+    grid->GetCell(0, 0)->SetDouble(2.5);
+    grid->GetCell(0, 0)->m_nAlignment = 4;
+    grid->GetCell(0, 0)->m_crText = 0x112233;
+    grid->GetCell(0, 1)->SetDateTime(2021, 3, 4, 5, 6, 7);
+    // Settings 5 to 20 of the stored form, each its own value.
+    grid->m_nPassiveMode = 1;
+    grid->m_nHeaderHeight = 29;
+    grid->m_nRowHeight = 23;
+    grid->m_bCloseBox = 0;
+    grid->m_bTitleBar = 2;
+    grid->m_bFillSelectedToBottom = 3;
+    grid->m_nTitleHeight = 25;
+    grid->m_bRowHeader = 4;
+    grid->m_nRowHeaderWidth = 51;
+    grid->m_crActiveTitle = 0x010203;
+    grid->m_crInactiveTitle = 0x040506;
+    grid->m_nGridLineStyle = 2;
+    grid->m_crGridLine = 0x070809;
+    grid->SetScrollPosition(CPoint(11, 12));
+    grid->m_nSortColumn = 1;
+    grid->m_bFitIncludesTitle = 5;
+
+    const auto column = [](CArchive& ar, LONG nType, const char16_t* pszTitle, LONG crText, LONG nWidth, LONG nMin,
+                           LONG crBack, LONG bUp, LONG nSort, const char16_t* pszDate, LONG bThousands, LONG nDecimals,
+                           LONG nAlign, LONG crNeg, LONG crPos, const char16_t* pszDefault, LONG bShowDefault) {
+        ar << nType << CString(pszTitle) << crText << nWidth << nMin << crBack << bUp << nSort << CString(pszDate)
+           << bThousands << nDecimals << nAlign << crNeg << crPos << CString(pszDefault) << bShowDefault;
+    };
+    const std::vector<BYTE> part = StoreBytes([&](CArchive& ar) {
+        ar << LONG(2) << CString(u"_0");
+        column(ar, 3, u"n", RGB(1, 2, 3), 70, 21, RGB(4, 5, 6), 0, 2, u"%m/%d/%Y", 1, 1, 3, 7, 8, u"-", 1);
+        ar << CString(u"_1");
+        column(ar, 5, u"d", RGB(9, 9, 9), 40, 20, RGB(8, 8, 8), 1, 0, u"%Y", 0, 2, 1, -1, -1, u"<null>", 0);
+        ar << LONG(1);
+        ar << CString(u"_0_0") << LONG(4) << LONG(0x112233) << LONG(1) << LONG(3) << 2.5;
+        ar << CString(u"_0_1") << LONG(0) << LONG(-1) << LONG(1) << LONG(5);
+        for (LONG n : {2021, 3, 4, 5, 6, 7})
+            ar << n;
+        for (LONG n : {1, 29, 23, 0, 2, 3, 25, 4, 51, 0x010203, 0x040506, 2, 0x070809, 11, 12, 1, 5})
+            ar << n;
+    });
+    const std::vector<BYTE> stored = StoreGrid(*grid);
+    ASSERT_GT(stored.size(), part.size());
+    EXPECT_TRUE(std::equal(part.begin(), part.end(), stored.end() - static_cast<std::ptrdiff_t>(part.size())));
+}
+
 TEST(NewGridShape, CopyKeepsSettingsAndCellsButNotTheScrollPosition)
 {
     NewGridPtr grid = EmptyGrid();
