@@ -1625,6 +1625,49 @@ TEST_F(InplaceControls, ListBoxFieldInFormModeTakesTheLineClicked)
     EXPECT_EQ(pList->GetInplaceControl(), nullptr);
 }
 
+// The click that opens a list box of a page in form mode takes the line under the pointer once
+// the list lies over the field, at any zoom of the canvas.
+TEST_F(InplaceControls, ListBoxFieldOpenedByAClickTakesTheLineUnderItAtEveryZoom)
+{
+    struct Case {
+        int nZoom, y;
+    };
+    const Case cases[] = {{100, 36}, {100, 50}, {100, 64}, {200, 36}, {200, 50}, {200, 64}, {150, 64}};
+    for (const Case& c : cases) {
+        IcFormPage form(&host);
+        const BOOL bNoScroll = FALSE;
+        form.core.ZoomToPercent(c.nZoom, 0, &bNoScroll);
+        auto* pList = new CFOListBoxShape;
+        pList->Create(CRect(20, 20, 120, 100), CString());
+        pList->SetPropString(P_ID_EXT_CHOICELIST, u"r0\nr1\nr2\nr3\nr4");
+        pList->SetValueText(u"r4");
+        form.page.AddShape(pList);
+        form.Click(CPoint(30, c.y));
+        auto* pControl = dynamic_cast<CFOListBoxInplaceControl*>(pList->GetInplaceControl());
+        ASSERT_NE(pControl, nullptr);
+        // The drawing lays the list over the field.
+        CImageDC dc(800, 600);
+        form.core.PrepareDCZoomed(&dc);
+        pList->OnDraw(&dc);
+        FOPumpMessages();
+        auto* l = qobject_cast<QListWidget*>(pControl->GetWidget());
+        ASSERT_NE(l, nullptr);
+        CPoint pt(30, c.y);
+        form.core.LPtoDPPoint(&pt);
+        host.ClientToScreen(&pt);
+        QListWidgetItem* pUnder = l->itemAt(l->viewport()->mapFromGlobal(QPoint(pt.x, pt.y)));
+        ASSERT_NE(pUnder, nullptr) << c.nZoom << " " << c.y;
+        const int nRow = l->row(pUnder);
+        EXPECT_EQ(pControl->GetCurSel(), nRow) << c.nZoom << " " << c.y;
+        EXPECT_DOUBLE_EQ(pList->GetValue(), nRow) << c.nZoom << " " << c.y;
+        form.core.SetFocusShape(nullptr);
+        QCoreApplication::processEvents();
+        CString strLine;
+        strLine.Format(u"r%d", nRow);
+        EXPECT_EQ(pList->GetValueText(), strLine) << c.nZoom << " " << c.y;
+    }
+}
+
 TEST(TabbedLines, ColumnsSortStablyWithoutCuts)
 {
     const CString strLong = CString(std::u16string(300, u'z').c_str());

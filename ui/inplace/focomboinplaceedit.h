@@ -175,7 +175,7 @@ public:
     void SetFocus() override { CListBox::SetFocus(); }
     CRect GetWindowRect() override;
     void Show(BOOL bShow) override { ShowWindow(bShow ? SW_SHOW : SW_HIDE); }
-    void MoveWindow(const CRect& rect, BOOL bRepaint) override { CListBox::MoveWindow(&rect, bRepaint); }
+    void MoveWindow(const CRect& rect, BOOL bRepaint) override;
     void SetEditFont(CFont* pFont, BOOL bRedraw) override { SetFont(pFont, bRedraw); }
     void InvalidateControlWindow() override { Invalidate(); }
     void UpdateControlWindow() override { UpdateWindow(); }
@@ -188,8 +188,10 @@ protected:
     // A key of the list's own; TRUE when the canvas took it (the list sees it no more).
     bool OnListKey(UINT nMessage, UINT nChar, bool bCtrl);
     void OnListMouseUp();
-    // Posts a press and a release at the point of the shape (logical) to the list.
+    // Selects the row under the point of the shape (logical), as a click there would; before
+    // the list has its place on the canvas, once it gets it.
     void ClickAt(const CPoint& point);
+    void ClickPending();
 
     int m_bActive = 1;
     int m_bModified = 0;
@@ -197,4 +199,6 @@ protected:
     int m_nSpare = 0;
     CString m_strText;
     std::unique_ptr<InputFilter> m_pFilter;
+    BOOL m_bClickPending = FALSE;
+    CPoint m_ptClick;
 };
