@@ -1505,6 +1505,56 @@ TEST_F(InplaceControls, ComboListKeysTakeTheItemAndTabMovesOn)
     edit.CloseDropDown();
 }
 
+namespace {
+
+// The canvas core as it is, on the test's canvas window.
+class IcPlainCore : public CFOViewCore {
+public:
+    void SetCanvasCursor(int) override {}
+    void SetStandardCursor(int) override {}
+    void GetCanvasClientRect(CRect& rect) override { rect = CRect(0, 0, 400, 300); }
+};
+
+}  // namespace
+
+// Enter and Tab in a combo field of a page in form mode go to the canvas, not to the owner as a
+// notice: the canvas keeps what was typed as the field's value and moves on to the next field.
+TEST_F(InplaceControls, ComboFieldEnterAndTabMoveOnToTheNextField)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+        CFODataModel page;
+        IcPlainCore core2;
+        page.SetCanvasSize(CRect(0, 0, 400, 300));
+        core2.AttachModel(&page);
+        core2.OnCanvasSize(400, 300);
+        core2.SetCanvasWnd(&host);
+        page.SetDesignMode(FALSE);
+        auto* pCombo = new CFOComboBoxShape;
+        pCombo->Create(CRect(20, 20, 220, 44), CString());
+        auto* pBox = new CFOEditBoxShape;
+        pBox->Create(CRect(20, 80, 220, 104), CString());
+        int nOrder = 1;
+        for (CFODrawShape* p : {static_cast<CFODrawShape*>(pCombo), static_cast<CFODrawShape*>(pBox)}) {
+            p->SetPropBool(P_ID_TABORDERPROTECT, FALSE);
+            p->SetTabOrder(nOrder++);
+            page.AddShape(p);
+        }
+        core2.SetFocusShape(pCombo);
+        auto* pEdit = dynamic_cast<CFOComboInplaceEdit*>(pCombo->GetInplaceControl());
+        ASSERT_NE(pEdit, nullptr);
+        pEdit->SetEditText(u"typed");
+        host.codes.clear();
+        QTest::keyClick(pEdit->GetEdit()->GetWidget(), key);
+        FOPumpMessages();
+        EXPECT_TRUE(host.codes.empty()) << key;
+        EXPECT_EQ(core2.m_pFocusShape, pBox) << key;
+        EXPECT_EQ(pCombo->GetInplaceControl(), nullptr) << key;
+        EXPECT_EQ(pCombo->GetValueText(), CString(u"typed")) << key;
+        core2.SetFocusShape(nullptr);
+        core2.SetCanvasWnd(nullptr);
+    }
+}
+
 // The list closes without taking an item on a cancel or a canvas scroll; the drop
 // button toggles it and tells the shape; a click on an item takes it; Alt+Down closes it again.
 TEST_F(InplaceControls, ComboListClosesOnCancelOrScrollAndItsButtonToggles)

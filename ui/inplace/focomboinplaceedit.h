@@ -125,6 +125,8 @@ protected:
     void PlaceDropRect(CRect& d, const CRect& rcControlScreen, const CRect& rcWork);
     BOOL OnEditWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     bool OnEditKey(QKeyEvent* pEvent) override;
+    // Enter goes to the canvas, which moves on to the next form control.
+    bool NotifiesEnter() override { return false; }
     void OnEditFocusIn() override;
     void OnCloseMessage(BOOL bFocusBack);
     void OnTakeMessage();
