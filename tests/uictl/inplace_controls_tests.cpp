@@ -1505,6 +1505,56 @@ TEST_F(InplaceControls, ComboListKeysTakeTheItemAndTabMovesOn)
     edit.CloseDropDown();
 }
 
+namespace {
+
+// The canvas core as it is, on the test's canvas window.
+class IcPlainCore : public CFOViewCore {
+public:
+    void SetCanvasCursor(int) override {}
+    void SetStandardCursor(int) override {}
+    void GetCanvasClientRect(CRect& rect) override { rect = CRect(0, 0, 400, 300); }
+};
+
+}  // namespace
+
+// Enter and Tab in a combo field of a page in form mode go to the canvas, not to the owner as a
+// notice: the canvas keeps what was typed as the field's value and moves on to the next field.
+TEST_F(InplaceControls, ComboFieldEnterAndTabMoveOnToTheNextField)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+        CFODataModel page;
+        IcPlainCore core2;
+        page.SetCanvasSize(CRect(0, 0, 400, 300));
+        core2.AttachModel(&page);
+        core2.OnCanvasSize(400, 300);
+        core2.SetCanvasWnd(&host);
+        page.SetDesignMode(FALSE);
+        auto* pCombo = new CFOComboBoxShape;
+        pCombo->Create(CRect(20, 20, 220, 44), CString());
+        auto* pBox = new CFOEditBoxShape;
+        pBox->Create(CRect(20, 80, 220, 104), CString());
+        int nOrder = 1;
+        for (CFODrawShape* p : {static_cast<CFODrawShape*>(pCombo), static_cast<CFODrawShape*>(pBox)}) {
+            p->SetPropBool(P_ID_TABORDERPROTECT, FALSE);
+            p->SetTabOrder(nOrder++);
+            page.AddShape(p);
+        }
+        core2.SetFocusShape(pCombo);
+        auto* pEdit = dynamic_cast<CFOComboInplaceEdit*>(pCombo->GetInplaceControl());
+        ASSERT_NE(pEdit, nullptr);
+        pEdit->SetEditText(u"typed");
+        host.codes.clear();
+        QTest::keyClick(pEdit->GetEdit()->GetWidget(), key);
+        FOPumpMessages();
+        EXPECT_TRUE(host.codes.empty()) << key;
+        EXPECT_EQ(core2.m_pFocusShape, pBox) << key;
+        EXPECT_EQ(pCombo->GetInplaceControl(), nullptr) << key;
+        EXPECT_EQ(pCombo->GetValueText(), CString(u"typed")) << key;
+        core2.SetFocusShape(nullptr);
+        core2.SetCanvasWnd(nullptr);
+    }
+}
+
 // The list closes without taking an item on a cancel or a canvas scroll; the drop
 // button toggles it and tells the shape; a click on an item takes it; Alt+Down closes it again.
 TEST_F(InplaceControls, ComboListClosesOnCancelOrScrollAndItsButtonToggles)
@@ -1623,6 +1673,49 @@ TEST_F(InplaceControls, ListBoxFieldInFormModeTakesTheLineClicked)
     QCoreApplication::processEvents();
     EXPECT_EQ(pList->GetValueText(), CString(u"List item3"));
     EXPECT_EQ(pList->GetInplaceControl(), nullptr);
+}
+
+// The click that opens a list box of a page in form mode takes the line under the pointer once
+// the list lies over the field, at any zoom of the canvas.
+TEST_F(InplaceControls, ListBoxFieldOpenedByAClickTakesTheLineUnderItAtEveryZoom)
+{
+    struct Case {
+        int nZoom, y;
+    };
+    const Case cases[] = {{100, 36}, {100, 50}, {100, 64}, {200, 36}, {200, 50}, {200, 64}, {150, 64}};
+    for (const Case& c : cases) {
+        IcFormPage form(&host);
+        const BOOL bNoScroll = FALSE;
+        form.core.ZoomToPercent(c.nZoom, 0, &bNoScroll);
+        auto* pList = new CFOListBoxShape;
+        pList->Create(CRect(20, 20, 120, 100), CString());
+        pList->SetPropString(P_ID_EXT_CHOICELIST, u"r0\nr1\nr2\nr3\nr4");
+        pList->SetValueText(u"r4");
+        form.page.AddShape(pList);
+        form.Click(CPoint(30, c.y));
+        auto* pControl = dynamic_cast<CFOListBoxInplaceControl*>(pList->GetInplaceControl());
+        ASSERT_NE(pControl, nullptr);
+        // The drawing lays the list over the field.
+        CImageDC dc(800, 600);
+        form.core.PrepareDCZoomed(&dc);
+        pList->OnDraw(&dc);
+        FOPumpMessages();
+        auto* l = qobject_cast<QListWidget*>(pControl->GetWidget());
+        ASSERT_NE(l, nullptr);
+        CPoint pt(30, c.y);
+        form.core.LPtoDPPoint(&pt);
+        host.ClientToScreen(&pt);
+        QListWidgetItem* pUnder = l->itemAt(l->viewport()->mapFromGlobal(QPoint(pt.x, pt.y)));
+        ASSERT_NE(pUnder, nullptr) << c.nZoom << " " << c.y;
+        const int nRow = l->row(pUnder);
+        EXPECT_EQ(pControl->GetCurSel(), nRow) << c.nZoom << " " << c.y;
+        EXPECT_DOUBLE_EQ(pList->GetValue(), nRow) << c.nZoom << " " << c.y;
+        form.core.SetFocusShape(nullptr);
+        QCoreApplication::processEvents();
+        CString strLine;
+        strLine.Format(u"r%d", nRow);
+        EXPECT_EQ(pList->GetValueText(), strLine) << c.nZoom << " " << c.y;
+    }
 }
 
 TEST(TabbedLines, ColumnsSortStablyWithoutCuts)

@@ -775,16 +775,48 @@ CRect CFOListBoxInplaceControl::GetWindowRect()
 
 void CFOListBoxInplaceControl::ClickAt(const CPoint& point)
 {
-    CRect rc;
-    GetControlRect(rc);
-    const CPoint pt(point.x - rc.left, point.y - rc.top);
-    if (QListWidget* l = ComboQList(this)) {
-        // The row under the point becomes the selection, as a click there would make it.
-        if (QListWidgetItem* it = l->itemAt(pt.x, pt.y)) {
-            l->setCurrentItem(it);
-            OnListMouseUp();
-        }
+    m_ptClick = point;
+    m_bClickPending = TRUE;
+    ClickPending();
+}
+
+void CFOListBoxInplaceControl::ClickPending()
+{
+    QListWidget* l = ComboQList(this);
+    CWnd* pParent = GetParent();
+    if (!m_bClickPending || !l || !pParent)
+        return;
+    // The list lies in the canvas window's pixels: the point goes there through the canvas's
+    // zoom and scrolling, then into the list's rows.
+    CRect rcWnd = GetWindowRect();
+    pParent->ScreenToClient(&rcWnd);
+    if (rcWnd.IsRectEmpty())
+        return;
+    m_bClickPending = FALSE;
+    CRect rcPoint(m_ptClick, m_ptClick);
+    if (FOCanvasHooks* pView = m_pShape ? m_pShape->GetView() : nullptr) {
+        pView->LogicalToDeviceRect(&rcPoint);
+    } else {
+        CRect rc;
+        GetControlRect(rc);
+        rcPoint.OffsetRect(rcWnd.left - rc.left, rcWnd.top - rc.top);
     }
+    const int nFrame = l->frameWidth();
+    if (QListWidgetItem* it = l->itemAt(rcPoint.left - rcWnd.left - nFrame, rcPoint.top - rcWnd.top - nFrame)) {
+        l->setCurrentItem(it);
+        OnListMouseUp();
+    }
+}
+
+void CFOListBoxInplaceControl::MoveWindow(const CRect& rect, BOOL bRepaint)
+{
+    CListBox::MoveWindow(&rect, bRepaint);
+    // The shape places the list while it draws: the click waits until the drawing is over.
+    if (m_bClickPending)
+        QMetaObject::invokeMethod(qApp, [this, h = GetSafeHwnd()] {
+            if (CWnd::IsWindowHandle(h))
+                ClickPending();
+        }, Qt::QueuedConnection);
 }
 
 BOOL CFOListBoxInplaceControl::OnLButtonUp(UINT nFlags, const CPoint& point)

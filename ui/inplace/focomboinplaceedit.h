@@ -125,6 +125,8 @@ protected:
     void PlaceDropRect(CRect& d, const CRect& rcControlScreen, const CRect& rcWork);
     BOOL OnEditWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     bool OnEditKey(QKeyEvent* pEvent) override;
+    // Enter goes to the canvas, which moves on to the next form control.
+    bool NotifiesEnter() override { return false; }
     void OnEditFocusIn() override;
     void OnCloseMessage(BOOL bFocusBack);
     void OnTakeMessage();
@@ -175,7 +177,7 @@ public:
     void SetFocus() override { CListBox::SetFocus(); }
     CRect GetWindowRect() override;
     void Show(BOOL bShow) override { ShowWindow(bShow ? SW_SHOW : SW_HIDE); }
-    void MoveWindow(const CRect& rect, BOOL bRepaint) override { CListBox::MoveWindow(&rect, bRepaint); }
+    void MoveWindow(const CRect& rect, BOOL bRepaint) override;
     void SetEditFont(CFont* pFont, BOOL bRedraw) override { SetFont(pFont, bRedraw); }
     void InvalidateControlWindow() override { Invalidate(); }
     void UpdateControlWindow() override { UpdateWindow(); }
@@ -188,8 +190,10 @@ protected:
     // A key of the list's own; TRUE when the canvas took it (the list sees it no more).
     bool OnListKey(UINT nMessage, UINT nChar, bool bCtrl);
     void OnListMouseUp();
-    // Posts a press and a release at the point of the shape (logical) to the list.
+    // Selects the row under the point of the shape (logical), as a click there would; before
+    // the list has its place on the canvas, once it gets it.
     void ClickAt(const CPoint& point);
+    void ClickPending();
 
     int m_bActive = 1;
     int m_bModified = 0;
@@ -197,4 +201,6 @@ protected:
     int m_nSpare = 0;
     CString m_strText;
     std::unique_ptr<InputFilter> m_pFilter;
+    BOOL m_bClickPending = FALSE;
+    CPoint m_ptClick;
 };

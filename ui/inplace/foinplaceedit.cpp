@@ -640,7 +640,7 @@ bool CFOInplaceEdit::OnEditKey(QKeyEvent* pEvent)
     std::weak_ptr<int> alive = m_pAlive;
 
     // Enter of single-line text goes to the owner, never into the text.
-    if (nChar == VK_RETURN && !IsShapeMultiLine()) {
+    if (nChar == VK_RETURN && !IsShapeMultiLine() && NotifiesEnter()) {
         NotifyOwnerEnter();
         return true;
     }

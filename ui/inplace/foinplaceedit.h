@@ -96,6 +96,9 @@ protected:
     friend class EditWnd;
     // A key press of the window; TRUE when it was dealt with here (the widget sees it no more).
     virtual bool OnEditKey(class QKeyEvent* pEvent);
+    // Whether Enter of single-line text reaches the owner as its notification; otherwise the key
+    // goes on as the others do (to the canvas, without ES_WANTRETURN).
+    virtual bool NotifiesEnter() { return true; }
     // Text of an input method; TRUE when it was dealt with here.
     virtual bool OnEditInputMethod(class QInputMethodEvent* pEvent);
     virtual void OnEditMousePress();
