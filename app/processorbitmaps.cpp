@@ -20,6 +20,7 @@ namespace {
 
 constexpr UINT kPbPaletteBitmap = 3431;
 constexpr UINT kPbDragBitmap = 3564;
+constexpr UINT kPbModelBoxIcon = 3480;
 
 // ---- The strips
 
@@ -57,6 +58,16 @@ QImage PbDragImage()
     p.setBrush(QColor(210, 201, 222));
     p.drawRoundedRect(QRectF(3.5, 6.5, 22, 16), 3, 3);
     fopg::Plus(p, QRectF(18.5, 16.5, 11, 11));
+    return img;
+}
+
+// The template library's cell without a thumbnail: a template sheet.
+QImage PbModelBoxImage()
+{
+    QImage img = fopg::Canvas(32, 32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    fopg::Sheet(p, QRectF(6.5, 2.5, 19, 27), 4);
     return img;
 }
 
@@ -190,6 +201,7 @@ void RegisterProcessorBitmaps()
         const QImage drag = PbDragImage();
         FORegisterPictogramBitmap(kPbDragBitmap, drag);
         FORegisterPictogramIcon(kPbDragBitmap, drag);
+        FORegisterPictogramIcon(kPbModelBoxIcon, PbModelBoxImage());
         // The scheduler's buttons: 16 x 16 pictures, which the buttons, 14 dialog units high,
         // show left of their captions; the small folder buttons have no caption.
         constexpr int cx = 16, cy = 16;
