@@ -486,6 +486,7 @@ void CQVBackstageTemp::FillTemplateTabs()
         m_pTabCtrl->SetTabIconById(m_pTabCtrl->GetStrip() ? m_pTabCtrl->GetStrip()->GetTabCount() - 1 : 0, kBsMainIconID, 32, 32);
         return pList;
     };
+    RegisterProcessorBitmaps();  // the cells' icon
     const CString strRoot = GetTemplateFolder();
     for (const CString& strFolder : ShellListFolders(strRoot)) {
         TemplateItemList* pList = addList(strFolder);

@@ -21,6 +21,7 @@ namespace {
 
 constexpr UINT kPbPaletteBitmap = 3431;
 constexpr UINT kPbDragBitmap = 3564;
+constexpr UINT kPbModelBoxIcon = 3480;
 
 // ---- The strips
 
@@ -69,6 +70,16 @@ QByteArray PbPng(const QImage& img)
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "PNG");
     return png;
+}
+
+// The template library's cell without a thumbnail: a template sheet.
+QImage PbModelBoxImage()
+{
+    QImage img = fopg::Canvas(32, 32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    fopg::Sheet(p, QRectF(6.5, 2.5, 19, 27), 4);
+    return img;
 }
 
 // A button image of the size, with the pictogram inset by one pixel; a square one is centred,
@@ -201,6 +212,7 @@ void RegisterProcessorBitmaps()
         const QImage drag = PbDragImage();
         FORegisterPictogramBitmap(kPbDragBitmap, drag);
         FORegisterPictogramIcon(kPbDragBitmap, drag);
+        FORegisterPictogramIcon(kPbModelBoxIcon, PbModelBoxImage());
         // The scheduler's buttons: 16 x 16 pictures, which the buttons, 14 dialog units high,
         // show left of their captions; the small folder buttons have no caption.
         constexpr int cx = 16, cy = 16;

@@ -83,8 +83,9 @@ std::vector<double> ClampedSecondDerivatives(const std::vector<FOPChartXY>& p)
 
 double EvaluateSpline(const std::vector<FOPChartXY>& p, const std::vector<double>& y2, double x)
 {
+    // Through one point the curve is level at its value.
     if (p.size() < 2)
-        return x;
+        return p.empty() ? 0.0 : p[0].y;
     std::size_t lo = 0, hi = p.size() - 1;
     while (hi - lo > 1) {
         const std::size_t k = (hi + lo) / 2;

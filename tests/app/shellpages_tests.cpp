@@ -22,12 +22,14 @@
 #include "languagedlg.h"
 #include "manager/extabmodelmanager.h"
 #include "bitmap/fobitmap.h"
+#include "dc.h"
 #include "manager/mbfileobj.h"
 #include "page/extabmodel.h"
 #include "programfolders.h"
 #include "ribbon.h"
 #include "shellopen.h"
 #include "strtable.h"
+#include "support/foglobals.h"
 #include "systemconfig.h"
 #include "tabs/fomultipagetabwnd.h"
 #include "tabs/fotabctrl.h"
@@ -42,6 +44,7 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QImage>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -451,6 +454,43 @@ TEST_F(ShellPages, LibraryEnterOpensTheTemplateTheArrowKeysChose)
         OpenPage<CQVBackstageTemp>(u"Create");
     }
     m_pApp->CloseAllDocuments(FALSE);
+}
+
+// A template without a thumbnail (here one that cannot be read) shows its cell's icon on the
+// framed sheet.
+TEST_F(ShellPages, LibraryCellWithoutThumbnailShowsItsIcon)
+{
+    const std::string root = Sp8(GetTemplateFolder());
+    SpTouch(root + "A/Broken.kbt");
+    ASSERT_NE(Start(), nullptr);
+    auto* pPage = OpenPage<CQVBackstageTemp>(u"Create");
+    ASSERT_NE(pPage, nullptr);
+    ASSERT_EQ(pPage->GetLists().size(), 1u);
+    TemplateItemList* pList = pPage->GetLists()[0];
+    ASSERT_EQ(pList->GetItemCount(), 1);
+    pPage->GetTabCtrl()->ActivateTabByWnd(pList);
+    pList->LayoutItems();
+    CFOModelBoxItem* pItem = pList->GetItem(0);
+    CFOBitmap thumbnail;
+    EXPECT_FALSE(pItem->LoadPreview(&thumbnail, 100, 100, RGB(255, 255, 255)) && !thumbnail.IsEmpty());
+    const CRect& rc = pItem->m_rcItem;
+    ASSERT_FALSE(rc.IsRectEmpty());
+    CImageDC dc(rc.right + 20, rc.bottom + 20);
+    dc.FillSolidRect(CRect(0, 0, rc.right + 20, rc.bottom + 20), RGB(255, 255, 255));
+    const BOOL bIconMode = TRUE;
+    pItem->Draw(&dc, &bIconMode);
+    dc.Flush();
+    // Without the icon the picture area above the title holds only the sheet, its shadow and
+    // the black frames.
+    const QImage img = dc.GetImage()->copy();
+    const COLORREF crShadow = FOGetGlobalResources().m_cr3dDkShadow;
+    const std::set<QRgb> plain = {0xFFFFFF, 0xFFFEF8, 0,
+                                  qRgb(GetRValue(crShadow), GetGValue(crShadow), GetBValue(crShadow)) & 0xFFFFFF};
+    int nInk = 0;
+    for (int y = rc.top; y < rc.top + 150; ++y)
+        for (int x = rc.left; x < rc.right; ++x)
+            nInk += !plain.count(img.pixel(x, y) & 0xFFFFFF);
+    EXPECT_GT(nInk, 200) << "the icon's picture";
 }
 
 // The stock templates installed beside the program fill an empty library at the first start:

@@ -537,6 +537,13 @@ TEST(ChartSmooth, LongCurvesResolutionsAndSteps)
     FOPSimpleCompositePolygon twin;
     SmoothXYCurve({{0, 0}, {0, 50}, {10, 0}}, 0, twin, 0, 0);
     EXPECT_EQ(PartPointsOf(*twin.GetObject(0)), (std::vector<POINT>{{0, 0}, {10, 0}}));
+    // One distinct x: the curve stays at the first point's value, not at its x.
+    for (const std::vector<FOPChartXY>& one : {std::vector<FOPChartXY>{{30, 7}}, {{30, 7}, {30, 90}, {30, 200}}}) {
+        FOPSimpleCompositePolygon level;
+        SmoothXYCurve(one, 10, level, 2540, 2540);
+        ASSERT_EQ(level.GetCount(), 1);
+        EXPECT_EQ(PartPointsOf(*level.GetObject(0)), (std::vector<POINT>{{30, 7}})) << one.size();
+    }
     PartChartPtr chart = MakePartChart();
     for (auto [nStored, nUsed] : {std::pair{1 << 30, 1000}, {0, 1}, {-7, 1}, {20, 20}}) {
         chart->m_curveSteps = nStored;

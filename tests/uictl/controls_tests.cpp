@@ -648,8 +648,14 @@ public:
         commands.push_back(LOWORD(wParam));
         return CFOToolBoxListWnd::OnCommand(wParam, lParam);
     }
+    void OnContextMenu(CWnd* pWnd, CPoint pos) override
+    {
+        menus.emplace_back(pWnd, pos);
+        CFOToolBoxListWnd::OnContextMenu(pWnd, pos);
+    }
     std::vector<CFOModelBoxItem*> pressed;
     std::vector<UINT> commands;
+    std::vector<std::pair<CWnd*, CPoint>> menus;
 };
 
 LPARAM CtPoint(int x, int y) { return MAKELPARAM(x, y); }
@@ -812,6 +818,20 @@ TEST(ToolBoxList, PressDragsTheSelectionAndHoverTracksWithoutCapture)
     EXPECT_EQ(list.pressed, (std::vector<CFOModelBoxItem*>{a, b}));
     EXPECT_EQ(list.GetSelectedItem(), b);
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
+
+    // The right button's release asks for one context menu at its screen point, and none with
+    // the flag off (the template library's lists).
+    CPoint ptScreen(pa);
+    list.ClientToScreen(&ptScreen);
+    for (const BOOL bFlag : {TRUE, FALSE}) {
+        SCOPED_TRACE(bFlag);
+        list.menus.clear();
+        list.SetContextMenuFlag(bFlag);
+        list.SendMessage(WM_RBUTTONUP, 0, CtPoint(pa.x, pa.y));
+        const std::vector<std::pair<CWnd*, CPoint>> want =
+            bFlag ? std::vector<std::pair<CWnd*, CPoint>>{{&list, ptScreen}} : std::vector<std::pair<CWnd*, CPoint>>{};
+        EXPECT_EQ(list.menus, want);
+    }
 }
 
 // Counts the thumbnails asked for; a file whose name ends in "good" gives one.

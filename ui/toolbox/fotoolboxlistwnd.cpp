@@ -588,14 +588,14 @@ void CFOToolBoxListWnd::OnRButtonDown(UINT nFlags, CPoint point)
     CWnd::OnRButtonDown(nFlags, point);
 }
 
-void CFOToolBoxListWnd::OnRButtonUp(UINT nFlags, CPoint point)
+// The flag alone decides: the default handling would send a context menu message of its own.
+void CFOToolBoxListWnd::OnRButtonUp(UINT, CPoint point)
 {
-    if (m_bContextMenu) {
-        CPoint ptScreen(point);
-        ClientToScreen(&ptScreen);
-        SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(GetSafeHwnd()), MAKELPARAM(ptScreen.x, ptScreen.y));
-    }
-    CWnd::OnRButtonUp(nFlags, point);
+    if (!m_bContextMenu)
+        return;
+    CPoint ptScreen(point);
+    ClientToScreen(&ptScreen);
+    SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(GetSafeHwnd()), MAKELPARAM(ptScreen.x, ptScreen.y));
 }
 
 void CFOToolBoxListWnd::OnMouseMove(UINT nFlags, CPoint point)
