@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -303,6 +304,37 @@ TEST_F(CanvasCreateFeedback, CancellingErasesTheFigureOfTheModeAndReturnsToTheSe
         EXPECT_EQ(core.m_nTrackMode, 0);
         EXPECT_EQ(core.m_nDrawShapeType, 0);
         EXPECT_EQ(core.m_arClickPoints.GetSize(), 0);
+    }
+}
+
+// Every drawing tool pressed and dragged through free, constrained and snapped points leaves on
+// screen only its last figure: Escape takes that away and the canvas is as it was.
+TEST_F(CanvasCreateFeedback, DrawingToolDragsLeaveNoTrail)
+{
+    const struct {
+        int nArmed, nTool;
+    } cases[] = {{18, 23}, {23, 30}, {48, 40}, {54, 24}, {57, 41}, {60, 84}, {63, 47}, {87, 36}, {66, 81},
+                 {73, 48}, {80, 49}, {94, 26}, {97, 27}, {100, 28}, {103, 29}, {90, 37}, {92, 38}};
+    CFOViewCore& core = View();
+    frame->Settle();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nArmed);
+        const QImage before = Shown();
+        core.m_nTrackMode = c.nArmed;
+        core.m_nDrawShapeType = c.nTool;
+        core.OnMouseMove(0, CPoint(100, 100));
+        core.OnLButtonDown(MK_LBUTTON, CPoint(100, 100));
+        // A free point, one held by Shift, one on the diagonal of the start (lines snap to
+        // it), then one that snaps nowhere.
+        for (const auto& [pt, nFlags] : std::vector<std::pair<CPoint, UINT>>{
+                 {{140, 130}, 0}, {{170, 150}, MK_SHIFT}, {{200, 195}, 0}, {{230, 160}, 0}})
+            core.OnMouseMove(MK_LBUTTON | nFlags, pt);
+        EXPECT_FALSE(core.m_bGuideFeedbackShown);
+        ASSERT_FALSE(Shown() == before);
+        core.CancelTracking();
+        EXPECT_EQ(ChangedBounds(Shown(), before), CRect(0, 0, 0, 0));
+        core.ReleaseMouseCapture();
+        core.m_nTrackMode = 0;
     }
 }
 

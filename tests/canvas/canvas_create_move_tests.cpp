@@ -171,6 +171,7 @@ TEST_F(CanvasCreateMove, StartPointGoesToAShapeOrElseTheGridOnTheFirstMove)
         BOOL bGrid;
         CPoint press;
         CPoint start;
+        BOOL bLimited = FALSE;  // drawing held to the page
     };
     const Case cases[] = {
         {"rectangle on the grid", 24, TRUE, {307, 312}, {300, 320}},
@@ -181,10 +182,15 @@ TEST_F(CanvasCreateMove, StartPointGoesToAShapeOrElseTheGridOnTheFirstMove)
         // Too far from the shape's edge for a snap; its grid point is near enough.
         {"line: no shape near, so the grid", 55, TRUE, {717, 691}, {720, 700}},
         {"three-click arc: the grid point, then onto the shape", 67, TRUE, {717, 691}, {720, 705}},
+        {"an ellipse started off the page starts on its edge", 19, FALSE, {-50, 1200}, {0, 1000}, TRUE},
+        {"a line too", 55, FALSE, {-50, 1200}, {0, 1000}, TRUE},
+        {"a chord's first segment too", 81, FALSE, {1300, -20}, {1000, 0}, TRUE},
+        {"not while drawing may leave the page", 24, FALSE, {-50, 1200}, {-50, 1200}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         page.GetFormProperties()->m_bWithGrid = c.bGrid;
+        core.limited = c.bLimited;
         Press(c.nPressed, c.press);
         MoveTo(CPoint(c.press.x + 60, c.press.y + 70));
         EXPECT_EQ(core.m_ptTrackStart, c.start);
@@ -209,6 +215,21 @@ TEST_F(CanvasCreateMove, ClickToolsLoseThePressOutlineAndStartAtTheSnappedPoint)
     // Shift holds the segment to 45 degrees from the last collected point.
     MoveTo(CPoint(390, 335), MK_SHIFT);
     EXPECT_EQ(Logical(core.m_ptLastFeedback), CPoint(390, 320));
+    core.ReleaseMouseCapture();
+
+    // So do the second and third points of the arc, the pie and the chord.
+    page.GetFormProperties()->m_bWithGrid = FALSE;
+    for (int nPressed : {69, 71, 76, 78, 83, 85}) {
+        SCOPED_TRACE(nPressed);
+        Press(nPressed, CPoint(300, 300));
+        core.m_arClickPoints.RemoveAll();
+        core.m_arClickPoints.Add(CPoint(100, 100));
+        core.m_arClickPoints.Add(CPoint(100, 400));
+        MoveTo(CPoint(400, 410), MK_SHIFT);
+        EXPECT_EQ(core.m_nTrackMode, nPressed + 1);
+        EXPECT_EQ(Logical(core.m_ptLastFeedback), CPoint(400, 400));
+        core.ReleaseMouseCapture();
+    }
 }
 
 TEST_F(CanvasCreateMove, FreeHandLinesSkipPointsNearCollectedOnes)
@@ -243,10 +264,27 @@ TEST_F(CanvasCreateMove, FreeHandLinesSkipPointsNearCollectedOnes)
     ASSERT_EQ(core.m_arClickPoints.GetSize(), 5);
     EXPECT_EQ(core.m_arClickPoints[4], CPoint(340, 300));
     EXPECT_EQ(core.m_ptFeedback2, Device(CPoint(340, 300)));
+    // A point that snaps to a shape is collected where it snapped; with the grid shown and
+    // Ctrl held, the grid point.
+    Add("a", CRect(500, 500, 600, 600));
+    core.m_bSnapToShapes = TRUE;
+    MoveTo(CPoint(502, 503));
+    ASSERT_EQ(core.m_arClickPoints.GetSize(), 6);
+    EXPECT_EQ(core.m_arClickPoints[5], CPoint(500, 500));
+    EXPECT_EQ(core.m_ptFeedback2, Device(CPoint(500, 500)));
+    EXPECT_EQ(core.cursors.back(), 29002);
+    page.GetFormProperties()->m_bWithGrid = TRUE;
+    MoveTo(CPoint(347, 322), MK_CONTROL);
+    ASSERT_EQ(core.m_arClickPoints.GetSize(), 7);
+    EXPECT_EQ(core.m_arClickPoints[6], CPoint(340, 320));
+    EXPECT_EQ(core.cursors.back(), 28285);
+    MoveTo(CPoint(387, 362));
+    ASSERT_EQ(core.m_arClickPoints.GetSize(), 8);
+    EXPECT_EQ(core.m_arClickPoints[7], CPoint(387, 362));
     // Without the capture the moves are ignored.
     core.ReleaseMouseCapture();
     MoveTo(CPoint(400, 400));
-    EXPECT_EQ(core.m_arClickPoints.GetSize(), 5);
+    EXPECT_EQ(core.m_arClickPoints.GetSize(), 8);
 }
 
 TEST_F(CanvasCreateMove, LinkToolHighlightsOnlyPortsThatTakeTheLink)
@@ -325,6 +363,51 @@ TEST_F(CanvasCreateMove, LinkToolHighlightsOnlyPortsThatTakeTheLink)
     core.m_pToolShape = nullptr;
 }
 
+// Away from ports the link's end snaps to shapes, else with Ctrl to the grid; a port is looked
+// for farther while the link has no corner point yet (30 hit widths, then 20 pixels' worth).
+TEST_F(CanvasCreateMove, LinkEndAwayFromPortsSnapsAndPortsAreSoughtNearerOnceItHasCorners)
+{
+    Add("a", CRect(500, 500, 600, 600));
+    CFOPortShape* pPort = AddPort(CPoint(200, 200), 0);
+    page.GetFormProperties()->m_bWithGrid = TRUE;
+    core.m_nCursorId = 28510;
+    core.m_pToolShape = new TaggedShape("link tool", CRect(0, 0, 10, 10));
+    core.m_pToolShape->AddRef();
+    core.m_nTrackMode = 111;
+    struct Step {
+        const char* what;
+        int nCollected;
+        CPoint to;
+        UINT nFlags;
+        CPoint outline;  // logical end of the outline
+        int nCursor;
+        CFODrawShape* pPending;
+    };
+    ASSERT_EQ(page.GetHitWidth(), 8);
+    const Step steps[] = {
+        {"onto a shape", 1, {502, 503}, 0, {500, 500}, 29002, nullptr},
+        {"with Ctrl onto the grid", 1, {347, 322}, MK_CONTROL, {340, 320}, 28510, nullptr},
+        {"without Ctrl where the mouse is", 1, {347, 325}, 0, {347, 325}, 28510, nullptr},
+        {"a port 110 away, no corner yet", 1, {310, 200}, 0, {200, 200}, 29191, pPort},
+        {"a port 110 away, one corner", 2, {310, 200}, 0, {310, 200}, 28510, nullptr},
+        {"a port 70 away, one corner", 2, {270, 200}, 0, {200, 200}, 29191, pPort},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        core.m_arClickPoints.RemoveAll();
+        for (int i = 0; i < s.nCollected; ++i)
+            core.m_arClickPoints.Add(CPoint(100 + i, 100));
+        core.m_ptLastFeedback = Device(CPoint(100, 100));
+        MoveTo(CPoint(900, 100));
+        MoveTo(s.to, s.nFlags);
+        EXPECT_EQ(Logical(core.m_ptLastFeedback), s.outline);
+        EXPECT_EQ(core.cursors.back(), s.nCursor);
+        EXPECT_EQ(core.m_pLinkPending, s.pPending);
+    }
+    core.m_pToolShape->Release();
+    core.m_pToolShape = nullptr;
+}
+
 TEST_F(CanvasCreateMove, PortToolShowsThePortCursorOrWithCtrlTheToolCursor)
 {
     AddPort(CPoint(200, 200), 0);
@@ -338,6 +421,12 @@ TEST_F(CanvasCreateMove, PortToolShowsThePortCursorOrWithCtrlTheToolCursor)
     EXPECT_TRUE(core.cursors.empty()) << "away from ports the cursor stays";
     MoveTo(CPoint(201, 200), MK_CONTROL);
     EXPECT_EQ(core.cursors.back(), 29001);
+    // With Ctrl near a snap point of a shape: the snap cursor.
+    Add("a", CRect(500, 500, 600, 600));
+    core.m_bSnapToShapes = TRUE;
+    MoveTo(CPoint(502, 503), MK_CONTROL);
+    EXPECT_EQ(core.cursors.back(), 29002);
+    EXPECT_TRUE(core.m_bGuideFeedbackShown);
 }
 
 TEST_F(CanvasCreateMove, OnlyTheDragsThatAskKeepTheAutoScrollTimer)

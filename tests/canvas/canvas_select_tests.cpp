@@ -9,6 +9,8 @@
 #include "wnd.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -196,6 +198,23 @@ TEST_F(CanvasSelect, FrameOfAMultiSelection)
         EXPECT_EQ(core.m_ptRotateHandleStart, CPoint(50, -e));
     }
 
+    // A list added to a selection frames the shapes it added.
+    core.ClearSelection(FALSE, TRUE, TRUE);
+    core.AddToSelection(pLeft);
+    auto* pFar = Add("far", CRect(200, 100, 240, 150));
+    CFOCompList added;
+    added.AddTail(pRight);
+    added.AddTail(pFar);
+    core.SelectShapeList(&added, FALSE);
+    EXPECT_EQ(core.GetSelectionCount(), 3);
+    ASSERT_EQ(core.m_arMultiFrameHandles.GetSize(), 8);
+    EXPECT_EQ(core.m_arMultiFrameHandles[0], CPoint(60, 10));
+    EXPECT_EQ(core.m_arMultiFrameHandles[4], CPoint(240, 150));
+    EXPECT_EQ(core.m_ptRotateHandleStart, CPoint(150, 10 - e));
+    pFar->SetSelectProtect(TRUE);
+    core.ClearSelection(FALSE, TRUE, TRUE);
+    core.SelectAllShapes();
+
     // Rebuilt from the list's position rectangles.
     core.m_arMultiFrameHandles.RemoveAll();
     core.RebuildMultiFrame();
@@ -365,6 +384,39 @@ TEST_F(CanvasSelect, LongListsRepaintAsOneRectangle)
     core.RefreshShapeList(&list, CPoint(-1, -1));
     ASSERT_EQ(core.rects.size(), 1u);
     EXPECT_EQ(Bounds(core.rects[0]), Bounds(Grown(rcBoth)));
+}
+
+// A hidden shape's area is repainted with a list in design mode, never in run mode; the plain
+// shape repaint leaves it out in both.
+TEST_F(CanvasSelect, HiddenShapesInAListRepaint)
+{
+    auto* pShown = Add("shown", CRect(0, 0, 10, 10));
+    auto* pHidden = Add("hidden", CRect(200, 200, 210, 210));
+    const BOOL bOff = FALSE;
+    pHidden->SetVisible(&bOff);
+    CFOCompList list;
+    list.AddTail(pShown);
+    list.AddTail(pHidden);
+    const struct {
+        BOOL bDesign;
+        bool bShapesOnly;  // RefreshShapes rather than RefreshShapeList
+        bool bHiddenReached;
+    } cases[] = {{TRUE, false, true}, {TRUE, true, false}, {FALSE, false, false}, {FALSE, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bDesign << " " << c.bShapesOnly);
+        page.SetDesignMode(c.bDesign);
+        core.rects.clear();
+        if (c.bShapesOnly)
+            core.RefreshShapes(&list, CPoint(0, 0));
+        else
+            core.RefreshShapeList(&list, CPoint(0, 0));
+        ASSERT_EQ(core.rects.size(), 1u);
+        CRect rcWith;
+        rcWith.UnionRect(core.rects[0], Device(Outline(pHidden)));
+        EXPECT_EQ(Bounds(rcWith) == Bounds(core.rects[0]), c.bHiddenReached);
+        EXPECT_TRUE(core.rects[0].PtInRect(Device(Outline(pShown)).CenterPoint()));
+    }
+    page.SetDesignMode(TRUE);
 }
 
 TEST_F(CanvasSelect, TabOrderClicks)
@@ -633,14 +685,85 @@ TEST_F(CanvasSelect, EndOfAPressOnASelectedShape)
         core.m_bPressedOnShape = TRUE;
         core.m_pTrackShape = shapes[1];
         core.m_nTrackMode = 114;
+        core.m_listPressSelection.AddTail(shapes[2]);
+        core.m_nDrawShapeType = 5;
+        core.m_bForceConstrain = TRUE;
+        core.m_bDoubleClicked = TRUE;
+        core.m_nPressedIconHandleId = 6003;
         core.rects.clear();
         core.FinishMouseAction();
         EXPECT_EQ(ListOrder(core.m_listSelected), bMulti ? "a b c" : "b");
+        EXPECT_EQ(core.FindPrimarySelected(), bMulti ? shapes[0] : shapes[1]);
+        EXPECT_TRUE(core.m_listPressSelection.IsEmpty());
         EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_EQ(core.m_nDrawShapeType, 0);
+        EXPECT_FALSE(core.m_bForceConstrain);
+        EXPECT_FALSE(core.m_bDoubleClicked);
+        EXPECT_EQ(core.m_nPressedIconHandleId, 6000);
         EXPECT_EQ(core.cursors.back(), 32512);
         EXPECT_FALSE(core.rects.empty());
         EXPECT_TRUE(core.m_bPressedOnShape);
+        core.FindPrimarySelected()->SetCurrentMark(0);
     }
+    // In multiple-select mode a shape pressed outside a move press joins; otherwise it alone
+    // stays selected, and a press on the single selected shape keeps it.
+    const struct {
+        BOOL bMulti;
+        int nTrackMode;
+        const char* pszBefore;
+        int nTrack;
+        const char* pszAfter;
+    } cases[] = {{TRUE, 0, "a", 1, "a b"}, {TRUE, 3, "a", 2, "c"}, {FALSE, 0, "b", 1, "b"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bMulti << " " << c.nTrackMode << " " << c.pszBefore);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        for (TaggedShape* p : shapes)
+            if (std::string(c.pszBefore).find(p->Tag()) != std::string::npos)
+                core.AddToSelection(p);
+        core.m_bMultiSelectMode = c.bMulti;
+        core.m_bPressedOnShape = TRUE;
+        core.m_pTrackShape = shapes[c.nTrack];
+        core.m_nTrackMode = c.nTrackMode;
+        core.FinishMouseAction();
+        EXPECT_EQ(ListOrder(core.m_listSelected), c.pszAfter);
+    }
+    core.m_bMultiSelectMode = FALSE;
+}
+
+// The same through the mouse: the hover finds the shape, the press and the release on it.
+TEST_F(CanvasSelect, ClickOnOneOfThreeSelectedShapes)
+{
+    auto shapes = AddRow(3);
+    for (BOOL bMulti : {FALSE, TRUE}) {
+        SCOPED_TRACE(bMulti);
+        core.SelectAllShapes();
+        core.m_bMultiSelectMode = bMulti;
+        const CPoint pt = DeviceCentre(shapes[1]);
+        core.OnMouseMove(0, pt);
+        core.OnLButtonDown(MK_LBUTTON, pt);
+        core.OnLButtonUp(0, pt);
+        EXPECT_EQ(ListOrder(core.m_listSelected), bMulti ? "a b c" : "b");
+        EXPECT_EQ(core.m_nTrackMode, 0);
+    }
+    core.m_bMultiSelectMode = FALSE;
+}
+
+// The last shape taken out of the selection ends the free-mirror and transform modes.
+TEST_F(CanvasSelect, RemovingTheLastShapeEndsTheMirrorMode)
+{
+    auto shapes = AddRow(2);
+    core.AddToSelection(shapes[0]);
+    core.AddToSelection(shapes[1]);
+    core.m_bTransformMirror = TRUE;
+    core.CreateMirrorLine(CPoint(400, 600), CPoint(500, 700));
+    core.m_bTransformShear = TRUE;
+    core.RemoveFromSelection(shapes[1]);
+    EXPECT_NE(core.m_pMirrorAxis, nullptr);
+    EXPECT_TRUE(core.m_bTransformShear);
+    core.RemoveFromSelection(shapes[0]);
+    EXPECT_EQ(core.m_pMirrorAxis, nullptr);
+    EXPECT_FALSE(core.m_bTransformMirror);
+    EXPECT_FALSE(core.m_bTransformShear);
 }
 
 // Deleting the selection leaves the delete-protected shapes and is one undo step.
@@ -672,8 +795,9 @@ TEST_F(CanvasSelect, ExtraRectangleOfTheSelection)
     EXPECT_EQ(CRect(rc), CRect(0, 0, 60, 30));
 }
 
-// One shape left selected by a replacement shows its markers, except while a port press
-// runs outside point editing; a multi-selection shows none.
+// One shape left selected by a replacement or an addition shows its markers, except while a
+// port press runs outside point editing; a list shows them only while a press runs; a
+// multi-selection shows none.
 TEST_F(CanvasSelect, ReplacementByOneShapeShowsItsMarkers)
 {
     FOGlobalResources& kit = FOGetGlobalResources();
@@ -681,14 +805,21 @@ TEST_F(CanvasSelect, ReplacementByOneShapeShowsItsMarkers)
     kit.m_bMarkPortsOption = TRUE;
     auto shapes = AddRow(2);
     const BOOL bInvalidate = FALSE;
+    enum Way { kReplace, kAdd, kList };
     const struct {
+        Way way;
         int nTrackMode;
         BOOL bEditPoints;
         int nShapes;
         bool bMarkers;
-    } cases[] = {{0, FALSE, 1, true}, {47, FALSE, 1, false}, {47, TRUE, 1, true}, {0, FALSE, 2, false}};
+    } cases[] = {{kReplace, 0, FALSE, 1, true}, {kReplace, 47, FALSE, 1, false}, {kReplace, 47, TRUE, 1, true},
+                 {kReplace, 0, FALSE, 2, false}, {kAdd, 0, FALSE, 1, true},     {kAdd, 47, FALSE, 1, false},
+                 {kAdd, 47, TRUE, 1, true},      {kAdd, 0, FALSE, 2, false},    {kList, 0, FALSE, 1, false},
+                 {kList, 47, FALSE, 1, true},    {kList, 114, FALSE, 1, true},  {kList, 114, FALSE, 2, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.nTrackMode << " " << c.bEditPoints << " " << c.nShapes);
+        SCOPED_TRACE(testing::Message() << c.way << " " << c.nTrackMode << " " << c.bEditPoints << " " << c.nShapes);
+        core.m_nTrackMode = 0;
+        core.m_bEditPoints = FALSE;
         CFOCompList one;
         one.AddTail(shapes[0]);
         core.ReplaceSelectionByList(&one, &bInvalidate);
@@ -698,9 +829,18 @@ TEST_F(CanvasSelect, ReplacementByOneShapeShowsItsMarkers)
             list.AddTail(shapes[i]);
         core.m_nTrackMode = c.nTrackMode;
         core.m_bEditPoints = c.bEditPoints;
-        core.ReplaceSelectionByList(&list, &bInvalidate);
+        if (c.way == kReplace) {
+            core.ReplaceSelectionByList(&list, &bInvalidate);
+        } else if (c.way == kList) {
+            core.SelectShapeList(&list, TRUE);
+        } else {
+            core.ClearSelection(FALSE, TRUE, TRUE);
+            for (CFODrawShape* p : FOShapesOf(&list))
+                core.AddToSelection(p);
+        }
         EXPECT_EQ(core.m_portMarkers.GetCount() > 0, c.bMarkers);
     }
+    core.m_nTrackMode = 0;
     core.m_bEditPoints = FALSE;
     kit.m_bMarkPortsOption = bSaved;
 }
