@@ -1279,6 +1279,10 @@ TEST(PrintTextFiles, ByteOrderMarksDecideTheEncoding)
     const CString strEmpty;
     EXPECT_FALSE(ReadTextFileLines(1252, &strEmpty, &lines));
     EXPECT_FALSE(WriteTextFileLines(1252, &strEmpty, &lines));
+    // No path at all is refused like an empty one, with a reason.
+    CString strReason;
+    EXPECT_FALSE(WriteTextFileLines(1252, nullptr, &lines, &strReason));
+    EXPECT_FALSE(strReason.IsEmpty());
     const CString strNoFolder = PoS(dir.filePath(QStringLiteral("no/such/file")));
     EXPECT_FALSE(WriteTextFileLines(1252, &strNoFolder, &lines));
 }
