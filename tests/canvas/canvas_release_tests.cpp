@@ -125,6 +125,17 @@ protected:
         core.m_ptMouseMove = CPoint(-1, -1);
         core.cursors.clear();
     }
+    // The shape alone selected, its frame handle dragged by the offset and released: one undo step.
+    void DragFrameHandle(CFODrawShape* pShape, int nHandle, CPoint at, CSize offset)
+    {
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(pShape);
+        PressHandle(151, pShape, nHandle, at);
+        core.OnMouseMove(0, Device(at + offset));
+        ASSERT_EQ(core.m_nTrackMode, 152);
+        core.OnLButtonUp(0, Device(at + offset));
+        ASSERT_EQ(UndoCount(), 1);
+    }
     void EndDrag()
     {
         core.CancelTracking();
@@ -1230,13 +1241,7 @@ TEST_F(CanvasRelease, FrameHandleDragOfAGroupUndoesToItsFormerFrame)
         pGroup->UpdateBounds();
         page.AddShape(pGroup);
         const Bounds group = BoundsOf(pGroup), left = BoundsOf(pLeft), right = BoundsOf(pRight);
-        core.ClearSelection(FALSE, TRUE, TRUE);
-        core.AddToSelection(pGroup);
-        PressHandle(151, pGroup, c.nHandle, c.at);
-        core.OnMouseMove(0, Device(c.at + c.offset));
-        ASSERT_EQ(core.m_nTrackMode, 152);
-        core.OnLButtonUp(0, Device(c.at + c.offset));
-        ASSERT_EQ(UndoCount(), 1);
+        ASSERT_NO_FATAL_FAILURE(DragFrameHandle(pGroup, c.nHandle, c.at, c.offset));
         const Bounds dragged = BoundsOf(pGroup), leftDragged = BoundsOf(pLeft);
         ASSERT_NE(dragged, group);
         History().UndoAction();
@@ -1275,13 +1280,7 @@ TEST_F(CanvasRelease, FrameHandleDragUndoesToThePortsAndAnchorsItFound)
         const Bounds frame = BoundsOf(pShape);
         const CPoint port = pPort->GetPortPoint(), centre = pShape->GetCenterAnchorPoint(),
                      text = pShape->GetTextAnchorPoint();
-        core.ClearSelection(FALSE, TRUE, TRUE);
-        core.AddToSelection(pShape);
-        PressHandle(151, pShape, c.nHandle, c.at);
-        core.OnMouseMove(0, Device(c.at + c.offset));
-        ASSERT_EQ(core.m_nTrackMode, 152);
-        core.OnLButtonUp(0, Device(c.at + c.offset));
-        ASSERT_EQ(UndoCount(), 1);
+        ASSERT_NO_FATAL_FAILURE(DragFrameHandle(pShape, c.nHandle, c.at, c.offset));
         const CPoint portDragged = pPort->GetPortPoint(), centreDragged = pShape->GetCenterAnchorPoint();
         ASSERT_NE(portDragged, port);
         History().UndoAction();
