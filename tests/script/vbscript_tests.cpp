@@ -339,6 +339,9 @@ TEST(VBScript, OnErrorResumeNext)
         {u"Function F()\n  On Error Resume Next\n  Err.Raise 1000, \"Label\", \"Bad code\"\n"
          u"  F = Err.Number & Err.Source & Err.Description\nEnd Function",
          u"1000LabelBad code"},
+        {u"Function F()\n  On Error Resume Next\n  Err.Raise 1000, \"Label\"\n"
+         u"  F = Err.Number & Err.Source & Err.Description\nEnd Function",
+         u"1000LabelUnknown runtime error"},
         {u"Function F()\n  Err.Raise 1000, \"Label\", \"Bad code\"\nEnd Function", u"Error: Bad code, ; in line 2"},
         {u"Function F()\n  Err.Raise 0\nEnd Function", u"Error: Invalid procedure call or argument, ; in line 2"},
         {u"Function F()\n  Err.Raise 65536\nEnd Function", u"Error: Invalid procedure call or argument, ; in line 2"},

@@ -1405,6 +1405,20 @@ TEST(NewGridEdit, ConfirmedDateTextsKeepTheStoredValue)
             EXPECT_EQ(DateParts(*pCell), (std::vector<int>{2026, 5, 7, 17, 45, 0}));
         }
     }
+
+    // A cell without a date stays without one, and the message still names the text typed.
+    auto grid = MakeGrid(CRect(0, 0, 400, 200), {{FOP_GRID_DATETIME, 160}}, 1);
+    FOPGridCell* pEmpty = grid->GetCell(0, 0);
+    ASSERT_TRUE(pEmpty->GetDisplayText().IsEmpty());
+    int nArea = 0, nCode = 0, nCol = 0, nRow = 0;
+    const CRect rc = grid->CalcCellRect(0, 0, 0, R(*grid, FOP_GR_CELLS).top, 0);
+    ASSERT_NE(grid->HitTest(rc.left + 3, rc.top + 3, nArea, nCode, nCol, nRow, TRUE), nullptr);
+    g_gridMessages.clear();
+    grid->EndCellEdit(u"not a date");
+    EXPECT_FALSE(pEmpty->HasValue());
+    EXPECT_TRUE(pEmpty->GetDisplayText().IsEmpty());
+    ASSERT_EQ(g_gridMessages.size(), 1u);
+    EXPECT_NE(g_gridMessages[0].Find(u"\"not a date\""), -1) << g_gridMessages[0].ToUtf8();
 }
 
 // Number cells edited in place read the text as they show it: grouped by commas, with the
