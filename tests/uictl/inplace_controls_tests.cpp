@@ -1716,6 +1716,26 @@ TEST_F(InplaceControls, ListBoxFieldOpenedByAClickTakesTheLineUnderItAtEveryZoom
         strLine.Format(u"r%d", nRow);
         EXPECT_EQ(pList->GetValueText(), strLine) << c.nZoom << " " << c.y;
     }
+    // Opened by the focus, not by a click, the list takes no line when it is laid over the field,
+    // also where the field covers the page's origin.
+    IcFormPage form(&host);
+    auto* pList = new CFOListBoxShape;
+    pList->Create(CRect(-40, -40, 60, 40), CString());
+    pList->SetPropString(P_ID_EXT_CHOICELIST, u"r0\nr1\nr2\nr3\nr4");
+    pList->SetValueText(u"r4");
+    form.page.AddShape(pList);
+    form.core.SetFocusShape(pList);
+    auto* pControl = dynamic_cast<CFOListBoxInplaceControl*>(pList->GetInplaceControl());
+    ASSERT_NE(pControl, nullptr);
+    const int nShown = pControl->GetCurSel();
+    CImageDC dc(800, 600);
+    form.core.PrepareDCZoomed(&dc);
+    pList->OnDraw(&dc);
+    FOPumpMessages();
+    EXPECT_EQ(pControl->GetCurSel(), nShown);
+    form.core.SetFocusShape(nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pList->GetValueText(), CString(u"r4"));
 }
 
 TEST(TabbedLines, ColumnsSortStablyWithoutCuts)
