@@ -1539,8 +1539,10 @@ TEST_F(InplaceControls, FieldEnterAndTabMoveOnToTheNextField)
     } cases[] = {
         {"combo, Enter", Kind::Combo, Qt::Key_Return, false, 0},
         {"combo, Tab", Kind::Combo, Qt::Key_Tab, false, 0},
+        {"combo clicked, Tab", Kind::Combo, Qt::Key_Tab, true, 0},
         {"edit box, Enter", Kind::Box, Qt::Key_Return, false, 1},
         {"edit box, Tab", Kind::Box, Qt::Key_Tab, false, 0},
+        {"edit box clicked, Enter", Kind::Box, Qt::Key_Return, true, 1},
         {"password, Enter", Kind::Password, Qt::Key_Return, false, 1},
     };
     // The program's rulers, which the canvas window makes.
