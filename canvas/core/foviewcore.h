@@ -1140,6 +1140,9 @@ public:
     virtual BOOL OnHostNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     virtual void OnInplaceEditNotify(NMHDR*);
     virtual void OnInplaceControlNotify(NMHDR*) {}
+    // Enter of a single-line form field (notice 200 from the open field's window): the focus
+    // moves on as for Enter on the canvas. FALSE when the notice is not from that window.
+    virtual BOOL OnFormFieldEnter(const NMHDR* pHeader);
     virtual void ForwardCommandToEditors(WPARAM wParam, LPARAM lParam);
     // Context menus; GetCanvasMenu answers none.
     virtual CMenu* GetCanvasMenu() { return nullptr; }

@@ -288,6 +288,17 @@ BOOL CFOViewCore::OnInplaceControlKey(CFODrawShape*, UINT nMessage, UINT nChar, 
     return OnKeyHook(nullptr, nMessage, nChar, 1, nFlags);
 }
 
+BOOL CFOViewCore::OnFormFieldEnter(const NMHDR* pHeader)
+{
+    auto* pForm = dynamic_cast<FOFormControlOps*>(m_pEditControlShape);
+    CFOInplaceControl* pControl = pForm ? pForm->GetInplaceControl() : nullptr;
+    CWnd* pWnd = pControl ? pControl->GetWindow() : nullptr;
+    if (!pHeader || !pWnd || pWnd->GetSafeHwnd() != pHeader->hwndFrom)
+        return FALSE;
+    OnInplaceControlKey(m_pEditControlShape, WM_KEYDOWN, VK_RETURN, 0);
+    return TRUE;
+}
+
 // ---------------------------------------------------------------------------------------
 // Run-mode focus
 

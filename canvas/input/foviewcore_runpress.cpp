@@ -170,8 +170,10 @@ void CFOViewCore::RunModePress(CFODrawShape* pShape, UINT nFlags, int x, int y)
         pShown->OnLButtonDown(nFlags, pt);
     };
 
-    // A form control (or a grid's cell) edited in place: opened unless it is open already.
+    // A form control (or a grid's cell) edited in place: opened unless it is open already. It
+    // becomes the focus shape, from which Tab and Enter move on.
     auto edit = [&](CFODrawShape* pShape, FOFormControlOps* pForm) {
+        m_pFocusShape = pShape;
         if (pShape == m_pEditControlShape) {
             press(pShape);
             repaint(pShape);

@@ -204,6 +204,10 @@ BOOL FORouteCanvasNotify(CFOViewCore& core, WPARAM wParam, LPARAM lParam, LRESUL
         *pbAnswer = TRUE;
         return TRUE;
     }
+    if (pHeader && pHeader->code == 200 && core.OnFormFieldEnter(pHeader)) {
+        *pbAnswer = TRUE;
+        return TRUE;
+    }
     return FALSE;
 }
 

@@ -11,6 +11,7 @@
 #include "forms/foformedits.h"
 #include "inplace/focomboinplaceedit.h"
 #include "inplace/fodatedropwnd.h"
+#include "inplace/foinplaceedit.h"
 #include "inplace/foinplacevariants.h"
 #include "inplace/fomaskinplaceedit.h"
 #include "inplace/fonumberinplaceedit.h"
@@ -20,9 +21,13 @@
 #include "oledata.h"
 #include "page/fodatamodel.h"
 #include "property/fopropids.h"
+#include "ruler/foprulerbar.h"
 #include "shape/foinplacebutton.h"
+#include "shape/fopagehooks.h"
 #include "support/foglobals.h"
 #include "view/fodrawview.h"
+#include "view/fopdrawwnd.h"
+#include "view/forulerhost.h"
 #include "wnd_p.h"
 #include "../support/decimal_comma_locale.h"
 #include "../support/scoped_restore.h"
@@ -1507,51 +1512,89 @@ TEST_F(InplaceControls, ComboListKeysTakeTheItemAndTabMovesOn)
 
 namespace {
 
-// The canvas core as it is, on the test's canvas window.
-class IcPlainCore : public CFOViewCore {
+// The program's canvas window, counting the notices it gets.
+class IcDrawWnd : public CFOPDrawWnd {
 public:
-    void SetCanvasCursor(int) override {}
-    void SetStandardCursor(int) override {}
-    void GetCanvasClientRect(CRect& rect) override { rect = CRect(0, 0, 400, 300); }
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        codes.push_back(reinterpret_cast<NMHDR*>(lParam)->code);
+        return CFOPDrawWnd::OnNotify(wParam, lParam, pResult);
+    }
+    std::vector<UINT> codes;
 };
 
 }  // namespace
 
-// Enter and Tab in a combo field of a page in form mode go to the canvas, not to the owner as a
-// notice: the canvas keeps what was typed as the field's value and moves on to the next field.
-TEST_F(InplaceControls, ComboFieldEnterAndTabMoveOnToTheNextField)
+// Enter and Tab in a single-line field of a page in form mode, opened by moving the focus to it
+// or by a click: the canvas keeps what was typed as the field's value and moves on to the next
+// field. The combo hands both keys to the canvas itself; the edit boxes tell their Enter to the
+// canvas window as a notice.
+TEST_F(InplaceControls, FieldEnterAndTabMoveOnToTheNextField)
 {
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+    enum class Kind { Combo, Box, Password };
+    const struct {
+        const char* pszName;
+        Kind kind;
+        Qt::Key key;
+        bool bClick;
+        size_t nNotices;
+    } cases[] = {
+        {"combo, Enter", Kind::Combo, Qt::Key_Return, false, 0},
+        {"combo, Tab", Kind::Combo, Qt::Key_Tab, false, 0},
+        {"combo clicked, Tab", Kind::Combo, Qt::Key_Tab, true, 0},
+        {"edit box, Enter", Kind::Box, Qt::Key_Return, false, 1},
+        {"edit box, Tab", Kind::Box, Qt::Key_Tab, false, 0},
+        {"edit box clicked, Enter", Kind::Box, Qt::Key_Return, true, 1},
+        {"password, Enter", Kind::Password, Qt::Key_Return, false, 1},
+    };
+    // The program's rulers, which the canvas window makes.
+    ScopedRestore<FORulerBarMaker> rulers(&FOGetRulerBarMaker, &FOSetRulerBarMaker, FOGetRulerBarMaker());
+    FOInstallRulerBars();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
         CFODataModel page;
-        IcPlainCore core2;
         page.SetCanvasSize(CRect(0, 0, 400, 300));
-        core2.AttachModel(&page);
-        core2.OnCanvasSize(400, 300);
-        core2.SetCanvasWnd(&host);
+        CWnd frame;
+        ASSERT_TRUE(frame.CreateEx(0, nullptr, u"frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+        IcDrawWnd canvas;
+        canvas.AttachModel(&page);
+        ASSERT_TRUE(canvas.CreateChildWnd(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &frame, 7));
         page.SetDesignMode(FALSE);
-        auto* pCombo = new CFOComboBoxShape;
-        pCombo->Create(CRect(20, 20, 220, 44), CString());
-        auto* pBox = new CFOEditBoxShape;
-        pBox->Create(CRect(20, 80, 220, 104), CString());
+        CFODrawShape* pField = nullptr;
+        switch (c.kind) {
+        case Kind::Combo: pField = new CFOComboBoxShape; break;
+        case Kind::Box: pField = new CFOEditBoxShape; break;
+        case Kind::Password: pField = new CFOPasswordShape; break;
+        }
+        pField->Create(CRect(20, 20, 220, 44), CString());
+        auto* pNext = new CFOEditBoxShape;
+        pNext->Create(CRect(20, 80, 220, 104), CString());
         int nOrder = 1;
-        for (CFODrawShape* p : {static_cast<CFODrawShape*>(pCombo), static_cast<CFODrawShape*>(pBox)}) {
+        for (CFODrawShape* p : {pField, static_cast<CFODrawShape*>(pNext)}) {
+            p->SetPropBool(P_ID_TEXT_MULTILINE, FALSE);
             p->SetPropBool(P_ID_TABORDERPROTECT, FALSE);
             p->SetTabOrder(nOrder++);
             page.AddShape(p);
         }
-        core2.SetFocusShape(pCombo);
-        auto* pEdit = dynamic_cast<CFOComboInplaceEdit*>(pCombo->GetInplaceControl());
+        if (c.bClick) {
+            CPoint pt(120, 32);
+            canvas.LPtoDPPoint(&pt);
+            canvas.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+            canvas.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        } else {
+            canvas.SetFocusShape(pField);
+        }
+        auto* pEdit = dynamic_cast<CFOInplaceEdit*>(dynamic_cast<FOFormControlOps*>(pField)->GetInplaceControl());
         ASSERT_NE(pEdit, nullptr);
         pEdit->SetEditText(u"typed");
-        host.codes.clear();
-        QTest::keyClick(pEdit->GetEdit()->GetWidget(), key);
+        canvas.codes.clear();
+        QTest::keyClick(pEdit->GetEdit()->GetWidget(), c.key);
         FOPumpMessages();
-        EXPECT_TRUE(host.codes.empty()) << key;
-        EXPECT_EQ(core2.m_pFocusShape, pBox) << key;
-        EXPECT_EQ(pCombo->GetInplaceControl(), nullptr) << key;
-        EXPECT_EQ(pCombo->GetValueText(), CString(u"typed")) << key;
-        core2.SetFocusShape(nullptr);
-        core2.SetCanvasWnd(nullptr);
+        EXPECT_EQ(canvas.codes.size(), c.nNotices);
+        EXPECT_EQ(canvas.m_pFocusShape, pNext);
+        EXPECT_EQ(dynamic_cast<FOFormControlOps*>(pField)->GetInplaceControl(), nullptr);
+        EXPECT_EQ(pField->GetValueText(), CString(u"typed"));
+        canvas.SetFocusShape(nullptr);
     }
 }
 
