@@ -1,6 +1,7 @@
 // The Image Properties dialog.
 #include "dialogs/foimagepropdlg.h"
 
+#include "controls/fowindowservices.h"
 #include "dialog.h"
 #include "dialogs/fomorecolorsdlg.h"
 #include "proxy/visualproxy.h"
@@ -55,8 +56,9 @@ void IpShowIcon(CWnd* pStatic, HICON hIcon)
 CFOImagePropDlg::CFOImagePropDlg(CWnd* pParent) : CCenteredDialog(IDD, pParent)
 {
     IpRegisterTemplate();
-    m_hIconDropper = AfxLoadIcon(28422);
-    m_hIconDragging = AfxLoadIcon(28423);
+    FORegisterWindowPictures();
+    m_hIconDropper = AfxLoadIcon(kFOEyedropperIcon);
+    m_hIconDragging = AfxLoadIcon(kFOEyedropperDraggingIcon);
     m_hCursorDropper = AfxLoadCursor(28217, FALSE);
 }
 
