@@ -174,7 +174,7 @@ TEST_F(ProcessorWindowPictures, EveryIdItsWindowsLoadHasAPicture)
         {W::Png, 105, "File view: Help page buttons"},
         {W::Cursor, 28271, "toolbox item dragged"},
         {W::Cursor, 29187, "shapes dragged out of a page"},
-        {W::Shaped, 28217, "image properties and More Colors: eyedropper"},
+        {W::Cursor, 28217, "image properties and More Colors: eyedropper", 1, 30},
         {W::Shaped, 28354, "print preview bar: button hover"},
     };
     for (const WindowPictureRow& row : rows)

@@ -194,7 +194,7 @@ TEST_F(DesignerPictures, EveryIdItsWindowsLoadHasAPicture)
         {W::KitIcon, 3480, "toolbox items before their own picture"},
         {W::Cursor, 28271, "toolbox item dragged"},
         {W::Cursor, 29187, "shapes dragged out of a page"},
-        {W::Shaped, 28217, "image properties and More Colors: eyedropper"},
+        {W::Cursor, 28217, "image properties and More Colors: eyedropper", 1, 30},
     };
     for (const WindowPictureRow& row : rows)
         ExpectWindowPicture(row);

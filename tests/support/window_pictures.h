@@ -93,7 +93,11 @@ inline void ExpectWindowPicture(const WindowPictureRow& row)
         ASSERT_NE(hCursor, nullptr);
         EXPECT_EQ(AfxGetCursorShape(hCursor), -1) << "a picture, not a system shape";
         img = WpResourceImage(RT_CURSOR, row.nId);
-        EXPECT_EQ(img.text(QStringLiteral("HotSpot")), QStringLiteral("%1,%2").arg(row.hotX).arg(row.hotY));
+        EXPECT_EQ(img.text(QStringLiteral("HotSpot")).toStdString(),
+                  QStringLiteral("%1,%2").arg(row.hotX).arg(row.hotY).toStdString());
+        // The hot spot is where the tool acts: on its drawing, not beside it.
+        ASSERT_TRUE(img.valid(row.hotX, row.hotY));
+        EXPECT_GT(qAlpha(img.pixel(row.hotX, row.hotY)), 64);
         break;
     }
     case WindowPicture::Shaped: {

@@ -217,6 +217,15 @@ void FORegisterWindowPictures()
         }
         FORegisterWindowIcon(kFOEyedropperIcon, dropper);
         FORegisterWindowIcon(kFOEyedropperDraggingIcon, dragging);
+        // The dropper as the cursor, its tip the hot spot: the pixel whose colour it takes.
+        QImage cursor(32, 32, QImage::Format_ARGB32);
+        cursor.fill(Qt::transparent);
+        {
+            QPainter p(&cursor);
+            p.setRenderHint(QPainter::Antialiasing);
+            fopg::Eyedropper(p, QRectF(1.5, 0.5, 30, 30));
+        }
+        FORegisterWindowCursor(kFOEyedropperCursor, cursor, QPoint(1, 30));
         FORegisterWindowCursor(CFOToolBoxDropSource::kCursorId, ServiceDragCursor(false), QPoint(0, 0));
         FORegisterWindowCursor(CFOModelBoxDropSource::kCursorId, ServiceDragCursor(true), QPoint(0, 0));
         // A toolbox list's item before it has a picture of its own.

@@ -59,7 +59,7 @@ CFOImagePropDlg::CFOImagePropDlg(CWnd* pParent) : CCenteredDialog(IDD, pParent)
     FORegisterWindowPictures();
     m_hIconDropper = AfxLoadIcon(kFOEyedropperIcon);
     m_hIconDragging = AfxLoadIcon(kFOEyedropperDraggingIcon);
-    m_hCursorDropper = AfxLoadCursor(28217, FALSE);
+    m_hCursorDropper = AfxLoadCursor(kFOEyedropperCursor, FALSE);
 }
 
 // The icons and the cursor belong to the resource layer for the whole run.

@@ -81,7 +81,7 @@ CFOMoreColorsDlg::CFOMoreColorsDlg(COLORREF crColor) : CCenteredDialog(IDD, null
     FORegisterWindowPictures();
     m_hIconDropper = AfxLoadIcon(kFOEyedropperIcon);
     m_hIconDragging = AfxLoadIcon(kFOEyedropperDraggingIcon);
-    m_hCursorDropper = AfxLoadCursor(28217, FALSE);
+    m_hCursorDropper = AfxLoadCursor(kFOEyedropperCursor, FALSE);
 }
 
 CFOMoreColorsDlg::~CFOMoreColorsDlg() = default;
