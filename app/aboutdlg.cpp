@@ -3,6 +3,7 @@
 #include "oledata.h"
 #include "mainframe.h"
 #include "processorapp.h"
+#include "processorbitmaps.h"
 #include "profilestore.h"
 #include "programfolders.h"
 #include "shellfiles.h"
@@ -328,6 +329,7 @@ void COpenSampleDlg::DoDataExchange(CDataExchange* pDX)
 BOOL COpenSampleDlg::OnInitDialog()
 {
     CCenteredDialog::OnInitDialog();
+    RegisterProcessorBitmaps();
     // The lists taken over by the data exchange draw their items themselves.
     m_wndCategories.PreSubclassWindow();
     m_wndSamples.PreSubclassWindow();

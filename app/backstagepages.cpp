@@ -40,7 +40,6 @@ namespace {
 constexpr UINT kBsTitleRuleID = 1034;
 constexpr UINT kBsRowRuleIDs[] = {1035, 1085, 1092, 1038};
 constexpr UINT kBsRecentRuleID = 1035;
-constexpr UINT kBsMainIconID = 19;
 constexpr COLORREF kBsWhite = RGB(255, 255, 255);
 // Tab moves into the page's buttons.
 constexpr DWORD kBsExControlParent = 0x00010000;
@@ -474,6 +473,7 @@ void CQVBackstageTemp::FillTemplateTabs()
 {
     if (!m_pTabCtrl)
         return;
+    RegisterProcessorBitmaps();
     auto addList = [this](const CString& strCaption) -> TemplateItemList* {
         auto* pList = new TemplateItemList;
         m_lists.push_back(pList);
@@ -483,7 +483,7 @@ void CQVBackstageTemp::FillTemplateTabs()
         pList->SetContextMenuFlag(FALSE);
         pList->m_pOwnerPage = this;
         m_pTabCtrl->AppendTab(pList, strCaption);
-        m_pTabCtrl->SetTabIconById(m_pTabCtrl->GetStrip() ? m_pTabCtrl->GetStrip()->GetTabCount() - 1 : 0, kBsMainIconID, 32, 32);
+        m_pTabCtrl->SetTabIconById(m_pTabCtrl->GetStrip() ? m_pTabCtrl->GetStrip()->GetTabCount() - 1 : 0, kFolderTabIcon, 32, 32);
         return pList;
     };
     RegisterProcessorBitmaps();  // the cells' icon

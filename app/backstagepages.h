@@ -156,6 +156,8 @@ public:
     static constexpr UINT kFrameID = 1005;
     static constexpr UINT kTabCtrlID = 59648;
     static constexpr UINT kFirstListID = 1233;
+    // The icon of each template folder's tab.
+    static constexpr UINT kFolderTabIcon = 19;
 
     CQVBackstageTemp();
     ~CQVBackstageTemp() override;

@@ -7,6 +7,7 @@
 #include "page/extabmodel.h"
 #include "records/pxmodelpageproperty.h"
 #include "records/pxtemplateproperty.h"
+#include "processorbitmaps.h"
 #include "resource.h"
 #include "shellopen.h"
 #include "winapp.h"
@@ -360,6 +361,7 @@ BOOL CDocPropertiesDlg::OnInitDialog()
     const std::pair<UINT, const char16_t*> tabs[] = {
         {3628, u"Template Properties"}, {3693, u"Security Properties"}, {3665, u"Comments"}};
     const UINT icons[] = {3469, 3471, 3634};
+    RegisterProcessorBitmaps();
     for (int i = 0; i < 3; ++i) {
         m_tabs.InsertItem(i, DdText(tabs[i].first, tabs[i].second).GetString());
         if (HICON h = AfxLoadIcon(icons[i]))

@@ -2,11 +2,13 @@
 // that every light fill inside them stays just off white.
 #include "processorbitmaps.h"
 
+#include "aboutdlg.h"
 #include "backstagepages.h"
 #include "mainframe.h"
 #include "picture/fopictograms.h"
 #include "printserverlink.h"
 #include "resource.h"
+#include "welcomedlg.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -21,7 +23,6 @@ namespace {
 
 constexpr UINT kPbPaletteBitmap = 3431;
 constexpr UINT kPbDragBitmap = 3564;
-constexpr UINT kPbModelBoxIcon = 3480;
 
 // ---- The strips
 
@@ -59,26 +60,6 @@ QImage PbDragImage()
     p.setBrush(QColor(210, 201, 222));
     p.drawRoundedRect(QRectF(3.5, 6.5, 22, 16), 3, 3);
     fopg::Plus(p, QRectF(18.5, 16.5, 11, 11));
-    return img;
-}
-
-// The image as PNG bytes, as resources hold pictures.
-QByteArray PbPng(const QImage& img)
-{
-    QByteArray png;
-    QBuffer buf(&png);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return png;
-}
-
-// The template library's cell without a thumbnail: a template sheet.
-QImage PbModelBoxImage()
-{
-    QImage img = fopg::Canvas(32, 32);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    fopg::Sheet(p, QRectF(6.5, 2.5, 19, 27), 4);
     return img;
 }
 
@@ -212,7 +193,6 @@ void RegisterProcessorBitmaps()
         const QImage drag = PbDragImage();
         FORegisterPictogramBitmap(kPbDragBitmap, drag);
         FORegisterPictogramIcon(kPbDragBitmap, drag);
-        FORegisterPictogramIcon(kPbModelBoxIcon, PbModelBoxImage());
         // The scheduler's buttons: 16 x 16 pictures, which the buttons, 14 dialog units high,
         // show left of their captions; the small folder buttons have no caption.
         constexpr int cx = 16, cy = 16;
@@ -240,21 +220,27 @@ void RegisterProcessorBitmaps()
                 p.translate(32, 0);
             }
             p.end();
-            const QByteArray png = PbPng(strip);
+            const QByteArray png = FOPngBytes(strip);
             AfxRegisterResource(u"PNG", pLayout->nIconStrip, png.constData(), static_cast<std::size_t>(png.size()));
         }
-        // The Quick Help pane's Home, Forward and Back buttons: 16 x 16 icons on a clear ground.
-        const std::pair<UINT, FOPictogram> icons[] = {
-            {3452, FOPictogram::Home}, {3453, FOPictogram::Next}, {3454, FOPictogram::Previous}};
-        for (const auto& [nId, kind] : icons) {
-            QImage img(16, 16, QImage::Format_ARGB32);
-            img.fill(Qt::transparent);
-            QPainter p(&img);
-            FODrawPictogram(p, {kind}, 16);
-            p.end();
-            const QByteArray png = PbPng(img);
-            AfxRegisterResource(u"ICON", nId, png.constData(), static_cast<std::size_t>(png.size()));
-        }
+        // The windows' icons on a clear ground: the Quick Help pane's Home, Forward and Back
+        // buttons, the Welcome dialog's buttons and list items, the document properties' tabs,
+        // the File view's template folder tabs and the sample dialog's lists.
+        using K = FOPictogram;
+        using B = FOPictogramBadge;
+        const struct {
+            UINT nId;
+            FOPictogramSpec spec;
+            int n;
+        } icons[] = {
+            {3452, {K::Home}, 16},          {3453, {K::Next}, 16},         {3454, {K::Previous}, 16},
+            {3411, {K::Open, B::Clock}, 32}, {3413, {K::Page, B::Plus}, 32}, {3414, {K::Open}, 32},
+            {3415, {K::Records, B::Star}, 32}, {3416, {K::Page, B::Star}, 32}, {3469, {K::Page, B::Gear}, 16},
+            {3471, {K::Shield}, 16},        {3634, {K::Speech}, 16},       {CQVBackstageTemp::kFolderTabIcon, {K::Records}, 32},
+            {CWelcomeDlg::kItemIconID, {K::Page}, 16}, {COpenSampleDlg::kCategoryIconID, {K::Open}, 16},
+        };
+        for (const auto& icon : icons)
+            FORegisterWindowIcon(icon.nId, icon.spec, icon.n);
         return true;
     }();
     (void)s_bDone;

@@ -1,9 +1,9 @@
 #pragma once
 // The processor's own bitmaps, drawn by code and registered by id for LoadBitmap: the workflow
 // palette's images (3431), the palette item's drag image (3564, also as an icon resource for the
-// toolbox item), the template library cell's icon (icon 3480) and the scheduler dialogs' button
-// images (143-159), white their transparent colour; the File view pages' button strips ("PNG"
-// 102-105) and the Quick Help pane's button icons (3452-3454) on a clear ground.
+// toolbox item) and the scheduler dialogs' button images (143-159), white their transparent
+// colour; the File view pages' button strips ("PNG" 102-105) and the icons of the Quick Help pane
+// (3452-3454), the Welcome and sample dialogs and the document properties on a clear ground.
 
 // Registers every one not registered yet (a bitmap the program registered itself is kept).
 void RegisterProcessorBitmaps();

@@ -5,6 +5,7 @@
 #include "format/formatsupport.h"
 #include "mainframe.h"
 #include "processorapp.h"
+#include "processorbitmaps.h"
 #include "quorvantisdoc.h"
 #include "quorvantisdochooks.h"
 #include "quorvantisview.h"
@@ -302,6 +303,8 @@ void ComposeProcessor(BOOL bBatch)
     FOInstallShapePropDialogs();
     PXInstallPrintWindows();
     InstallSpoolerAppPrinter();
+    // The pictures of the processor's own windows.
+    RegisterProcessorBitmaps();
     InstallTemplatePrompts();
     // The library's thumbnails are read from the templates' heads, before any template is open.
     CMBFileObj::InstallThumbnailHook();

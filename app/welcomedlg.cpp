@@ -1,6 +1,7 @@
 #include "welcomedlg.h"
 
 #include "processorapp.h"
+#include "processorbitmaps.h"
 #include "profilestore.h"
 #include "programfolders.h"
 #include "resource.h"
@@ -103,6 +104,7 @@ BOOL CWelcomeDlg::OnInitDialog()
         {kSampleID, 3415, 3616, u"O&pen a sample template..."},
         {kTemplateID, 3416, 3617, u"Create Template-based template......"},
     };
+    RegisterProcessorBitmaps();
     for (const Button& b : kButtons) {
         CWnd* pWnd = GetDlgItem(static_cast<int>(b.nID));
         auto* pButton = pWnd ? qobject_cast<QPushButton*>(pWnd->GetWidget()) : nullptr;

@@ -11,6 +11,7 @@
 #include "languagedlg.h"
 #include "proxy/visualproxy.h"
 #include "proxy/zelproxy.h"
+#include "pxprintdialog.h"
 #include "ruler/foprulerbar.h"
 #include "spoolerprinter.h"
 #include "support/foglobals.h"
@@ -42,6 +43,8 @@ void ComposeDesigner(BOOL bBatch)
     SetUiLanguage(nLanguage == 0 ? CLanguageDlg::kBuiltInLanguage : nLanguage);
     SetDefaultLocale(SystemLocaleId());
     InstallSpoolerAppPrinter();
+    // The page setup dialog's icons.
+    PXRegisterDialogIcons();
     // The window services install the shapes' drop source (cursor 29187); Alt and a press on
     // the selection drag the shapes out of the page as data.
     FOInstallWindowServices();

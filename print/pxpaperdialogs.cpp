@@ -7,6 +7,7 @@
 #include "proxy/visualproxy.h"
 #include "papertray.h"
 #include "printercaps.h"
+#include "pxprintdialog.h"
 #include "records/printertraymap.h"
 #include "resource.h"
 #include "spooler.h"
@@ -170,11 +171,12 @@ BOOL CZelPageSetupDlg::OnInitDialog()
         SetWindowPos(nullptr, (rcView.left + rcView.right - rcDialog.Width()) / 2,
                      (rcView.top + rcView.bottom - rcDialog.Height()) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     }
-    MakeRibbonButton(IDOK, 16, 3477, PpText(28070, u"&OK"));
-    MakeRibbonButton(IDCANCEL, 16, 3479, PpText(28078, u"&Cancel"));
-    MakeRibbonButton(IDHELP, 24, 3478, CString());
+    PXRegisterDialogIcons();
+    MakeRibbonButton(IDOK, 16, kZpIconOk, PpText(28070, u"&OK"));
+    MakeRibbonButton(IDCANCEL, 16, kZpIconCancel, PpText(28078, u"&Cancel"));
+    MakeRibbonButton(IDHELP, 24, kZpIconHelp, CString());
     MakeRibbonButton(AFX_IDC_PRINTER_SETUP, 16, 0, CString());
-    if (HICON h = AfxLoadIcon(28591))
+    if (HICON h = AfxLoadIcon(kZpDialogIcon))
         GetWidget()->setWindowIcon(*static_cast<const QIcon*>(h));
     SetDlgItemText(kPrinterID, GetDeviceName().GetString());
     return TRUE;

@@ -7,6 +7,7 @@
 #include "gdiobj.h"
 #include "grid.h"
 #include "manager/extabmodelmanager.h"
+#include "picture/fopictograms.h"
 #include "profilekeys.h"
 #include "profilestore.h"
 #include "resource.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr UINT kZpIconOk = 3477, kZpIconHelp = 3478, kZpIconCancel = 3479, kZpDialogIcon = 28591;
 constexpr UINT kZpIdsDataFields = 3971, kZpIdsKeyboardInput = 3551, kZpIdsPrinterSetting = 3553;
 constexpr UINT kZpIdsOk = 28070, kZpIdsCancel = 28078;
 // The program's print template is kept beside the window layer's own one under this key.
@@ -148,6 +148,7 @@ public:
             if (CWnd* c = GetDlgItem(static_cast<int>(id)))
                 c->ShowWindow(SW_HIDE);
 
+        PXRegisterDialogIcons();
         MakeRibbonButton(IDOK, 16, kZpIconOk, ZpText(kZpIdsOk, u"&OK"));
         MakeRibbonButton(IDCANCEL, 16, kZpIconCancel, ZpText(kZpIdsCancel, u"&Cancel"));
         MakeRibbonButton(IDHELP, 24, kZpIconHelp, CString());
@@ -502,4 +503,18 @@ CPrintDialog* PXCreateZelPrintDialog(CExtTabModelManager* pTemplate)
         pTemplate->GetInputExpressionNames(pDialog->m_arInputNames, 0);
     pDialog->BindTemplate(pTemplate);
     return pDialog;
+}
+
+void PXRegisterDialogIcons()
+{
+    static const bool s_bDone = [] {
+        using K = FOPictogram;
+        using B = FOPictogramBadge;
+        FORegisterWindowIcon(kZpIconOk, {K::Page, B::Check}, 16);
+        FORegisterWindowIcon(kZpIconCancel, {K::Page, B::Cross}, 16);
+        FORegisterWindowIcon(kZpIconHelp, {K::Help}, 24);
+        FORegisterWindowIcon(kZpDialogIcon, {K::Print}, 32);
+        return true;
+    }();
+    (void)s_bDone;
 }

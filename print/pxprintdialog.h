@@ -16,6 +16,11 @@
 class CExtTabModelManager;
 class CZelPrintDialogWnd;
 
+// The icons of the print and page setup dialogs (their OK, Help and Cancel buttons and their
+// title bar), drawn in code and registered once; the dialogs register them before they load them.
+constexpr UINT kZpIconOk = 3477, kZpIconHelp = 3478, kZpIconCancel = 3479, kZpDialogIcon = 28591;
+void PXRegisterDialogIcons();
+
 // Dialog and control ids
 constexpr UINT IDD_ZEL_PRINT = 1538;
 constexpr UINT IDC_ZP_MODE_PAGES = 3918;  // "1: User-defined number of pages to print (tag number)"

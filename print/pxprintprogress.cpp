@@ -158,4 +158,5 @@ void PXInstallPrintWindows()
     ThePrintWindowHooks().pfnCreatePrintDialog = &PXCreateZelPrintDialog;
     ThePrintWindowHooks().pfnCreateProgress = &PXCreatePrintProgress;
     PXInstallExportFileChooser();
+    PXRegisterDialogIcons();
 }

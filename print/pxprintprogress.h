@@ -54,5 +54,6 @@ private:
 // The print view's hook: the window for a job, in batch mode when nobody watches.
 FOPrintProgress* PXCreatePrintProgress(CWnd* pParent, const CString& strDocument, const CString& strPrinter,
                                        const CString& strPort);
-// Installs this library's print dialog and progress window as the print view's windows.
+// Installs this library's print dialog and progress window as the print view's windows, and
+// registers the dialogs' icons.
 void PXInstallPrintWindows();

@@ -1,7 +1,9 @@
 // Input records from Qt events, the key state, cursors, posted and registered messages.
 #include "wnd_p.h"
+#include "resource.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QCursor>
 #include <QFile>
@@ -399,6 +401,12 @@ HCURSOR AfxLoadCursor(UINT nIDResource, BOOL bStock)
     if (img.isNull() && !g_cursorFolder.IsEmpty()) {
         const QString dir = QString::fromUtf16(g_cursorFolder.GetString(), g_cursorFolder.GetLength());
         img = QImage(dir + QStringLiteral("/%1.png").arg(nIDResource));
+    }
+    if (img.isNull()) {
+        // A cursor picture the program registered in code.
+        if (HRSRC h = FindResource(nullptr, MAKEINTRESOURCE(nIDResource), RT_CURSOR))
+            img = QImage::fromData(QByteArray::fromRawData(static_cast<const char*>(LockResource(LoadResource(nullptr, h))),
+                                                           static_cast<qsizetype>(SizeofResource(nullptr, h))));
     }
     if (img.isNull()) {
         const int shape = CanvasCursorShapeFor(nIDResource);

@@ -228,8 +228,8 @@ UINT_PTR AfxSubscribeMessage(UINT message, AfxMessageSubscriber fn);
 void AfxUnsubscribeMessage(UINT_PTR nSubscription);
 
 // Cursors: the program's cursor pictures by resource id (":/cursors/<id>.png", hot spot from
-// the picture's "HotSpot" text "x,y", or a file of the folder set below), IDC_ ids for the
-// system's. SetCursor shows the cursor on the window under the mouse and answers the last one.
+// the picture's "HotSpot" text "x,y", or a file of the folder set below, or a picture the
+// program registered as an RT_CURSOR resource), IDC_ ids for the system's. SetCursor shows the cursor on the window under the mouse and answers the last one.
 HCURSOR AfxLoadCursor(UINT nIDResource, BOOL bStock);
 HCURSOR LoadCursor(HINSTANCE hInstance, UINT nIDCursor);
 HCURSOR SetCursor(HCURSOR hCursor);

@@ -4,17 +4,21 @@
 
 #include "gdiobj.h"
 #include "picture/foresource.h"
+#include "resource.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPoint>
 #include <QPolygonF>
+#include <QString>
 #include <QtMath>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <iterator>
 #include <vector>
 
@@ -302,6 +306,26 @@ void Copy(QPainter& p, const QRectF& r)
     p.drawRect(QRectF(r.left(), r.top(), w, h));
     p.setBrush(kPaper);
     p.drawRect(QRectF(r.right() - w, r.bottom() - h, w, h));
+}
+
+void Eyedropper(QPainter& p, const QRectF& r)
+{
+    // Drawn along the diagonal from the tip (lower left) to the bulb (upper right).
+    const qreal s = std::min(r.width(), r.height());
+    const QPointF tip = QPointF(r.left(), r.top() + s);
+    p.save();
+    p.translate(tip);
+    p.rotate(-45);
+    const qreal len = s * std::sqrt(2.0), t = s * 0.2;
+    Pen(p, kInk);
+    p.setBrush(kLightBlue);
+    p.drawPolygon(QPolygonF({QPointF(0, 0), QPointF(len * 0.18, -t / 2), QPointF(len * 0.55, -t / 2),
+                             QPointF(len * 0.55, t / 2), QPointF(len * 0.18, t / 2)}));
+    p.setBrush(kInk);
+    p.drawRect(QRectF(len * 0.55, -t * 0.8, len * 0.08, t * 1.6));  // the collar
+    p.setBrush(kRed);
+    p.drawRoundedRect(QRectF(len * 0.63, -t * 0.65, len * 0.33, t * 1.3), t * 0.5, t * 0.5);  // the bulb
+    p.restore();
 }
 
 
@@ -1233,6 +1257,32 @@ void FORegisterPictogramBitmap(UINT nId, const QImage& img)
         return;
     const QByteArray bytes = PgPngOf(img);
     GdiRegisterBitmapResource(nId, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+QByteArray FOPngBytes(const QImage& img) { return PgPngOf(img); }
+
+void FORegisterWindowIcon(UINT nId, const QImage& img)
+{
+    const QByteArray png = PgPngOf(img.convertToFormat(QImage::Format_ARGB32));
+    AfxRegisterResource(u"ICON", nId, png.constData(), static_cast<std::size_t>(png.size()));
+}
+
+void FORegisterWindowIcon(UINT nId, const FOPictogramSpec& spec, int n)
+{
+    QImage img(n, n, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    FODrawPictogram(p, spec, n);
+    p.end();
+    FORegisterWindowIcon(nId, img);
+}
+
+void FORegisterWindowCursor(UINT nId, const QImage& img, const QPoint& hotSpot)
+{
+    QImage cursor = img.convertToFormat(QImage::Format_ARGB32);
+    cursor.setText(QStringLiteral("HotSpot"), QStringLiteral("%1,%2").arg(hotSpot.x()).arg(hotSpot.y()));
+    const QByteArray png = PgPngOf(cursor);
+    AfxRegisterResource(RT_CURSOR, nId, png.constData(), static_cast<std::size_t>(png.size()));
 }
 
 void FORegisterPictogramIcon(UINT nId, const QImage& img)

@@ -4,9 +4,11 @@
 // variant of another, a small badge in its lower right corner.
 #include "afxtypes.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QIcon>
 #include <QImage>
+#include <QPoint>
 #include <QRectF>
 
 class QPainter;
@@ -47,6 +49,14 @@ QImage FOPictogramImage(const FOPictogramSpec& spec, int n, const QColor& ground
 // PNG image; either is kept when the program registered one under that id itself.
 void FORegisterPictogramBitmap(UINT nId, const QImage& img);
 void FORegisterPictogramIcon(UINT nId, const QImage& img);
+// The image as PNG bytes, as resources hold pictures.
+QByteArray FOPngBytes(const QImage& img);
+// Registers the image (or the picture n pixels square on a clear ground) as the icon resource
+// AfxLoadIcon reads, and the image as the cursor AfxLoadCursor reads with its hot spot; one the
+// program registered first is kept.
+void FORegisterWindowIcon(UINT nId, const QImage& img);
+void FORegisterWindowIcon(UINT nId, const FOPictogramSpec& spec, int n);
+void FORegisterWindowCursor(UINT nId, const QImage& img, const QPoint& hotSpot);
 
 // The palette and the shapes the pictures are made of, for drawings of the programs' own that
 // fill a given rectangle.
@@ -78,4 +88,6 @@ void Play(QPainter& p, const QRectF& r);
 void Reset(QPainter& p, const QRectF& r);
 // Two sheets, one over the other.
 void Copy(QPainter& p, const QRectF& r);
+// An eyedropper with its tip at the lower left corner of the square the rectangle starts with.
+void Eyedropper(QPainter& p, const QRectF& r);
 }  // namespace fopg

@@ -3,6 +3,10 @@
 // as an icon resource.
 #include "processorbitmaps.h"
 
+#include "processor_fixture.h"
+
+#include "../support/window_pictures.h"
+
 #include "bitmap/foimageicon.h"
 #include "gdiobj.h"
 #include "wnd.h"
@@ -114,6 +118,67 @@ TEST(ProcessorBitmaps, EachLooksAsItsReference)
         }
         y0 += c.cy;
     }
+}
+
+// Every id the processor's windows load, as its start-up leaves the resources: each resolves to
+// a picture with ink (the windows' own bitmaps drawn as they open, such as the print preview
+// bar's, are not among them).
+class ProcessorWindowPictures : public ProcessorInOwnFolders {
+protected:
+    void SetUp() override { UseOwnFolders(); }
+};
+
+TEST_F(ProcessorWindowPictures, EveryIdItsWindowsLoadHasAPicture)
+{
+    ASSERT_NE(Start(), nullptr);
+    using W = WindowPicture;
+    const WindowPictureRow rows[] = {
+        {W::Icon, 3452, "Quick Help: Home"},
+        {W::Icon, 3453, "Quick Help: Forward"},
+        {W::Icon, 3454, "Quick Help: Back"},
+        {W::Icon, 3411, "Welcome: recent template"},
+        {W::Icon, 3413, "Welcome: blank template"},
+        {W::Icon, 3414, "Welcome: open template"},
+        {W::Icon, 3415, "Welcome: sample template"},
+        {W::Icon, 3416, "Welcome: template-based template"},
+        {W::Icon, 3475, "Welcome and sample dialog: template list items"},
+        {W::Icon, 3472, "sample dialog: category list items"},
+        {W::Icon, 3469, "document properties: template tab"},
+        {W::Icon, 3471, "document properties: security tab"},
+        {W::Icon, 3634, "document properties: comments tab"},
+        {W::Icon, 19, "File view: template folder tabs"},
+        {W::Icon, 3477, "print and page setup dialogs: OK"},
+        {W::Icon, 3478, "print and page setup dialogs: Help"},
+        {W::Icon, 3479, "print and page setup dialogs: Cancel"},
+        {W::Icon, 28591, "print and page setup dialogs: title bar"},
+        {W::Icon, 28422, "image properties and More Colors: eyedropper"},
+        {W::Icon, 28423, "image properties and More Colors: eyedropper dragged out"},
+        {W::KitIcon, 3480, "File view: template items"},
+        {W::KitIcon, 3564, "workflow designer: step items"},
+        {W::Bitmap, 3431, "workflow designer: palette"},
+        {W::Bitmap, 3564, "workflow designer: drag image"},
+        {W::Bitmap, 143, "scheduler: reset"},
+        {W::Bitmap, 145, "scheduler: up"},
+        {W::Bitmap, 146, "scheduler: copy"},
+        {W::Bitmap, 151, "scheduler: queue folder"},
+        {W::Bitmap, 152, "scheduler: small folder"},
+        {W::Bitmap, 153, "scheduler: open folder"},
+        {W::Bitmap, 154, "scheduler: remove"},
+        {W::Bitmap, 155, "scheduler: down"},
+        {W::Bitmap, 156, "scheduler: edit"},
+        {W::Bitmap, 158, "scheduler: run"},
+        {W::Bitmap, 159, "scheduler: add"},
+        {W::Png, 102, "File view: Info page buttons"},
+        {W::Png, 103, "File view: Print page buttons"},
+        {W::Png, 104, "File view: Save page buttons"},
+        {W::Png, 105, "File view: Help page buttons"},
+        {W::Cursor, 28271, "toolbox item dragged"},
+        {W::Cursor, 29187, "shapes dragged out of a page"},
+        {W::Cursor, 28217, "image properties and More Colors: eyedropper", 1, 30},
+        {W::Shaped, 28354, "print preview bar: button hover"},
+    };
+    for (const WindowPictureRow& row : rows)
+        ExpectWindowPicture(row);
 }
 
 }  // namespace

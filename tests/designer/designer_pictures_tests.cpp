@@ -2,6 +2,7 @@
 // pages, shows a picture of its own on the screen, none alike another tool's.
 #include "../support/command_pictures.h"
 #include "../support/tempfolder.h"
+#include "../support/window_pictures.h"
 
 #include "designerapp.h"
 #include "designercommands.h"
@@ -180,6 +181,27 @@ TEST_F(DesignerPictures, EveryToolShowsAPictureOfItsOwn)
     }
     EXPECT_EQ(pictures.size(), nCells) << "a tool listed twice";
     ExpectNoTwoAlike(pictures);
+}
+
+// Every id the designer's windows load, as its start-up leaves the resources: each resolves to a
+// picture with ink.
+TEST_F(DesignerPictures, EveryIdItsWindowsLoadHasAPicture)
+{
+    using W = WindowPicture;
+    const WindowPictureRow rows[] = {
+        {W::Icon, 28422, "image properties and More Colors: eyedropper"},
+        {W::Icon, 28423, "image properties and More Colors: eyedropper dragged out"},
+        {W::KitIcon, 3480, "toolbox items before their own picture"},
+        {W::Icon, 3477, "page setup dialog: OK"},
+        {W::Icon, 3478, "page setup dialog: Help"},
+        {W::Icon, 3479, "page setup dialog: Cancel"},
+        {W::Icon, 28591, "page setup dialog: title bar"},
+        {W::Cursor, 28271, "toolbox item dragged"},
+        {W::Cursor, 29187, "shapes dragged out of a page"},
+        {W::Cursor, 28217, "image properties and More Colors: eyedropper", 1, 30},
+    };
+    for (const WindowPictureRow& row : rows)
+        ExpectWindowPicture(row);
 }
 
 }  // namespace

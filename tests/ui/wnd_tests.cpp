@@ -1,13 +1,23 @@
 // Window objects: borrowed handles, the tree and ids, styles, the application's settings.
 #include "afxwin.h"
+#include "resource.h"
 #include "ui_test_util.h"
 
 #include "../support/decimal_comma_locale.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QCursor>
 #include <QDir>
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 
@@ -101,6 +111,35 @@ TEST(Wnd, CursorFunctionsFitTheShapesHooks)
     void (*set)(HANDLE) = &AfxSetCursor;
     set(load(IDC_CROSS, TRUE));
     EXPECT_EQ(AfxGetCursorShape(get()), int(Qt::CrossCursor));
+}
+
+// A cursor picture registered in code loads with the hot spot its "HotSpot" text names; an id
+// nobody registered stays without a cursor.
+TEST(Wnd, ACursorRegisteredInCodeLoadsWithItsHotSpot)
+{
+    constexpr UINT kId = 64123;
+    QImage img(24, 20, QImage::Format_ARGB32);
+    img.fill(Qt::black);
+    img.setText(QStringLiteral("HotSpot"), QStringLiteral("3,5"));
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(img.save(&buf, "PNG"));
+    EXPECT_EQ(AfxLoadCursor(kId + 1, FALSE), nullptr);
+    AfxRegisterResource(RT_CURSOR, kId, png.constData(), static_cast<std::size_t>(png.size()));
+    HCURSOR hCursor = AfxLoadCursor(kId, FALSE);
+    ASSERT_NE(hCursor, nullptr);
+    EXPECT_EQ(AfxGetCursorShape(hCursor), -1);
+    // Shown on the window that holds the mouse.
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, nullptr, WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
+    wnd.SetCapture();
+    ::SetCursor(hCursor);
+    const QCursor shown = wnd.GetWidget()->cursor();
+    ReleaseCapture();
+    EXPECT_EQ(shown.hotSpot(), QPoint(3, 5));
+    EXPECT_EQ(shown.pixmap().size(), QSize(24, 20));
+    wnd.DestroyWindow();
 }
 
 TEST(App, SettingsGoToTheProfileStore)

@@ -1,6 +1,8 @@
 #include "controls/fowindowservices.h"
 #include "palette/fodropsources.h"
 
+#include "picture/fopictograms.h"
+
 #include "inplace/foinplaceedit.h"
 #include "inplace/foinplacevariants.h"
 #include "docview.h"
@@ -15,7 +17,14 @@
 #include <new>
 
 #include <QApplication>
+#include <QColor>
 #include <QCursor>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QPoint>
+#include <QPolygonF>
+#include <QRectF>
 #include <QThread>
 #include <QWidget>
 
@@ -156,11 +165,79 @@ BOOL FOOpenTemplateDocument(CDocTemplate* pTemplate, const CString& strPath, con
     return TRUE;
 }
 
+// A drag cursor: the arrow, its tip the hot spot where the drop lands, over a dashed outline
+// of what is dragged, a plus (a toolbox item) or a shape.
+QImage ServiceDragCursor(bool bShape)
+{
+    QImage img(32, 32, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF item(11.5, 13.5, 17, 14);
+    p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    p.setBrush(QColor(255, 255, 255, 200));
+    p.drawRect(item);
+    if (bShape) {
+        fopg::Pen(p, fopg::kInk);
+        p.setBrush(fopg::kLightBlue);
+        p.drawEllipse(item.adjusted(3, 3, -3, -3));
+    } else {
+        fopg::Plus(p, item.adjusted(4, 2.5, -4, -2.5));
+    }
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF({QPointF(0.5, 0.5), QPointF(0.5, 16.5), QPointF(4.5, 12.5), QPointF(7.5, 18.5),
+                             QPointF(9.5, 17.5), QPointF(6.5, 11.5), QPointF(11.5, 11.5)}));
+    return img;
+}
+
 // Shapes' message boxes are the program's: a run without a screen logs them and answers.
 static int ServiceMessageBox(const CString& strText, UINT nType) { return AfxMessageBox(strText, nType); }
 
+void FORegisterWindowPictures()
+{
+    static const bool s_bDone = [] {
+        // The eyedropper's well: the dropper, and while it is dragged out a cross hair.
+        QImage dropper(32, 32, QImage::Format_ARGB32);
+        dropper.fill(Qt::transparent);
+        QImage dragging = dropper;
+        {
+            QPainter p(&dropper);
+            p.setRenderHint(QPainter::Antialiasing);
+            fopg::Eyedropper(p, QRectF(4, 4, 24, 24));
+        }
+        {
+            QPainter p(&dragging);
+            p.setRenderHint(QPainter::Antialiasing);
+            fopg::Pen(p, fopg::kInk, 1.5);
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(QRectF(8.5, 8.5, 15, 15));
+            p.drawLine(QPointF(16, 4), QPointF(16, 28));
+            p.drawLine(QPointF(4, 16), QPointF(28, 16));
+        }
+        FORegisterWindowIcon(kFOEyedropperIcon, dropper);
+        FORegisterWindowIcon(kFOEyedropperDraggingIcon, dragging);
+        // The dropper as the cursor, its tip the hot spot: the pixel whose colour it takes.
+        QImage cursor(32, 32, QImage::Format_ARGB32);
+        cursor.fill(Qt::transparent);
+        {
+            QPainter p(&cursor);
+            p.setRenderHint(QPainter::Antialiasing);
+            fopg::Eyedropper(p, QRectF(1.5, 0.5, 30, 30));
+        }
+        FORegisterWindowCursor(kFOEyedropperCursor, cursor, QPoint(1, 30));
+        FORegisterWindowCursor(CFOToolBoxDropSource::kCursorId, ServiceDragCursor(false), QPoint(0, 0));
+        FORegisterWindowCursor(CFOModelBoxDropSource::kCursorId, ServiceDragCursor(true), QPoint(0, 0));
+        // A toolbox list's item before it has a picture of its own.
+        FORegisterPictogramIcon(kFOToolBoxItemIcon, FOPictogramImage({FOPictogram::Page}, 32, Qt::white));
+        return true;
+    }();
+    (void)s_bDone;
+}
+
 void FOInstallWindowServices()
 {
+    FORegisterWindowPictures();
     // Shapes copied to the clipboard go under the platform's registered format.
     FOSetClipboardFormatRegistrar(&::RegisterClipboardFormat);
     FOShapeUIHooks& ui = FOGetShapeUIHooks();

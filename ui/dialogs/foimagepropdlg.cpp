@@ -1,6 +1,7 @@
 // The Image Properties dialog.
 #include "dialogs/foimagepropdlg.h"
 
+#include "controls/fowindowservices.h"
 #include "dialog.h"
 #include "dialogs/fomorecolorsdlg.h"
 #include "proxy/visualproxy.h"
@@ -55,9 +56,10 @@ void IpShowIcon(CWnd* pStatic, HICON hIcon)
 CFOImagePropDlg::CFOImagePropDlg(CWnd* pParent) : CCenteredDialog(IDD, pParent)
 {
     IpRegisterTemplate();
-    m_hIconDropper = AfxLoadIcon(28422);
-    m_hIconDragging = AfxLoadIcon(28423);
-    m_hCursorDropper = AfxLoadCursor(28217, FALSE);
+    FORegisterWindowPictures();
+    m_hIconDropper = AfxLoadIcon(kFOEyedropperIcon);
+    m_hIconDragging = AfxLoadIcon(kFOEyedropperDraggingIcon);
+    m_hCursorDropper = AfxLoadCursor(kFOEyedropperCursor, FALSE);
 }
 
 // The icons and the cursor belong to the resource layer for the whole run.

@@ -1,6 +1,7 @@
 // The More Colors dialog.
 #include "dialogs/fomorecolorsdlg.h"
 
+#include "controls/fowindowservices.h"
 #include "dialog.h"
 #include "resource.h"
 #include "support/foglobals.h"
@@ -77,9 +78,10 @@ void McShowIcon(CWnd* pStatic, HICON hIcon)
 CFOMoreColorsDlg::CFOMoreColorsDlg(COLORREF crColor) : CCenteredDialog(IDD, nullptr), m_crColor(crColor)
 {
     McRegisterTemplate();
-    m_hIconDropper = AfxLoadIcon(28422);
-    m_hIconDragging = AfxLoadIcon(28423);
-    m_hCursorDropper = AfxLoadCursor(28217, FALSE);
+    FORegisterWindowPictures();
+    m_hIconDropper = AfxLoadIcon(kFOEyedropperIcon);
+    m_hIconDragging = AfxLoadIcon(kFOEyedropperDraggingIcon);
+    m_hCursorDropper = AfxLoadCursor(kFOEyedropperCursor, FALSE);
 }
 
 CFOMoreColorsDlg::~CFOMoreColorsDlg() = default;

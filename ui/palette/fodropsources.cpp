@@ -1,7 +1,11 @@
 #include "palette/fodropsources.h"
 
+#include "controls/fowindowservices.h"
+#include "wnd.h"
+
 BOOL CFODropSourceBase::OnBeginDrag(CWnd* pWnd)
 {
+    FORegisterWindowPictures();
     if (!m_hMoveCursor)
         m_hMoveCursor = AfxLoadCursor(m_nCursorId, FALSE);
     if (!m_hCopyCursor)

@@ -3,6 +3,7 @@
 
 #include "archive.h"
 #include "controls.h"
+#include "controls/fowindowservices.h"
 #include "dc/fobufferdc.h"
 #include "dc.h"
 #include "gdiobj.h"
@@ -18,7 +19,6 @@
 #include <cstring>
 
 namespace {
-constexpr UINT kModelBoxIconId = 3480;
 constexpr DWORD kListOwnStyle = 0x200;
 constexpr UINT kListUndo = 57643;
 constexpr UINT kListRedo = 57644;
@@ -283,7 +283,8 @@ CFOModelBoxItem* CFOToolBoxListWnd::AddItem()
 {
     auto pNew = std::make_unique<CFOModelBoxItem>();
     CFOModelBoxItem* pItem = pNew.get();
-    pItem->SetIconFromResource(kModelBoxIconId, RGB(255, 255, 255));
+    FORegisterWindowPictures();
+    pItem->SetIconFromResource(kFOToolBoxItemIcon, RGB(255, 255, 255));
     pItem->AttachWindow(this);
     m_items.push_back(std::move(pNew));
     // The earlier selected item gives up its flag, or, when there was none, the new item.
