@@ -10,6 +10,7 @@
 #include "gdiobj.h"
 #include "imagelist.h"
 #include "menu.h"
+#include "picture/fopictograms.h"
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 #include "resource.h"
@@ -18,7 +19,6 @@
 #include "wnd.h"
 #include "geometry/foclamped.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QPainter>
@@ -32,15 +32,6 @@ namespace {
 constexpr int kDrawArrowId = 1946;
 constexpr int kPopupMenuId = 1947;
 constexpr COLORREF kMaskColor = RGB(255, 0, 0);
-
-QByteArray PngBytes(const QImage& img)
-{
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return bytes;
-}
 
 // The list header's icon: a small table with a dark title row.
 QImage ListHeaderIcon()
@@ -125,15 +116,15 @@ void FORegisterFormPictures()
     bDone = true;
     // Under the type AfxLoadIcon reads.
     const LPCTSTR kIconType = u"ICON";
-    const QByteArray header = PngBytes(ListHeaderIcon());
+    const QByteArray header = FOPngBytes(ListHeaderIcon());
     AfxRegisterResource(kIconType, FO_IDI_LIST_HEADER, header.constData(), static_cast<std::size_t>(header.size()));
-    const QByteArray row = PngBytes(ListRowIcon());
+    const QByteArray row = FOPngBytes(ListRowIcon());
     AfxRegisterResource(kIconType, FO_IDI_LIST_ROW, row.constData(), static_cast<std::size_t>(row.size()));
-    const QByteArray page = PngBytes(TabPageIcon());
+    const QByteArray page = FOPngBytes(TabPageIcon());
     AfxRegisterResource(kIconType, FO_IDI_TAB_PAGE, page.constData(), static_cast<std::size_t>(page.size()));
     CBitmap probe;
     if (!probe.LoadBitmap(FO_IDB_BITMAP_BUTTON)) {
-        const QByteArray picture = PngBytes(ButtonPicture());
+        const QByteArray picture = FOPngBytes(ButtonPicture());
         GdiRegisterBitmapResource(FO_IDB_BITMAP_BUTTON, picture.constData(), static_cast<std::size_t>(picture.size()));
     }
 }
