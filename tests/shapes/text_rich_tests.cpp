@@ -221,6 +221,8 @@ TEST(RtfCodePages, HexBytesDecodeInTheDeclaredCodePage)
         {u"{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1}", u"\u0410\u0431"},
         // A line break inside the pair, the pair split by nothing else.
         {u"{\\rtf1\\ansi\\ansicpg932 a\\'82\r\n\\'a0b}", u"a\u3042b"},
+        // \\u with its one stand-in skipped when no \\uc says how many.
+        {u"{\\rtf1\\ansi \\u12354?x}", u"\u3042x"},
         // \\u with its two-byte stand-in skipped.
         {u"{\\rtf1\\ansi\\ansicpg932\\uc2 \\u12354\\'82\\'a0x}", u"\u3042x"},
         // A lead byte cut off by the group's end reads as one unknown character.
