@@ -821,8 +821,11 @@ TEST(ToolBoxList, PressDragsTheSelectionAndHoverTracksWithoutCapture)
 
     // The right button's release asks for one context menu at its screen point, and none with
     // the flag off (the template library's lists).
+    // Away from the screen's corner, where client and screen points are one.
+    list.SetWindowPos(nullptr, 37, 23, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     CPoint ptScreen(pa);
     list.ClientToScreen(&ptScreen);
+    ASSERT_NE(ptScreen, pa);
     for (const BOOL bFlag : {TRUE, FALSE}) {
         SCOPED_TRACE(bFlag);
         list.menus.clear();
