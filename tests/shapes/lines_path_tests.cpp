@@ -553,6 +553,8 @@ TEST(LinesPathEdit, ClosingRemovingAndSegmentKinds)
         // The closing point is point 0 again, whatever the segments beside it.
         {"closing point of a closed square", 2, {{{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 0}}, {}}, 4,
          "(40,0)(40,40)(0,40)(40,0)"},
+        {"last corner of a closed square", 2, {{{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 0}}, {}}, 3,
+         "(0,0)(40,0)(40,40)(0,0)"},
         {"closing point after a curve", 5, {{{0, 0}, {40, 0}, {40, 40}, {20, 50}, {10, 20}, {0, 0}}, {0, 0, 0, 2, 2, 0}}, 5,
          "(40,0)(40,40)(40,0)"},
     };
