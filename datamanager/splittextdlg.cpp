@@ -309,6 +309,8 @@ long long CSplitTextDlg::RunSplit(const SplitJob& job, const std::atomic<bool>& 
                 progress(nCount);
         }
     }
+    // A source that fails mid-way leaves the output short of records.
+    bFailed = bFailed || source.HasReadError();
     flush();
     close();
     source.Close();

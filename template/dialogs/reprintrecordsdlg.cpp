@@ -297,8 +297,10 @@ void CReprintRecordsDlg::OnBatchByPosition()
 void CReprintRecordsDlg::AddPositionsFromFile(const CString& strPath)
 {
     CTextFileReader reader(CP_ACP);
-    if (!reader.Open(strPath.GetString(), CFile::modeRead | CFile::shareDenyNone))
+    if (!reader.Open(strPath.GetString(), CFile::modeRead | CFile::shareDenyNone)) {
+        AfxMessageBox(u"Cannot read \"" + strPath + u"\"", MB_ICONERROR);
         return;
+    }
     const CString strPaper = GetNewPaperText();
     CString strLine;
     while (reader.ReadString(strLine)) {
@@ -312,6 +314,8 @@ void CReprintRecordsDlg::AddPositionsFromFile(const CString& strPath)
                        strPaper.GetString());
         AppendLine(nPosition, strText, strPaper);
     }
+    if (reader.HasReadError())
+        AfxMessageBox(reader.GetReadErrorText(), MB_ICONERROR);
 }
 
 void CReprintRecordsDlg::OnBatchByContent()
@@ -410,12 +414,17 @@ void CReprintRecordsDlg::RunBatch(CString strPath, std::unordered_map<std::u16st
             if (stop->load())
                 break;
         }
+        // The reports hold what was read, also when reading failed mid-way.
+        if (reader.HasReadError())
+            strFailure = reader.GetReadErrorText();
         reader.Close();
         for (const auto& [strReport, list] : {std::pair{strPath + u".Add.txt", &added}, {strPath + u".Err.txt", &missing}}) {
             CString strReason;
-            if (strFailure.IsEmpty() && !WriteValueList(strReport, *list, &strReason))
+            if (!WriteValueList(strReport, *list, &strReason) && strFailure.IsEmpty())
                 strFailure = u"Cannot write \"" + strReport + u"\": " + strReason;
         }
+    } else {
+        strFailure = u"Cannot read \"" + strPath + u"\"";
     }
     ended(strFailure);
 }

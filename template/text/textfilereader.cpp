@@ -126,6 +126,7 @@ BOOL CTextFileReader::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException
     m_nBufferPos = 0;
     m_pending.clear();
     m_bFailed = false;
+    m_strReadError.Empty();
     if (!CStdioFile::Open(lpszFileName, nOpenFlags, pError))
         return FALSE;
     if (bReading) {
@@ -145,8 +146,10 @@ bool CTextFileReader::Fill()
     UINT n = 0;
     try {
         n = CFile::Read(m_buffer.data(), static_cast<UINT>(kReadChunk));
-    } catch (const CFileException&) {
+    } catch (const CFileException& e) {
         m_bFailed = true;
+        m_strReadError.Format(u"Error: When read data from %s!",
+                              (e.m_strFileName.IsEmpty() ? GetFilePath() : e.m_strFileName).GetString());
         n = 0;
     }
     m_buffer.resize(n);

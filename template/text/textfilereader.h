@@ -32,6 +32,12 @@ public:
     // Classifies the first bytes of the file; a file that cannot be read is ANSI.
     int DetectEncoding(LPCTSTR lpszFileName);
 
+    // TRUE once reading the file failed: ReadString then returned FALSE before the end of the
+    // data, so the lines read so far are not the whole file.
+    BOOL HasReadError() const { return m_bFailed; }
+    // "Error: When read data from <file name>!" after a read error, else empty.
+    CString GetReadErrorText() const { return m_strReadError; }
+
     int GetEncoding() const { return m_nEncoding; }
     int GetCodePage() const { return m_nCodePage; }
 
@@ -46,6 +52,7 @@ private:
     int m_nEncoding = encodingAnsi;
     int m_nCodePage = 0;
     bool m_bFailed = false;
+    CString m_strReadError;
     std::vector<BYTE> m_buffer;  // bytes read ahead from the file
     size_t m_nBufferPos = 0;
     std::vector<BYTE> m_pending;  // bytes held back for the next piece

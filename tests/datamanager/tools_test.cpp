@@ -155,6 +155,12 @@ TEST(SplitText, LargeSplitsRollOverEvery250000Records)
     // A source that cannot be read.
     job.strSource = CString::FromUtf8(folder / "missing.txt");
     EXPECT_EQ(CSplitTextDlg::RunSplit(job, bStop, {}), -1);
+    // A source whose reading fails (the kernel fails every read of this file at offset 0).
+    bStop = false;
+    std::filesystem::create_symlink("/proc/self/mem", folder / "failing.txt");
+    job.strSource = CString::FromUtf8(folder / "failing.txt");
+    job.strOutputBase = CString::FromUtf8(folder / "short.txt");
+    EXPECT_EQ(CSplitTextDlg::RunSplit(job, bStop, {}), -1);
 }
 
 TEST(SplitText, AnOutputThatCannotBeWrittenFailsTheSplit)

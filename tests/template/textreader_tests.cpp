@@ -212,4 +212,24 @@ TEST_F(TextReaderTest, MissingFileFailsToOpen)
     EXPECT_FALSE(reader.ReadString(line));
 }
 
+// The kernel answers every read of a process's own memory file at offset 0 with an I/O error.
+TEST_F(TextReaderTest, AReadErrorIsToldApartFromTheEndOfTheData)
+{
+    const fs::path link = m_dir / "failing.txt";
+    fs::create_symlink("/proc/self/mem", link);
+    CTextFileReader reader(1252);
+    ASSERT_TRUE(reader.Open(CString::FromUtf8(link.string()), CFile::modeRead | CFile::typeBinary));
+    CString line;
+    EXPECT_FALSE(reader.ReadString(line));
+    EXPECT_TRUE(reader.HasReadError());
+    EXPECT_EQ(reader.GetReadErrorText().ToUtf8(), "Error: When read data from " + link.string() + "!");
+
+    CTextFileReader whole(1252);
+    ASSERT_TRUE(whole.Open(CString::FromUtf8(WriteBytes("ok.txt", "a\nb").string()), CFile::modeRead | CFile::typeBinary));
+    while (whole.ReadString(line)) {
+    }
+    EXPECT_FALSE(whole.HasReadError());
+    EXPECT_TRUE(whole.GetReadErrorText().IsEmpty());
+}
+
 }  // namespace

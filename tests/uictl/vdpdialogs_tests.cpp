@@ -497,6 +497,41 @@ TEST_F(VdpDialogs, ReprintBatchStoppedMidFileKeepsItsLinesAndWritesBothReports)
     EXPECT_TRUE(m_unexpected.empty());
 }
 
+// The kernel fails every read of a process's own memory file at offset 0.
+TEST_F(VdpDialogs, ReprintBatchFromAFileThatCannotBeReadSaysSo)
+{
+    Open("failing", {"a1", "b2"});
+    const std::string failing = m_dir + "/failing.txt";
+    std::filesystem::create_symlink("/proc/self/mem", failing);
+    const std::string unreadable = m_dir + "/unreadable.txt";
+    std::filesystem::create_directory(unreadable);
+    CReprintRecordsDlg dlg(&m_template);
+    dlg.m_nRecordCount = 2;
+    m_script.RunDialog([&](CDialog& d) {
+        d.SetDlgItemText(CReprintRecordsDlg::kFieldID, u"Code");
+        for (const std::string& path : {failing, unreadable}) {
+            m_script.AnswerFileDialog(CString::FromUtf8(path));
+            m_script.AnswerMessageBox(IDOK);
+            VdClick(d, CReprintRecordsDlg::kBatchByPositionID);
+            m_script.AnswerMessageBox(IDOK);
+            ASSERT_TRUE(dlg.UpdateData(TRUE));
+            ASSERT_TRUE(dlg.StartBatchByContent(CString::FromUtf8(path)));
+            EXPECT_TRUE(xdisplay::WaitFor([&] { return !dlg.IsBatchRunning() && m_script.m_messages.size() % 2 == 0; }));
+        }
+        EXPECT_EQ(dlg.GetLineCount(), 0);
+        VdClick(d, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    const std::string readError = "Error: When read data from " + failing + "!";
+    const std::string openError = "Cannot read \"" + unreadable + "\"";
+    ASSERT_EQ(m_script.m_messages.size(), 4u);
+    EXPECT_EQ(VdU8(m_script.m_messages[0]), readError);
+    EXPECT_EQ(VdU8(m_script.m_messages[1]), readError);
+    EXPECT_EQ(VdU8(m_script.m_messages[2]), openError);
+    EXPECT_EQ(VdU8(m_script.m_messages[3]), openError);
+    EXPECT_TRUE(m_unexpected.empty());
+}
+
 TEST_F(VdpDialogs, ReprintWithoutSourceOffersOnlyPositions)
 {
     m_script.RunDialog([&](CDialog& d) {
