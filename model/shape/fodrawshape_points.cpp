@@ -220,11 +220,11 @@ BOOL CFODrawShape::LoadPointsFromResource(const CString& strName, const CString&
     if (nNul != std::string::npos)
         strText.resize(nNul);
 
-    // The count, then the pairs; a negative count, a missing number or a coordinate out of range
-    // is a broken text and leaves the shape as it was.
+    // The count, then the pairs; a missing number or a coordinate out of range is a broken text
+    // and leaves the shape as it was. A negative count reads no pair and keeps the points.
     std::size_t pos = 0;
     int n = 0;
-    if (!ScanInt(strText, pos, n) || n < 0)
+    if (!ScanInt(strText, pos, n))
         return FALSE;
     SkipSpaces(strText, pos);
     std::vector<POINT> points;
@@ -239,8 +239,8 @@ BOOL CFODrawShape::LoadPointsFromResource(const CString& strName, const CString&
         points.push_back(POINT{x, y});
     }
     SetPointCount(n);
-    for (int i = 0; i < n; ++i)
-        m_points[static_cast<std::size_t>(i)] = points[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < points.size(); ++i)
+        m_points[i] = points[i];
     ResetTrackPoints();
     BakeMatrix();
     UpdateBounds();
@@ -266,8 +266,10 @@ BOOL CFODrawShape::LoadPointsFromFile(const CString& strPath)
     }
     if (lines.empty())
         return FALSE;
+    // Each point takes a line of its own: a count above the file's lines is a broken file,
+    // refused before room is made for it. A negative count takes no point and keeps the points.
     const int n = TextToInt(lines.front(), 0);
-    if (n < 0)
+    if (n > 0 && static_cast<std::size_t>(n) > lines.size())
         return FALSE;
     std::vector<POINT> points;
     for (std::size_t i = 1; i < lines.size() && static_cast<int>(points.size()) < n; ++i) {
@@ -280,13 +282,10 @@ BOOL CFODrawShape::LoadPointsFromFile(const CString& strPath)
             return FALSE;
         points.push_back(pt);
     }
-    // A file that announces more points than it holds, or a coordinate out of range, is broken;
-    // the shape stays as it was.
-    if (static_cast<int>(points.size()) < n)
-        return FALSE;
+    // Points the lines did not give stay at (0, 0).
     SetPointCount(n);
-    for (int i = 0; i < n; ++i)
-        m_points[static_cast<std::size_t>(i)] = points[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < points.size(); ++i)
+        m_points[i] = points[i];
     ResetTrackPoints();
     BakeMatrix();
     UpdateBounds();

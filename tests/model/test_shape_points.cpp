@@ -164,8 +164,10 @@ const FileCase kFileCases[] = {
     {"only the announced points are taken", "2\n1,1\n2,2\n3,3\n4,4\n5,5\n", TRUE, "(1,1)(2,2)"},
     {"CR LF line ends", "2\r\n100,-20\r\n  3,4\r\n", TRUE, "(100,-20)(3,4)"},
     {"a count of 0 empties the shape", "0\n", TRUE, ""},
-    {"fewer points than announced fail", "3\n1,2\nno comma\n5,6\n", FALSE, "(0,0)(10,0)(10,10)"},
-    {"a negative count fails", "-2\n1,2\n", FALSE, "(0,0)(10,0)(10,10)"},
+    {"fewer points than announced: the count stands", "3\n1,2\nno comma\n5,6\n", TRUE, "(1,2)(5,6)(0,0)"},
+    {"a point short at the end of the file", "3\n1,2\n5,6", TRUE, "(1,2)(5,6)(0,0)"},
+    {"a count above the file's lines fails", "4\n1,2\n5,6", FALSE, "(0,0)(10,0)(10,10)"},
+    {"a negative count keeps the points", "-2\n1,2\n", TRUE, "(0,0)(10,0)(10,10)"},
     {"a huge count fails without reserving room", "2000000000\n1,2\n", FALSE, "(0,0)(10,0)(10,10)"},
     {"large coordinates", "1\n1073741823,-1073741823\n", TRUE, "(1073741823,-1073741823)"},
     {"coordinates out of range fail", "1\n99999999999,5\n", FALSE, "(0,0)(10,0)(10,10)"},
@@ -209,7 +211,7 @@ const TextCase kTextCases[] = {
     {"the text ends at its first NUL", std::string("1 4 4\0 9 9", 10), TRUE, "(4,4)"},
     {"an incomplete pair fails", "2 1 2 3", FALSE, "(100,100)(110,100)(110,110)"},
     {"no count fails", "x 1 2", FALSE, "(100,100)(110,100)(110,110)"},
-    {"a negative count fails", "-1", FALSE, "(100,100)(110,100)(110,110)"},
+    {"a negative count keeps the points", "-1 5 5", TRUE, "(100,100)(110,100)(110,110)"},
     {"a coordinate out of range fails", "1 5 -2000000000", FALSE, "(100,100)(110,100)(110,110)"},
 };
 
