@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -179,6 +180,52 @@ TEST_F(ShapeDraw, RotationHandleLiesAboveTheFrameInDesignMode)
     EXPECT_FALSE(pShape->CalcRotateHandlePoint(pt));
     page.m_bDesignMode = FALSE;
     EXPECT_FALSE(pShape->GetRotateHandlePoint(pt));
+}
+
+// The handle follows the shape's transform, and the turned handle is the handle turned about the
+// given centre whatever transform the shape has.
+TEST_F(ShapeDraw, RotationHandleFollowsTheTransformAndTurnsAboutTheCentre)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CFODrawShape&)> prepare;
+        BOOL bHandle;
+        CPoint handle;
+        CPoint centre;   // turned about
+        CPoint turned;   // the handle after a quarter turn (900 tenths)
+    } cases[] = {
+        {"plain", [](CFODrawShape&) {}, TRUE, CPoint(80, -4), CPoint(80, 50), CPoint(134, 50)},
+        {"moved", [](CFODrawShape& s) { s.OffsetPosition(100, 100); }, TRUE, CPoint(180, 96), CPoint(180, 150),
+         CPoint(234, 150)},
+        {"scaled twice", [](CFODrawShape& s) { s.SetPosition(CRect(10, 10, 290, 170)); }, TRUE, CPoint(150, -4),
+         CPoint(150, 90), CPoint(244, 90)},
+        // A centre less than 4 below the top puts the handle's foot 4 above the centre.
+        {"centre near the top",
+         [](CFODrawShape& s) {
+             s.SetAnchor(CFODrawShape::kAnchorCenter, 0, CPoint(80, 12));
+             s.SetAnchor(CFODrawShape::kAnchorCenter, 1, CPoint(80, 12));
+         },
+         TRUE, CPoint(80, -6), CPoint(80, 12), CPoint(98, 12)},
+        {"no frame handles", [](CFODrawShape& s) { s.SetFrameHandles(FALSE); }, FALSE, CPoint(), CPoint(80, 50),
+         CPoint(-1, -1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pShape = NewMarkedShape(CString());
+        pShape->SetFrameHandles(TRUE);
+        c.prepare(*pShape);
+        CPoint pt;
+        ASSERT_EQ(pShape->CalcRotateHandlePoint(pt), c.bHandle);
+        if (c.bHandle)
+            EXPECT_EQ(pt, c.handle);
+        CPoint turned(5, 5);
+        EXPECT_EQ(pShape->GetRotatedHandlePoint(turned, 900, c.centre.x, c.centre.y), c.bHandle);
+        EXPECT_EQ(turned, c.turned);
+        if (c.bHandle) {
+            EXPECT_TRUE(pShape->GetRotatedHandlePoint(turned, 0, c.centre.x, c.centre.y));
+            EXPECT_EQ(turned, c.handle);
+        }
+    }
 }
 
 TEST_F(ShapeDraw, TabOrderBoxAtTheTopLeft)

@@ -218,6 +218,37 @@ TEST_F(ShapeTransform, MovesAndPlacements)
     EXPECT_EQ(Rect(r->GetBoundRect()), Rect(CRect(10, 10, 70, 25)));
 }
 
+// Moves and placements end with fresh track points and bounds also when the shape stays where it is;
+// a shape that stays keeps its transform.
+TEST_F(ShapeTransform, MovesResetTheTrackPointsEvenWhenNothingMoves)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CFODrawShape&)> change;
+        const char* bounds;
+        bool bStays;
+    } cases[] = {
+        {"MoveTo its own corner", [](CFODrawShape& s) { s.MoveTo(10, 10); }, "(10,10,110,60)", true},
+        {"MoveTo elsewhere", [](CFODrawShape& s) { s.MoveTo(30, 40); }, "(30,40,130,90)", false},
+        {"OffsetShape by nothing", [](CFODrawShape& s) { s.OffsetShape(0, 0); }, "(10,10,110,60)", true},
+        {"MoveCenterTo its own centre", [](CFODrawShape& s) { s.MoveCenterTo(60, 35); }, "(10,10,110,60)", true},
+        {"MoveCenterTo elsewhere", [](CFODrawShape& s) { s.MoveCenterTo(0, 0); }, "(-50,-25,50,25)", false},
+        {"SetPosition of its own rectangle", [](CFODrawShape& s) { s.SetPosition(CRect(10, 10, 110, 60)); },
+         "(10,10,110,60)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CFODrawShape> p(NewRectShape(CRect(10, 10, 110, 60)));
+        const CFOMatrix before = *p->GetOrCreateMatrix();
+        p->SetTrackPoint(0, CPoint(-7, -7));
+        p->SetTrackPoint(2, CPoint(500, 500));
+        c.change(*p);
+        EXPECT_EQ(Rect(p->GetBoundRect()), c.bounds);
+        EXPECT_EQ(Track(*p), TransformCurrent(*p));
+        EXPECT_EQ(*p->GetMatrix() == before, c.bStays);
+    }
+}
+
 TEST_F(ShapeTransform, PlacingAFlatShapeMovesItWithoutStretchingTheFlatAxis)
 {
     auto p = std::make_unique<CFODrawShape>();

@@ -395,4 +395,35 @@ TEST(FOPolyDrawEmulation, MoveAndLinesCloseTheFigure)
     EXPECT_EQ(dc.GetCalls().size(), 1u);
 }
 
+TEST(FOPolyDrawEmulation, CurvesAndClosedFigures)
+{
+    const POINT pts[6] = {{1, 1}, {9, 1}, {5, 8}, {3, 3}, {4, 4}, {6, 6}};
+    struct Case {
+        const char* name;
+        std::vector<BYTE> types;
+        std::vector<CString> calls;
+    } cases[] = {
+        // A curve takes this and the next two points; the open figure is closed at the end.
+        {"curve", {PT_MOVETO, PT_BEZIERTO, PT_BEZIERTO, PT_BEZIERTO},
+         {u"MoveTo(1,1)", u"PolyBezierTo(3)", u"LineTo(1,1)"}},
+        {"curve and line", {PT_MOVETO, PT_BEZIERTO, PT_BEZIERTO, PT_BEZIERTO, PT_LINETO},
+         {u"MoveTo(1,1)", u"PolyBezierTo(3)", u"LineTo(4,4)", u"LineTo(1,1)"}},
+        // A closing curve returns to the start at once, and the figure is forgotten.
+        {"closing curve then line",
+         {PT_MOVETO, PT_BEZIERTO | PT_CLOSEFIGURE, PT_BEZIERTO | PT_CLOSEFIGURE, PT_BEZIERTO | PT_CLOSEFIGURE, PT_LINETO},
+         {u"MoveTo(1,1)", u"PolyBezierTo(3)", u"LineTo(1,1)", u"LineTo(4,4)"}},
+        {"closing line then line", {PT_MOVETO, PT_LINETO, PT_LINETO | PT_CLOSEFIGURE, PT_LINETO},
+         {u"MoveTo(1,1)", u"LineTo(9,1)", u"LineTo(5,8)", u"LineTo(1,1)", u"LineTo(3,3)"}},
+        // A lone move draws nothing more; a line before any move opens no figure.
+        {"lone move", {PT_MOVETO}, {u"MoveTo(1,1)"}},
+        {"line first", {PT_LINETO, PT_MOVETO, PT_LINETO}, {u"LineTo(1,1)", u"MoveTo(9,1)", u"LineTo(5,8)", u"LineTo(9,1)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRecordingDC dc(20, 20);
+        FOPolyDrawEmulation(&dc, pts, c.types.data(), static_cast<int>(c.types.size()));
+        EXPECT_EQ(dc.GetCalls(), c.calls);
+    }
+}
+
 }  // namespace
