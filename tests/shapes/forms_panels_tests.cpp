@@ -498,6 +498,35 @@ TEST(FormTabs, ClicksSelectOnlyDrawnTabs)
     EXPECT_EQ(tabs->GetValue(), 2.0);
 }
 
+// A selection that names no tab (one tab, the selection at 1 as after reading) leaves the body
+// edge beside the strip closed from the shape's own side, under the tab too, and nothing is
+// drawn outside the shape.
+TEST(FormTabs, ASelectionPastTheTabsClosesTheBodyEdgeWithinTheShape)
+{
+    const COLORREF W = 0xFFFFFF, K = 0x000000;
+    const struct {
+        int nStyle;
+        bool bAlongX;
+        COLORREF crEdge;
+    } cases[] = {{100, true, W}, {101, false, W}, {102, true, K}, {103, false, K}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nStyle);
+        auto tabs = TabsOf({u"A"}, c.nStyle);
+        ASSERT_EQ(tabs->GetSelectedTab(), 1);
+        CImageDC dc(440, 340, 96, RGB(0, 255, 0));
+        tabs->OnDraw(&dc);
+        const CRect t = tabs->GetTab(0)->m_rcTab;
+        // S: the strip's inner edge, 26 from the side of the shape (10, 20, 410, 320).
+        const int S = c.nStyle == 100 ? 46 : c.nStyle == 101 ? 36 : c.nStyle == 102 ? 294 : 384;
+        const CPoint under = c.bAlongX ? CPoint(t.CenterPoint().x, S) : CPoint(S, t.CenterPoint().y);
+        EXPECT_EQ(PixelAt(dc, under.x, under.y), c.crEdge);
+        for (int i = 0; i < (c.bAlongX ? 10 : 20); ++i) {
+            const CPoint outside = c.bAlongX ? CPoint(i, S) : CPoint(S, i);
+            EXPECT_EQ(PixelAt(dc, outside.x, outside.y), RGB(0, 255, 0)) << outside.x << "," << outside.y;
+        }
+    }
+}
+
 TEST(FormTabs, NoTabsDrawsTheDoubleFrame)
 {
     auto tabs = TabsOf({});
