@@ -674,6 +674,48 @@ TEST(FormCalcKey, DrawsFrameFaceImageAndLabel)
     EXPECT_NE(PixelAt(*dc, 16, 20), COLORREF(RGB(255, 0, 0)));
 }
 
+// The label is centred in the face: pushed 2 right and down while pressed, and right of an
+// image, which takes at most what is left of the face.
+TEST(FormCalcKey, TheLabelTakesTheFacePushedWhenPressedAndRightOfTheImage)
+{
+    CBitmap small, wide;
+    std::vector<DWORD> px(100 * 10, 0x00FF0000);
+    ASSERT_TRUE(small.CreateBitmap(10, 10, 1, 32, px.data()));
+    ASSERT_TRUE(wide.CreateBitmap(100, 10, 1, 32, px.data()));
+    CBitmap* pSmall = &small;
+    CBitmap* pWide = &wide;
+    const struct {
+        const char* pszWhat;
+        CBitmap* const* ppImage;
+        int nState;
+        const char* pszDrawText;
+    } cases[] = {
+        {"plain", nullptr, 0, "DrawText(\"7\",12,12,58,38,825)"},
+        {"pressed", nullptr, 1, "DrawText(\"7\",14,14,58,38,825)"},
+        {"pressed, new row", nullptr, 3, "DrawText(\"7\",14,14,58,38,825)"},
+        // The image 5 in from the face's left (17): the label from 17 + 10 - 5 = 22.
+        {"image", &pSmall, 0, "DrawText(\"7\",22,12,58,38,825)"},
+        // Wider than the face: the label keeps the 5 units right of the face's end.
+        {"wide image", &pWide, 0, "DrawText(\"7\",53,12,58,38,825)"},
+    };
+    const RECT rc{10, 10, 60, 40};
+    for (const auto& c : cases) {
+        CFOCalcKey key;
+        key.SetKey(CFOCalcKeyStyle(0, RGB(128, 0, 0), nullptr, c.ppImage), 1, u"7", 1, FALSE);
+        key.m_nState = c.nState;
+        key.SetRect(&rc);
+        CRecordingDC dc(80, 50);
+        key.Draw(&dc, nullptr);
+        std::string strDrawn;
+        for (const CString& call : dc.GetCalls())
+            if (call.Find(u"DrawText(") == 0)
+                strDrawn = call.ToUtf8();
+        EXPECT_EQ(strDrawn, c.pszDrawText) << c.pszWhat;
+        EXPECT_EQ(dc.GetTextColor(), COLORREF(RGB(128, 0, 0))) << c.pszWhat;
+        EXPECT_EQ(dc.GetBkMode(), OPAQUE) << c.pszWhat;
+    }
+}
+
 // ---- Spin and password fields
 
 TEST(FormSpinEdit, ButtonsOnScreenTextLeftOfThemAndTheRangeAsStored)

@@ -21,8 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 // A namespace of its own: the test files are compiled together in batches.
@@ -495,6 +498,35 @@ TEST(FormTabs, ClicksSelectOnlyDrawnTabs)
     EXPECT_EQ(tabs->GetValue(), 2.0);
 }
 
+// A selection that names no tab (one tab, the selection at 1 as after reading) leaves the body
+// edge beside the strip closed from the shape's own side, under the tab too, and nothing is
+// drawn outside the shape.
+TEST(FormTabs, ASelectionPastTheTabsClosesTheBodyEdgeWithinTheShape)
+{
+    const COLORREF W = 0xFFFFFF, K = 0x000000;
+    const struct {
+        int nStyle;
+        bool bAlongX;
+        COLORREF crEdge;
+    } cases[] = {{100, true, W}, {101, false, W}, {102, true, K}, {103, false, K}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nStyle);
+        auto tabs = TabsOf({u"A"}, c.nStyle);
+        ASSERT_EQ(tabs->GetSelectedTab(), 1);
+        CImageDC dc(440, 340, 96, RGB(0, 255, 0));
+        tabs->OnDraw(&dc);
+        const CRect t = tabs->GetTab(0)->m_rcTab;
+        // S: the strip's inner edge, 26 from the side of the shape (10, 20, 410, 320).
+        const int S = c.nStyle == 100 ? 46 : c.nStyle == 101 ? 36 : c.nStyle == 102 ? 294 : 384;
+        const CPoint under = c.bAlongX ? CPoint(t.CenterPoint().x, S) : CPoint(S, t.CenterPoint().y);
+        EXPECT_EQ(PixelAt(dc, under.x, under.y), c.crEdge);
+        for (int i = 0; i < (c.bAlongX ? 10 : 20); ++i) {
+            const CPoint outside = c.bAlongX ? CPoint(i, S) : CPoint(S, i);
+            EXPECT_EQ(PixelAt(dc, outside.x, outside.y), RGB(0, 255, 0)) << outside.x << "," << outside.y;
+        }
+    }
+}
+
 TEST(FormTabs, NoTabsDrawsTheDoubleFrame)
 {
     auto tabs = TabsOf({});
@@ -608,6 +640,123 @@ TEST(FormTabs, RecordRoundTripsAndReplacesTheTabsPresent)
         back->Serialize(ar);
     });
     EXPECT_EQ(back->GetTabCount(), 2);
+}
+
+// Where the bytes run holds the text in UTF-16; the end when it is not there.
+std::size_t FindUtf16(const std::vector<BYTE>& bytes, const char* pszText, std::size_t from = 0)
+{
+    std::vector<BYTE> wanted;
+    for (const char* p = pszText; *p; ++p) {
+        wanted.push_back(static_cast<BYTE>(*p));
+        wanted.push_back(0);
+    }
+    const auto it = std::search(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end(), wanted.begin(), wanted.end());
+    return static_cast<std::size_t>(it - bytes.begin());
+}
+
+// After the ports record: the position style, colour A, colour B and the tab count, then each
+// tab as an object: caption, name, image text and data value.
+TEST(FormTabs, TheRecordHoldsStyleColoursAndCountThenEachTabsFields)
+{
+    auto tabs = TabsOf({u"One", u"Two"}, CFOTabShape::kTabRight);
+    EXPECT_EQ(tabs->GetStoredColorA(), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(tabs->GetStoredColorB(), COLORREF(0x00E4F2F2));
+    CFOTabSubObj* pLast = tabs->GetTab(1);
+    pLast->m_strCaption = u"CAP";
+    pLast->m_strName = u"NAM";
+    pLast->m_strImageText = u"IMG";
+    pLast->m_nDataValue = 0x11223344;
+    const std::vector<BYTE> bytes = StoreFormShape(tabs.get());
+    const LONG head[4] = {CFOTabShape::kTabRight, LONG(GetSysColor(COLOR_BTNFACE)), LONG(0x00E4F2F2), 2};
+    std::vector<BYTE> headBytes(sizeof head);
+    std::memcpy(headBytes.data(), head, sizeof head);
+    const std::size_t at = static_cast<std::size_t>(std::search(bytes.begin(), bytes.end(), headBytes.begin(), headBytes.end()) - bytes.begin());
+    ASSERT_LT(at, bytes.size());
+    const std::size_t first = FindUtf16(bytes, "One", at);
+    const std::size_t caption = FindUtf16(bytes, "CAP", at);
+    const std::size_t name = FindUtf16(bytes, "NAM", at);
+    const std::size_t image = FindUtf16(bytes, "IMG", at);
+    EXPECT_LT(first, caption);
+    EXPECT_LT(caption, name);
+    EXPECT_LT(name, image);
+    ASSERT_LT(image, bytes.size());
+    // The value closes the record.
+    LONG nValue = 0;
+    std::memcpy(&nValue, bytes.data() + bytes.size() - 4, 4);
+    EXPECT_EQ(nValue, 0x11223344);
+    EXPECT_EQ(image + 6, bytes.size() - 4);
+}
+
+// A copy keeps the position, the colours and the selected tab; its tabs are clones that have
+// not been drawn yet.
+TEST(FormTabs, ACopyKeepsTheSelectionAndClonesTheTabsUndrawn)
+{
+    auto tabs = TabsOf({u"One", u"Two", u"Three"}, CFOTabShape::kTabBottom);
+    tabs->GetTab(2)->m_strImageText = u"pic";
+    tabs->GetTab(2)->m_nDataValue = 9;
+    tabs->SetSelectedTab(2);
+    CImageDC dc(440, 340);
+    tabs->OnDraw(&dc);
+    ASSERT_FALSE(tabs->GetTab(0)->m_rcTab.IsRectEmpty());
+    Ptr<CFOTabShape> copy(static_cast<CFOTabShape*>(tabs->Copy()));
+    copy->AddRef();
+    EXPECT_EQ(copy->GetSelectedTab(), 2);
+    EXPECT_EQ(copy->GetTabStyle(), CFOTabShape::kTabBottom);
+    EXPECT_EQ(copy->GetStoredColorB(), tabs->GetStoredColorB());
+    ASSERT_EQ(copy->GetTabCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NE(copy->GetTab(i), tabs->GetTab(i));
+        EXPECT_EQ(copy->GetTab(i)->m_strCaption, tabs->GetTab(i)->m_strCaption);
+        EXPECT_EQ(copy->GetTab(i)->m_strName, tabs->GetTab(i)->m_strName);
+        EXPECT_TRUE(copy->GetTab(i)->m_rcTab.IsRectEmpty()) << i;
+    }
+    EXPECT_EQ(copy->GetTab(2)->m_strImageText, CString(u"pic"));
+    EXPECT_EQ(copy->GetTab(2)->m_nDataValue, 9);
+}
+
+// The caption starts 6 in along the strip and is centred across it, turned on the side styles;
+// a page icon moves it 19 further along. It is clipped to its tab and has the font colour.
+TEST(FormTabs, CaptionsSitBySideAndStepPastTheIcon)
+{
+    const struct {
+        int nStyle;
+        BOOL bIcon;
+    } cases[] = {{100, FALSE}, {100, TRUE}, {101, FALSE}, {101, TRUE}, {102, FALSE}, {102, TRUE}, {103, FALSE}, {103, TRUE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nStyle << (c.bIcon ? " with icon" : ""));
+        auto tabs = TabsOf({u"Alpha", u"Beta"}, c.nStyle);
+        tabs->SetPropColor(P_ID_FONT_COLOR, RGB(1, 2, 3));
+        if (c.bIcon)
+            tabs->GetTab(0)->m_strImageText = u"page";
+        CRecordingDC dc(440, 340);
+        dc.SetLogTextState(TRUE);
+        tabs->OnDraw(&dc);
+        int x = 0, y = 0;
+        unsigned nOptions = 0;
+        std::string strState;
+        for (const CString& call : dc.GetCalls()) {
+            const std::string s = call.ToUtf8();
+            if (s.rfind("ExtTextOut(", 0) == 0 && s.find("\"Alpha\"") != std::string::npos) {
+                ASSERT_EQ(std::sscanf(s.c_str(), "ExtTextOut(%d,%d,%u", &x, &y, &nOptions), 3);
+                strState = s.substr(s.find("color="), 12);
+            }
+        }
+        ASSERT_FALSE(strState.empty());
+        tabs->UpdateTabFonts();
+        CImageDC measure(10, 10);
+        measure.SelectObject(tabs->GetTabFont());
+        const int h = measure.GetTextExtent(CString(u"Alpha")).cy;
+        const CRect r = tabs->GetTab(0)->m_rcTab;
+        const int nStep = c.bIcon ? 19 : 0;
+        CPoint expected(r.left + 6 + nStep, r.top + r.Height() / 2 - h / 2);
+        if (c.nStyle == 101)
+            expected = CPoint(r.left + r.Width() / 2 - h / 2, r.bottom - 6 - nStep);
+        else if (c.nStyle == 103)
+            expected = CPoint(r.left + r.Width() / 2 + h / 2, r.top + 6 + nStep);
+        EXPECT_EQ(CPoint(x, y), expected);
+        EXPECT_EQ(nOptions, unsigned(ETO_CLIPPED));
+        EXPECT_EQ(strState, "color=010203");
+    }
 }
 
 TEST(FormTabs, CutsAndImpossibleCountsRaiseTheArchiveError)

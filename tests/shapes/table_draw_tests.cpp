@@ -525,6 +525,57 @@ TEST(TablePixels, AMissingOrEscapingPictureDrawsNothingAndIsTriedAgain)
     strGraphics = strOld;
 }
 
+// A picture smaller than its cell keeps its pixel size at the cell's top-left, inside the fill;
+// a larger one is squeezed into the cell. Text wider than the cell stays inside it.
+TEST(TablePixels, APictureKeepsItsSizeOrIsSqueezedAndTextIsClippedToTheCell)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const ScopedRestore<CString> graphics(FOGetGlobalResources().m_strGraphicsFolder,
+                                          CString::FromUtf8(folder.path().toStdString()));
+    const struct {
+        const char* pszName;
+        int cx, cy;
+        int nRight, nBottom;  // the last column and row the picture covers
+    } cases[] = {{"small.png", 5, 4, 6, 5}, {"large.png", 100, 100, 39, 23}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        QImage picture(c.cx, c.cy, QImage::Format_RGB32);
+        picture.fill(qRgb(200, 0, 0));
+        ASSERT_TRUE(picture.save(folder.filePath(c.pszName), "PNG"));
+        CFOPTableCell cell;
+        // Drawn one unit right and down, the picture inside that by one more.
+        cell.GetFrame()->m_rcCell = {0, 0, 40, 24};
+        cell.m_strImageFile = CString::FromUtf8(c.pszName);
+        cell.SetFillColor(RGB(0, 255, 0));
+        CImageDC dc(60, 40);
+        dc.FillSolidRect(0, 0, 60, 40, RGB(255, 255, 255));
+        cell.Draw(&dc, FALSE, nullptr);
+        dc.Flush();
+        const QImage* img = dc.GetImage();
+        const QRgb red = qRgb(200, 0, 0), green = qRgb(0, 255, 0);
+        EXPECT_EQ(img->pixel(1, 1), green);
+        EXPECT_EQ(img->pixel(2, 2), red);
+        EXPECT_EQ(img->pixel(c.nRight, c.nBottom), red);
+        EXPECT_EQ(img->pixel(c.nRight + 1, 2), green);
+        EXPECT_EQ(img->pixel(2, c.nBottom + 1), green);
+    }
+    CFOPTableCell cell;
+    cell.GetFrame()->m_rcCell = {10, 10, 40, 30};
+    cell.m_strText = u"WWWWWWWWWWWWWWWWWWWW";
+    cell.m_bWordWrap = FALSE;
+    cell.SetFillColor(RGB(255, 255, 255));
+    CImageDC dc(200, 60);
+    dc.FillSolidRect(0, 0, 200, 60, RGB(0, 255, 0));
+    cell.Draw(&dc, FALSE, nullptr);
+    dc.Flush();
+    int nOutside = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 42; x < 200; ++x)
+            nOutside += dc.GetImage()->pixel(x, y) != qRgb(0, 255, 0) ? 1 : 0;
+    EXPECT_EQ(nOutside, 0);
+}
+
 namespace {
 
 // The positions of the texts drawn, "x,y".
@@ -618,7 +669,6 @@ TEST(TableCellDraw, SelectionLookOnScreenOnlyAndPlainWhileEdited)
 {
     TablePtr table = MakeTable(1, 1, 100, 40);
     CFODataModel page;
-    page.SetDesignMode(TRUE);
     page.AddShape(table.get());
     CFOPTableCell* pCell = table->GetCell(0, 0);
     pCell->m_strText = u"WWWW";
@@ -632,15 +682,19 @@ TEST(TableCellDraw, SelectionLookOnScreenOnlyAndPlainWhileEdited)
         BOOL bPrinting, bEditing;
         COLORREF crInside;
         bool bText;
+        BOOL bDesign = TRUE;
     };
     const Case cases[] = {
         {FALSE, FALSE, crHighlight, true},
         {FALSE, TRUE, RGB(255, 255, 255), false},
         {TRUE, FALSE, RGB(255, 230, 150), true},
         {TRUE, TRUE, RGB(255, 230, 150), true},
+        // A page in run mode shows a selected cell as any other.
+        {FALSE, FALSE, RGB(255, 230, 150), true, FALSE},
     };
     const CRect rc = pCell->GetFrame()->m_rcCell;
     for (const Case& c : cases) {
+        page.SetDesignMode(c.bDesign);
         CImageDC dc(300, 200);
         dc.m_bPrinting = c.bPrinting;
         dc.FillSolidRect(0, 0, 300, 200, RGB(0, 255, 0));

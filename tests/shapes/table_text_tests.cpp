@@ -153,6 +153,10 @@ TEST(TableCellText, LinesBreakAtLineEndsWordsAndInsideTooWideWords)
     TEXTMETRIC tm{};
     m.dc.GetTextMetrics(&tm);
     EXPECT_EQ(m.Lines(u"ab cd ef", 6, tm.tmHeight + 2), (V{"ab cd e", "f"}));
+    // Words move only when the inner height passes a line and a third of one.
+    const int lh = tm.tmHeight + tm.tmExternalLeading;
+    EXPECT_EQ(m.Lines(u"ab cd ef", 6, lh + lh / 3 + 2), (V{"ab cd e", "f"}));
+    EXPECT_EQ(m.Lines(u"ab cd ef", 6, lh + lh / 3 + 3), (V{"ab cd ", "ef"}));
     m.cell.m_bWordWrap = FALSE;
     EXPECT_EQ(m.Lines(u"ab cd ef\r\nx", 3), (V{"ab cd ef\r\nx"}));
 }
