@@ -57,7 +57,13 @@ void CFOPTableShape::MergeCells(int c1, int r1, int c2, int r2)
     for (int r = r1; r <= r2; ++r)
         for (int c = c1; c <= c2; ++c) {
             CFOPTableCell* p = GetCell(r, c);
-            if (p && p != pFirst && seen.insert(p).second)
+            if (!p || !seen.insert(p).second)
+                continue;
+            // A cell cut by the range would keep its outer slots after it left the grid.
+            if (p->m_nRow < r1 || p->m_nCol < c1 || p->m_nRow + Span(p->m_nRowSpan) - 1 > r2 ||
+                p->m_nCol + Span(p->m_nColSpan) - 1 > c2)
+                return;
+            if (p != pFirst)
                 leaving.push_back(p);
         }
     pFirst->m_nColSpan = c2 - c1 + 1;

@@ -310,6 +310,19 @@ TEST_F(TableCells, MergeTakesTheRangeOfTheSelectedCellsAndTheirSpans)
     EXPECT_EQ(pTable->GetCell(1, 1)->m_nColSpan, 2);
 }
 
+// A row picked by its header, across a cell two rows high, is no range to merge: the table
+// stays whole.
+TEST_F(TableCells, MergingARowAcrossATallCellLeavesTheTable)
+{
+    CFOPTableShape* pTable = AddTable(3, 3);
+    pTable->MergeCells(1, 0, 1, 1);  // 0.1 covers rows 0 and 1
+    const std::vector<std::string> before = Rows(pTable);
+    pTable->SelectCellsByRow(1);
+    core.OnTableMergeCells();
+    EXPECT_EQ(Rows(pTable), before);
+    EXPECT_EQ(pTable->GetCell(1, 0)->m_nColSpan, 1);
+}
+
 // The command and the icon refuse the same merge: a span above a thousand.
 TEST_F(TableCells, TheMergeCommandAndIconRefuseASpanAboveAThousand)
 {

@@ -60,6 +60,46 @@ TEST(TableMerge, ARangeBecomesOneCellAndTheOthersAreDeleted)
     EXPECT_EQ(table->GetAllCells().size(), 6u);
 }
 
+// A range that cuts a cell (one reaching out of it, or a first corner covered from outside) is
+// left as it was: merging it would leave that cell's outer slots to a cell the table let go.
+TEST(TableMerge, ARangeThatCutsACellIsLeftAsItWas)
+{
+    struct Case {
+        int c1, r1, c2, r2;
+        bool bMerged;
+    };
+    const Case cases[] = {
+        {0, 1, 2, 1, false},  // row 1 holds the lower half of the tall cell
+        {1, 1, 1, 2, false},  // the first corner is that lower half
+        {1, 0, 2, 1, true},   // the tall cell wholly inside
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.c1 << "," << c.r1 << "-" << c.c2 << "," << c.r2);
+        TablePtr table = MakeTable(3, 3);
+        table->MergeCells(1, 0, 1, 1);  // column 1 spans rows 0 and 1
+        std::vector<CFOPTableCell*> before;
+        for (int r = 0; r < 3; ++r)
+            for (int col = 0; col < 3; ++col)
+                before.push_back(table->GetCell(r, col));
+        table->MergeCells(c.c1, c.r1, c.c2, c.r2);
+        CFOPTableCell* pFirst = table->GetCell(c.r1, c.c1);
+        if (c.bMerged) {
+            EXPECT_EQ(pFirst->m_nColSpan, c.c2 - c.c1 + 1);
+            EXPECT_EQ(pFirst->m_nRowSpan, c.r2 - c.r1 + 1);
+            EXPECT_EQ(table->GetAllCells().size(), 6u);
+            continue;
+        }
+        std::vector<CFOPTableCell*> after;
+        for (int r = 0; r < 3; ++r)
+            for (int col = 0; col < 3; ++col)
+                after.push_back(table->GetCell(r, col));
+        ASSERT_EQ(after, before);
+        EXPECT_EQ(table->GetAllCells().size(), 8u);
+        EXPECT_EQ(table->GetCell(1, 0)->m_nColSpan, 1);
+        EXPECT_EQ(table->GetCell(0, 1)->m_nRowSpan, 2);
+    }
+}
+
 TEST(TableSplit, OneCellIntoTwoRowsAndThreeColumns)
 {
     TablePtr table = MakeTable(2, 2);
