@@ -63,7 +63,12 @@ void CFOViewCore::EndInplaceTextEdit(int, int, int)
     BOOL bChanged = FALSE;
     if (auto* pGrid = dynamic_cast<CFOPNewGridShape*>(pShape)) {
         if (bRead) {
+            // The page is saved with the cells: a changed cell marks it modified.
+            FOPGridCell* pCell = pGrid->GetEditedCell();
+            const CString strBefore = pCell ? pCell->GetDisplayText() : CString();
             pGrid->EndCellEdit(strText);
+            if (pCell && pCell->GetDisplayText() != strBefore && m_pModel)
+                m_pModel->SetModifiedFlag(TRUE);
             OnInplaceTextChanged(pShape, strText);
         }
     } else if (auto* pTable = dynamic_cast<CFOPTableShape*>(pShape)) {
@@ -72,6 +77,8 @@ void CFOViewCore::EndInplaceTextEdit(int, int, int)
             return;
         if (bRead && strText != pCell->GetCellText()) {
             pCell->SetCellText(strText);
+            if (m_pModel)
+                m_pModel->SetModifiedFlag(TRUE);
             OnInplaceTextChanged(pShape, strText);
         }
     } else if (IpeIsListControl(pShape)) {

@@ -1104,6 +1104,25 @@ TEST_F(CanvasInplaceEnd, ReleaseWithAToolCommitsATableEditIntoItsCell)
     EXPECT_EQ(strAfter, strCaption);
 }
 
+// The page is saved with the cells: a cell whose text changed marks it modified, the same text not.
+TEST_F(CanvasInplaceEnd, ATableCellWhoseTextChangedMarksThePageModified)
+{
+    CFOPTableShape* pOps = AddTable();
+    CFODrawShape* pTable = pOps;
+    for (const char16_t* typed : {u"cell text", u"cell text"}) {
+        const bool bChanges = pOps->CellAtPoint(110, 110)->GetCellText() != CString(typed);
+        pOps->SetActiveCell(0, 0);
+        page.SetModifiedFlag(FALSE);
+        core.m_pEditTextShape = pTable;
+        pTable->AddRef();
+        ASSERT_TRUE(pTable->StartTextEdit(&core, 110, 110));
+        pTable->GetInplaceEditor()->SetEditText(typed);
+        core.EndInplaceTextEdit(0, 0, 0);
+        EXPECT_EQ(pOps->CellAtPoint(110, 110)->GetCellText(), CString(typed));
+        EXPECT_EQ(page.IsModified() != FALSE, bChanges);
+    }
+}
+
 TEST_F(CanvasInplaceEnd, TableWithoutActiveCellKeepsItsEditRunning)
 {
     CFOPTableShape* pOps = AddTable();

@@ -1203,9 +1203,17 @@ void ExpectGridCellEditedOnDoubleClick(CFOViewCore& core, CFODataModel& page, co
     } else {
         ADD_FAILURE() << "no editor";
     }
+    // The page is saved with the cells: a changed cell marks it modified, the same text not.
+    page.SetModifiedFlag(FALSE);
     core.EndInplaceEdit();
     EXPECT_EQ(pGrid->GetCell(1, 1)->GetText(), CString(pEditor ? u"after" : u"before"));
     EXPECT_EQ(pGrid->GetInplaceEditor(), nullptr);
+    EXPECT_TRUE(page.IsModified());
+    page.SetModifiedFlag(FALSE);
+    core.OnLButtonDblClk(MK_LBUTTON, device(at));
+    core.EndInplaceEdit();
+    EXPECT_EQ(pGrid->GetCell(1, 1)->GetText(), CString(pEditor ? u"after" : u"before"));
+    EXPECT_FALSE(page.IsModified());
     core.ReleaseMouseCapture();
     core.SetMouseOverShape(nullptr);
     page.RemoveShape(pGrid);
