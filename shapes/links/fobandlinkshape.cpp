@@ -266,7 +266,9 @@ std::vector<POINT> CFOPBandLinkBody::GetFigure(BOOL) { return {}; }
 void CFOPBandLinkBody::DrawBandCaption(CDC* pDC, BOOL bBox, BOOL bRotated)
 {
     const CPoint ptMid = FOMidPoint(GetPoint(0), GetPoint(1));
-    DrawLinkLabelAt(pDC, ptMid, bBox, bRotated ? GetRotateAngle() : 0, GetExtAnchorPoint());
+    // The box turns about the label centre, as the caption does: the band links never place
+    // their second anchor, so a box turned about it would stand away from its text.
+    DrawLinkLabelAt(pDC, ptMid, bBox, bRotated ? GetRotateAngle() : 0, ptMid);
 }
 
 void CFOPBandLinkBody::DrawFigure(CDC* pDC, BOOL bBox)

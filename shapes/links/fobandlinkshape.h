@@ -53,8 +53,8 @@ protected:
     virtual void OnPlaced() {}
     // The half-width of the frame, from the points or the tracking points.
     virtual double GetFrameHalfWidth(BOOL /*bTrack*/) { return m_nBandWidth; }
-    // The label at the middle of the two points, with its box when asked, turned with the
-    // shape's angle when asked.
+    // The label at the middle of the two points, with its box when asked; the box turned with the
+    // shape's angle about that middle when asked.
     void DrawBandCaption(CDC* pDC, BOOL bBox, BOOL bRotated);
 
     // The figure filled with the fill properties, then the caption with or without its box.

@@ -387,6 +387,118 @@ TEST_F(DimLineTest, HorizontalCreateShowsItsText)
     EXPECT_EQ(horz.GetAnchorPoint(), CPoint(100, 20));
 }
 
+// The measured text stands by the middle of the dimension line, 4 (horizontal) or 5 (vertical)
+// away: above and to the left by default, below and to the right when shown inside.
+TEST_F(DimLineTest, AxisTextStandsBesideTheMiddleOfTheLine)
+{
+    const struct {
+        bool bVertical;
+        BOOL bInside;
+    } cases[] = {{false, FALSE}, {false, TRUE}, {true, FALSE}, {true, TRUE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.bVertical ? "vertical" : "horizontal") << " inside " << c.bInside);
+        std::unique_ptr<CFOPAxisDimLineShape> pDim;
+        if (c.bVertical)
+            pDim = std::make_unique<CFOPVertDimLineShape>();
+        else
+            pDim = std::make_unique<CFOPHorzDimLineShape>();
+        // The middle of the dimension line: (60, 50) horizontal, (35, 50) vertical.
+        if (c.bVertical)
+            pDim->CreateDimension(CPoint(20, 10), CPoint(50, 90), 15);
+        else
+            pDim->CreateDimension(CPoint(100, 50), CPoint(20, 80), 30);
+        pDim->SetPropBool(P_ID_DIM_SHOW_INSIDE, c.bInside);
+        CRecordingDC dc(300, 300);
+        CRect rc;
+        int nWrap = 1;
+        pDim->GetTextBoxRect(rc, &dc, nWrap);
+        EXPECT_EQ(nWrap, 0);
+        ASSERT_FALSE(rc.IsRectEmpty());
+        if (c.bVertical) {
+            EXPECT_EQ(c.bInside ? rc.left : rc.right, c.bInside ? 40 : 30);
+            EXPECT_EQ(rc.top + rc.bottom, 100);
+            EXPECT_GT(rc.Height(), rc.Width());
+        } else {
+            EXPECT_EQ(c.bInside ? rc.top : rc.bottom, c.bInside ? 54 : 46);
+            EXPECT_EQ(rc.left + rc.right, 120);
+            EXPECT_GT(rc.Width(), rc.Height());
+        }
+    }
+}
+
+// The handle follows the measured points and the drag only along its axis, committed and while
+// tracked; turning leaves both dimensions as they are.
+TEST_F(DimLineTest, AxisHandleKeepsToItsAxis)
+{
+    enum Op { kMoveVertex, kTrackVertex, kTrackAnchor, kRotate };
+    const struct {
+        const char* name;
+        bool bVertical;
+        Op op;
+        int nIndex, dx, dy;
+        CPoint anchor;
+    } cases[] = {
+        // Horizontal: P0 (20, 80), P1 (100, 50), handle (100, 50).
+        {"horizontal, P0 tracked", false, kTrackVertex, 0, 7, 10, CPoint(100, 60)},
+        {"horizontal, P1 tracked", false, kTrackVertex, 1, 5, 9, CPoint(105, 50)},
+        {"horizontal, handle tracked", false, kTrackAnchor, 0, 7, 30, CPoint(100, 80)},
+        {"horizontal, turned", false, kRotate, 0, 0, 0, CPoint(100, 50)},
+        // Vertical: P0 (20, 10), P1 (50, 90), handle (35, 10).
+        {"vertical, P0 moved", true, kMoveVertex, 0, 3, 6, CPoint(35, 16)},
+        {"vertical, P1 moved", true, kMoveVertex, 1, 10, 4, CPoint(45, 10)},
+        {"vertical, P0 tracked", true, kTrackVertex, 0, 3, 4, CPoint(35, 14)},
+        {"vertical, P1 tracked", true, kTrackVertex, 1, 3, 8, CPoint(38, 10)},
+        {"vertical, handle tracked", true, kTrackAnchor, 0, 7, 30, CPoint(42, 10)},
+        {"vertical, turned", true, kRotate, 0, 0, 0, CPoint(35, 10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CFOPAxisDimLineShape> pDim;
+        if (c.bVertical) {
+            pDim = std::make_unique<CFOPVertDimLineShape>();
+            pDim->CreateDimension(CPoint(20, 10), CPoint(50, 90), 15);
+        } else {
+            pDim = std::make_unique<CFOPHorzDimLineShape>();
+            pDim->CreateDimension(CPoint(100, 50), CPoint(20, 80), 30);
+        }
+        const CPoint p0 = pDim->GetPoint(0);
+        pDim->ResetTrackPoints();
+        switch (c.op) {
+        case kMoveVertex: pDim->MoveVertex(c.nIndex, c.dx, c.dy); break;
+        case kTrackVertex: pDim->TrackVertex(c.nIndex, c.dx, c.dy); break;
+        case kTrackAnchor: pDim->TrackAnchor(c.dx, c.dy); break;
+        case kRotate:
+            pDim->RotateAround(900, 0, 0);
+            pDim->Rotate(450);
+            EXPECT_EQ(pDim->GetPoint(0), p0);
+            break;
+        }
+        const bool bTracked = c.op == kTrackVertex || c.op == kTrackAnchor;
+        EXPECT_EQ(bTracked ? pDim->GetAnchor(CFODrawShape::kAnchorFirst, 2) : pDim->GetAnchorPoint(), c.anchor);
+    }
+}
+
+// The vertical text turns a quarter either way as P1 lies below or above the handle, and not at
+// all when text rotation is off.
+TEST_F(DimLineTest, VerticalTextTurnsTowardsP1)
+{
+    const struct {
+        CPoint p0, p1;
+        BOOL bTextRotate;
+        int nAngle;
+    } cases[] = {{{20, 10}, {50, 90}, TRUE, 900},
+                 {{20, 90}, {50, 10}, TRUE, -900},
+                 {{20, 10}, {50, 10}, TRUE, 0},
+                 {{20, 10}, {50, 90}, FALSE, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.p1.y << " rotate " << c.bTextRotate);
+        CFOPVertDimLineShape vert;
+        vert.CreateDimension(c.p0, c.p1, 15);
+        vert.SetPropBool(P_ID_WITH_TEXT_ROTATE, c.bTextRotate);
+        EXPECT_EQ(vert.GetRotateAngle(), c.nAngle);
+    }
+}
+
 TEST_F(DimLineTest, AxisArrowsHaveOneEndEach)
 {
     const ScopedVisualProxy proxy(RUNTIME_CLASS(DimNotingProxy));

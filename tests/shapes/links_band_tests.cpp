@@ -65,6 +65,25 @@ public:
         s_fillColors.push_back(crColor1);
         CFOPVisualProxy::FillClosedBezier(pDC, pPoints, nCount, crColor1, crColor2, nBrushType, pBrush);
     }
+    void FillClosedBezierOffset(CDC* pDC, POINT* pPoints, int nCount, COLORREF crColor1, COLORREF crColor2,
+                                UINT nBrushType, int dx, int dy, CBrush* pBrush) override
+    {
+        std::vector<POINT> moved(pPoints, pPoints + nCount);
+        for (POINT& p : moved) {
+            p.x += dx;
+            p.y += dy;
+        }
+        s_shadows.push_back(moved);
+        CFOPVisualProxy::FillClosedBezierOffset(pDC, pPoints, nCount, crColor1, crColor2, nBrushType, dx, dy, pBrush);
+    }
+    static inline std::vector<std::vector<POINT>> s_shadows;
+    void FillPolygon(CDC* pDC, const POINT* pPoints, int nCount, COLORREF crColor1, COLORREF crColor2,
+                     UINT nBrushType, CBrush* pBrush) override
+    {
+        s_polygons.emplace_back(pPoints, pPoints + nCount);
+        CFOPVisualProxy::FillPolygon(pDC, pPoints, nCount, crColor1, crColor2, nBrushType, pBrush);
+    }
+    static inline std::vector<std::vector<POINT>> s_polygons;
     static inline std::vector<std::vector<POINT>> s_strokes;
     static inline std::vector<std::vector<POINT>> s_fills;
     static inline std::vector<COLORREF> s_fillColors;
@@ -345,6 +364,75 @@ TEST(BandCurvedBand, TheOutlineIsTheFilledHorn)
     link->GetFigurePoints(FALSE, f);
     EXPECT_EQ(BandText(BandNotingProxy::s_fills[0]), BandText(f, CFOPNewCurveLinkShape::kFigurePoints));
     EXPECT_EQ(BandNotingProxy::s_fillColors[0], COLORREF(0x0000FFFF));
+}
+
+// The shadow is the horn moved by the shadow offsets; the drag feedback is the horn of the
+// tracking points, closed and filled as one path, then its control polygon.
+TEST(BandCurvedBand, TheShadowAndTheDragFeedbackFollowTheHorn)
+{
+    BandRef<CFOPNewCurveLinkShape> link = BandNew<CFOPNewCurveLinkShape>({{0, 0}, {200, 100}});
+    link->SetPropInt(P_ID_SHADOW_OFFSETX, 6);
+    link->SetPropInt(P_ID_SHADOW_OFFSETY, -2);
+    {
+        const ScopedVisualProxy proxy(RUNTIME_CLASS(BandNotingProxy));
+        ASSERT_TRUE(proxy.Installed());
+        BandNotingProxy::s_shadows.clear();
+        CRecordingDC dc(300, 200);
+        link->OnDrawShadow(&dc);
+        ASSERT_EQ(BandNotingProxy::s_shadows.size(), 1u);
+        EXPECT_EQ(BandText(BandNotingProxy::s_shadows[0]),
+                  "(6,-3)(66,-3)(146,94)(206,98)(146,102)(66,15)(6,15)(2,10)(2,6)(2,2)");
+    }
+    link->ResetTrackPoints();
+    link->TrackOffset(10, 20);
+    CRecordingDC dc(300, 200);
+    dc.ClearCalls();
+    link->DrawTrackPolygon(&dc);
+    std::string calls;
+    for (const CString& s : dc.GetCalls())
+        if (s.Find(u"SelectObject") != 0)
+            calls += s.ToUtf8() + ";";
+    // Points of the horn from (10, 20) to (210, 120).
+    EXPECT_EQ(calls, "BeginPath();PolyBezier(10);MoveTo(6,24);LineTo(10,19);EndPath();StrokeAndFillPath();"
+                     "MoveTo(10,19);LineTo(10,19);LineTo(70,19);LineTo(150,116);LineTo(210,120);LineTo(150,124);"
+                     "LineTo(70,37);LineTo(10,37);LineTo(6,32);LineTo(6,28);LineTo(6,24);");
+}
+
+// A turned caption keeps its filled box under it: the box turns with the text about the label
+// centre, the middle of the two points, wherever the link's anchors lie.
+TEST(BandCaption, ATurnedCaptionsBoxTurnsAboutTheLabelCentre)
+{
+    const struct {
+        int nType;
+        int nAngle;
+    } cases[] = {{233, 0}, {233, 900}, {233, 1800}, {235, 900}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nType << " angle " << c.nAngle);
+        auto* pBand = dynamic_cast<CFOPBandLinkBody*>(FONewShapeOfType(c.nType));
+        ASSERT_NE(pBand, nullptr);
+        pBand->AddRef();
+        BandRef<CFOPBandLinkBody> link(pBand);
+        const POINT pts[2] = {{40, 60}, {240, 160}};
+        link->SetPointsAndPorts(pts, 2, nullptr, nullptr);
+        link->SetCaption(CString(u"Hello"));
+        link->SetPropInt(P_ID_FONT_INT_ROTATE_ANGLE, c.nAngle);
+        ASSERT_EQ(link->GetRotateAngle(), c.nAngle);
+        const ScopedVisualProxy proxy(RUNTIME_CLASS(BandNotingProxy));
+        ASSERT_TRUE(proxy.Installed());
+        BandNotingProxy::s_polygons.clear();
+        CRecordingDC dc(300, 200);
+        link->OnDraw(&dc);
+        ASSERT_EQ(BandNotingProxy::s_polygons.size(), 1u);
+        const CPoint m(140, 110);
+        const CRect r = link->GetLabelFrame();
+        EXPECT_EQ(r.CenterPoint(), m);
+        // The frame's corners turned clockwise on the page about the centre by 0, 1 or 2 quarters.
+        std::vector<POINT> expected = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
+        for (int q = 0; q < c.nAngle / 900; ++q)
+            for (POINT& p : expected)
+                p = POINT{m.x - (p.y - m.y), m.y + (p.x - m.x)};
+        EXPECT_EQ(BandText(BandNotingProxy::s_polygons[0]), BandText(expected));
+    }
 }
 
 TEST(BandStore, TheHalfWidthAndTheBoltsHandleAreStored)

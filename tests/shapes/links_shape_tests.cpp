@@ -11,9 +11,14 @@
 #include "ports/foportshape.h"
 #include "ports_support.h"
 #include "property/fopropids.h"
+#include "proxy/gdiplusproxy.h"
 #include "proxy/visualproxy.h"
 #include "shape/focompositeshape.h"
 #include "shape/fodrawportsshape.h"
+#include "support/foglobals.h"
+
+#include "../support/scoped_proxy.h"
+#include "../support/scoped_restore.h"
 
 #include <gtest/gtest.h>
 
@@ -793,6 +798,94 @@ TEST_F(LinkDraw, TheLabelBackgroundNeedsACaptionAndTheBackgroundState)
             EXPECT_EQ(CPoint(fill[0]), rc.TopLeft());
             EXPECT_EQ(CPoint(fill[2]), rc.BottomRight());
         }
+    }
+}
+
+// A link drawn with its shadow on: the shadow pass strokes the path with the link's own null
+// shadow pen, so the path's shadow leaves no mark under either proxy while the line itself is
+// drawn; with the plain proxy the arrow head's shadow takes the shadow brush.
+TEST(LinkShadow, ThePathsShadowLeavesNoMarkAndTheHeadsShadowTakesTheShadowBrush)
+{
+    const COLORREF white = RGB(255, 255, 255), red = RGB(255, 0, 0);
+    const struct {
+        const CRuntimeClass* pProxy;
+        bool bHeadInShadowBrush;
+    } cases[] = {{RUNTIME_CLASS(CFOPVisualProxy), true}, {RUNTIME_CLASS(CFOPGDIPlusProxy), false}};
+    const ScopedRestore<BOOL> shadows(FOGetGlobalResources().m_bWithShadow, TRUE);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pProxy->m_lpszClassName);
+        const ScopedVisualProxy proxy(c.pProxy);
+        ASSERT_TRUE(proxy.Installed());
+        LinkTestRef<CFOLinkShape> link(LinkTestNew({CPoint(10, 40), CPoint(150, 40)}));
+        link->SetPropBool(P_ID_SHADOW, TRUE);
+        link->SetPropInt(P_ID_LINE_WIDTH, 3);
+        link->SetPropColor(P_ID_SHADOW_COLOR, red);
+        link->SetPropInt(P_ID_SHADOW_BRUSHTYPE, 1);
+        link->SetPropInt(P_ID_SHADOW_OFFSETX, 0);
+        link->SetPropInt(P_ID_SHADOW_OFFSETY, 8);
+        link->SetEndArrowType(3);
+        link->UpdateCursor();
+        CImageDC dc(200, 100);
+        dc.FillSolidRect(0, 0, 200, 100, white);
+        link->OnDraw(&dc);
+        dc.Flush();
+        EXPECT_EQ(dc.GetPixel(80, 40), RGB(0, 0, 0));
+        EXPECT_EQ(dc.GetPixel(80, 48), white);
+        if (c.bHeadInShadowBrush)
+            EXPECT_EQ(dc.GetPixel(144, 48), red);
+    }
+}
+
+// The shadow brush is kept from pass to pass and made again after a change of the shadow colour,
+// the pattern colour or the brush type; the background colour follows the shadow colour and the
+// null shadow pen stays.
+TEST(LinkShadow, AChangedShadowPropertyMakesTheNextPassBrush)
+{
+    const COLORREF kShadow = RGB(200, 0, 0), kPattern = RGB(0, 0, 200), kNew = RGB(1, 2, 3);
+    const struct {
+        const char* name;
+        int nBrushType;
+        int nPropId;
+        int nValue;
+        COLORREF crBrush, crBackground;
+    } cases[] = {
+        {"shadow colour", 1, P_ID_SHADOW_COLOR, static_cast<int>(kNew), kNew, kNew},
+        {"pattern colour", 2, P_ID_SHADOW_PATTERN_COLOR, static_cast<int>(kNew), kNew, kShadow},
+        {"brush type", 1, P_ID_SHADOW_BRUSHTYPE, 2, kPattern, kShadow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkTestRef<CFOLinkShape> link(LinkTestNew({CPoint(10, 40), CPoint(150, 40)}));
+        link->SetPropColor(P_ID_SHADOW_COLOR, kShadow);
+        link->SetPropColor(P_ID_SHADOW_PATTERN_COLOR, kPattern);
+        link->SetPropInt(P_ID_SHADOW_BRUSHTYPE, c.nBrushType);
+        CImageDC dc(20, 20);
+        struct Pass {
+            CBrush* pBrush;
+            CPen* pPen;
+            LOGBRUSH lb;
+            COLORREF crBackground;
+        };
+        const auto pass = [&] {
+            link->PrepareShadowDC(&dc);
+            Pass p{dc.GetCurrentBrush(), dc.GetCurrentPen(), {}, dc.GetBkColor()};
+            p.pBrush->GetLogBrush(&p.lb);
+            link->RestoreDrawDC(&dc);
+            return p;
+        };
+        const Pass first = pass();
+        const Pass again = pass();
+        EXPECT_EQ(again.pBrush, first.pBrush);
+        EXPECT_EQ(again.pPen, first.pPen);
+        if (c.nPropId == P_ID_SHADOW_BRUSHTYPE)
+            link->SetPropInt(c.nPropId, c.nValue);
+        else
+            link->SetPropColor(c.nPropId, static_cast<COLORREF>(c.nValue));
+        const Pass changed = pass();
+        EXPECT_EQ(changed.lb.lbStyle, static_cast<UINT>(BS_SOLID));
+        EXPECT_EQ(changed.lb.lbColor, c.crBrush);
+        EXPECT_EQ(changed.crBackground, c.crBackground);
+        EXPECT_EQ(changed.pPen, first.pPen);
     }
 }
 
