@@ -14,8 +14,10 @@
 #include "table/fotableshape.h"
 #include "property/fopropids.h"
 #include "wnd.h"
+#include "wnd_p.h"
 
 #include <QCoreApplication>
+#include <QImage>
 
 #include <vector>
 
@@ -161,6 +163,61 @@ TEST_F(CanvasInput, RightButtonReleaseCancelsByTrackingMode)
     }
     EXPECT_EQ(UndoCount(), 0);
     EXPECT_EQ(page.GetShapeCount(), 1);
+}
+
+// The marks of the canvas window's XOR overlay.
+int OverlayMarks(CWnd& wnd)
+{
+    HWND h = wnd.GetSafeHwnd();
+    const QImage* pOverlay = CWnd::IsWindowHandle(h) ? h->overlay.GetImage() : nullptr;
+    int n = 0;
+    for (int y = 0; pOverlay && y < pOverlay->height(); ++y)
+        for (int x = 0; x < pOverlay->width(); ++x)
+            n += (pOverlay->pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+    return n;
+}
+
+// A right click while a figure of clicked points is being drawn takes its rubber band off the
+// screen and arms the tool again: the next clicks start a new figure.
+TEST_F(CanvasInput, RightClickWhileDrawingDropsTheFigureAndItsBand)
+{
+    struct Case {
+        const char* name;
+        int nArmed, nType, nDrawing;
+    };
+    const Case cases[] = {
+        {"polyline", 94, 26, 96},
+        {"polygon", 97, 27, 99},
+        {"curve", 100, 28, 102},
+        {"closed curve", 103, 29, 105},
+    };
+    const auto click = [&](CPoint pt) {
+        core.OnMouseMove(0, Device(pt));
+        core.OnLButtonDown(0, Device(pt));
+        core.OnLButtonUp(0, Device(pt));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.m_nDrawShapeType = c.nType;
+        core.m_nTrackMode = c.nArmed;
+        click(CPoint(100, 100));
+        click(CPoint(200, 120));
+        core.OnMouseMove(0, Device(CPoint(260, 220)));
+        ASSERT_EQ(core.m_nTrackMode, c.nDrawing);
+        ASSERT_GT(OverlayMarks(wnd), 0);
+        EXPECT_TRUE(core.OnRButtonUp(0, Device(CPoint(260, 220))));
+        EXPECT_EQ(OverlayMarks(wnd), 0);
+        EXPECT_EQ(core.m_nTrackMode, c.nArmed);
+        EXPECT_EQ(core.m_arClickPoints.GetSize(), 0);
+        click(CPoint(400, 400));
+        core.OnMouseMove(0, Device(CPoint(450, 420)));
+        EXPECT_EQ(core.m_nTrackMode, c.nDrawing);
+        EXPECT_EQ(core.m_arClickPoints.GetSize(), 1);
+        core.OnRButtonUp(0, Device(CPoint(450, 420)));
+    }
+    EXPECT_EQ(page.GetShapeCount(), 0);
+    EXPECT_EQ(UndoCount(), 0);
+    EXPECT_TRUE(wnd.menus.empty());
 }
 
 TEST_F(CanvasInput, RightClickSelectsWithoutBandAndReleaseOpensTheMenu)
