@@ -19,6 +19,8 @@
 #include <QCoreApplication>
 #include <QImage>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -275,6 +277,99 @@ TEST_F(CanvasInput, RunModeDoubleClickOnEmptyPageChangesNothing)
     EXPECT_EQ(core.m_pEditTextShape, nullptr);
     EXPECT_EQ(UndoCount(), 0);
     page.SetDesignMode(TRUE);
+}
+
+// A shape that logs the right button, key-up and character messages it receives.
+class MessageLogShape : public TaggedShape {
+public:
+    using TaggedShape::TaggedShape;
+    void* OnRButtonDown(UINT, const CPoint& pt) override
+    {
+        Log("down", pt);
+        return nullptr;
+    }
+    void OnRButtonUp(UINT, const CPoint& pt) override { Log("up", pt); }
+    void OnRButtonDblClk(UINT, const CPoint& pt) override { Log("double", pt); }
+    void OnChar(UINT nChar, UINT, UINT) override { Log("char", CPoint(static_cast<int>(nChar), 0)); }
+    void OnKeyUp(UINT nChar, UINT, UINT) override { Log("key-up", CPoint(static_cast<int>(nChar), 0)); }
+    std::vector<std::string> log;
+
+private:
+    void Log(const char* what, const CPoint& pt)
+    {
+        log.push_back(std::string(what) + " " + std::to_string(pt.x) + "," + std::to_string(pt.y));
+    }
+};
+
+// In run mode the right button goes to the shape under the mouse at the logical point, a key
+// release to the shape the mouse is over and a character to the selected shape; each handler
+// answers 0. In design mode the shapes get none of them.
+TEST_F(CanvasInput, RunModeHandsTheRightButtonKeysAndCharactersToTheShape)
+{
+    auto* a = new MessageLogShape("a", CRect(100, 100, 200, 200));
+    auto* b = new MessageLogShape("b", CRect(400, 100, 500, 200));
+    page.AddShape(a);
+    page.AddShape(b);
+    Select({a});
+    struct Case {
+        const char* name;
+        std::function<BOOL()> send;
+        MessageLogShape* receiver;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"right press", [&] { return core.OnRButtonDown(0, Device(CPoint(450, 150))); }, b, "down 450,150"},
+        {"key release to the shape under the mouse", [&] { return core.OnKeyUp('K', 1, 0); }, b, "key-up 75,0"},
+        {"character to the selected shape", [&] { return core.OnChar('q', 1, 0); }, a, "char 113,0"},
+        {"right release", [&] { return core.OnRButtonUp(0, Device(CPoint(120, 130))); }, a, "up 120,130"},
+        {"right double-click", [&] { return core.OnRButtonDblClk(0, Device(CPoint(130, 140))); }, a,
+         "double 130,140"},
+    };
+    for (const BOOL bDesign : {FALSE, TRUE}) {
+        page.SetDesignMode(bDesign);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (bDesign ? " in design mode" : " in run mode"));
+            a->log.clear();
+            b->log.clear();
+            core.rects.clear();
+            const BOOL bAnswer = c.send();
+            if (bDesign) {
+                EXPECT_TRUE(a->log.empty());
+                EXPECT_TRUE(b->log.empty());
+                continue;
+            }
+            EXPECT_FALSE(bAnswer);
+            EXPECT_EQ(c.receiver->log, std::vector<std::string>{c.logged});
+            EXPECT_TRUE((c.receiver == a ? b : a)->log.empty());
+        }
+        core.m_nTrackMode = 0;
+        wnd.menus.clear();
+        Select({a});
+    }
+    // The right press made the shape under the mouse the one it is over, and repainted it.
+    page.SetDesignMode(FALSE);
+    core.rects.clear();
+    core.OnRButtonDown(0, Device(CPoint(150, 150)));
+    EXPECT_EQ(core.m_pMouseOverShape, a);
+    CRect rcB = b->GetNormalRect();
+    core.LPtoDPRect(&rcB);
+    CRect rcAll;
+    for (const CRect& rc : core.rects)
+        rcAll.UnionRect(rcAll, rc);
+    CRect meet;
+    EXPECT_TRUE(meet.IntersectRect(rcAll, rcB) && meet == rcB);
+    page.SetDesignMode(TRUE);
+}
+
+// WM_SETCURSOR shows the canvas cursor and answers 1, or the arrow without one and answers 0.
+TEST_F(CanvasInput, TheCursorMessageShowsTheCanvasCursorOrTheArrow)
+{
+    const HCURSOR hCross = LoadCursor(nullptr, IDC_CROSS);
+    for (const HCURSOR hCanvas : {hCross, static_cast<HCURSOR>(nullptr)}) {
+        core.m_hCurrentCursor = hCanvas;
+        EXPECT_EQ(core.OnSetCursor(&wnd, HTCLIENT, WM_MOUSEMOVE), hCanvas ? TRUE : FALSE);
+        EXPECT_EQ(GetCursor(), hCanvas ? hCross : LoadCursor(nullptr, IDC_ARROW));
+    }
 }
 
 TEST_F(CanvasInput, OneShotListenerTakingTheReleaseLeavesWithoutMenu)
