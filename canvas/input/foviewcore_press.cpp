@@ -234,7 +234,8 @@ BOOL CFOViewCore::PressOnSelectedShape(CFODrawShape* pShape, UINT nFlags, int x,
             if (pTurn && nIndex == pTurn->GetPointCount() - 2 && pLink->GetEndPort())
                 pTurn->SplitLastSegment();
             vertexPress();
-        } else if (HasEditablePointsOrBezier(pHit) || (m_bEditPoints && bPointShape)) {
+        } else if (HasEditablePointsOrBezier(pHit) || (m_bEditPoints && HasOwnEditablePoints(pHit))) {
+            // the shapes whose vertex handles the hit test reports in point editing
             vertexPress();
             pickPoint(pHit, nIndex);
         } else {

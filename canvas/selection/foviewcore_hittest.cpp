@@ -114,8 +114,6 @@ void HtFramePoints(const CRect& r, CPoint (&points)[8])
     std::copy(std::begin(all), std::end(all), std::begin(points));
 }
 
-// Shapes whose own points are edited in point-edit mode: polygons, paths, free lines and
-// closed curves.
 }  // namespace
 
 RECT* CFOViewCore::GetHandleHitRect(RECT* pRect, int x, int y, BOOL bLarge)

@@ -273,7 +273,9 @@ CString CPXValueIntegerFormat::Apply(const CString& strValue) const
     if (m_nStyle == styleNumber || m_nStyle == styleCurrency) {
         CString plain = strValue;
         plain.Remove(u',');
-        const double x = StringToDouble(plain);
+        double x = StringToDouble(plain);
+        if (x == 0)
+            x = 0;  // "-0" is zero: no sign of its own to print
         CString printed;
         FormatDouble(printed, x, 6);
         const int decimals = code == 0 ? DecimalsOf(printed) : code - 1;

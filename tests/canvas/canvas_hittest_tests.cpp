@@ -375,6 +375,16 @@ TEST(CanvasHitTest, HitIndexTable)
              return nIndex * 100 + nDirection;
          },
          2302},
+        {"an empty special entry is passed over but keeps its place",
+         [](HxPage& t) {
+             CFODrawShape* p = t.AddSelected("s", CRect(100, 100, 300, 200));
+             t.core.m_specialHandles.RemoveAll();
+             t.AddSpecial(CPoint(-1, 150), 14);
+             t.AddSpecial(CPoint(200, 150), 12);
+             int nIndex = -1, nDirection = 0;
+             return t.core.HitTestSpecialHandles(p, 201, 151, &nIndex, &nDirection) ? nIndex : -100;
+         },
+         1},
         {"one selected shape has no selection frame",
          [](HxPage& t) {
              t.AddSelected("s", CRect(100, 100, 300, 200));

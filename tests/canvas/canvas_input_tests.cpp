@@ -14,9 +14,13 @@
 #include "table/fotableshape.h"
 #include "property/fopropids.h"
 #include "wnd.h"
+#include "wnd_p.h"
 
 #include <QCoreApplication>
+#include <QImage>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -163,6 +167,61 @@ TEST_F(CanvasInput, RightButtonReleaseCancelsByTrackingMode)
     EXPECT_EQ(page.GetShapeCount(), 1);
 }
 
+// The marks of the canvas window's XOR overlay.
+int OverlayMarks(CWnd& wnd)
+{
+    HWND h = wnd.GetSafeHwnd();
+    const QImage* pOverlay = CWnd::IsWindowHandle(h) ? h->overlay.GetImage() : nullptr;
+    int n = 0;
+    for (int y = 0; pOverlay && y < pOverlay->height(); ++y)
+        for (int x = 0; x < pOverlay->width(); ++x)
+            n += (pOverlay->pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+    return n;
+}
+
+// A right click while a figure of clicked points is being drawn takes its rubber band off the
+// screen and arms the tool again: the next clicks start a new figure.
+TEST_F(CanvasInput, RightClickWhileDrawingDropsTheFigureAndItsBand)
+{
+    struct Case {
+        const char* name;
+        int nArmed, nType, nDrawing;
+    };
+    const Case cases[] = {
+        {"polyline", 94, 26, 96},
+        {"polygon", 97, 27, 99},
+        {"curve", 100, 28, 102},
+        {"closed curve", 103, 29, 105},
+    };
+    const auto click = [&](CPoint pt) {
+        core.OnMouseMove(0, Device(pt));
+        core.OnLButtonDown(0, Device(pt));
+        core.OnLButtonUp(0, Device(pt));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.m_nDrawShapeType = c.nType;
+        core.m_nTrackMode = c.nArmed;
+        click(CPoint(100, 100));
+        click(CPoint(200, 120));
+        core.OnMouseMove(0, Device(CPoint(260, 220)));
+        ASSERT_EQ(core.m_nTrackMode, c.nDrawing);
+        ASSERT_GT(OverlayMarks(wnd), 0);
+        EXPECT_TRUE(core.OnRButtonUp(0, Device(CPoint(260, 220))));
+        EXPECT_EQ(OverlayMarks(wnd), 0);
+        EXPECT_EQ(core.m_nTrackMode, c.nArmed);
+        EXPECT_EQ(core.m_arClickPoints.GetSize(), 0);
+        click(CPoint(400, 400));
+        core.OnMouseMove(0, Device(CPoint(450, 420)));
+        EXPECT_EQ(core.m_nTrackMode, c.nDrawing);
+        EXPECT_EQ(core.m_arClickPoints.GetSize(), 1);
+        core.OnRButtonUp(0, Device(CPoint(450, 420)));
+    }
+    EXPECT_EQ(page.GetShapeCount(), 0);
+    EXPECT_EQ(UndoCount(), 0);
+    EXPECT_TRUE(wnd.menus.empty());
+}
+
 TEST_F(CanvasInput, RightClickSelectsWithoutBandAndReleaseOpensTheMenu)
 {
     TaggedShape* a = Add("a", CRect(100, 100, 200, 200));
@@ -218,6 +277,99 @@ TEST_F(CanvasInput, RunModeDoubleClickOnEmptyPageChangesNothing)
     EXPECT_EQ(core.m_pEditTextShape, nullptr);
     EXPECT_EQ(UndoCount(), 0);
     page.SetDesignMode(TRUE);
+}
+
+// A shape that logs the right button, key-up and character messages it receives.
+class MessageLogShape : public TaggedShape {
+public:
+    using TaggedShape::TaggedShape;
+    void* OnRButtonDown(UINT, const CPoint& pt) override
+    {
+        Log("down", pt);
+        return nullptr;
+    }
+    void OnRButtonUp(UINT, const CPoint& pt) override { Log("up", pt); }
+    void OnRButtonDblClk(UINT, const CPoint& pt) override { Log("double", pt); }
+    void OnChar(UINT nChar, UINT, UINT) override { Log("char", CPoint(static_cast<int>(nChar), 0)); }
+    void OnKeyUp(UINT nChar, UINT, UINT) override { Log("key-up", CPoint(static_cast<int>(nChar), 0)); }
+    std::vector<std::string> log;
+
+private:
+    void Log(const char* what, const CPoint& pt)
+    {
+        log.push_back(std::string(what) + " " + std::to_string(pt.x) + "," + std::to_string(pt.y));
+    }
+};
+
+// In run mode the right button goes to the shape under the mouse at the logical point, a key
+// release to the shape the mouse is over and a character to the selected shape; each handler
+// answers 0. In design mode the shapes get none of them.
+TEST_F(CanvasInput, RunModeHandsTheRightButtonKeysAndCharactersToTheShape)
+{
+    auto* a = new MessageLogShape("a", CRect(100, 100, 200, 200));
+    auto* b = new MessageLogShape("b", CRect(400, 100, 500, 200));
+    page.AddShape(a);
+    page.AddShape(b);
+    Select({a});
+    struct Case {
+        const char* name;
+        std::function<BOOL()> send;
+        MessageLogShape* receiver;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"right press", [&] { return core.OnRButtonDown(0, Device(CPoint(450, 150))); }, b, "down 450,150"},
+        {"key release to the shape under the mouse", [&] { return core.OnKeyUp('K', 1, 0); }, b, "key-up 75,0"},
+        {"character to the selected shape", [&] { return core.OnChar('q', 1, 0); }, a, "char 113,0"},
+        {"right release", [&] { return core.OnRButtonUp(0, Device(CPoint(120, 130))); }, a, "up 120,130"},
+        {"right double-click", [&] { return core.OnRButtonDblClk(0, Device(CPoint(130, 140))); }, a,
+         "double 130,140"},
+    };
+    for (const BOOL bDesign : {FALSE, TRUE}) {
+        page.SetDesignMode(bDesign);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (bDesign ? " in design mode" : " in run mode"));
+            a->log.clear();
+            b->log.clear();
+            core.rects.clear();
+            const BOOL bAnswer = c.send();
+            if (bDesign) {
+                EXPECT_TRUE(a->log.empty());
+                EXPECT_TRUE(b->log.empty());
+                continue;
+            }
+            EXPECT_FALSE(bAnswer);
+            EXPECT_EQ(c.receiver->log, std::vector<std::string>{c.logged});
+            EXPECT_TRUE((c.receiver == a ? b : a)->log.empty());
+        }
+        core.m_nTrackMode = 0;
+        wnd.menus.clear();
+        Select({a});
+    }
+    // The right press made the shape under the mouse the one it is over, and repainted it.
+    page.SetDesignMode(FALSE);
+    core.rects.clear();
+    core.OnRButtonDown(0, Device(CPoint(150, 150)));
+    EXPECT_EQ(core.m_pMouseOverShape, a);
+    CRect rcB = b->GetNormalRect();
+    core.LPtoDPRect(&rcB);
+    CRect rcAll;
+    for (const CRect& rc : core.rects)
+        rcAll.UnionRect(rcAll, rc);
+    CRect meet;
+    EXPECT_TRUE(meet.IntersectRect(rcAll, rcB) && meet == rcB);
+    page.SetDesignMode(TRUE);
+}
+
+// WM_SETCURSOR shows the canvas cursor and answers 1, or the arrow without one and answers 0.
+TEST_F(CanvasInput, TheCursorMessageShowsTheCanvasCursorOrTheArrow)
+{
+    const HCURSOR hCross = LoadCursor(nullptr, IDC_CROSS);
+    for (const HCURSOR hCanvas : {hCross, static_cast<HCURSOR>(nullptr)}) {
+        core.m_hCurrentCursor = hCanvas;
+        EXPECT_EQ(core.OnSetCursor(&wnd, HTCLIENT, WM_MOUSEMOVE), hCanvas ? TRUE : FALSE);
+        EXPECT_EQ(GetCursor(), hCanvas ? hCross : LoadCursor(nullptr, IDC_ARROW));
+    }
 }
 
 TEST_F(CanvasInput, OneShotListenerTakingTheReleaseLeavesWithoutMenu)

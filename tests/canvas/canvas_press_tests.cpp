@@ -3,6 +3,7 @@
 #include "canvas_select_support.h"
 #include "link_fakes.h"
 
+#include "links/fobeziershapes.h"
 #include "links/folinkshape.h"
 #include "ports/foportshape.h"
 #include "property/fopropids.h"
@@ -444,6 +445,61 @@ TEST_F(CanvasPress, CtrlPressOnAVertexInPointEditingRemovesIt)
     EXPECT_EQ(CPoint(p->GetPoint(1)), CPoint(700, 700));
     EXPECT_EQ(core.m_nTrackMode, 0);
     core.m_bEditPoints = FALSE;
+}
+
+// In point editing a press on a vertex handle of a shape with points of its own drags that
+// vertex; the rest of the outline stays.
+TEST_F(CanvasPress, PointEditingDragsThePressedVertex)
+{
+    struct Case {
+        const char* name;
+        std::function<CFODrawShape*()> make;
+    };
+    const Case cases[] = {
+        {"polygon",
+         [&] {
+             FOPPointList list;
+             for (const CPoint& p : {CPoint(500, 500), CPoint(700, 500), CPoint(700, 700), CPoint(500, 700)})
+                 list.Add(p);
+             return page.CreatePolygonShapeByType(27, list);
+         }},
+        {"closed curve",
+         [&] {
+             auto* p = new CFOCloseBezierShape;
+             p->Create(CRect(500, 500, 700, 700));
+             page.AddShape(p);
+             return static_cast<CFODrawShape*>(p);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CFODrawShape* p = k.make();
+        ASSERT_NE(p, nullptr);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(p);
+        core.m_bEditPoints = TRUE;
+        // The handles are those drawn last.
+        CRecordingDC dc(1200, 900);
+        const int nSaved = dc.SaveDC();
+        core.PrepareDCZoomed(&dc);
+        core.DrawSelectionFeedback(&dc, CRect(0, 0, 1000, 1000));
+        dc.RestoreDC(nSaved);
+        std::vector<CPoint> before;
+        for (int i = 0; i < p->GetPointCount(); ++i)
+            before.push_back(p->GetPoint(i));
+        const CPoint v = before.at(1);
+        core.m_nTrackMode = 0;
+        core.OnLButtonDown(0, Device(v));
+        EXPECT_EQ(core.m_nTrackMode, 116);
+        EXPECT_EQ(core.m_nTrackHandle, 1);
+        core.OnMouseMove(MK_LBUTTON, Device(v + CPoint(20, 20)));
+        core.OnMouseMove(MK_LBUTTON, Device(v + CPoint(40, 30)));
+        core.OnLButtonUp(0, Device(v + CPoint(40, 30)));
+        ASSERT_EQ(p->GetPointCount(), static_cast<int>(before.size()));
+        for (int i = 0; i < p->GetPointCount(); ++i)
+            EXPECT_EQ(CPoint(p->GetPoint(i)), i == 1 ? v + CPoint(40, 30) : before[static_cast<std::size_t>(i)]) << i;
+        core.m_bEditPoints = FALSE;
+    }
 }
 
 // A press on an end of a selected link drags that end, unless the end is held at its port; a

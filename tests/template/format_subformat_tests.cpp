@@ -195,6 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{false, 1, 1, 1, 1, 2057, u"12.4", u"£12"},
                       NumberCase{true, 1, 1, 1, 0, 1033, u"12.50", u"$12.5"},
                       NumberCase{true, 1, 1, 1, 3, 9999, u"1", u"?1.00"},
+                      // a zero written with a minus is zero
+                      NumberCase{true, 1, 1, 1, 3, 1033, u"-0", u"$0.00"},
+                      NumberCase{false, 1, 1, 8, 1, 2057, u"-0.00", u"£0"},
                       NumberCase{true, 1, 1, 16, 3, 1033, u"1", u""}));
 
 INSTANTIATE_TEST_SUITE_P(
