@@ -26,7 +26,6 @@ const UINT WM_FOPLISTCTRL_CHECKBOX_CLICKED = RegisterWindowMessage(u"WM_FOPLISTC
 
 namespace {
 
-constexpr DWORD kClShowSelAlways = 0x0008;  // LVS_SHOWSELALWAYS
 constexpr int kClRowImage = 2;              // the layer symbol in front of every name
 constexpr int kClHeaderTextMax = 160;
 
@@ -648,7 +647,7 @@ void CFOCheckListCtrl::DrawCell(CDC* pDC, int nRow, int nCol, const CRect& rcCel
         if (t->hasFocus()) {
             crText = GetSysColor(COLOR_HIGHLIGHTTEXT);
             crBack = GetSysColor(COLOR_HIGHLIGHT);
-        } else if (GetStyle() & kClShowSelAlways) {
+        } else if (GetStyle() & LVS_SHOWSELALWAYS) {
             crText = GetSysColor(COLOR_WINDOWTEXT);
             crBack = GetSysColor(COLOR_BTNFACE);
         }
