@@ -293,6 +293,9 @@ BOOL CListCtrl::SetItemState(int nItem, BOOL bSelected)
     QTreeWidgetItem* it = t ? t->topLevelItem(nItem) : nullptr;
     if (!it)
         return FALSE;
+    // A single-selection list gives up the row it had.
+    if (bSelected && t->selectionMode() == QAbstractItemView::SingleSelection)
+        t->clearSelection();
     it->setSelected(bSelected != FALSE);
     return TRUE;
 }

@@ -23,6 +23,7 @@ constexpr DWORD LVS_EX_FULLROWSELECT = 0x00000020;
 // List styles and the double click of an item (NMITEMACTIVATE, iItem -1 off the items).
 constexpr DWORD LVS_REPORT = 0x0001;
 constexpr DWORD LVS_SINGLESEL = 0x0004;
+constexpr DWORD LVS_SHOWSELALWAYS = 0x0008;
 constexpr UINT NM_DBLCLK = static_cast<UINT>(-3);
 struct NMITEMACTIVATE {
     NMHDR hdr;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -43,6 +44,31 @@ struct Host {
     NotifyHost wnd;
     Host() { EXPECT_TRUE(wnd.CreateEx(0, nullptr, u"host", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0)); }
 };
+
+// Selecting a row by its state adds it to a list's selection, and in a single-selection
+// list takes the place of the row selected before.
+TEST(CommonControls, ASelectedRowJoinsOrReplacesTheSelectionByTheListsStyle)
+{
+    Host h;
+    const struct {
+        DWORD dwStyle;
+        std::vector<int> selected;
+    } cases[] = {{0, {0, 2}}, {LVS_SINGLESEL, {2}}};
+    for (const auto& c : cases) {
+        CListCtrl list;
+        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | c.dwStyle, CRect(0, 0, 200, 100), &h.wnd, 401));
+        list.InsertColumn(0, u"Name", LVCFMT_LEFT, 80);
+        for (int i = 0; i < 3; ++i)
+            list.InsertItem(i, u"row");
+        list.SetItemState(0, TRUE);
+        list.SetItemState(2, TRUE);
+        std::vector<int> selected;
+        for (int i = list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list.GetNextItem(i, LVNI_SELECTED))
+            selected.push_back(i);
+        EXPECT_EQ(selected, c.selected) << c.dwStyle;
+        list.DestroyWindow();
+    }
+}
 
 TEST(CommonControls, ListViewAndTreeKeepItemsAndData)
 {

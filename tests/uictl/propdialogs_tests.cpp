@@ -717,6 +717,45 @@ TEST_F(PdLayers, ARunIsOneUndoStepAtOK)
     EXPECT_TRUE(reported.empty());
 }
 
+// The list selects one row at a time and shows it while a button has the focus: a row the
+// user picked before "New Layer..." gives way to the new one, which "Delete" then removes.
+TEST_F(PdLayers, TheNewLayerIsTheOneSelectedRowAndDeleteRemovesIt)
+{
+    Init({u"Back", u"Notes"});
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOLayerListDlg&>(d);
+        CFOCheckListCtrl& list = dlg.GetList();
+        QWidget* viewport = qobject_cast<QTreeWidget*>(list.GetWidget())->viewport();
+        CRect rc;
+        ASSERT_TRUE(list.GetCellRect(0, CFOLayerListDlg::kColShapes, LVIR_BOUNDS, rc));
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(rc.CenterPoint().x, rc.CenterPoint().y));
+        ASSERT_EQ(list.GetFirstSelected(), 0);
+        CButton* pNew = static_cast<CButton*>(dlg.GetDlgItem(CFOLayerListDlg::kNewID));
+        pNew->SetFocus();
+        pNew->Click();
+        ASSERT_EQ(list.GetItemCount(), 3);
+        EXPECT_EQ(list.GetFirstSelected(), 2);
+        EXPECT_EQ(list.GetNextItem(2, LVNI_SELECTED), -1);
+        QCoreApplication::processEvents();
+        const QImage img = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int nRow : {0, 2}) {
+            ASSERT_TRUE(list.GetCellRect(nRow, CFOLayerListDlg::kColName, LVIR_BOUNDS, rc));
+            const COLORREF crBack = FOGetGlobalResources().GetSysColor(nRow == 2 ? COLOR_BTNFACE : COLOR_WINDOW);
+            EXPECT_EQ(img.pixel(rc.right - 3, rc.top + 2), qRgb(GetRValue(crBack), GetGValue(crBack), GetBValue(crBack)))
+                << "row " << nRow;
+        }
+        static_cast<CButton*>(dlg.GetDlgItem(CFOLayerListDlg::kDeleteID))->Click();
+        ASSERT_EQ(list.GetItemCount(), 2);
+        EXPECT_EQ(PdU8(list.GetItemText(0, 0)), "Back");
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    CFOLayerListDlg dlg(&page, &core);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(PdLayerNames(page), (std::vector<std::string>{"Back", "Notes"}));
+    EXPECT_EQ(page.GetShapeCount(), 3);
+    EXPECT_TRUE(reported.empty());
+}
+
 TEST_F(PdLayers, CancelLeavesThePageAsItWas)
 {
     Init({u"Back", u"Notes"});

@@ -1134,6 +1134,59 @@ TEST_F(CheckList, OutOfRangeCallsChangeNothing)
     EXPECT_EQ(m_list.GetCell(0, 1)->nCheck, 1);  // the next row's record moved up with it
 }
 
+// The pixels of the rectangle of an image that differ from the colour, and the right end of
+// the rightmost of them (0 when none).
+std::pair<int, int> ScInk(const QImage& img, const QRect& r, QRgb crBack)
+{
+    int n = 0, nRight = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (img.pixel(x, y) != crBack) {
+                ++n;
+                nRight = std::max(nRight, x + 1);
+            }
+    return {n, nRight};
+}
+
+// The cells write in the list's own font, a bold cell in a bold copy of it; the header
+// captions in the header's font.
+TEST_F(CheckList, CellsAndCaptionsWriteInTheirWindowsFont)
+{
+    m_list.SetCellText(1, 0, u"Background");
+    m_list.GetCell(1, 0)->bBold = 1;
+    auto* t = qobject_cast<QTreeWidget*>(m_list.GetWidget());
+    QHeaderView* hv = t->header();
+    const struct {
+        int nPixels;
+        bool bBoldHeader;
+    } fonts[] = {{10, false}, {20, false}, {10, true}};
+    std::vector<std::pair<int, int>> plain, bold, captions;
+    for (const auto& f : fonts) {
+        QFont font = t->font();
+        font.setPixelSize(f.nPixels);
+        font.setBold(false);
+        t->setFont(font);
+        font.setBold(f.bBoldHeader);
+        hv->setFont(font);
+        QCoreApplication::processEvents();
+        const QImage rows = Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int nRow : {0, 1}) {
+            CRect rc;
+            ASSERT_TRUE(m_list.GetCellRect(nRow, 0, LVIR_BOUNDS, rc));
+            (nRow ? bold : plain).push_back(ScInk(rows, QRect(rc.left, rc.top, rc.Width(), rc.Height()), ScSys(COLOR_WINDOW)));
+        }
+        const QImage header = hv->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        captions.push_back(ScInk(header, QRect(8, 3, 84, header.height() - 6), ScSys(COLOR_BTNFACE)));
+    }
+    for (size_t i = 0; i < std::size(fonts); ++i) {
+        EXPECT_GT(plain[i].first, 0) << i;
+        EXPECT_GT(bold[i].first, plain[i].first) << "a bold copy of the list's font, font " << i;
+    }
+    EXPECT_GT(plain[1].second, plain[0].second) << "the text widens with the list's font";
+    EXPECT_GT(captions[1].second, captions[0].second) << "the caption widens with the header's font";
+    EXPECT_GT(captions[2].first, captions[0].first) << "the caption takes the header's weight";
+}
+
 TEST_F(CheckList, CellsDrawTheMarkTheImageAndTheEmptyText)
 {
     // A ticked cell without text: a 19-pixel box centred in a 60 x 20 cell, the mark's runs.

@@ -1,6 +1,7 @@
 // The check list control and its flat header.
 #include "controls/fochecklistctrl.h"
 
+#include "controls.h"
 #include "dc.h"
 #include "dc/fobufferdc.h"
 #include "exception.h"
@@ -25,7 +26,6 @@ const UINT WM_FOPLISTCTRL_CHECKBOX_CLICKED = RegisterWindowMessage(u"WM_FOPLISTC
 
 namespace {
 
-constexpr DWORD kClShowSelAlways = 0x0008;  // LVS_SHOWSELALWAYS
 constexpr int kClRowImage = 2;              // the layer symbol in front of every name
 constexpr int kClHeaderTextMax = 160;
 
@@ -33,16 +33,27 @@ using ClRow = std::vector<FOCheckListCell>;
 
 QTreeWidget* ClTree(const CWnd* w) { return qobject_cast<QTreeWidget*>(w->GetWidget()); }
 
-// Draws into an off-screen bitmap of the rectangle's size, then onto the widget at it.
+// Draws into an off-screen bitmap of the rectangle's size, then onto the widget at it. The
+// bitmap's DC has the font of the window given, as the window's own DC would.
 template <class Fn>
-void ClPaintBuffered(QPainter& p, const QRect& r, Fn&& fn)
+void ClPaintBuffered(QPainter& p, const QRect& r, const QWidget* pFontOf, Fn&& fn)
 {
     CDC dc;
     CBitmap bmp;
     if (r.isEmpty() || !dc.CreateCompatibleDC(nullptr) || !bmp.CreateBitmap(r.width(), r.height(), 1, 32, nullptr))
         return;
     CBitmap* pOld = dc.SelectObject(&bmp);
+    CFont font;
+    CFont* pOldFont = nullptr;
+    if (pFontOf) {
+        LOGFONT lf{};
+        AfxGetWidgetLogFont(pFontOf, lf);
+        if (font.CreateFontIndirect(&lf))
+            pOldFont = dc.SelectObject(&font);
+    }
     fn(&dc, CRect(0, 0, r.width(), r.height()));
+    if (pOldFont)
+        dc.SelectObject(pOldFont);
     dc.SelectObject(pOld);
     if (const QImage* img = bmp.GetImage())
         p.drawImage(r.topLeft(), *img);
@@ -86,7 +97,7 @@ public:
             return false;
         auto* w = static_cast<QWidget*>(obj);
         QPainter p(w);
-        ClPaintBuffered(p, w->rect(), [this](CDC* pDC, const CRect& rc) { m_pHeader->Paint(pDC, rc); });
+        ClPaintBuffered(p, w->rect(), nullptr, [this](CDC* pDC, const CRect& rc) { m_pHeader->Paint(pDC, rc); });
         return true;
     }
 
@@ -221,9 +232,15 @@ void CFOPHeaderCtrl::Paint(CDC* pPaintDC, const CRect& rcClient)
         penHi.CreatePen(PS_SOLID, 1, m_crHighlight);
         penShadow.CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
         const int nSaved = pDC->SaveDC();
+        auto* hv = m_pHeader ? qobject_cast<QHeaderView*>(m_pHeader->parentWidget()) : nullptr;
+        // The captions are written in the header's font.
+        CFont font;
+        LOGFONT lf{};
+        AfxGetWidgetLogFont(hv, lf);
+        if (hv && font.CreateFontIndirect(&lf))
+            pDC->SelectObject(&font);
         pDC->SetBkColor(GetSysColor(COLOR_BTNFACE));
         pDC->SetTextColor(GetSysColor(COLOR_BTNTEXT));
-        auto* hv = m_pHeader ? qobject_cast<QHeaderView*>(m_pHeader->parentWidget()) : nullptr;
         const int nCount = GetItemCount();
         int nTotal = 0;
         for (int nPos = 0; nPos < nCount; ++nPos) {
@@ -301,7 +318,8 @@ public:
     Painter(CFOCheckListCtrl* pList, QObject* parent) : QStyledItemDelegate(parent), m_pList(pList) {}
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        ClPaintBuffered(*p, option.rect, [&](CDC* pDC, const CRect& rc) { m_pList->DrawCell(pDC, index.row(), index.column(), rc); });
+        ClPaintBuffered(*p, option.rect, m_pList->GetWidget(),
+                        [&](CDC* pDC, const CRect& rc) { m_pList->DrawCell(pDC, index.row(), index.column(), rc); });
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -326,7 +344,7 @@ public:
         }
         if (ev->type() == QEvent::Paint && m_pList->GetItemCount() == 0) {
             QPainter p(w);
-            ClPaintBuffered(p, w->rect(), [this](CDC* pDC, const CRect& rc) { m_pList->DrawEmptyText(pDC, rc); });
+            ClPaintBuffered(p, w->rect(), nullptr, [this](CDC* pDC, const CRect& rc) { m_pList->DrawEmptyText(pDC, rc); });
             return true;
         }
         return false;
@@ -629,7 +647,7 @@ void CFOCheckListCtrl::DrawCell(CDC* pDC, int nRow, int nCol, const CRect& rcCel
         if (t->hasFocus()) {
             crText = GetSysColor(COLOR_HIGHLIGHTTEXT);
             crBack = GetSysColor(COLOR_HIGHLIGHT);
-        } else if (GetStyle() & kClShowSelAlways) {
+        } else if (GetStyle() & LVS_SHOWSELALWAYS) {
             crText = GetSysColor(COLOR_WINDOWTEXT);
             crBack = GetSysColor(COLOR_BTNFACE);
         }

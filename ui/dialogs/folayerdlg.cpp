@@ -1,6 +1,7 @@
 // The Assign to Layer and Layer List dialogs.
 #include "dialogs/folayerdlg.h"
 
+#include "commctrl.h"
 #include "core/foviewcore.h"
 #include "dialog.h"
 #include "dialogs/forenamedlg.h"
@@ -39,7 +40,8 @@ void LdRegisterTemplates()
         list.rect = CRect(0, 0, 338, 213);
         list.dwStyle |= DS_MODALFRAME;
         list.items = {
-            {u"SysListView32", CFOLayerListDlg::kListID, u"", 0, LdUnits(7, 7, 250, 170), tab | WS_BORDER},
+            {u"SysListView32", CFOLayerListDlg::kListID, u"", 0, LdUnits(7, 7, 250, 170),
+             tab | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS},
             {u"BUTTON", CFOLayerListDlg::kNewID, u"&New Layer...", 0, LdUnits(264, 7, 67, 28), tab},
             {u"BUTTON", CFOLayerListDlg::kDeleteID, u"&Delete", 0, LdUnits(264, 39, 67, 28), tab},
             {u"BUTTON", CFOLayerListDlg::kRenameID, u"&Rename...", 0, LdUnits(264, 71, 67, 28), tab},
