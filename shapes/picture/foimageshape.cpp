@@ -1,5 +1,8 @@
 #include "picture/foimageshape.h"
 #include "afxjoints.h"
+#include "action/foactionres.h"
+#include "action/foactiontypes.h"
+#include "action/foshapeaction.h"
 
 #include "archive.h"
 #include "bitmap/fobitmap.h"
@@ -9,6 +12,7 @@
 #include "geometry/foarea.h"
 #include "gdiobj.h"
 #include "kit/fokitutil.h"
+#include "page/fodatamodel.h"
 #include "page/fofactory.h"
 #include "picture/foanimimage.h"
 #include "picture/fodrawimage.h"
@@ -18,6 +22,7 @@
 #include "geometry/foclamped.h"
 
 #include <cstdlib>
+#include <memory>
 
 IMPLEMENT_SERIAL(CFOImageShape, CFODrawPortsShape, VERSIONABLE_SCHEMA | 1)
 
@@ -71,6 +76,58 @@ BYTE ImageShapeAlpha(CFODrawShape* pShape)
     pShape->GetPropInt(nAlpha, P_ID_TRANSPARENTVALUE);
     return static_cast<BYTE>(nAlpha & 0xFF);
 }
+
+// The picture's see-through settings of the Image Properties dialog, as one undoable step.
+struct ImageLook {
+    BOOL bTransparent;
+    COLORREF crTransparent;
+    int nAlpha;
+    bool operator==(const ImageLook& o) const
+    {
+        return bTransparent == o.bTransparent && crTransparent == o.crTransparent && nAlpha == o.nAlpha;
+    }
+};
+
+ImageLook LookOf(CFOImageShape* pImage)
+{
+    return {pImage->IsTransparent(), pImage->GetTransparentColor(), ImageShapeAlpha(pImage)};
+}
+
+void ApplyLook(CFOImageShape* pImage, const ImageLook& look)
+{
+    pImage->SetTransparentColor(look.crTransparent);
+    pImage->SetTransparent(look.bTransparent);
+    pImage->SetPropInt(P_ID_TRANSPARENTVALUE, look.nAlpha & 0xFF);
+    pImage->Invalidate();
+}
+
+class ImageLookAction : public CFOShapeAction {
+public:
+    ImageLookAction(CFODataModel* pModel, CFOImageShape* pImage, const ImageLook& look)
+        : CFOShapeAction(pModel, pImage), m_look(look)
+    {
+    }
+    int GetActionType() const override { return FO_ACTION_SHAPE_COLOR; }
+    BOOL Execute() override
+    {
+        auto* pImage = static_cast<CFOImageShape*>(m_pShape);
+        m_pUndo = std::make_unique<ImageLookAction>(m_pModel, pImage, LookOf(pImage));
+        ApplyLook(pImage, m_look);
+        if (m_pModel)
+            m_pModel->SetModifiedFlag(TRUE);
+        return TRUE;
+    }
+    CFOBaseAction* MakeUndoAction() override { return m_pUndo.release(); }
+    CFOBaseAction* MakeRedoAction() override
+    {
+        return new ImageLookAction(m_pModel, static_cast<CFOImageShape*>(m_pShape), m_look);
+    }
+    void GetActionName(CString& strName) const override { strName = FOActionString(IDS_FOACTION_CHANGE_PROPERTIES); }
+
+private:
+    ImageLook m_look;
+    std::unique_ptr<ImageLookAction> m_pUndo;
+};
 
 }  // namespace
 
@@ -231,9 +288,18 @@ void CFOImageShape::OnEditProperties()
     data.bAlphaEnabled = pProxy && pProxy->IsGdiPlus();
     if (!pRunner->RunImageProperties(data))
         return;
-    SetTransparentColor(data.crTransparent);
-    SetTransparent(data.bTransparent);
-    SetPropInt(P_ID_TRANSPARENTVALUE, data.nAlpha & 0xFF);
+    const ImageLook look{data.bTransparent, data.crTransparent, data.nAlpha & 0xFF};
+    if (look == LookOf(this))
+        return;
+    // On a page the change is one undoable step that marks the page modified.
+    auto* pModel = dynamic_cast<CFODataModel*>(GetModel());
+    if (!pModel) {
+        ApplyLook(this, look);
+        return;
+    }
+    auto* pAction = new ImageLookAction(pModel, this, look);
+    if (!pModel->GetHistory().DoAction(pAction))
+        delete pAction;
 }
 
 void CFOImageShape::OnDrawFlat(CDC* pDC)

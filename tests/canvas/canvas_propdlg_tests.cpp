@@ -538,7 +538,8 @@ TEST_F(PropDialogs, FillOnAPictureOpensThePicturesOwnDialog)
 }
 
 // The program's dialogs installed: the fill command on a picture runs its Image Properties
-// dialog, whose OK makes the picture's colour see-through.
+// dialog, whose OK makes the picture's colour see-through as one undoable step that marks the
+// page modified.
 TEST_F(PropDialogs, PictureFillRunsTheImagePropertiesDialog)
 {
     FOImagePropertiesRunner* pOld = FOGetImagePropertiesRunner();
@@ -549,6 +550,8 @@ TEST_F(PropDialogs, PictureFillRunsTheImagePropertiesDialog)
     pImage->Create(CRect(10, 10, 60, 60), CString());
     page.AddShape(pImage);
     Select({pImage});
+    History().ClearActionHistory();
+    page.SetModifiedFlag(FALSE);
     for (const BOOL bOk : {FALSE, TRUE}) {
         SCOPED_TRACE(bOk);
         ui.RunDialog([&](CDialog& d) {
@@ -559,7 +562,18 @@ TEST_F(PropDialogs, PictureFillRunsTheImagePropertiesDialog)
         });
         core.OnFillProperties();
         EXPECT_EQ(pImage->IsTransparent(), bOk);
+        EXPECT_EQ(page.IsModified(), bOk);
+        EXPECT_EQ(Steps(), bOk ? 1 : 0);
     }
+    History().UndoAction();
+    EXPECT_FALSE(pImage->IsTransparent());
+    History().RedoAction();
+    EXPECT_TRUE(pImage->IsTransparent());
+    // OK with nothing changed records nothing.
+    ui.RunDialog([&](CDialog& d) { d.SendMessage(WM_COMMAND, IDOK, 0); });
+    core.OnFillProperties();
+    EXPECT_TRUE(pImage->IsTransparent());
+    EXPECT_EQ(Steps(), 1);
     EXPECT_TRUE(script.seen.empty());
     EXPECT_TRUE(unexpected.empty());
     FOSetImagePropertiesRunner(pOld);
