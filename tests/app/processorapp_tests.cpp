@@ -7,6 +7,7 @@
 #include "systemconfig.h"
 
 #include "../support/child_process.h"
+#include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
 #include "../support/u8text.h"
 
@@ -18,8 +19,12 @@
 #include "manager/extabmodelmanager.h"
 #include "page/extabmodel.h"
 #include "programfolders.h"
+#include "property/fodefstyle.h"
+#include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 #include "proxy/zelproxy.h"
+#include "shape/fodrawshape.h"
+#include "support/foglobals.h"
 #include "uiscript.h"
 #include "wnd_p.h"
 
@@ -283,6 +288,26 @@ TEST_F(ProcessorStartup, BatchStartShowsNoWindowAndLogsMessages)
     EXPECT_TRUE(AppLogCapture::Has("Batch message one"));
     // The application's name is back after the box.
     EXPECT_EQ(U8(app.m_strAppName), "Quorvantis");
+    Shutdown(app);
+}
+
+// Start-up turns the style defaults off: a new shape takes its built-in shadow defaults, not
+// those of the first default style, even when that style asks for others.
+TEST_F(ProcessorStartup, ShapesTakeTheirBuiltInDefaultsNotTheStyles)
+{
+    const ScopedRestore<BOOL> styleDefaults(FOGetGlobalResources().m_bUseStyleDefaults, TRUE);
+    CFOPShapeDefaultStyle style;
+    style.m_crShadowColor = RGB(1, 2, 3);
+    const ScopedRestore<CFOPShapeDefaultStyle> firstStyle(FOGetDefStyleData().m_style1, style);
+    CProcessorApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CFODrawShape shape;
+    int nBrushType = -1;
+    COLORREF crShadow = 0;
+    EXPECT_TRUE(shape.GetPropInt(nBrushType, P_ID_SHADOW_BRUSHTYPE));
+    EXPECT_EQ(nBrushType, 1);
+    EXPECT_TRUE(shape.GetPropColor(crShadow, P_ID_SHADOW_COLOR));
+    EXPECT_EQ(crShadow, FOGetGlobalResources().m_crBtnShadow);
     Shutdown(app);
 }
 

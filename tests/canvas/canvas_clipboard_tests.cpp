@@ -1054,13 +1054,21 @@ TEST_F(CanvasClipboard, PageForOutputLeavesPrintersAndThePageSettingsAlone)
     pForm->m_bWithGrid = FALSE;
 }
 
-// A shape that keeps the middle-button events it is given.
+// A shape that keeps the middle-button events it is given and their points.
 class MiddleShape : public CFODrawPortsShape {
 public:
-    void OnMButtonDown(UINT, const CPoint& pt) override { events.push_back("down"); (void)pt; }
-    void OnMButtonUp(UINT, const CPoint&) override { events.push_back("up"); }
-    void OnMButtonDblClk(UINT, const CPoint&) override { events.push_back("dbl"); }
+    void OnMButtonDown(UINT, const CPoint& pt) override { Heard("down", pt); }
+    void OnMButtonUp(UINT, const CPoint& pt) override { Heard("up", pt); }
+    void OnMButtonDblClk(UINT, const CPoint& pt) override { Heard("dbl", pt); }
     std::vector<std::string> events;
+    std::vector<CPoint> points;
+
+private:
+    void Heard(const char* what, const CPoint& pt)
+    {
+        events.push_back(what);
+        points.push_back(pt);
+    }
 };
 
 TEST_F(CanvasClipboard, MiddleButtonReachesTheShapeOnlyInRunMode)
@@ -1125,6 +1133,8 @@ protected:
         pShape->CreateFromPoints(points);
         pShape->UpdateBounds();
         page.AddShape(pShape);
+        // Scrolled, so that the device point of a message is not its logical one.
+        core.SetScrollPosition(30, 20);
         at = CPoint(150, 150);
         core.LPtoDPPoint(&at);
     }
@@ -1176,6 +1186,7 @@ TEST_F(CanvasMiddle, PressReleaseAndDoubleClickState)
     page.SetFirstObserver(&core);
 
     pShape->events.clear();
+    pShape->points.clear();
     core.m_bMiddleButtonFlag = core.m_bMiddleButtonPan = TRUE;
     core.rects.clear();
     EXPECT_TRUE(core.OnMButtonDown(0, at));
@@ -1187,8 +1198,12 @@ TEST_F(CanvasMiddle, PressReleaseAndDoubleClickState)
     EXPECT_FALSE(core.m_bMiddleButtonFlag);
     EXPECT_FALSE(core.m_bMiddleButtonPan);
     EXPECT_FALSE(core.rects.empty());
+    // The shape gets the point in logical units.
+    ASSERT_NE(at, CPoint(150, 150));
+    EXPECT_EQ(pShape->points, std::vector<CPoint>(2, CPoint(150, 150)));
 
     pShape->events.clear();
+    pShape->points.clear();
     core.SetMouseOverShape(nullptr);
     CPoint off(500, 500);
     core.LPtoDPPoint(&off);
@@ -1196,6 +1211,7 @@ TEST_F(CanvasMiddle, PressReleaseAndDoubleClickState)
     EXPECT_TRUE(pShape->events.empty());
     EXPECT_TRUE(core.OnMButtonDblClk(0, at));
     EXPECT_EQ(pShape->events, std::vector<std::string>{"dbl"});
+    EXPECT_EQ(pShape->points, std::vector<CPoint>{CPoint(150, 150)});
     EXPECT_EQ(core.m_pMouseOverShape, nullptr);
 }
 

@@ -5,6 +5,8 @@
 #include "property/foregistry.h"
 #include "property/fostdprops.h"
 
+#include "../support/scoped_restore.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -240,6 +242,48 @@ TEST_F(ShapeProps, StyleLineDefaultsDependOnOpenOrClosed)
         EXPECT_EQ(cr, c.colour);
     }
     style = saved;
+}
+
+// With the style defaults off, as the programs run, the first style of the table gives no
+// default: a changed style leaves every default it could give as it was.
+TEST_F(ShapeProps, WithoutStyleDefaultsTheStyleGivesNothing)
+{
+    const int ids[] = {P_ID_FONT_FACENAME, P_ID_FONT_VERTICAL, P_ID_FONT_POINTSIZE, P_ID_FONT_HEIGHT,
+                       P_ID_FONT_WEIGHT,   P_ID_FONT_ITALIC,   P_ID_LINE_WIDTH,     P_ID_LINE_COLOR,
+                       P_ID_NULL_PEN,      P_ID_BK_COLOR,      P_ID_BURSHTYPE,      P_ID_PATTERNCOLOR,
+                       P_ID_SHADOW,        P_ID_SHADOW_BRUSHTYPE, P_ID_SHADOW_COLOR};
+    CFODrawShape closed;
+    OpenShape open;
+    std::vector<FOPPropertyValue> before;
+    for (CFODrawShape* pShape : {static_cast<CFODrawShape*>(&closed), static_cast<CFODrawShape*>(&open)})
+        for (const int nId : ids) {
+            FOPPropertyValue value;
+            EXPECT_TRUE(pShape->GetDefaultPropValue(value, nId)) << nId;
+            before.push_back(value);
+        }
+    CFOPShapeDefaultStyle changed;
+    changed.m_strFaceName = u"Courier New";
+    changed.m_bVertical = TRUE;
+    changed.m_nPointSize = 30;
+    changed.m_nWeight = 700;
+    changed.m_bItalic = TRUE;
+    changed.m_nClosedLineWidth = 0;
+    changed.m_crClosedLineColor = RGB(1, 1, 1);
+    changed.m_crFillColor = RGB(2, 2, 2);
+    changed.m_nBrushType = 3;
+    changed.m_crPatternColor = RGB(3, 3, 3);
+    changed.m_bShadow = TRUE;
+    changed.m_crShadowColor = RGB(4, 4, 4);
+    changed.m_crOpenLineColor = RGB(5, 5, 5);
+    changed.m_nOpenLineWidth = 0;
+    const ScopedRestore<CFOPShapeDefaultStyle> style(FOGetDefStyleData().m_style1, changed);
+    std::size_t i = 0;
+    for (CFODrawShape* pShape : {static_cast<CFODrawShape*>(&closed), static_cast<CFODrawShape*>(&open)})
+        for (const int nId : ids) {
+            FOPPropertyValue value;
+            EXPECT_TRUE(pShape->GetDefaultPropValue(value, nId)) << nId;
+            EXPECT_TRUE(value.IsEqual(before[i++])) << (pShape == &open ? "open shape, id " : "closed shape, id ") << nId;
+        }
 }
 
 TEST_F(ShapeProps, SettingTheDefaultOnAFreshShapeAddsNothing)
