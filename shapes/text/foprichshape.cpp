@@ -31,7 +31,6 @@ const RichEditShapeRegistrar kRegisterRichEditShape;
 
 constexpr int kTwipsPerInch = 1440;
 constexpr int kMaxFieldName = 255;
-constexpr int kMaxLineChars = 1024;
 
 // The one device every rich text is laid out on: 1440 dots per inch, so layout units are twips.
 QPaintDevice* RichLayoutDevice()
@@ -220,28 +219,53 @@ void CFOPRichEditShape::CleanUpLines(QTextDocument& doc)
     GetPropBool(bTrim, kTrimLeadingSpacesId);
     if (!bDropBlank && !bTrim)
         return;
+    // A paragraph holds one line, or several split by soft line breaks; each is looked at whole,
+    // however long. After a change the paragraph is looked at again from its start.
     QTextBlock block = doc.begin();
     while (block.isValid()) {
-        const QString text = block.text().left(kMaxLineChars);
-        const bool bLast = !block.next().isValid();
-        if (IsBlankLine(text)) {
-            if (bDropBlank && !bLast) {
-                QTextCursor c(block);
-                c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+        const QString text = block.text();
+        const int nBlock = block.position();
+        const bool bLastBlock = !block.next().isValid();
+        bool bChanged = false;
+        for (int nStart = 0;;) {
+            const int nBreak = int(text.indexOf(QChar::LineSeparator, nStart));
+            const bool bLastInBlock = nBreak < 0;
+            const int nEnd = bLastInBlock ? int(text.size()) : nBreak;
+            const QString line = text.mid(nStart, nEnd - nStart);
+            QTextCursor c(&doc);
+            if (IsBlankLine(line)) {
+                if (bDropBlank && !(bLastInBlock && bLastBlock)) {
+                    if (!bLastInBlock) {
+                        // The line with the soft break after it.
+                        c.setPosition(nBlock + nStart);
+                        c.setPosition(nBlock + nEnd + 1, QTextCursor::KeepAnchor);
+                    } else if (nStart > 0) {
+                        // The paragraph's last line with the soft break before it.
+                        c.setPosition(nBlock + nStart - 1);
+                        c.setPosition(nBlock + nEnd, QTextCursor::KeepAnchor);
+                    } else {
+                        c.setPosition(nBlock);
+                        c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+                    }
+                    c.removeSelectedText();
+                    bChanged = true;
+                    break;
+                }
+            } else if (bTrim && line.startsWith(u' ')) {
+                int n = 0;
+                while (n < line.size() && line[n] == u' ')
+                    ++n;
+                c.setPosition(nBlock + nStart);
+                c.setPosition(nBlock + nStart + n, QTextCursor::KeepAnchor);
                 c.removeSelectedText();
-                block = doc.findBlock(c.position());
-                continue;
+                bChanged = true;
+                break;
             }
-        } else if (bTrim && text.startsWith(u' ')) {
-            int n = 0;
-            while (n < text.size() && text[n] == u' ')
-                ++n;
-            QTextCursor c(block);
-            c.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, n);
-            c.removeSelectedText();
-            continue;
+            if (bLastInBlock)
+                break;
+            nStart = nEnd + 1;
         }
-        block = block.next();
+        block = bChanged ? doc.findBlock(nBlock) : block.next();
     }
 }
 

@@ -113,25 +113,39 @@ TEST_F(RichTextTest, BlankLinesAndLeadingSpacesAreCleanedAfterMerging)
 {
     page.m_values[CString(u"Empty")] = CString();
     page.m_values[CString(u"Word")] = CString(u"   Word");
+    page.m_values[CString(u"Long")] = CString((std::u16string(1030, u' ') + u"x").c_str());
     struct Case {
+        const char16_t* pszValue;
         BOOL bDrop, bTrim;
         const char16_t* pszExpected;
     };
     // Lines: "A", "" (merged), "   Word", "" (the last, merged).
+    const char16_t* const pszParagraphs = u"{\\rtf1 A\\par [Empty]\\par [Word]\\par [Empty]}";
+    // Soft line breaks end lines too: "Ann", "", "   Word", "" in one paragraph, then "B".
+    const char16_t* const pszSoft = u"{\\rtf1 Ann\\line [Empty]\\line [Word]\\line [Empty]\\par B}";
+    // A line longer than any line buffer, its content far behind the spaces.
+    const char16_t* const pszLong = u"{\\rtf1 A\\par [Long]\\par B}";
+    const std::u16string strLong = u"A\n" + std::u16string(1030, u' ') + u"x\nB";
     const Case cases[] = {
-        {FALSE, FALSE, u"A\n\n   Word\n"},
-        {TRUE, FALSE, u"A\n   Word\n"},
-        {FALSE, TRUE, u"A\n\nWord\n"},
-        {TRUE, TRUE, u"A\nWord\n"},
+        {pszParagraphs, FALSE, FALSE, u"A\n\n   Word\n"},
+        {pszParagraphs, TRUE, FALSE, u"A\n   Word\n"},
+        {pszParagraphs, FALSE, TRUE, u"A\n\nWord\n"},
+        {pszParagraphs, TRUE, TRUE, u"A\nWord\n"},
+        {pszSoft, TRUE, FALSE, u"Ann\n   Word\nB"},
+        {pszSoft, FALSE, TRUE, u"Ann\n\nWord\n\nB"},
+        {pszSoft, TRUE, TRUE, u"Ann\nWord\nB"},
+        {u"{\\rtf1 A\\line [Empty]}", TRUE, FALSE, u"A\n"},
+        {pszLong, TRUE, FALSE, strLong.c_str()},
+        {pszLong, FALSE, TRUE, u"A\nx\nB"},
     };
     for (const Case& c : cases) {
-        auto pShape = NewRich(CString(u"{\\rtf1 A\\par [Empty]\\par [Word]\\par [Empty]}"));
+        auto pShape = NewRich(CString(c.pszValue));
         pShape->SetModel(&page);
         pShape->SetPropBool(CFOPRichEditShape::kDropBlankLinesId, c.bDrop);
         pShape->SetPropBool(CFOPRichEditShape::kTrimLeadingSpacesId, c.bTrim);
         ASSERT_TRUE(pShape->PrepareRenderDocument());
         EXPECT_EQ(PlainOf(*pShape->GetRenderDocument()), QString::fromUtf16(c.pszExpected))
-            << c.bDrop << " " << c.bTrim;
+            << FOToQString(CString(c.pszValue)).toStdString() << " " << c.bDrop << " " << c.bTrim;
     }
 }
 
