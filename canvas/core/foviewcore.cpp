@@ -3,6 +3,7 @@
 #include "foviewcore.h"
 
 #include "action/foactionmacro.h"
+#include "action/foactionres.h"
 #include "dc.h"
 #include "dc/fobufferdc.h"
 #include "feedback/fofeedback.h"
@@ -136,7 +137,8 @@ void CopyPathPolygon(CFODrawShape* pShape, FOPSimpleCompositePolygon& polygon)
 }  // namespace
 
 CFOViewCore::CFOViewCore()
-    : m_fracTrack(1, 1), m_strUndoMenuText(u"&Undo"), m_strRedoMenuText(u"&Redo"),
+    : m_fracTrack(1, 1), m_strUndoMenuText(FOActionString(IDS_FOACTION_MENU_UNDO)),
+      m_strRedoMenuText(FOActionString(IDS_FOACTION_MENU_REDO)),
       m_pZoomHistory(std::make_unique<FOZoomHistory>(this))
 {
     m_bSavedFrameHandles = FOGetGlobalResources().m_bWithFrameHandles;

@@ -4,13 +4,19 @@
 
 #include "core/fozoomhistory.h"
 
+#include "object.h"
 #include "page/focomplist.h"
 #include "property/foproperties.h"
+#include "property/fopropids.h"
+#include "shape/focompositeshape.h"
 #include "shape/fodrawshape.h"
 #include "shape/foshapehandle.h"
 #include "support/foglobals.h"
+#include "wnd.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -208,6 +214,46 @@ TEST(CanvasCoreState, ShapeKindsGoByRuntimeClassAndCombineThroughTheSingleTests)
     LineCore lines;
     EXPECT_TRUE(lines.HasEditablePoints(&shape));
     EXPECT_TRUE(lines.HasEditablePointsOrBezier(&shape));
+
+    // The shape families by class: each answers its own tests and no neighbouring one.
+    const struct {
+        const char* pszClass;
+        Test test;
+        BOOL bExpected;
+    } cases[] = {
+        {"CFODimLineShape", &CFOViewCore::IsDimensionShape, TRUE},
+        {"CFOPHorzDimLineShape", &CFOViewCore::IsDimensionShape, TRUE},
+        {"CFOPRadiusDimLineShape", &CFOViewCore::IsDimensionShape, TRUE},
+        {"CFOPArcShape", &CFOViewCore::IsDimensionShape, TRUE},
+        {"CFOPNewAnchorLineShape", &CFOViewCore::IsDimensionShape, TRUE},
+        {"CFOLineShape", &CFOViewCore::IsDimensionShape, FALSE},
+        {"CFOCaptionShape", &CFOViewCore::IsCalloutShape, TRUE},
+        {"CFOPCloudCalloutShape", &CFOViewCore::IsCalloutShape, TRUE},
+        {"CFOPArcShape2", &CFOViewCore::IsArcShape, FALSE},
+        {"CFOPArcShape2", &CFOViewCore::IsArcLikeShape, TRUE},
+        {"CFOPArcShape", &CFOViewCore::IsArcLikeShape, TRUE},
+        {"CFOPolygonShape", &CFOViewCore::IsPolygonShape, TRUE},
+        {"CFOPExtLineShape", &CFOViewCore::IsLineShape, TRUE},
+        {"CFOPExtBezierLineShape", &CFOViewCore::IsLineShape, TRUE},
+        {"CFOBezierLineShape", &CFOViewCore::IsLineShape, FALSE},
+        {"CFOBezierLineShape", &CFOViewCore::IsBezierLineShape, TRUE},
+        {"CFOPExtBezierLineShape", &CFOViewCore::IsBezierLineShape, FALSE},
+        {"CFOPExtCloseBezierShape", &CFOViewCore::IsBezierLineShape, FALSE},
+        {"CFOPExtCloseBezierShape", &CFOViewCore::IsCloseBezierShape, TRUE},
+        {"CFOFreeLineShape", &CFOViewCore::IsFreeLineShape, TRUE},
+        {"CFOPathShape", &CFOViewCore::IsPathShape, TRUE},
+        {"CFOLinkShape", &CFOViewCore::HasEditablePoints, TRUE},
+        {"CFOPRectCalloutShape", &CFOViewCore::HasEditablePoints, TRUE},
+        {"CFOPolygonShape", &CFOViewCore::HasEditablePoints, FALSE},
+        {"CFOBezierLineShape", &CFOViewCore::HasEditablePoints, FALSE},
+        {"CFOBezierLineShape", &CFOViewCore::HasEditablePointsOrBezier, TRUE},
+        {"CFOPathShape", &CFOViewCore::HasEditablePointsOrBezier, FALSE},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CObject> pShape(CRuntimeClass::CreateObject(c.pszClass));
+        ASSERT_NE(pShape, nullptr) << c.pszClass;
+        EXPECT_EQ((core.*c.test)(pShape.get()), c.bExpected) << c.pszClass;
+    }
 }
 
 TEST(CanvasCoreState, MultiPointLinkToolsByShapeType)
@@ -315,6 +361,60 @@ TEST(CanvasCoreState, SelectionQueriesAndHandleHiding)
     EXPECT_TRUE(core.m_bHandlesShown);
 }
 
+// A shape of four corner points.
+CFODrawShape* MakeBox(const CRect& rc)
+{
+    auto* pShape = new CFODrawShape;
+    const POINT corners[4] = {{rc.left, rc.top}, {rc.right, rc.top}, {rc.right, rc.bottom}, {rc.left, rc.bottom}};
+    const int nCount = 4;
+    pShape->SetPoints(corners, &nCount);
+    pShape->UpdateBounds();
+    return pShape;
+}
+
+TEST(CanvasCoreState, ResizeAndPropertySourcesOfTheSelection)
+{
+    auto page = MakePage(500, 400);
+    BareCore core;
+    LayOut(core, page.get(), 400, 300);
+    CFODrawShape* pFree = MakeBox(CRect(10, 10, 60, 60));
+    CFODrawShape* pLocked = MakeBox(CRect(100, 100, 150, 160));
+    pLocked->SetPropBool(P_ID_LOCK, TRUE);
+    CFODrawShape* pFixed = MakeBox(CRect(200, 20, 250, 300));
+    pFixed->SetPropBool(P_ID_RESIZEPROTECT, TRUE);
+    CFODrawShape* pOther = MakeBox(CRect(30, 40, 90, 80));
+    for (CFODrawShape* pShape : {pFree, pLocked, pFixed, pOther})
+        pShape->AddRef();
+    const struct {
+        std::vector<CFODrawShape*> selected;
+        CRect expected;
+    } cases[] = {
+        {{pFree, pLocked, pFixed}, CRect(10, 10, 60, 60)},
+        {{pLocked, pFree, pOther}, CRect(10, 10, 90, 80)},
+        {{pLocked, pFixed}, CRect(0, 0, 0, 0)},
+        {{}, CRect(0, 0, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        core.m_listSelected.RemoveAll();
+        for (CFODrawShape* pShape : c.selected)
+            core.m_listSelected.AddTail(pShape);
+        CRect rc(1, 2, 3, 4);
+        core.GetResizableSelectionRect(&rc);
+        EXPECT_EQ(rc, c.expected) << c.selected.size() << " shapes";
+    }
+    core.m_listSelected.RemoveAll();
+    for (CFODrawShape* pShape : {pFree, pLocked, pFixed, pOther})
+        pShape->Release();
+
+    // A selected group gives the property dialogs its first child.
+    auto* pGroup = new CFOCompositeShape;
+    CFODrawShape* pChild = MakeBox(CRect(10, 10, 20, 20));
+    pGroup->AddChild(pChild);
+    core.m_listSelected.AddTail(pGroup);
+    EXPECT_EQ(core.GetPropertySourceShape(), pChild);
+    core.m_listSelected.RemoveAll();
+}
+
 TEST(CanvasCoreState, RotationHandlePointTurnsAboutACentre)
 {
     BareCore core;
@@ -400,6 +500,45 @@ TEST(CanvasCoreState, AttachingAnotherPageLeavesTheFirstPagesShapesBehind)
     CImageDC dc(400, 300);
     core.OnDraw(&dc);
     core.OnMouseMove(0, CPoint(20, 20));
+}
+
+}  // namespace
+
+namespace {
+
+// A host window that counts the cancel-mode messages it receives.
+class CancelCountingWnd : public CWnd {
+public:
+    CancelCountingWnd() { CreateEx(0, nullptr, u"host", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0); }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CANCELMODE)
+            ++cancels;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    int cancels = 0;
+};
+
+// Becoming the active view cancels a mode of the host once; every activation lets the next
+// design-mode move repaint once no more, a deactivation leaves that as it is.
+TEST(CanvasCoreState, ActivationCancelsTheHostsModeOnce)
+{
+    CancelCountingWnd host;
+    BareCore core;
+    core.SetCanvasWnd(&host);
+    const struct {
+        BOOL bActivate;
+        int nCancels;
+        BOOL bFirstMoveRefresh;
+    } steps[] = {{FALSE, 0, TRUE}, {TRUE, 1, FALSE}, {TRUE, 1, FALSE}, {FALSE, 1, TRUE}, {TRUE, 2, FALSE}};
+    for (const auto& s : steps) {
+        core.m_bRulerUnitChanged = TRUE;
+        core.OnActivateView(s.bActivate, nullptr, nullptr);
+        EXPECT_EQ(core.m_bActive, s.bActivate);
+        EXPECT_EQ(host.cancels, s.nCancels);
+        EXPECT_EQ(core.m_bRulerUnitChanged, s.bFirstMoveRefresh);
+    }
+    core.SetCanvasWnd(nullptr);
 }
 
 }  // namespace

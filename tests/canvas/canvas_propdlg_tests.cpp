@@ -646,6 +646,28 @@ TEST_F(PropDialogs, UndoAndRedoMenuTexts)
     EXPECT_FALSE(undo.m_bEnabled);
 }
 
+// A language's string table names the Undo and Redo items of a canvas made after it was loaded.
+TEST_F(PropDialogs, UndoAndRedoMenuTextsComeFromTheStringTable)
+{
+    auto text = [](UINT nID) { return FOActionString(nID); };
+    auto set = [](UINT nID) { return [nID](const CString& s) { AfxSetStringResource(nID, s); }; };
+    ScopedRestore<CString> undoText([&] { return text(IDS_FOACTION_MENU_UNDO); }, set(IDS_FOACTION_MENU_UNDO),
+                                    CString(u"&R\u00fcckg\u00e4ngig"));
+    ScopedRestore<CString> redoText([&] { return text(IDS_FOACTION_MENU_REDO); }, set(IDS_FOACTION_MENU_REDO),
+                                    CString(u"&Wiederholen"));
+    RecordingCore canvas;
+    LayOut(canvas, &page, 800, 600);
+    CFOCompList shapes;
+    shapes.AddTail(Add("a", CRect(0, 0, 10, 10)));
+    shapes.AddTail(Add("b", CRect(20, 0, 30, 10)));
+    canvas.GroupShapes(&shapes);
+    PdtCmdUI undo(57643), redo(57644);
+    canvas.OnUpdateEditUndo(&undo);
+    EXPECT_EQ(undo.m_strText, CString(u"&R\u00fcckg\u00e4ngig Group Shapes\tCtrl+Z"));
+    canvas.OnUpdateEditRedo(&redo);
+    EXPECT_EQ(redo.m_strText, CString(u"&Wiederholen  \tCtrl+Y"));
+}
+
 TEST_F(PropDialogs, EraseAllKeepsDeleteProtectedShapesAsOneUndoStep)
 {
     TaggedShape* a = Add("a", CRect(0, 0, 10, 10));
