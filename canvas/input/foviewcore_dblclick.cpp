@@ -303,7 +303,8 @@ BOOL CFOViewCore::OnLButtonDblClk(UINT nFlags, CPoint point)
             InvalidateShapeRect(rc);
             return TRUE;
         }
-        if (CFODrawShape* pChild = pSub->ChildAtPoint(point))
+        // Children lie in page units, as the button does.
+        if (CFODrawShape* pChild = pSub->ChildAtPoint(p))
             pHit = pChild;
     }
     if (CFODrawShape* pParent = pHit->GetParentShape())

@@ -617,6 +617,55 @@ TEST_F(CanvasInput, EveryGestureFindsTheButtonOfASubGraphWhereItWasDrawn)
     core.SetZoomPercent(100, 100);
 }
 
+// A shape that counts the starts of its text editor.
+class EditCountShape : public TaggedShape {
+public:
+    using TaggedShape::TaggedShape;
+    BOOL StartTextEdit(FOCanvasHooks*, int, int) override
+    {
+        ++starts;
+        return TRUE;
+    }
+    int starts = 0;
+};
+
+// A double-click inside an expanded sub-graph edits the child under it, with the page away
+// from the window's corner and at every zoom.
+TEST_F(CanvasInput, DoubleClickInASubGraphEditsTheChildUnderIt)
+{
+    struct Case {
+        int nZoom;
+        CPoint at;  // logical
+        bool bChild;
+    };
+    const Case cases[] = {
+        {100, {200, 200}, true},
+        {200, {200, 200}, true},
+        {100, {400, 300}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nZoom << " " << c.at.x);
+        core.EndInplaceEdit();
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        while (page.GetShapeCount() > 0)
+            page.RemoveShape(page.GetShapeAt(0));
+        auto* pSub = new CFOPSubGraphShape;
+        pSub->Create(CRect(100, 100, 500, 400), CString());
+        auto* pChild = new EditCountShape("in", CRect(150, 150, 250, 250));
+        pSub->AddChild(pChild);
+        page.AddShape(pSub);
+        core.SetZoomPercent(c.nZoom, c.nZoom);
+        core.m_pPressSelectedShape = nullptr;
+        EXPECT_TRUE(core.OnLButtonDblClk(0, Device(c.at)));
+        EXPECT_EQ(pChild->starts, c.bChild ? 1 : 0);
+        EXPECT_EQ(core.m_pEditTextShape, c.bChild ? static_cast<CFODrawShape*>(pChild) : pSub);
+        // The next release goes out to the sub-graph.
+        EXPECT_EQ(core.m_pPressSelectedShape, c.bChild ? pSub : nullptr);
+    }
+    core.EndInplaceEdit();
+    core.SetZoomPercent(100, 100);
+}
+
 TEST_F(CanvasInput, DoubleClickEndsTheClickTools)
 {
     struct Case {
