@@ -78,7 +78,13 @@ BOOL CFOViewCore::StartTextEditOf(CFODrawShape* pShape, const CPoint& p)
     m_pEditTextShape = pShape;
     pShape->AddRef();
     HideSelectionHandles();
-    return pShape->StartTextEdit(this, p.x, p.y);
+    const BOOL bStarted = pShape->StartTextEdit(this, p.x, p.y);
+    // No editor opened (a disabled shape): nothing is left in edit to refuse the next start.
+    if (m_pEditTextShape == pShape && !pShape->GetInplaceEditor()) {
+        m_pEditTextShape = nullptr;
+        pShape->Release();
+    }
+    return bStarted;
 }
 
 BOOL CFOViewCore::InsertPointOnSegment(CFODrawShape* pShape, const CPoint& p, BOOL bAnyLine)
@@ -303,7 +309,8 @@ BOOL CFOViewCore::OnLButtonDblClk(UINT nFlags, CPoint point)
             InvalidateShapeRect(rc);
             return TRUE;
         }
-        if (CFODrawShape* pChild = pSub->ChildAtPoint(point))
+        // Children lie in page units, as the button does.
+        if (CFODrawShape* pChild = pSub->ChildAtPoint(p))
             pHit = pChild;
     }
     if (CFODrawShape* pParent = pHit->GetParentShape())

@@ -226,6 +226,22 @@ TEST_F(ContextIcons, IconsRunTheirCommands)
     core.OnLButtonUp(0, CPoint(0, 0));
     EXPECT_EQ(g_nIctLineDialogs, 1);
     EXPECT_EQ(core.m_nTrackMode, 0);
+    // A release on the menu icon pops the shape's menu where the release was.
+    TaggedShape* b = Add("b", CRect(100, 100, 200, 160));
+    FOSetStateStringValue(b, u"x@y");
+    SelectOnly(b);
+    core.ShowStateMenu(CPoint(150, 150));
+    const CPoint ptMenu = core.lastPoint;
+    core.lastPoint = CPoint(-1, -1);
+    CPoint ptRelease(150, 150);
+    core.LPtoDPPoint(&ptRelease);
+    core.m_nTrackMode = FO_TRACK_ICON_HANDLE;
+    core.m_nPressedIconHandleId = 800;
+    core.OnLButtonUp(0, ptRelease);
+    EXPECT_EQ(core.menusShown, 2);
+    EXPECT_EQ(core.lastPoint, ptMenu);
+    EXPECT_EQ(g_nIctLineDialogs, 1);
+    EXPECT_EQ(core.m_nTrackMode, 0);
 }
 
 TEST_F(ContextIcons, MenuCommandsApplyAChoiceOrRunAsContextCommands)

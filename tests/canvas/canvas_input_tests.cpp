@@ -1142,6 +1142,63 @@ TEST_F(CanvasInplaceEnd, ChangedCaptionIsOneUndoableChange)
     EXPECT_EQ(a->GetCaptionText(), CString(u"old"));
 }
 
+// A double-click that opens no editor (the shape is disabled) leaves nothing in edit: once
+// enabled, the next double-click opens its editor.
+TEST_F(CanvasInplaceEnd, ADoubleClickThatOpensNoEditorLeavesTheShapeFreeToEdit)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 200, 200));
+    a->SetCaption(u"text");
+    Select({a});
+    struct Case {
+        BOOL bDisabled;
+        bool bEditor;
+    };
+    for (const Case& c : {Case{TRUE, false}, Case{FALSE, true}}) {
+        SCOPED_TRACE(c.bDisabled);
+        a->SetPropBool(P_ID_DISABLED, c.bDisabled);
+        EXPECT_TRUE(core.OnLButtonDblClk(0, Device(CPoint(150, 150))));
+        EXPECT_EQ(a->GetInplaceEditor() != nullptr, c.bEditor);
+        EXPECT_EQ(core.m_pEditTextShape, c.bEditor ? a : nullptr);
+    }
+}
+
+// A double-click inside an expanded sub-graph edits the child under it, with the page away
+// from the window's corner and at every zoom.
+TEST_F(CanvasInplaceEnd, DoubleClickInASubGraphEditsTheChildUnderIt)
+{
+    struct Case {
+        int nZoom;
+        CPoint at;  // logical
+        bool bChild;
+    };
+    const Case cases[] = {
+        {100, {200, 200}, true},
+        {200, {200, 200}, true},
+        {100, {400, 300}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nZoom << " " << c.at.x);
+        core.EndInplaceEdit();
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        while (page.GetShapeCount() > 0)
+            page.RemoveShape(page.GetShapeAt(0));
+        auto* pSub = new CFOPSubGraphShape;
+        pSub->Create(CRect(100, 100, 500, 400), CString());
+        auto* pChild = new TaggedShape("in", CRect(150, 150, 250, 250));
+        pSub->AddChild(pChild);
+        page.AddShape(pSub);
+        core.SetZoomPercent(c.nZoom, c.nZoom);
+        core.m_pPressSelectedShape = nullptr;
+        EXPECT_TRUE(core.OnLButtonDblClk(0, Device(c.at)));
+        EXPECT_EQ(pChild->GetInplaceEditor() != nullptr, c.bChild);
+        EXPECT_EQ(core.m_pEditTextShape == pChild, c.bChild);
+        // The next release goes out to the sub-graph.
+        EXPECT_EQ(core.m_pPressSelectedShape, c.bChild ? pSub : nullptr);
+    }
+    core.EndInplaceEdit();
+    core.SetZoomPercent(100, 100);
+}
+
 // A list on the page: a double-clicked row edited in place takes the typed text, the other rows
 // and the shape's own value keep theirs; the header's arrows scroll by a row.
 TEST_F(CanvasInplaceEnd, ARowOfAListEditedInPlaceTakesTheText)
