@@ -144,6 +144,79 @@ TEST_F(ShapeDraw, PenAndBrushFromTheProperties)
     EXPECT_EQ(pShape->GetPenObject()->GetDesc().m_nPenStyle, static_cast<int>(PS_NULL));
 }
 
+// The body's DC: fills above type 41 draw their background opaque; the fill's background and
+// pattern colours and, with a font, the pattern colour as the text colour.
+TEST_F(ShapeDraw, BodyDCTakesTheFillsColoursAndBackgroundMode)
+{
+    struct Case {
+        const char* name;
+        int nBrushType;
+        BOOL bWithBrush;
+        BOOL bWithFont;
+        int nMode;
+    } cases[] = {
+        {"solid", 1, TRUE, FALSE, TRANSPARENT},   {"last hatch", 41, TRUE, FALSE, TRANSPARENT},
+        {"first pattern", 42, TRUE, FALSE, OPAQUE}, {"pattern with font", 50, TRUE, TRUE, OPAQUE},
+        {"font only", 42, FALSE, TRUE, TRANSPARENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pShape = NewMarkedShape(CString());
+        pShape->SetBrushType(c.nBrushType);
+        pShape->SetPropColor(P_ID_BK_COLOR, RGB(1, 2, 3));
+        pShape->SetPatternColor(RGB(4, 5, 6));
+        pShape->SetWithBrush(c.bWithBrush);
+        pShape->SetWithFont(c.bWithFont);
+        CImageDC dc(10, 10);
+        // The DC starts in the other mode and colours.
+        dc.SetBkMode(c.nMode == OPAQUE ? TRANSPARENT : OPAQUE);
+        dc.SetBkColor(RGB(9, 9, 9));
+        dc.SetTextColor(RGB(9, 9, 9));
+        pShape->PrepareDrawDC(&dc);
+        EXPECT_EQ(dc.GetBkMode(), c.nMode);
+        EXPECT_EQ(dc.GetBkColor(), c.bWithBrush ? RGB(1, 2, 3) : RGB(9, 9, 9));
+        EXPECT_EQ(dc.GetTextColor(), RGB(4, 5, 6));
+        pShape->RestoreDrawDC(&dc);
+        EXPECT_EQ(dc.GetTextColor(), RGB(9, 9, 9));
+    }
+}
+
+// The shadow's pen is null, in the pattern colour when a shadow fill type other than solid is
+// set, else in the shadow colour (the button-shadow colour when none is set).
+TEST_F(ShapeDraw, ShadowPenColourFollowsTheShadowFill)
+{
+    struct ButtonShadow {
+        ButtonShadow() : crOld(FOGetGlobalResources().m_crBtnShadow) { FOGetGlobalResources().m_crBtnShadow = RGB(7, 7, 7); }
+        ~ButtonShadow() { FOGetGlobalResources().m_crBtnShadow = crOld; }
+        COLORREF crOld;
+    } shadow;
+    struct Case {
+        const char* name;
+        const int* pnType;
+        BOOL bShadowColour;
+        COLORREF crPen;
+    };
+    const int nSolid = 1, nHatch = 2, nNone = 0;
+    const Case cases[] = {
+        {"no type, no colour", nullptr, FALSE, RGB(7, 7, 7)}, {"no type", nullptr, TRUE, RGB(200, 0, 0)},
+        {"solid", &nSolid, TRUE, RGB(200, 0, 0)},             {"hatch", &nHatch, TRUE, RGB(0, 0, 200)},
+        {"hollow", &nNone, TRUE, RGB(0, 0, 200)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pShape = NewMarkedShape(CString());
+        if (c.pnType)
+            pShape->SetPropInt(P_ID_SHADOW_BRUSHTYPE, *c.pnType);
+        if (c.bShadowColour)
+            pShape->SetPropColor(P_ID_SHADOW_COLOR, RGB(200, 0, 0));
+        pShape->SetPropColor(P_ID_SHADOW_PATTERN_COLOR, RGB(0, 0, 200));
+        LOGPEN lp{};
+        ASSERT_TRUE(pShape->GetShadowPen(nullptr)->GetLogPen(&lp));
+        EXPECT_EQ(lp.lopnStyle, static_cast<UINT>(PS_NULL));
+        EXPECT_EQ(lp.lopnColor, c.crPen);
+    }
+}
+
 TEST_F(ShapeDraw, BoundsFollowTheOutlineAndTellThePage)
 {
     FakePage page;
