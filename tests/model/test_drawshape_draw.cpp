@@ -217,6 +217,52 @@ TEST_F(ShapeDraw, ShadowPenColourFollowsTheShadowFill)
     }
 }
 
+// Label text is drawn in the font colour, or in the button-shadow colour while the shape is
+// disabled; the DC's text colour and background mode come back.
+TEST_F(ShapeDraw, LabelTextColourShowsTheDisabledState)
+{
+    struct ButtonShadow {
+        ButtonShadow() : crOld(FOGetGlobalResources().m_crBtnShadow) { FOGetGlobalResources().m_crBtnShadow = RGB(0, 200, 0); }
+        ~ButtonShadow() { FOGetGlobalResources().m_crBtnShadow = crOld; }
+        COLORREF crOld;
+    } shadow;
+    for (BOOL bDisabled : {FALSE, TRUE}) {
+        SCOPED_TRACE(bDisabled);
+        auto pShape = NewMarkedShape(CString());
+        pShape->SetPropColor(P_ID_FONT_COLOR, RGB(200, 0, 0));
+        pShape->SetPropBool(P_ID_DISABLED, bDisabled);
+        CImageDC dc(120, 60);
+        dc.FillSolidRect(0, 0, 120, 60, RGB(255, 255, 255));
+        CFont font;
+        font.CreatePointFont(240, u"Arial", &dc);
+        CFont* pOld = dc.SelectObject(&font);
+        dc.SetTextColor(RGB(1, 1, 1));
+        dc.SetBkMode(OPAQUE);
+        dc.SetBkColor(RGB(0, 0, 255));
+        CRect rc(0, 0, 120, 60);
+        pShape->DrawLabelText(&dc, CString(u"MW"), &rc, DT_LEFT | DT_TOP | DT_SINGLELINE);
+        dc.SelectObject(pOld);
+        EXPECT_EQ(dc.GetTextColor(), RGB(1, 1, 1));
+        EXPECT_EQ(dc.GetBkMode(), OPAQUE);
+        // The darkest ink is in the expected colour; the background stays white (transparent).
+        int nInk = 0, nRed = 0, nGreen = 0, nBlue = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const COLORREF cr = dc.GetPixel(x, y);
+                if (cr == RGB(255, 255, 255))
+                    continue;
+                ++nInk;
+                nRed += GetRValue(cr) > GetGValue(cr) + 50;
+                nGreen += GetGValue(cr) > GetRValue(cr) + 50;
+                nBlue += GetBValue(cr) > GetRValue(cr) + 50 && GetBValue(cr) > GetGValue(cr) + 50;
+            }
+        ASSERT_GT(nInk, 0);
+        EXPECT_EQ(nRed > 0, !bDisabled);
+        EXPECT_EQ(nGreen > 0, bDisabled != FALSE);
+        EXPECT_EQ(nBlue, 0);
+    }
+}
+
 TEST_F(ShapeDraw, BoundsFollowTheOutlineAndTellThePage)
 {
     FakePage page;
