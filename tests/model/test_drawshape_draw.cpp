@@ -2,12 +2,15 @@
 #include "dc.h"
 #include "drawshape_fakes.h"
 #include "property/fogdiobjects.h"
+#include "property/fopropvalue.h"
 #include "property/fostdprops.h"
 #include "proxy/visualproxy.h"
+#include "shape/fopagehooks.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -344,6 +347,54 @@ TEST_F(ShapeDraw, RotationHandleFollowsTheTransformAndTurnsAboutTheCentre)
             EXPECT_TRUE(pShape->GetRotatedHandlePoint(turned, 0, c.centre.x, c.centre.y));
             EXPECT_EQ(turned, c.handle);
         }
+    }
+}
+
+// The hover cursor by type: the stock arrow, four cursors of the program, or, for another
+// type, the one the shape had. It becomes the current cursor at once on a canvas unless it is
+// already; the cursor object keeps the type.
+namespace HoverCursor {
+std::vector<HANDLE> g_set;
+HANDLE g_current = nullptr;
+HANDLE Load(UINT nId, BOOL bStock) { return reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(nId * 2 + (bStock ? 1 : 0))); }
+HANDLE Current() { return g_current; }
+void Set(HANDLE h) { g_set.push_back(h); }
+}  // namespace HoverCursor
+
+TEST_F(ShapeDraw, HoverCursorByType)
+{
+    FOShapeUIHooks& hooks = FOGetShapeUIHooks();
+    hooks.pfnLoadCursor = &HoverCursor::Load;
+    hooks.pfnGetCursor = &HoverCursor::Current;
+    hooks.pfnSetCursor = &HoverCursor::Set;
+    struct Case {
+        int nType;
+        UINT nId;
+        BOOL bStock;
+    } cases[] = {{0, 32512, TRUE}, {1, 28356, FALSE}, {2, 28251, FALSE}, {3, 28354, FALSE}, {4, 28303, FALSE}};
+    FakeCanvas canvas;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nType);
+        auto pShape = NewMarkedShape(CString());
+        ASSERT_TRUE(pShape->AddPropertyTake(new CFOCursorProperties));
+        pShape->SetView(&canvas);
+        HoverCursor::g_set.clear();
+        HoverCursor::g_current = nullptr;
+        pShape->SetCursorType(c.nType);
+        const HANDLE h = HoverCursor::Load(c.nId, c.bStock);
+        EXPECT_EQ(pShape->GetHoverCursor(), h);
+        EXPECT_EQ(HoverCursor::g_set, std::vector<HANDLE>{h});
+        FOPPropertyValue value;
+        ASSERT_TRUE(pShape->GetCursorProperties()->GetPropValue(value, P_ID_CURSOR_TYPE));
+        EXPECT_EQ(value.m_nValue, c.nType);
+        // Another type leaves the cursor; the one in use is not set again.
+        HoverCursor::g_set.clear();
+        HoverCursor::g_current = h;
+        pShape->SetCursorType(5);
+        EXPECT_EQ(pShape->GetHoverCursor(), h);
+        pShape->SetCursorType(c.nType);
+        EXPECT_TRUE(HoverCursor::g_set.empty());
+        pShape->SetView(nullptr);
     }
 }
 
