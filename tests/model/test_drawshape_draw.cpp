@@ -2,12 +2,15 @@
 #include "dc.h"
 #include "drawshape_fakes.h"
 #include "property/fogdiobjects.h"
+#include "property/fopropvalue.h"
 #include "property/fostdprops.h"
 #include "proxy/visualproxy.h"
+#include "shape/fopagehooks.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -144,6 +147,125 @@ TEST_F(ShapeDraw, PenAndBrushFromTheProperties)
     EXPECT_EQ(pShape->GetPenObject()->GetDesc().m_nPenStyle, static_cast<int>(PS_NULL));
 }
 
+// The body's DC: fills above type 41 draw their background opaque; the fill's background and
+// pattern colours and, with a font, the pattern colour as the text colour.
+TEST_F(ShapeDraw, BodyDCTakesTheFillsColoursAndBackgroundMode)
+{
+    struct Case {
+        const char* name;
+        int nBrushType;
+        BOOL bWithBrush;
+        BOOL bWithFont;
+        int nMode;
+    } cases[] = {
+        {"solid", 1, TRUE, FALSE, TRANSPARENT},   {"last hatch", 41, TRUE, FALSE, TRANSPARENT},
+        {"first pattern", 42, TRUE, FALSE, OPAQUE}, {"pattern with font", 50, TRUE, TRUE, OPAQUE},
+        {"font only", 42, FALSE, TRUE, TRANSPARENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pShape = NewMarkedShape(CString());
+        pShape->SetBrushType(c.nBrushType);
+        pShape->SetPropColor(P_ID_BK_COLOR, RGB(1, 2, 3));
+        pShape->SetPatternColor(RGB(4, 5, 6));
+        pShape->SetWithBrush(c.bWithBrush);
+        pShape->SetWithFont(c.bWithFont);
+        CImageDC dc(10, 10);
+        // The DC starts in the other mode and colours.
+        dc.SetBkMode(c.nMode == OPAQUE ? TRANSPARENT : OPAQUE);
+        dc.SetBkColor(RGB(9, 9, 9));
+        dc.SetTextColor(RGB(9, 9, 9));
+        pShape->PrepareDrawDC(&dc);
+        EXPECT_EQ(dc.GetBkMode(), c.nMode);
+        EXPECT_EQ(dc.GetBkColor(), c.bWithBrush ? RGB(1, 2, 3) : RGB(9, 9, 9));
+        EXPECT_EQ(dc.GetTextColor(), RGB(4, 5, 6));
+        pShape->RestoreDrawDC(&dc);
+        EXPECT_EQ(dc.GetTextColor(), RGB(9, 9, 9));
+    }
+}
+
+// The shadow's pen is null, in the pattern colour when a shadow fill type other than solid is
+// set, else in the shadow colour (the button-shadow colour when none is set).
+TEST_F(ShapeDraw, ShadowPenColourFollowsTheShadowFill)
+{
+    struct ButtonShadow {
+        ButtonShadow() : crOld(FOGetGlobalResources().m_crBtnShadow) { FOGetGlobalResources().m_crBtnShadow = RGB(7, 7, 7); }
+        ~ButtonShadow() { FOGetGlobalResources().m_crBtnShadow = crOld; }
+        COLORREF crOld;
+    } shadow;
+    struct Case {
+        const char* name;
+        const int* pnType;
+        BOOL bShadowColour;
+        COLORREF crPen;
+    };
+    const int nSolid = 1, nHatch = 2, nNone = 0;
+    const Case cases[] = {
+        {"no type, no colour", nullptr, FALSE, RGB(7, 7, 7)}, {"no type", nullptr, TRUE, RGB(200, 0, 0)},
+        {"solid", &nSolid, TRUE, RGB(200, 0, 0)},             {"hatch", &nHatch, TRUE, RGB(0, 0, 200)},
+        {"hollow", &nNone, TRUE, RGB(0, 0, 200)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pShape = NewMarkedShape(CString());
+        if (c.pnType)
+            pShape->SetPropInt(P_ID_SHADOW_BRUSHTYPE, *c.pnType);
+        if (c.bShadowColour)
+            pShape->SetPropColor(P_ID_SHADOW_COLOR, RGB(200, 0, 0));
+        pShape->SetPropColor(P_ID_SHADOW_PATTERN_COLOR, RGB(0, 0, 200));
+        LOGPEN lp{};
+        ASSERT_TRUE(pShape->GetShadowPen(nullptr)->GetLogPen(&lp));
+        EXPECT_EQ(lp.lopnStyle, static_cast<UINT>(PS_NULL));
+        EXPECT_EQ(lp.lopnColor, c.crPen);
+    }
+}
+
+// Label text is drawn in the font colour, or in the button-shadow colour while the shape is
+// disabled; the DC's text colour and background mode come back.
+TEST_F(ShapeDraw, LabelTextColourShowsTheDisabledState)
+{
+    struct ButtonShadow {
+        ButtonShadow() : crOld(FOGetGlobalResources().m_crBtnShadow) { FOGetGlobalResources().m_crBtnShadow = RGB(0, 200, 0); }
+        ~ButtonShadow() { FOGetGlobalResources().m_crBtnShadow = crOld; }
+        COLORREF crOld;
+    } shadow;
+    for (BOOL bDisabled : {FALSE, TRUE}) {
+        SCOPED_TRACE(bDisabled);
+        auto pShape = NewMarkedShape(CString());
+        pShape->SetPropColor(P_ID_FONT_COLOR, RGB(200, 0, 0));
+        pShape->SetPropBool(P_ID_DISABLED, bDisabled);
+        CImageDC dc(120, 60);
+        dc.FillSolidRect(0, 0, 120, 60, RGB(255, 255, 255));
+        CFont font;
+        font.CreatePointFont(240, u"Arial", &dc);
+        CFont* pOld = dc.SelectObject(&font);
+        dc.SetTextColor(RGB(1, 1, 1));
+        dc.SetBkMode(OPAQUE);
+        dc.SetBkColor(RGB(0, 0, 255));
+        CRect rc(0, 0, 120, 60);
+        pShape->DrawLabelText(&dc, CString(u"MW"), &rc, DT_LEFT | DT_TOP | DT_SINGLELINE);
+        dc.SelectObject(pOld);
+        EXPECT_EQ(dc.GetTextColor(), RGB(1, 1, 1));
+        EXPECT_EQ(dc.GetBkMode(), OPAQUE);
+        // The darkest ink is in the expected colour; the background stays white (transparent).
+        int nInk = 0, nRed = 0, nGreen = 0, nBlue = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const COLORREF cr = dc.GetPixel(x, y);
+                if (cr == RGB(255, 255, 255))
+                    continue;
+                ++nInk;
+                nRed += GetRValue(cr) > GetGValue(cr) + 50;
+                nGreen += GetGValue(cr) > GetRValue(cr) + 50;
+                nBlue += GetBValue(cr) > GetRValue(cr) + 50 && GetBValue(cr) > GetGValue(cr) + 50;
+            }
+        ASSERT_GT(nInk, 0);
+        EXPECT_EQ(nRed > 0, !bDisabled);
+        EXPECT_EQ(nGreen > 0, bDisabled != FALSE);
+        EXPECT_EQ(nBlue, 0);
+    }
+}
+
 TEST_F(ShapeDraw, BoundsFollowTheOutlineAndTellThePage)
 {
     FakePage page;
@@ -225,6 +347,54 @@ TEST_F(ShapeDraw, RotationHandleFollowsTheTransformAndTurnsAboutTheCentre)
             EXPECT_TRUE(pShape->GetRotatedHandlePoint(turned, 0, c.centre.x, c.centre.y));
             EXPECT_EQ(turned, c.handle);
         }
+    }
+}
+
+// The hover cursor by type: the stock arrow, four cursors of the program, or, for another
+// type, the one the shape had. It becomes the current cursor at once on a canvas unless it is
+// already; the cursor object keeps the type.
+namespace HoverCursor {
+std::vector<HANDLE> g_set;
+HANDLE g_current = nullptr;
+HANDLE Load(UINT nId, BOOL bStock) { return reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(nId * 2 + (bStock ? 1 : 0))); }
+HANDLE Current() { return g_current; }
+void Set(HANDLE h) { g_set.push_back(h); }
+}  // namespace HoverCursor
+
+TEST_F(ShapeDraw, HoverCursorByType)
+{
+    FOShapeUIHooks& hooks = FOGetShapeUIHooks();
+    hooks.pfnLoadCursor = &HoverCursor::Load;
+    hooks.pfnGetCursor = &HoverCursor::Current;
+    hooks.pfnSetCursor = &HoverCursor::Set;
+    struct Case {
+        int nType;
+        UINT nId;
+        BOOL bStock;
+    } cases[] = {{0, 32512, TRUE}, {1, 28356, FALSE}, {2, 28251, FALSE}, {3, 28354, FALSE}, {4, 28303, FALSE}};
+    FakeCanvas canvas;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nType);
+        auto pShape = NewMarkedShape(CString());
+        ASSERT_TRUE(pShape->AddPropertyTake(new CFOCursorProperties));
+        pShape->SetView(&canvas);
+        HoverCursor::g_set.clear();
+        HoverCursor::g_current = nullptr;
+        pShape->SetCursorType(c.nType);
+        const HANDLE h = HoverCursor::Load(c.nId, c.bStock);
+        EXPECT_EQ(pShape->GetHoverCursor(), h);
+        EXPECT_EQ(HoverCursor::g_set, std::vector<HANDLE>{h});
+        FOPPropertyValue value;
+        ASSERT_TRUE(pShape->GetCursorProperties()->GetPropValue(value, P_ID_CURSOR_TYPE));
+        EXPECT_EQ(value.m_nValue, c.nType);
+        // Another type leaves the cursor; the one in use is not set again.
+        HoverCursor::g_set.clear();
+        HoverCursor::g_current = h;
+        pShape->SetCursorType(5);
+        EXPECT_EQ(pShape->GetHoverCursor(), h);
+        pShape->SetCursorType(c.nType);
+        EXPECT_TRUE(HoverCursor::g_set.empty());
+        pShape->SetView(nullptr);
     }
 }
 

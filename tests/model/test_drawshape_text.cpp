@@ -151,6 +151,38 @@ TEST_F(BreakLines, MeasureTextOfTheLines)
     EXPECT_EQ(nFirst, szWide.cy);
 }
 
+// Empty text measures one average character wide and one line with its leading high.
+TEST_F(BreakLines, MeasureTextOfNothing)
+{
+    CSize size;
+    int nLineHeight = 0;
+    m_pShape->MeasureText(size, m_pDC.get(), CString(), Tall(), nLineHeight);
+    TEXTMETRIC tm{};
+    m_pDC->GetTextMetrics(&tm);
+    EXPECT_EQ(size, CSize(tm.tmAveCharWidth, tm.tmHeight + tm.tmExternalLeading));
+    EXPECT_EQ(nLineHeight, tm.tmHeight);
+}
+
+// The side margins are half an average character each, four times that with a bullet; the
+// leading is split over top and bottom.
+TEST_F(BreakLines, CharacterMarginsGrowWithABullet)
+{
+    TEXTMETRIC tm{};
+    m_pDC->GetTextMetrics(&tm);
+    ASSERT_GT(tm.tmAveCharWidth, 1);
+    for (int nBullet : {0, 1, 3}) {
+        SCOPED_TRACE(nBullet);
+        m_pShape->SetPropInt(P_ID_BULLET_TYPE, nBullet);
+        CRect rc;
+        m_pShape->GetCharSize(rc, m_pDC.get());
+        const int nWidth = tm.tmAveCharWidth * (nBullet > 0 ? 4 : 1);
+        EXPECT_EQ(rc.left, nWidth / 2);
+        EXPECT_EQ(rc.right, nWidth - nWidth / 2);
+        EXPECT_EQ(rc.top, tm.tmExternalLeading / 2);
+        EXPECT_EQ(rc.bottom, tm.tmExternalLeading - tm.tmExternalLeading / 2);
+    }
+}
+
 TEST_F(BreakLines, FontWithoutHeightPropertyIsNineUnitsHigh)
 {
     CFODrawShape shape;

@@ -123,6 +123,39 @@ TEST(PortsPin, LogicMarksOnTheBody)
     EXPECT_EQ(str, CString(u"Clock"));
 }
 
+// Drawn, flat or not: the body line through the middle along the pin, then its mark; with the
+// line hidden, neither.
+TEST(PortsPin, TheBodyLineAndTheMarkOnlyWhenTheLineIsShown)
+{
+    struct Case {
+        BOOL bHorz;
+        BOOL bLine;
+        std::vector<CString> calls;
+    };
+    const Case cases[] = {
+        {TRUE, TRUE, {u"MoveTo(0,5)", u"LineTo(40,5)", u"Ellipse(28,-1,40,11)", u"Polygon(4)"}},
+        {FALSE, TRUE, {u"MoveTo(20,0)", u"LineTo(20,10)", u"Ellipse(14,0,26,12)", u"Polygon(4)"}},
+        {TRUE, FALSE, {}},
+        {FALSE, FALSE, {}},
+    };
+    for (const Case& c : cases)
+        for (BOOL bFlat : {FALSE, TRUE}) {
+            SCOPED_TRACE(testing::Message() << c.bHorz << c.bLine << bFlat);
+            CFOPinShape pin;
+            pin.SetPropBool(P_ID_PIN_HORZ, c.bHorz);
+            pin.SetPropBool(P_ID_LINE_SHOW, c.bLine);
+            pin.Create(CRect(0, 0, 40, 10));
+            pin.ApplyStyleIndex(CFOPinShape::kMarkDotClock, CString(u"Dot-Clock"));
+            CRecordingDC dc(100, 100);
+            dc.ClearCalls();
+            if (bFlat)
+                pin.OnDrawFlat(&dc);
+            else
+                pin.OnDraw3d(&dc);
+            EXPECT_EQ(dc.GetCalls(), c.calls);
+        }
+}
+
 // The label box lies at the anchor, the caption box is centred on the extended anchor; a caption
 // wider than the pin stays on one line.
 TEST(PortsPin, LabelBoxAtTheAnchorAndCaptionBoxAroundTheExtendedAnchor)
