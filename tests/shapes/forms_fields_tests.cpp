@@ -6,6 +6,7 @@
 #include "forms/foformedits.h"
 #include "forms/foyueobj.h"
 #include "forms_support.h"
+#include "shape/foinplacebutton.h"
 #include "geometry/fomatrix.h"
 #include "imagelist.h"
 #include "page/fofactory.h"
@@ -489,6 +490,50 @@ TEST(FormButtonEdit, MenuOffersTheLinesAndTheChoiceReachesOnlyTheEditor)
     EXPECT_FALSE(shape->OnMenuCommand(31051, &owner));
     EXPECT_EQ(g_log.strText, CString(u"y"));
     shape->EndInplaceEdit();
+}
+
+// A press of the editor's ".." button reaches the canvas's form-state hook once, as -1; the
+// drop-menu field also opens its menu first.
+TEST(FormButtonEdit, EditorButtonPressReachesTheFormStateHook)
+{
+    struct StateCanvas : RecordingCanvas {
+        std::vector<int> states;
+        void OnFormStateChanged(CFODrawShape*, const int* pnState) override { states.push_back(*pnState); }
+    };
+    struct Case {
+        const char* pszWhat;
+        std::function<CFOEditBoxShape*()> make;
+        bool bMenu;
+    };
+    const Case cases[] = {
+        {"button field", [] { return new CFOEditWithButtonShape; }, false},
+        {"drop-menu field", [] { return new CFODropMenuEditShape; }, true},
+    };
+    for (const Case& c : cases) {
+        FakeEditors editors("CFOButtonInplaceEdit");
+        StateCanvas canvas;
+        CWnd owner;
+        canvas.pWnd = &owner;
+        Ptr<CFOEditBoxShape> shape(c.make());
+        shape->AddRef();
+        shape->Create(CRect(10, 10, 210, 40), CString());
+        shape->SetView(&canvas);
+        ASSERT_TRUE(shape->BeginInplaceEdit(&canvas, 20, 20)) << c.pszWhat;
+        CUiScript script([](const CString& strStep) { ADD_FAILURE() << strStep.ToUtf8(); });
+        bool bShown = false;
+        if (c.bMenu)
+            script.ChooseMenu([&](QMenu&) -> UINT {
+                bShown = true;
+                return 0;
+            });
+        CFOInplaceTextButton button(shape->GetInplaceControl());
+        button.SetRect(CRect(189, 0, 210, 30));
+        button.OnLButtonDown(0, CPoint(200, 15));
+        button.OnLButtonUp(0, CPoint(200, 15));
+        EXPECT_EQ(canvas.states, std::vector<int>{-1}) << c.pszWhat;
+        EXPECT_EQ(bShown, c.bMenu) << c.pszWhat;
+        shape->EndInplaceEdit();
+    }
 }
 
 TEST(FormButtonEdit, ButtonsGrowTheBoxAndAreNotPrinted)
