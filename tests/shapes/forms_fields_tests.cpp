@@ -459,6 +459,8 @@ TEST(FormButtonEdit, MenuOffersTheLinesAndTheChoiceReachesOnlyTheEditor)
     ASSERT_TRUE(shape->BeginInplaceEdit(&canvas, 20, 20));
     EXPECT_EQ(g_log.strClass, "CFOButtonInplaceEdit");
     EXPECT_EQ(g_log.nId, FO_ID_BUTTON_EDITOR);
+    // Unlike the plain edit box's editor, Return is not taken into the text.
+    EXPECT_EQ(g_log.dwStyle & FO_ES_WANTRETURN, 0u);
 
     CUiScript script([](const CString& strStep) { ADD_FAILURE() << strStep.ToUtf8(); });
     QStringList shown;
@@ -557,6 +559,17 @@ TEST(FormButtonEdit, ButtonsGrowTheBoxAndAreNotPrinted)
     ASSERT_EQ(printed->texts.size(), 1u);
     EXPECT_EQ(printed->texts[0].rc.right, 48);
     EXPECT_NE(PixelAt(dc, 52, 14), FOGetGlobalResources().GetSysColor(COLOR_BTNFACE));
+    // Printed in 3-D, the sunken frame stands only when the field prints with its border.
+    for (const BOOL bBorder : {TRUE, FALSE}) {
+        auto shape = Make<CFODropMenuEditShape>(CRect(10, 10, 110, 40));
+        shape->SetPropBool(P_ID_FLAT, FALSE);
+        shape->SetPropBool(P_ID_EXT_PRINTWITHBORDER, bBorder);
+        CImageDC page(130, 60);
+        page.m_bPrinting = TRUE;
+        shape->OnDraw(&page);
+        EXPECT_EQ(PixelAt(page, 10, 20) == COLORREF(0x808080), bool(bBorder)) << bBorder;
+        EXPECT_EQ(PixelAt(page, 11, 20) == COLORREF(0), bool(bBorder)) << bBorder;
+    }
 }
 
 TEST(FormButtonEdit, DisabledTextTakesTheShadowColour)
