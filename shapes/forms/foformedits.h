@@ -95,6 +95,8 @@ public:
     void OnDrawFlat(CDC* pDC) override;
     // Back colour, the sunken double frame, then the content.
     void OnDraw3d(CDC* pDC) override;
+    // The press of the editor's button only goes to the canvas's form-state hook (-1).
+    void OnDropDown() override;
     BOOL CreateInplaceControl(FOCanvasHooks* pView, DWORD dwStyle) override;
     const CRect& GetButtonRect() const { return m_rcButton; }
 

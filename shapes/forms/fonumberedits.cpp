@@ -325,6 +325,8 @@ void CFOEditWithButtonShape::OnDraw3d(CDC* pDC)
     DrawButtonEdit(pDC, FALSE);
 }
 
+void CFOEditWithButtonShape::OnDropDown() { ReportButtonPress(this); }
+
 BOOL CFOEditWithButtonShape::CreateInplaceControl(FOCanvasHooks* pView, DWORD dwStyle)
 {
     if (m_pControl)

@@ -6,6 +6,7 @@
 #include "forms/foformedits.h"
 #include "forms/foyueobj.h"
 #include "forms_support.h"
+#include "shape/foinplacebutton.h"
 #include "geometry/fomatrix.h"
 #include "imagelist.h"
 #include "page/fofactory.h"
@@ -458,6 +459,8 @@ TEST(FormButtonEdit, MenuOffersTheLinesAndTheChoiceReachesOnlyTheEditor)
     ASSERT_TRUE(shape->BeginInplaceEdit(&canvas, 20, 20));
     EXPECT_EQ(g_log.strClass, "CFOButtonInplaceEdit");
     EXPECT_EQ(g_log.nId, FO_ID_BUTTON_EDITOR);
+    // Unlike the plain edit box's editor, Return is not taken into the text.
+    EXPECT_EQ(g_log.dwStyle & FO_ES_WANTRETURN, 0u);
 
     CUiScript script([](const CString& strStep) { ADD_FAILURE() << strStep.ToUtf8(); });
     QStringList shown;
@@ -491,6 +494,50 @@ TEST(FormButtonEdit, MenuOffersTheLinesAndTheChoiceReachesOnlyTheEditor)
     shape->EndInplaceEdit();
 }
 
+// A press of the editor's ".." button reaches the canvas's form-state hook once, as -1; the
+// drop-menu field also opens its menu first.
+TEST(FormButtonEdit, EditorButtonPressReachesTheFormStateHook)
+{
+    struct StateCanvas : RecordingCanvas {
+        std::vector<int> states;
+        void OnFormStateChanged(CFODrawShape*, const int* pnState) override { states.push_back(*pnState); }
+    };
+    struct Case {
+        const char* pszWhat;
+        std::function<CFOEditBoxShape*()> make;
+        bool bMenu;
+    };
+    const Case cases[] = {
+        {"button field", [] { return new CFOEditWithButtonShape; }, false},
+        {"drop-menu field", [] { return new CFODropMenuEditShape; }, true},
+    };
+    for (const Case& c : cases) {
+        FakeEditors editors("CFOButtonInplaceEdit");
+        StateCanvas canvas;
+        CWnd owner;
+        canvas.pWnd = &owner;
+        Ptr<CFOEditBoxShape> shape(c.make());
+        shape->AddRef();
+        shape->Create(CRect(10, 10, 210, 40), CString());
+        shape->SetView(&canvas);
+        ASSERT_TRUE(shape->BeginInplaceEdit(&canvas, 20, 20)) << c.pszWhat;
+        CUiScript script([](const CString& strStep) { ADD_FAILURE() << strStep.ToUtf8(); });
+        bool bShown = false;
+        if (c.bMenu)
+            script.ChooseMenu([&](QMenu&) -> UINT {
+                bShown = true;
+                return 0;
+            });
+        CFOInplaceTextButton button(shape->GetInplaceControl());
+        button.SetRect(CRect(189, 0, 210, 30));
+        button.OnLButtonDown(0, CPoint(200, 15));
+        button.OnLButtonUp(0, CPoint(200, 15));
+        EXPECT_EQ(canvas.states, std::vector<int>{-1}) << c.pszWhat;
+        EXPECT_EQ(bShown, c.bMenu) << c.pszWhat;
+        shape->EndInplaceEdit();
+    }
+}
+
 TEST(FormButtonEdit, ButtonsGrowTheBoxAndAreNotPrinted)
 {
     for (const BOOL bFlat : {TRUE, FALSE}) {
@@ -512,6 +559,17 @@ TEST(FormButtonEdit, ButtonsGrowTheBoxAndAreNotPrinted)
     ASSERT_EQ(printed->texts.size(), 1u);
     EXPECT_EQ(printed->texts[0].rc.right, 48);
     EXPECT_NE(PixelAt(dc, 52, 14), FOGetGlobalResources().GetSysColor(COLOR_BTNFACE));
+    // Printed in 3-D, the sunken frame stands only when the field prints with its border.
+    for (const BOOL bBorder : {TRUE, FALSE}) {
+        auto shape = Make<CFODropMenuEditShape>(CRect(10, 10, 110, 40));
+        shape->SetPropBool(P_ID_FLAT, FALSE);
+        shape->SetPropBool(P_ID_EXT_PRINTWITHBORDER, bBorder);
+        CImageDC page(130, 60);
+        page.m_bPrinting = TRUE;
+        shape->OnDraw(&page);
+        EXPECT_EQ(PixelAt(page, 10, 20) == COLORREF(0x808080), bool(bBorder)) << bBorder;
+        EXPECT_EQ(PixelAt(page, 11, 20) == COLORREF(0), bool(bBorder)) << bBorder;
+    }
 }
 
 TEST(FormButtonEdit, DisabledTextTakesTheShadowColour)

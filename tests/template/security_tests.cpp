@@ -169,6 +169,38 @@ TEST_F(SecurityColorTest, RecordAndCopy)
     EXPECT_THROW(Load(cut, [&](CArchive& ar) { bad.Serialize(ar); }), CArchiveException);
 }
 
+// The record as a template holds it: every field in its place, the key texts cut to 255 and
+// the entries of the last drawing dropped.
+TEST_F(SecurityColorTest, RecordFieldsInTheirOrder)
+{
+    const auto bytes = Store([](CArchive& ar) {
+        ar << LONG(1) << LONG(1) << LONG(2) << 0.25f << LONG(0xFF000011) << CString(u"a") << 0.5f << LONG(0xFF000022)
+           << CString(u'k', 300) << LONG(1) << LONG(0) << CString(u"[Code]");
+    });
+    CPXSecurityColor c;
+    c.m_nMode = 1;
+    c.PrepareForShape(&m_shape);
+    ASSERT_GT(c.m_prepared.GetCount(), 0);
+    Load(bytes, [&](CArchive& ar) { c.Serialize(ar); });
+    EXPECT_EQ(c.m_nMode, 1);
+    EXPECT_EQ(c.m_nRandomOrder, 1);
+    EXPECT_EQ(c.m_nKeyMode, 0);
+    EXPECT_EQ(c.m_strKeyTemplate.ToUtf8(), "[Code]");
+    ASSERT_EQ(c.m_entries.GetCount(), 2);
+    EXPECT_FLOAT_EQ(GetColorEntry(c.m_entries, 0)->m_fPosition, 0.25f);
+    EXPECT_EQ(GetColorEntry(c.m_entries, 0)->m_dwColor, 0xFF000011u);
+    EXPECT_EQ(GetColorEntry(c.m_entries, 0)->GetText().ToUtf8(), "a");
+    EXPECT_EQ(GetColorEntry(c.m_entries, 1)->GetText(), CString(u'k', 255));
+    EXPECT_EQ(c.m_prepared.GetCount(), 0);
+    // Written back, the record is the same but for the cut key text.
+    const auto back = Store([&](CArchive& ar) { c.Serialize(ar); });
+    const auto want = Store([](CArchive& ar) {
+        ar << LONG(1) << LONG(1) << LONG(2) << 0.25f << LONG(0xFF000011) << CString(u"a") << 0.5f << LONG(0xFF000022)
+           << CString(u'k', 255) << LONG(1) << LONG(0) << CString(u"[Code]");
+    });
+    EXPECT_EQ(back, want);
+}
+
 TEST(CharColorEntryTest, KeyTextIsCutAt255)
 {
     CharColorEntry e;
