@@ -63,6 +63,8 @@ inline void ExpectWindowPicture(const WindowPictureRow& row)
         ASSERT_NE(pIcon, nullptr);
         ASSERT_FALSE(pIcon->availableSizes().isEmpty());
         img = pIcon->pixmap(pIcon->availableSizes().first()).toImage();
+        // Windows show an icon in a square cell: a wider or taller picture is scaled to fit it.
+        EXPECT_EQ(img.width(), img.height());
         break;
     }
     case WindowPicture::KitIcon: {
