@@ -21,6 +21,7 @@
 #include "ports/fosubgraphshape.h"
 #include "wnd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -911,11 +912,18 @@ TEST_F(CanvasRunPress, PressReachesTheFormShape)
     EXPECT_EQ(core.m_pEditControlShape, nullptr);
     EXPECT_EQ(core.m_nTrackMode, 0);
 
-    // Enabled: the first press opens the editor, the second only passes the press on.
+    // Enabled: the first press opens the editor, the second only passes the press on and
+    // repaints the control.
     ASSERT_TRUE(edit->SetPropBool(P_ID_DISABLED, FALSE));
     for (int nPress = 1; nPress <= 2; ++nPress) {
         SCOPED_TRACE(nPress);
+        core.rects.clear();
         core.OnLButtonDown(0, Device(CPoint(150, 320)));
+        const CRect rcEdit(Device(CPoint(100, 300)), Device(CPoint(200, 340)));
+        EXPECT_TRUE(std::any_of(core.rects.begin(), core.rects.end(), [&](const CRect& rc) {
+            CRect both;
+            return both.IntersectRect(&rc, &rcEdit) && both == rcEdit;
+        }));
         EXPECT_EQ(edit->opened, 1);
         EXPECT_EQ(edit->presses, nPress);
         EXPECT_EQ(core.m_pEditControlShape, edit);
