@@ -119,6 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
                               "\"|\" & FormatDateTime(\"2026-01-02 09:04:05\", vbShortTime)",
                               "1/2/2026|3:04:05 PM|09:04"},
                       VbsCase{"Time >= 0 And Time < 1 And Timer >= 0 And Timer < 86400", "-1"},
+                      // Timer counts the seconds since local midnight, as Time tells the hour (a second
+                      // apart at most, or a day less one when midnight falls between the two).
+                      VbsCase{"Abs(Timer - Time * 86400) < 2 Or Abs(Timer - Time * 86400) > 86398", "-1"},
                       VbsCase{"IsNull(DateAdd(\"d\", 1, Null)) And IsNull(DateDiff(\"d\", Null, Date)) And IsNull(Year(Null)) "
                               "And IsNull(Weekday(Null))",
                               "-1"}));
