@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -551,6 +552,13 @@ TEST_F(PropDialogs, PictureFillRunsTheImagePropertiesDialog)
     page.AddShape(pImage);
     Select({pImage});
     History().ClearActionHistory();
+    const auto PictureRepainted = [&] {
+        const CRect rcImage = Device(CRect(10, 10, 60, 60));
+        return std::any_of(core.rects.begin(), core.rects.end(), [&](const CRect& rc) {
+            CRect both;
+            return both.IntersectRect(&rc, &rcImage) && both == rcImage;
+        });
+    };
     page.SetModifiedFlag(FALSE);
     for (const BOOL bOk : {FALSE, TRUE}) {
         SCOPED_TRACE(bOk);
@@ -565,8 +573,11 @@ TEST_F(PropDialogs, PictureFillRunsTheImagePropertiesDialog)
         EXPECT_EQ(page.IsModified(), bOk);
         EXPECT_EQ(Steps(), bOk ? 1 : 0);
     }
+    core.rects.clear();
+    // Undo repaints the picture it changed.
     History().UndoAction();
     EXPECT_FALSE(pImage->IsTransparent());
+    EXPECT_TRUE(PictureRepainted());
     History().RedoAction();
     EXPECT_TRUE(pImage->IsTransparent());
     // OK with nothing changed records nothing.
