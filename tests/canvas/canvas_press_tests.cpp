@@ -74,6 +74,15 @@ protected:
         return pt;
     }
     TaggedShape* ByTag(char tag) { return tag == 'a' ? a : tag == 'b' ? b : tag == 'c' ? c : nullptr; }
+    // The handles a press hits are those drawn last.
+    void DrawHandles()
+    {
+        CRecordingDC dc(1200, 900);
+        const int nSaved = dc.SaveDC();
+        core.PrepareDCZoomed(&dc);
+        core.DrawSelectionFeedback(&dc, CRect(0, 0, 1000, 1000));
+        dc.RestoreDC(nSaved);
+    }
 
     TaggedShape *a, *b, *c;
     PressCore core;
@@ -388,12 +397,7 @@ TEST_F(CanvasPress, HandlePressesArmTheirDrags)
         core.m_bTransformMirror = k.nTransform == 1;
         core.m_bTransformShear = k.nTransform == 2;
         core.m_bTransformBend = k.nTransform == 3;
-        // The handles are those drawn last.
-        CRecordingDC dc(1200, 900);
-        const int nSaved = dc.SaveDC();
-        core.PrepareDCZoomed(&dc);
-        core.DrawSelectionFeedback(&dc, CRect(0, 0, 1000, 1000));
-        dc.RestoreDC(nSaved);
+        DrawHandles();
         if (k.bTextEditing) {
             core.m_pEditTextShape = b;
             b->AddRef();
@@ -432,12 +436,7 @@ TEST_F(CanvasPress, CtrlPressOnAVertexInPointEditingRemovesIt)
     ASSERT_NE(p, nullptr);
     core.AddToSelection(p);
     core.m_bEditPoints = TRUE;
-    // The handles are those drawn last.
-    CRecordingDC dc(1200, 900);
-    const int nSaved = dc.SaveDC();
-    core.PrepareDCZoomed(&dc);
-    core.DrawSelectionFeedback(&dc, CRect(0, 0, 1000, 1000));
-    dc.RestoreDC(nSaved);
+    DrawHandles();
     core.m_nTrackMode = 0;
     AfxSetKeyState(VK_CONTROL, TRUE);
     core.OnLButtonDown(MK_CONTROL, Device(CPoint(700, 500)));
@@ -479,12 +478,7 @@ TEST_F(CanvasPress, PointEditingDragsThePressedVertex)
         core.ClearSelection(FALSE, TRUE, TRUE);
         core.AddToSelection(p);
         core.m_bEditPoints = TRUE;
-        // The handles are those drawn last.
-        CRecordingDC dc(1200, 900);
-        const int nSaved = dc.SaveDC();
-        core.PrepareDCZoomed(&dc);
-        core.DrawSelectionFeedback(&dc, CRect(0, 0, 1000, 1000));
-        dc.RestoreDC(nSaved);
+        DrawHandles();
         std::vector<CPoint> before;
         for (int i = 0; i < p->GetPointCount(); ++i)
             before.push_back(p->GetPoint(i));
@@ -547,12 +541,7 @@ TEST_F(CanvasPress, LinkEndPressesDragTheEndUnlessItIsHeldAtItsPort)
         pLink->UpdateBounds();
         core.ClearSelection(FALSE, TRUE, TRUE);
         core.AddToSelection(pLink);
-        // The handles are those drawn last.
-        CRecordingDC dc(1200, 900);
-        const int nSaved = dc.SaveDC();
-        core.PrepareDCZoomed(&dc);
-        core.DrawSelectionFeedback(&dc, CRect(0, 0, 1000, 1000));
-        dc.RestoreDC(nSaved);
+        DrawHandles();
         core.m_nTrackMode = 0;
         core.OnLButtonDown(0, Device(c.press));
         EXPECT_EQ(core.m_nTrackMode, c.nMode);
