@@ -18,6 +18,7 @@
 #include "proxy/gdiplusproxy.h"
 #include "proxy/visualproxy.h"
 #include "../support/scoped_proxy.h"
+#include "../support/scoped_restore.h"
 #include "../support/reference_image.h"
 #include "../support/tempfolder.h"
 
@@ -172,6 +173,29 @@ TEST(PictureShape, LoadedPictureTakesItsSizeAndIsShared)
     PicturePtr pCopy(static_cast<CFOImageShape*>(pA->Copy()));
     pCopy->AddRef();
     EXPECT_EQ(pCopy->GetImage(), pA->GetImage());
+}
+
+// A picture on no page takes the dialog's values at once; there is no history to hold a step.
+TEST(PictureShape, ImagePropertiesOnAPictureOnNoPageTakeTheValues)
+{
+    struct Runner : FOImagePropertiesRunner {
+        BOOL RunImageProperties(FOImagePropertiesData& data) override
+        {
+            data.bTransparent = TRUE;
+            data.crTransparent = RGB(10, 200, 30);
+            data.nAlpha = 128;
+            return TRUE;
+        }
+    } runner;
+    ScopedRestore<FOImagePropertiesRunner*> slot(&FOGetImagePropertiesRunner, &FOSetImagePropertiesRunner, &runner);
+    auto pShape = NewPicture(CRect(0, 0, 40, 40));
+    ASSERT_EQ(pShape->GetModel(), nullptr);
+    pShape->OnEditProperties();
+    EXPECT_TRUE(pShape->IsTransparent());
+    EXPECT_EQ(pShape->GetTransparentColor(), RGB(10, 200, 30));
+    int nAlpha = 0;
+    EXPECT_TRUE(pShape->GetPropInt(nAlpha, P_ID_TRANSPARENTVALUE));
+    EXPECT_EQ(nAlpha, 128);
 }
 
 TEST(PicturePixels, ColourKeyAndAlphaByProxy)
