@@ -126,10 +126,11 @@ endfunction()
 # shard runs for a few seconds. LOCK cups: the program prints, restarts the CUPS server or reads
 # its queues' output, so each shard runs with a private CUPS server of its own
 # (support/cups-own.sh) and the shards run beside every other test. Any other LOCK names a
-# resource that the shards of programs using it never share at the same time. One case alone:
-# <program> --gtest_filter=Suite.Case.
+# resource that the shards of programs using it never share at the same time. COST: shards that
+# run long start early on a clean checkout, which has no timings of an earlier run. One case
+# alone: <program> --gtest_filter=Suite.Case.
 function(qv_test name)
-  cmake_parse_arguments(ARG "" "SHARDS;LOCK" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;LOCK;COST" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -160,6 +161,9 @@ function(qv_test name)
     set_tests_properties(${name}/${i} PROPERTIES
       LABELS ${name}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${i};GTEST_BRIEF=1")
+    if(ARG_COST)
+      set_tests_properties(${name}/${i} PROPERTIES COST ${ARG_COST})
+    endif()
     if(ARG_LOCK)
       # The printing tests are the longest: without timings of an earlier run (a clean
       # checkout) they start first, and the other tests fill the cores beside them.
