@@ -295,7 +295,7 @@ BOOL CQuorvantisDoc::OnSaveDocument(LPCTSTR lpszPathName)
         }
         data = mem.Detach();
     } catch (const CException& e) {
-        const CString strReason = e.GetMessage();
+        const CString strReason = e.GetReason();
         ReportSaveLoadException(strPath, strReason.IsEmpty() ? CString(u"the template cannot be written") : strReason,
                                 TRUE);
         return FALSE;

@@ -169,7 +169,7 @@ BOOL CFOViewCore::LoadShapesFromFile(const CString& strPath, FOPContainer* pOut)
         bRead = FOLoadArchiveFile(
             strPath, [&](CArchive& ar) { m_pModel->SerializeSelection(ar, &read); }, FOReleaseFile, &strError);
     } catch (const CException& e) {
-        strError = CString(u"The shapes could not be read from ") + strPath + u": " + e.GetMessage();
+        strError = CString(u"The shapes could not be read from ") + strPath + u": " + e.GetReason();
     }
     if (!bRead) {
         ShfRelease(read);
@@ -195,7 +195,7 @@ BOOL CFOViewCore::LoadClipShapesFromFile(const CString& strPath, FOPContainer* p
         bRead = FOLoadArchiveFile(
             strPath, [&](CArchive& ar) { m_pModel->SerializeClipboard(ar, &read, &nFlag); }, FOReleaseFile, &strError);
     } catch (const CException& e) {
-        strError = CString(u"The shapes could not be read from ") + strPath + u": " + e.GetMessage();
+        strError = CString(u"The shapes could not be read from ") + strPath + u": " + e.GetReason();
     }
     if (!bRead) {
         ShfRelease(read);

@@ -167,7 +167,7 @@ BOOL FOPDrawWndHost<TWnd>::SaveModelToFile(LPCTSTR lpszPath)
         m_pModel->Serialize(ar);
         ar.Close();
     } catch (const CException& e) {
-        m_strFileError = u"Cannot save \"" + strPath + u"\": " + e.GetMessage();
+        m_strFileError = u"Cannot save \"" + strPath + u"\": " + e.GetReason();
         return FALSE;
     }
     const std::vector<BYTE> bytes = mem.Detach();

@@ -20,10 +20,10 @@ void SetError(CString* pError, const CString& strFile, const CString& strReason)
         *pError = strFile + u": " + strReason;
 }
 
-// The exception's text, with the system's own words for its error number.
+// The exception's text, with the system's own words for its error number (the caller names the file).
 CString ReasonOf(const CException& e)
 {
-    CString strReason = e.GetMessage();
+    CString strReason = e.GetReason();
     if (const auto* pFileError = dynamic_cast<const CFileException*>(&e))
         if (pFileError->m_lOsError > 0)
             strReason += u" (" + CString::FromUtf8(std::strerror(static_cast<int>(pFileError->m_lOsError))) + u")";

@@ -53,14 +53,14 @@ CString ArchiveCauseText(int cause)
     }
 }
 
-CString Compose(const CString& cause, const CString& fileName, const CString& detail)
+CString Reason(const CString& cause, const CString& detail)
 {
-    CString msg = cause;
-    if (!detail.IsEmpty())
-        msg += CString(u" (") + detail + u")";
-    if (!fileName.IsEmpty())
-        msg += CString(u" File: ") + fileName;
-    return msg;
+    return detail.IsEmpty() ? cause : cause + u" (" + detail + u")";
+}
+
+CString WithFile(const CString& reason, const CString& fileName)
+{
+    return fileName.IsEmpty() ? reason : reason + u" File: " + fileName;
 }
 
 }  // namespace
@@ -68,13 +68,15 @@ CString Compose(const CString& cause, const CString& fileName, const CString& de
 CFileException::CFileException(int cause, LONG lOsError, const CString& fileName)
     : m_cause(cause), m_lOsError(lOsError), m_strFileName(fileName)
 {
-    SetMessage(Compose(FileCauseText(cause), fileName, CString()));
+    const CString reason = FileCauseText(cause);
+    SetMessage(WithFile(reason, fileName), reason);
 }
 
 CArchiveException::CArchiveException(int cause, const CString& fileName, const CString& detail)
     : m_cause(cause), m_strFileName(fileName)
 {
-    SetMessage(Compose(ArchiveCauseText(cause), fileName, detail));
+    const CString reason = Reason(ArchiveCauseText(cause), detail);
+    SetMessage(WithFile(reason, fileName), reason);
 }
 
 void AfxThrowArchiveException(int cause, const CString& fileName, const CString& detail)

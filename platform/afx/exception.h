@@ -11,17 +11,21 @@ public:
     explicit CException(const CString& message) : m_strMessage(message), m_utf8(message.ToUtf8()) {}
     const char* what() const noexcept override { return m_utf8.c_str(); }
     const CString& GetMessage() const { return m_strMessage; }
+    // The message without the file it names, for callers that name the file themselves.
+    const CString& GetReason() const { return m_strReason.IsEmpty() ? m_strMessage : m_strReason; }
     BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const;
 
 protected:
-    void SetMessage(const CString& message)
+    void SetMessage(const CString& message, const CString& reason = CString())
     {
         m_strMessage = message;
+        m_strReason = reason;
         m_utf8 = message.ToUtf8();
     }
 
 private:
     CString m_strMessage;
+    CString m_strReason;
     std::string m_utf8;
 };
 

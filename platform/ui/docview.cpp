@@ -136,7 +136,7 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
         ar.Close();
     } catch (const CException& e) {
         DeleteContents();
-        const CString reason = e.GetMessage();
+        const CString reason = e.GetReason();
         ReportSaveLoadException(lpszPathName, reason.IsEmpty() ? CString(u"the file is damaged") : reason, FALSE);
         return FALSE;
     }
@@ -159,7 +159,7 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
         }
         data = mem.Detach();
     } catch (const CException& e) {
-        const CString reason = e.GetMessage();
+        const CString reason = e.GetReason();
         ReportSaveLoadException(lpszPathName, reason.IsEmpty() ? CString(u"the document cannot be written") : reason,
                                 TRUE);
         return FALSE;

@@ -8,20 +8,6 @@ CTemplateFileError::CTemplateFileError(int nCause, const CString& strReason) : C
     SetMessage(strReason);
 }
 
-namespace {
-
-// The archive's own text without the file name it ends with (the loader names the file).
-CString ReasonWithoutFile(const CArchiveException& e)
-{
-    CString strReason = e.GetMessage();
-    const CString strTail = u" File: " + e.m_strFileName;
-    if (!e.m_strFileName.IsEmpty() && strReason.Right(strTail.GetLength()) == strTail)
-        strReason = strReason.Left(strReason.GetLength() - strTail.GetLength());
-    return strReason;
-}
-
-}  // namespace
-
 void ReadTemplateRecord(CArchive& ar, const char16_t* pszRecord, const std::function<void()>& fnRead)
 {
     try {
@@ -34,7 +20,7 @@ void ReadTemplateRecord(CArchive& ar, const char16_t* pszRecord, const std::func
         strReason.Format(u"%s in the %s at byte %llu", bCut ? u"truncated" : u"damaged", pszRecord,
                          static_cast<unsigned long long>(GetReadOffset(ar)));
         if (!bCut)
-            strReason += u": " + ReasonWithoutFile(e);
+            strReason += u": " + e.GetReason();
         throw CTemplateFileError(e.m_cause, strReason);
     }
 }

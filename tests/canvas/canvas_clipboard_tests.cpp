@@ -1240,6 +1240,14 @@ protected:
         QFile f(QString::fromStdString(strPath.ToUtf8()));
         return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
     }
+    // How many times a warning names the file.
+    static int Mentions(const CString& strText, const char16_t* pszName)
+    {
+        int n = 0;
+        for (int i = strText.Find(pszName); i != -1; i = strText.Find(pszName, i + 1))
+            ++n;
+        return n;
+    }
     QTemporaryDir dir;
 };
 
@@ -1279,9 +1287,9 @@ TEST_F(CanvasShapeFiles, BothLayoutsRoundTripAndAFailedLoadAddsNothing)
     cut.close();
     EXPECT_FALSE(core.LoadShapesFromFile(Path("cut.sid"), &read));
     EXPECT_EQ(read.GetCount(), 0u);
-    EXPECT_NE(core.m_strLastFileError.Find(u"cut.sid"), -1);
+    EXPECT_EQ(Mentions(core.m_strLastFileError, u"cut.sid"), 1) << core.m_strLastFileError.ToUtf8();
     EXPECT_FALSE(core.LoadShapesFromFile(Path("missing.sid"), &read));
-    EXPECT_NE(core.m_strLastFileError.Find(u"missing.sid"), -1);
+    EXPECT_EQ(Mentions(core.m_strLastFileError, u"missing.sid"), 1) << core.m_strLastFileError.ToUtf8();
     // A resource that the program does not carry.
     EXPECT_FALSE(core.LoadShapesFromResource(u"nosuch.sid", u"SHAPES", &read, nullptr));
     EXPECT_EQ(read.GetCount(), 0u);
@@ -1300,7 +1308,7 @@ TEST_F(CanvasShapeFiles, AWriteFailureLeavesTheOldFileAsItWas)
     ASSERT_FALSE(before.empty());
     failing.bFail = TRUE;
     EXPECT_FALSE(other.SaveShapesToFile(Path("keep.sid"), &shapes));
-    EXPECT_NE(other.m_strLastFileError.Find(u"keep.sid"), -1);
+    EXPECT_EQ(Mentions(other.m_strLastFileError, u"keep.sid"), 1) << other.m_strLastFileError.ToUtf8();
     EXPECT_EQ(Read(Path("keep.sid")), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
     other.AttachModel(nullptr);
