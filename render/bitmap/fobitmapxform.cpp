@@ -84,9 +84,11 @@ COLORREF CFOBitmap::GetPixelColor(long x, long y) const
         const RGBQUAD& q = table[GetPixelIndex(x, y)];
         return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
     }
-    if (m_nBits != 24 && m_nBits != 32)
+    if (m_nBits != 16 && m_nBits != 24 && m_nBits != 32)
         return 0;
     const BYTE* p = m_bits.data() + std::size_t(y) * RowSize() + std::size_t(x) * (m_nBits / 8);
+    if (m_nBits == 16)
+        return Color555(Le16(p));
     return RGB(p[2], p[1], p[0]);
 }
 
@@ -99,11 +101,13 @@ void CFOBitmap::SetPixelColor(long x, long y, COLORREF color)
             SetPixelIndex(x, y, FindNearestColor(color));
         return;
     }
-    // 16-bit pixels have no room for three bytes.
-    if (m_nBits != 24 && m_nBits != 32)
+    if (m_nBits != 16 && m_nBits != 24 && m_nBits != 32)
         return;
     BYTE* p = m_bits.data() + std::size_t(y) * RowSize() + std::size_t(x) * (m_nBits / 8);
-    p[0] = GetBValue(color), p[1] = GetGValue(color), p[2] = GetRValue(color);
+    if (m_nBits == 16)
+        Put16(p, Pack555(color));
+    else
+        p[0] = GetBValue(color), p[1] = GetGValue(color), p[2] = GetRValue(color);
 }
 
 BYTE CFOBitmap::FindNearestColor(COLORREF color) const
