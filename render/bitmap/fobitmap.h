@@ -142,8 +142,8 @@ public:
     BOOL MirrorHorizontal();
     BOOL FlipVertical();
     BOOL RotateQuarter(BOOL bClockwise);
-    // Angle in tenths of a degree; uncovered pixels get the background (a colour index in the
-    // low byte for 8-bit images, else its low bytes in pixel order).
+    // Angle in tenths of a degree; uncovered pixels get the background colour (for 8-bit images
+    // a colour index in its low byte).
     BOOL Rotate(int nAngle, const COLORREF& crBackground);
 
 protected:

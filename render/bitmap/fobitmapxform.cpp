@@ -396,12 +396,12 @@ BOOL CFOBitmap::Rotate(int nAngle, const COLORREF& crBackground)
         Yc[y] = FORound((double(y) + minY) * 64.0 * c);
         Ys[y] = FORound((double(y) + minY) * 64.0 * s);
     }
-    // Background: a colour index for 8 bits; blue, green, red for 24 and 32 bits.
+    // Background: a colour index for 8 bits, else the colour in the pixels' own layout.
     DWORD bk;
     if (bits == 8)
         bk = crBackground & 0xFF;
     else if (bits == 16)
-        bk = crBackground & 0xFFFF;
+        bk = Pack555(crBackground);
     else
         bk = DWORD(GetBValue(crBackground)) | (DWORD(GetGValue(crBackground)) << 8) |
              (DWORD(GetRValue(crBackground)) << 16);

@@ -289,6 +289,12 @@ TEST(FOBitmapTransforms, FreeAnglesGrowThePictureAndFillTheCorners)
     EXPECT_EQ(b.GetPixelColor(20, 20), RGB(255, 0, 0));
     EXPECT_EQ(b.GetPixelColor(10, 10), RGB(0, 128, 0));  // the middle: the picture
 
+    CFOBitmap sixteen;
+    ASSERT_TRUE(sixteen.Create(4, 4, 16, FALSE));
+    sixteen.CompleteImage();
+    ASSERT_TRUE(sixteen.Rotate(450, RGB(255, 0, 0)));
+    EXPECT_EQ(sixteen.GetPixelColor(0, 0), RGB(255, 0, 0));
+
     CFOBitmap pal;
     ASSERT_TRUE(pal.Create(4, 4, 8, FALSE));
     pal.CompleteImage();
