@@ -35,6 +35,17 @@ int ColorCountForBits(int nBits)
     }
 }
 
+COLORREF Color555(WORD v)
+{
+    const auto expand = [](unsigned c) { return BYTE((c << 3) | (c >> 2)); };
+    return RGB(expand((v >> 10) & 31), expand((v >> 5) & 31), expand(v & 31));
+}
+
+WORD Pack555(COLORREF color)
+{
+    return static_cast<WORD>(((GetRValue(color) >> 3) << 10) | ((GetGValue(color) >> 3) << 5) | (GetBValue(color) >> 3));
+}
+
 BOOL CheckedImageBytes(int nBits, DWORD nWidth, DWORD nHeight, std::size_t& nBytes)
 {
     const std::size_t row = CFOBitmap::AlignedRowSize(nBits, nWidth);

@@ -125,7 +125,8 @@ public:
     virtual void DrawThroughProxy(CDC* pDC, int x, int y, int nWidth, int nHeight, int xSrc, int ySrc, int nSrcWidth,
                                   int nSrcHeight);
 
-    // Pixels (x from the left, y counted from the first row in memory: the bottom row)
+    // Pixels (x from the left, y counted from the first row in memory: the bottom row); a
+    // 16-bit pixel holds 5 bits each of red, green and blue.
     BYTE GetPixelIndex(long x, long y) const;
     void SetPixelIndex(long x, long y, BYTE index);
     COLORREF GetPixelColor(long x, long y) const;
@@ -141,8 +142,8 @@ public:
     BOOL MirrorHorizontal();
     BOOL FlipVertical();
     BOOL RotateQuarter(BOOL bClockwise);
-    // Angle in tenths of a degree; uncovered pixels get the background (a colour index in the
-    // low byte for 8-bit images, else its low bytes in pixel order).
+    // Angle in tenths of a degree; uncovered pixels get the background colour (for 8-bit images
+    // a colour index in its low byte).
     BOOL Rotate(int nAngle, const COLORREF& crBackground);
 
 protected:

@@ -12,6 +12,10 @@ void Put16(BYTE* p, WORD v);
 void Put32(BYTE* p, DWORD v);
 // 2, 16 or 256 for 1, 4 and 8 bits, else 0.
 int ColorCountForBits(int nBits);
+// A 16-bit pixel: 5 bits each of red, green and blue (red highest); the top bits of each
+// repeat into its low ones, so that 31 gives 255.
+COLORREF Color555(WORD v);
+WORD Pack555(COLORREF color);
 // Aligned rows x height for the depth; FALSE when empty or above the bitmap size limit.
 BOOL CheckedImageBytes(int nBits, DWORD nWidth, DWORD nHeight, std::size_t& nBytes);
 

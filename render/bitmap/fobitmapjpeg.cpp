@@ -72,22 +72,10 @@ BOOL CFOBitmap::SaveJPEGFile(LPCTSTR lpszPath)
     } catch (const std::bad_alloc&) {
         return FALSE;
     }
-    const std::size_t row = AlignedRowSize(m_nBits, m_nWidth);
-    if (m_nBits == 16 && m_bits.size() < row * m_nHeight)
-        return FALSE;
     for (DWORD y = 0; y < m_nHeight; ++y) {
         BYTE* out = rgb.data() + std::size_t(y) * m_nWidth * 3;
         const long memRow = long(m_nHeight - 1 - y);
         for (DWORD x = 0; x < m_nWidth; ++x) {
-            if (m_nBits == 16) {
-                // 5 bits each of red, green and blue; the top bits repeat into the low ones.
-                const BYTE* p = m_bits.data() + std::size_t(memRow) * row + 2 * std::size_t(x);
-                const unsigned v = unsigned(p[0]) | (unsigned(p[1]) << 8);
-                const auto expand = [](unsigned c) { return BYTE((c << 3) | (c >> 2)); };
-                out[3 * x] = expand((v >> 10) & 31), out[3 * x + 1] = expand((v >> 5) & 31),
-                out[3 * x + 2] = expand(v & 31);
-                continue;
-            }
             const COLORREF c = GetPixelColor(long(x), memRow);
             out[3 * x] = GetRValue(c), out[3 * x + 1] = GetGValue(c), out[3 * x + 2] = GetBValue(c);
         }

@@ -84,9 +84,11 @@ COLORREF CFOBitmap::GetPixelColor(long x, long y) const
         const RGBQUAD& q = table[GetPixelIndex(x, y)];
         return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
     }
-    if (m_nBits != 24 && m_nBits != 32)
+    if (m_nBits != 16 && m_nBits != 24 && m_nBits != 32)
         return 0;
     const BYTE* p = m_bits.data() + std::size_t(y) * RowSize() + std::size_t(x) * (m_nBits / 8);
+    if (m_nBits == 16)
+        return Color555(Le16(p));
     return RGB(p[2], p[1], p[0]);
 }
 
@@ -99,11 +101,13 @@ void CFOBitmap::SetPixelColor(long x, long y, COLORREF color)
             SetPixelIndex(x, y, FindNearestColor(color));
         return;
     }
-    // 16-bit pixels have no room for three bytes.
-    if (m_nBits != 24 && m_nBits != 32)
+    if (m_nBits != 16 && m_nBits != 24 && m_nBits != 32)
         return;
     BYTE* p = m_bits.data() + std::size_t(y) * RowSize() + std::size_t(x) * (m_nBits / 8);
-    p[0] = GetBValue(color), p[1] = GetGValue(color), p[2] = GetRValue(color);
+    if (m_nBits == 16)
+        Put16(p, Pack555(color));
+    else
+        p[0] = GetBValue(color), p[1] = GetGValue(color), p[2] = GetRValue(color);
 }
 
 BYTE CFOBitmap::FindNearestColor(COLORREF color) const
@@ -392,12 +396,12 @@ BOOL CFOBitmap::Rotate(int nAngle, const COLORREF& crBackground)
         Yc[y] = FORound((double(y) + minY) * 64.0 * c);
         Ys[y] = FORound((double(y) + minY) * 64.0 * s);
     }
-    // Background: a colour index for 8 bits; blue, green, red for 24 and 32 bits.
+    // Background: a colour index for 8 bits, else the colour in the pixels' own layout.
     DWORD bk;
     if (bits == 8)
         bk = crBackground & 0xFF;
     else if (bits == 16)
-        bk = crBackground & 0xFFFF;
+        bk = Pack555(crBackground);
     else
         bk = DWORD(GetBValue(crBackground)) | (DWORD(GetGValue(crBackground)) << 8) |
              (DWORD(GetRValue(crBackground)) << 16);

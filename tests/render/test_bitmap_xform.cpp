@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace {
 
 // A 256 x 1 grey ramp: pixel x has the value x in every channel.
@@ -135,6 +137,38 @@ TEST(FOBitmapColors, NearestColourAndConversion)
     EXPECT_EQ(deep.GetPixelColor(1, 1), RGB(1, 2, 3));
 }
 
+// 16-bit pixels hold 5 bits each of red, green and blue, red highest.
+TEST(FOBitmapColors, SixteenBitPixelsKeepTheirColoursInTheConversion)
+{
+    const struct {
+        WORD pixel;
+        COLORREF color;
+    } cases[] = {
+        {0x7C00, RGB(255, 0, 0)}, {0x03E0, RGB(0, 255, 0)}, {0x001F, RGB(0, 0, 255)},
+        {0x4210, RGB(132, 132, 132)}, {0x0421, RGB(8, 8, 8)}, {0x0000, RGB(0, 0, 0)},
+    };
+    const DWORD n = DWORD(std::size(cases));
+    CFOBitmap b;
+    ASSERT_TRUE(b.Create(n, 1, 16, FALSE));
+    b.CompleteImage();
+    for (DWORD x = 0; x < n; ++x)
+        b.GetBits()[2 * x] = BYTE(cases[x].pixel), b.GetBits()[2 * x + 1] = BYTE(cases[x].pixel >> 8);
+    ASSERT_TRUE(b.ConvertTo24Bit());
+    ASSERT_EQ(b.GetBitCount(), 24);
+    for (DWORD x = 0; x < n; ++x) {
+        const BYTE* p = b.GetBits() + 3 * x;
+        EXPECT_EQ(RGB(p[2], p[1], p[0]), cases[x].color) << std::hex << cases[x].pixel;
+    }
+
+    // Colours set on a 16-bit picture keep their top five bits.
+    CFOBitmap s;
+    ASSERT_TRUE(s.Create(2, 1, 16, FALSE));
+    s.SetPixelColor(1, 0, RGB(255, 64, 7));
+    EXPECT_EQ(s.GetBits()[2] | (s.GetBits()[3] << 8), 0x7C00 | (8 << 5));
+    EXPECT_EQ(s.GetPixelColor(1, 0), RGB(255, 66, 0));
+    EXPECT_EQ(s.GetBits()[0] | s.GetBits()[1], 0);
+}
+
 TEST(FOBitmapPixels, OutsideThePictureNothingHappens)
 {
     CFOBitmap b;
@@ -254,6 +288,12 @@ TEST(FOBitmapTransforms, FreeAnglesGrowThePictureAndFillTheCorners)
     EXPECT_EQ(b.GetPixelColor(0, 0), RGB(255, 0, 0));    // a corner: background, as a colour
     EXPECT_EQ(b.GetPixelColor(20, 20), RGB(255, 0, 0));
     EXPECT_EQ(b.GetPixelColor(10, 10), RGB(0, 128, 0));  // the middle: the picture
+
+    CFOBitmap sixteen;
+    ASSERT_TRUE(sixteen.Create(4, 4, 16, FALSE));
+    sixteen.CompleteImage();
+    ASSERT_TRUE(sixteen.Rotate(450, RGB(255, 0, 0)));
+    EXPECT_EQ(sixteen.GetPixelColor(0, 0), RGB(255, 0, 0));
 
     CFOBitmap pal;
     ASSERT_TRUE(pal.Create(4, 4, 8, FALSE));

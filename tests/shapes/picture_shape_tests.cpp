@@ -293,6 +293,65 @@ TEST(PicturePixels, CutOutPictureShowsItsLatestAdjustment)
     EXPECT_NE(drawn[0], drawn[1]);
 }
 
+// A 4 x 4 picture of 16 bits a pixel (5 bits each of red, green and blue): the key colour at
+// the top left, red elsewhere.
+std::string WriteSixteenBitBmp(const TempFolder& folder)
+{
+    const std::size_t row = 8, off = 54, total = off + row * 4;
+    std::vector<BYTE> v(total, 0);
+    const auto put = [&v](std::size_t at, DWORD x, int n) {
+        for (int i = 0; i < n; ++i)
+            v[at + std::size_t(i)] = BYTE(x >> (8 * i));
+    };
+    v[0] = 'B', v[1] = 'M';
+    put(2, DWORD(total), 4);
+    put(10, DWORD(off), 4);
+    put(14, 40, 4);
+    put(18, 4, 4);
+    put(22, 4, 4);
+    put(26, 1, 2);
+    put(28, 16, 2);
+    for (std::size_t i = off; i < total; i += 2)
+        put(i, 0x7C00, 2);
+    put(off + 3 * row, (1 << 10) | (25 << 5) | 3, 2);  // the top row comes last
+    const std::string path = folder / "sixteen.bmp";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(v.data()), std::streamsize(v.size()));
+    return path;
+}
+
+// A turned picture is drawn from a 24-bit copy, a see-through one through masks made from its
+// pixels' colours: both show the colours of a 16-bit picture.
+TEST(PicturePixels, SixteenBitPicturesShowTheirColoursTurnedAndSeeThrough)
+{
+    TempFolder folder;
+    const std::string path = WriteSixteenBitBmp(folder);
+    ProxyRestorer restore;
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(CFOPVisualProxy));
+    ASSERT_TRUE(proxy.Installed());
+    for (const bool bTurned : {true, false}) {
+        SCOPED_TRACE(bTurned ? "turned" : "see-through");
+        auto pShape = NewPicture(CRect(0, 0, 40, 40));
+        ASSERT_TRUE(pShape->LoadImageFile(CString(path.c_str()), 0, 0xFFFFFF));
+        pShape->SetPropInt(ID_IMAGE_RESIZE_TYPE, 1);
+        if (bTurned) {
+            pShape->RotateAround(1800, 20, 20);
+            ASSERT_EQ(pShape->GetRotateAngle(), 1800);
+        } else {
+            pShape->SetTransparentColor(RGB(8, 206, 24));
+            pShape->SetTransparent(TRUE);
+        }
+        CImageDC dc(40, 40, 96, RGB(0, 0, 255));
+        pShape->DrawImage(&dc, CRect(0, 0, 40, 40));
+        if (bTurned) {
+            ASSERT_NE(pShape->GetAdjustedImage(), nullptr);
+            EXPECT_EQ(pShape->GetAdjustedImage()->GetBitmap()->GetBitCount(), 24);
+        }
+        EXPECT_EQ(PixelOf(dc, 20, 20), kRed);
+        // The key pixel: turned to the bottom right, or the background through the hole.
+        EXPECT_EQ(bTurned ? PixelOf(dc, 35, 35) : PixelOf(dc, 5, 5), bTurned ? qRgb(8, 206, 24) : qRgb(0, 0, 255));
+    }
+}
+
 namespace {
 
 // An 8 x 8 bitmap of one colour with another in its last pixel.
