@@ -8,6 +8,7 @@
 #include "links/folinkshape.h"
 #include "picture/foimageshape.h"
 #include "oledata.h"
+#include "page/fobandshape.h"
 #include "page/foformprops.h"
 #include "ports/foportshape.h"
 #include "ports/fosubgraphshape.h"
@@ -469,6 +470,34 @@ TEST_F(CanvasClipboard, EraseBreaksLinksAtTheRemovedPortsAndUndoRestores)
     History().UndoAction();
     EXPECT_EQ(page.GetShapeCount(), 3);
     EXPECT_EQ(pLink->GetStartPort(), pOut);
+}
+
+// Move to Background takes the shape off the page into the background band and frees the links
+// at its ports, in one step; undo puts it back in its place with its links.
+TEST_F(CanvasClipboard, MoveToBackgroundFreesTheLinksAndUndoReattachesThem)
+{
+    AddLinkedPair();
+    core.ClearSelection(FALSE, FALSE, FALSE);
+    core.AddToSelection(pA);
+    core.OnOrderCommand(41239);
+    CFOBackShape* pBand = page.GetMasterShape();
+    ASSERT_NE(pBand, nullptr);
+    EXPECT_FALSE(page.ContainsShape(pA));
+    EXPECT_EQ(pBand->GetShapeCount(), 1);
+    EXPECT_EQ(pLink->GetStartPort(), nullptr);
+    EXPECT_EQ(pLink->GetEndPort(), pIn);
+    EXPECT_EQ(FOAsPort(pOut)->GetLinkCount(), 0);
+    ASSERT_EQ(UndoCount(), 1);
+
+    History().UndoAction();
+    EXPECT_EQ(page.IndexOfShape(pA), 0);
+    EXPECT_EQ(pBand->GetShapeCount(), 0);
+    EXPECT_EQ(pLink->GetStartPort(), pOut);
+    EXPECT_EQ(FOAsPort(pOut)->GetLinkCount(), 1);
+    History().RedoAction();
+    EXPECT_FALSE(page.ContainsShape(pA));
+    EXPECT_EQ(pBand->GetShapeCount(), 1);
+    EXPECT_EQ(pLink->GetStartPort(), nullptr);
 }
 
 TEST_F(CanvasClipboard, EraseKeepsDeleteProtectedShapesAndLinksWithALockedEnd)
