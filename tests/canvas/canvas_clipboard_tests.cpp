@@ -577,6 +577,34 @@ TEST_F(CanvasClipboard, ErasingAChildOfACompositeKeepsTheLastOneWithItsLinks)
     EXPECT_EQ(pLink->GetStartPort(), pOut);
 }
 
+// Erasing every child of a composite removes all but the last one: that one stays, with the
+// message, and the composite is never left empty.
+TEST_F(CanvasClipboard, ErasingEveryChildOfACompositeKeepsTheLastOne)
+{
+    auto* pGroup = new CFOCompositeShape;
+    std::vector<CFODrawShape*> children;
+    for (int i = 0; i < 3; ++i) {
+        children.push_back(new CFODrawShape);
+        pGroup->AddChild(children.back());
+    }
+    page.AddShape(pGroup);
+    for (CFODrawShape* p : children)
+        core.AddToSelection(p);
+    ASSERT_EQ(core.GetSelectionCount(), 3);
+    CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+    script.AnswerMessageBox(IDOK);
+    core.OnEditClear();
+    ASSERT_EQ(script.m_messages.size(), 1u);
+    EXPECT_EQ(script.m_messages[0], FOActionString(IDS_FOCMD_LAST_CHILD));
+    ASSERT_EQ(pGroup->GetChildCount(), 1);
+    EXPECT_EQ(pGroup->GetChildAt(0), children[2]);
+    ASSERT_EQ(UndoCount(), 1);
+    History().UndoAction();
+    ASSERT_EQ(pGroup->GetChildCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(pGroup->GetChildAt(i), children[static_cast<std::size_t>(i)]) << i;
+}
+
 TEST_F(CanvasClipboard, UpdateHandlersFollowTheSelectionProtections)
 {
     CFODrawPortsShape* pShape = AddOwner(CRect(10, 10, 50, 50));
