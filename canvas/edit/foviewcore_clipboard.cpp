@@ -35,6 +35,7 @@
 
 #include <cstring>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -484,6 +485,8 @@ int CFOViewCore::DeleteShapes(CFOCompList* pShapes)
     pMacro->SetActionName(FOActionString(IDS_FOACTION_REMOVE_SHAPE));
     CFOCompList top, children;
     std::vector<CFODrawShape*> removed;
+    // Children each composite keeps while this erase is planned.
+    std::unordered_map<CFOCompositeShape*, int> childrenLeft;
     int nTaken = 0;
     for (CFODrawShape* pShape : FOShapesOf(pShapes)) {
         FOPPropertyValue value;
@@ -495,9 +498,11 @@ int CFOViewCore::DeleteShapes(CFOCompList* pShapes)
             removed.push_back(pShape);
             continue;
         }
-        // The last child of a composite stays, with its links.
+        // The last child of a composite stays, with its links, also when every child is erased.
         auto* pParent = dynamic_cast<CFOCompositeShape*>(pShape->GetParentShape());
-        if (pParent && pParent->GetChildCount() > 1) {
+        int* pLeft = pParent ? &childrenLeft.try_emplace(pParent, pParent->GetChildCount()).first->second : nullptr;
+        if (pLeft && *pLeft > 1) {
+            --*pLeft;
             children.AddTail(pShape);
             removed.push_back(pShape);
         } else {

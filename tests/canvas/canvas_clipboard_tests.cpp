@@ -8,6 +8,7 @@
 #include "links/folinkshape.h"
 #include "picture/foimageshape.h"
 #include "oledata.h"
+#include "page/fobandshape.h"
 #include "page/foformprops.h"
 #include "ports/foportshape.h"
 #include "ports/fosubgraphshape.h"
@@ -471,6 +472,34 @@ TEST_F(CanvasClipboard, EraseBreaksLinksAtTheRemovedPortsAndUndoRestores)
     EXPECT_EQ(pLink->GetStartPort(), pOut);
 }
 
+// Move to Background takes the shape off the page into the background band and frees the links
+// at its ports, in one step; undo puts it back in its place with its links.
+TEST_F(CanvasClipboard, MoveToBackgroundFreesTheLinksAndUndoReattachesThem)
+{
+    AddLinkedPair();
+    core.ClearSelection(FALSE, FALSE, FALSE);
+    core.AddToSelection(pA);
+    core.OnOrderCommand(41239);
+    CFOBackShape* pBand = page.GetMasterShape();
+    ASSERT_NE(pBand, nullptr);
+    EXPECT_FALSE(page.ContainsShape(pA));
+    EXPECT_EQ(pBand->GetShapeCount(), 1);
+    EXPECT_EQ(pLink->GetStartPort(), nullptr);
+    EXPECT_EQ(pLink->GetEndPort(), pIn);
+    EXPECT_EQ(FOAsPort(pOut)->GetLinkCount(), 0);
+    ASSERT_EQ(UndoCount(), 1);
+
+    History().UndoAction();
+    EXPECT_EQ(page.IndexOfShape(pA), 0);
+    EXPECT_EQ(pBand->GetShapeCount(), 0);
+    EXPECT_EQ(pLink->GetStartPort(), pOut);
+    EXPECT_EQ(FOAsPort(pOut)->GetLinkCount(), 1);
+    History().RedoAction();
+    EXPECT_FALSE(page.ContainsShape(pA));
+    EXPECT_EQ(pBand->GetShapeCount(), 1);
+    EXPECT_EQ(pLink->GetStartPort(), nullptr);
+}
+
 TEST_F(CanvasClipboard, EraseKeepsDeleteProtectedShapesAndLinksWithALockedEnd)
 {
     AddLinkedPair();
@@ -546,6 +575,34 @@ TEST_F(CanvasClipboard, ErasingAChildOfACompositeKeepsTheLastOneWithItsLinks)
     History().UndoAction();
     EXPECT_EQ(pGroup->GetChildCount(), 2);
     EXPECT_EQ(pLink->GetStartPort(), pOut);
+}
+
+// Erasing every child of a composite removes all but the last one: that one stays, with the
+// message, and the composite is never left empty.
+TEST_F(CanvasClipboard, ErasingEveryChildOfACompositeKeepsTheLastOne)
+{
+    auto* pGroup = new CFOCompositeShape;
+    std::vector<CFODrawShape*> children;
+    for (int i = 0; i < 3; ++i) {
+        children.push_back(new CFODrawShape);
+        pGroup->AddChild(children.back());
+    }
+    page.AddShape(pGroup);
+    for (CFODrawShape* p : children)
+        core.AddToSelection(p);
+    ASSERT_EQ(core.GetSelectionCount(), 3);
+    CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+    script.AnswerMessageBox(IDOK);
+    core.OnEditClear();
+    ASSERT_EQ(script.m_messages.size(), 1u);
+    EXPECT_EQ(script.m_messages[0], FOActionString(IDS_FOCMD_LAST_CHILD));
+    ASSERT_EQ(pGroup->GetChildCount(), 1);
+    EXPECT_EQ(pGroup->GetChildAt(0), children[2]);
+    ASSERT_EQ(UndoCount(), 1);
+    History().UndoAction();
+    ASSERT_EQ(pGroup->GetChildCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(pGroup->GetChildAt(i), children[static_cast<std::size_t>(i)]) << i;
 }
 
 TEST_F(CanvasClipboard, UpdateHandlersFollowTheSelectionProtections)
