@@ -458,12 +458,15 @@ void CFOProgressCtrlShape::OnDraw(CDC* pDC)
 void CFOProgressCtrlShape::DrawBar(CDC* pDC, CRect rcBar)
 {
     const CRect r = NormalRect(this);
+    // The text first: on a template page it brings the value text to the current record, so
+    // the bar stands at the value it shows.
+    const CString strText = GetDrawText();
     const double t = FOValueFraction(GetValueInt(), FOGetMinValue(this), FOGetMaxValue(this));
     rcBar.right = rcBar.left + static_cast<int>(t * (rcBar.right - rcBar.left));
     pDC->FillSolidRect(&rcBar, 0x800000);
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
     CRect rcText(r.left, r.top, r.right - 20, r.bottom);
-    DrawLabelText(pDC, GetDrawText(), &rcText, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawLabelText(pDC, strText, &rcText, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     pDC->SetBkMode(nOldMode);
 }
 

@@ -2,9 +2,11 @@
 // record, record offsets, records per sheet and the shape's value format.
 #include "page_test_support.h"
 
+#include "dc.h"
 #include "express/pxexpresskinds.h"
 #include "express/pxexpressmanager.h"
 #include "format/pxvalueformat.h"
+#include "forms/fobarshapes.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabbinding.h"
 #include "page/extabmodel.h"
@@ -13,6 +15,8 @@
 #include "table/fotableshape.h"
 #include "user/presetdata.h"
 #include "user/userinformation.h"
+
+#include <QImage>
 
 #include <fstream>
 #include <memory>
@@ -169,6 +173,35 @@ TEST_F(BoundValueTest, SharedBindingWithoutNameShowsTheShapesOwnValue)
     for (int nSheet : {-1, 3}) {
         Sheet(nSheet, 1);
         EXPECT_EQ(U8(m_page->GetShapeBoundValue(shape.get())), "typed in");
+    }
+}
+
+// Drawn once for each record, as a print does: the bar stands at the value it shows.
+TEST_F(BoundValueTest, AProgressBarFillsToTheValueItShowsForEachRecord)
+{
+    const std::string path = WriteFile("data/scores.csv", "Score\n10\n50\n90\n");
+    ASSERT_EQ(m_template->GetSourceManager().AddNewVDPConnect(U(path.c_str())), 1);
+    auto* pBar = new CFOProgressCtrlShape;
+    pBar->Create(CRect(0, 0, 105, 20));  // a bar area 100 wide from x = 2
+    AddBindingProperties(pBar);
+    pBar->SetPropInt(P_ID_EXT_BIND_DATA, kBindField);
+    pBar->SetPropString(P_ID_BIND_FIELD, U("Score"));
+    pBar->SetPropBool(P_ID_FLAT, TRUE);
+    m_page->AddShape(pBar);
+    for (const int nSheet : {0, 1, 2, 0}) {
+        Sheet(nSheet, 1);
+        CImageDC dc(120, 30);
+        pBar->OnDraw(&dc);
+        dc.Flush();
+        int nRight = 0;  // right of the last navy column
+        for (int x = 0; x < 120; ++x) {
+            const QRgb px = dc.GetImage()->pixel(x, 4);
+            if (RGB(qRed(px), qGreen(px), qBlue(px)) == 0x800000)
+                nRight = x + 1;
+        }
+        const int nValue = 10 + 40 * nSheet;
+        EXPECT_EQ(U8(pBar->GetValueText()), std::to_string(nValue)) << nSheet;
+        EXPECT_EQ(nRight, 2 + nValue) << nSheet;
     }
 }
 

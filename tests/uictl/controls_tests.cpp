@@ -41,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -1011,15 +1012,31 @@ TEST(ComboBoxes, EveryDropDownMeasuresTheItemsInTheBoxFont)
     EXPECT_EQ(combo.MeasureDropWidth(), nZero);
     EXPECT_EQ(combo.GetDroppedWidth(), 60) << "never narrower than the box";
 
-    // Items added behind the box's back are measured at the next drop-down.
+    // Items added behind the box's back are measured at the next drop-down, whichever way the
+    // list is opened.
     const QString strLong = QStringLiteral("An entry far wider than the box itself");
-    static_cast<CComboBox&>(combo).AddString(u"An entry far wider than the box itself");
-    static_cast<CComboBox&>(combo).AddString(u"short");
-    QTest::mouseClick(c, Qt::LeftButton);
-    c->hidePopup();
     const int nWant = fm.horizontalAdvance(strLong) + GetSystemMetrics(SM_CXVSCROLL) + nZero;
-    EXPECT_EQ(combo.MeasureDropWidth(), nWant);
-    EXPECT_EQ(combo.GetDroppedWidth(), nWant);
+    const struct {
+        const char* pszHow;
+        std::function<void(QComboBox*)> open;
+    } openers[] = {
+        {"click", [](QComboBox* w) { QTest::mouseClick(w, Qt::LeftButton); }},
+        {"F4", [](QComboBox* w) { QTest::keyClick(w, Qt::Key_F4); }},
+        {"Alt+Down", [](QComboBox* w) { QTest::keyClick(w, Qt::Key_Down, Qt::AltModifier); }},
+        {"space", [](QComboBox* w) { QTest::keyClick(w, Qt::Key_Space); }},
+    };
+    UINT nID = 20;
+    for (const auto& o : openers) {
+        CAutoWidthComboBox box;
+        ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(0, 0, 60, 200), &parent, ++nID));
+        auto* w = qobject_cast<QComboBox*>(box.GetWidget());
+        ASSERT_NE(w, nullptr);
+        static_cast<CComboBox&>(box).AddString(u"An entry far wider than the box itself");
+        static_cast<CComboBox&>(box).AddString(u"short");
+        o.open(w);
+        w->hidePopup();
+        EXPECT_EQ(box.GetDroppedWidth(), nWant) << o.pszHow;
+    }
 }
 
 namespace {

@@ -460,6 +460,34 @@ public:
     int m_nWidth = 1, m_nType = 0, m_nArrow = 0;
 };
 
+// Buttons a dialog takes over by its data exchange alone draw themselves, keep their size rule
+// and open their popup at a press on their widget.
+TEST(DropDownButton, ButtonsTakenOverByTheDataExchangeDrawAndDrop)
+{
+    PkReleaseKeys();
+    PkDialog dlg;
+    const struct {
+        FOPDropDownButtonBase* pButton;
+        FOPPickerBaseWnd* pPopup;
+    } rows[] = {{&dlg.m_color, &dlg.m_color.GetPopup()},
+                {&dlg.m_width, &dlg.m_width.GetPopup()},
+                {&dlg.m_type, &dlg.m_type.GetPopup()},
+                {&dlg.m_arrow, &dlg.m_arrow.GetPopup()}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.pButton->GetDlgCtrlID());
+        EXPECT_EQ(r.pButton->GetStyle() & BS_TYPEMASK, BS_OWNERDRAW);
+        CRect rc;
+        r.pButton->GetClientRect(&rc);
+        EXPECT_EQ(r.pButton->GetArrowRect().right, rc.right - GetSystemMetrics(SM_CXEDGE));
+        EXPECT_EQ(rc.Height() % 2, 1);
+        QTest::mousePress(r.pButton->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        EXPECT_TRUE(r.pButton->IsPressed());
+        EXPECT_EQ(r.pPopup->GetState(), FOPPickerBaseWnd::kStateOpen);
+        r.pPopup->Cancel();
+    }
+    dlg.DestroyWindow();
+}
+
 TEST(ColorPicker, ColoursOutsideTheTableFillTheCustomRowCyclically)
 {
     PkReleaseKeys();

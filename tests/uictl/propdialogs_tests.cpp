@@ -26,6 +26,7 @@
 #include "support/foglobals.h"
 #include "dc.h"
 #include "page/fodatamodel.h"
+#include "pickers/focolorpicker.h"
 #include "figures/forectshape.h"
 #include "geometry/founits.h"
 #include "uiscript.h"
@@ -411,6 +412,11 @@ TEST(BulletListDlg, ADoubleClickEndsWithThatTypeAndTheSameTypeAgainIsNoChange)
         EXPECT_EQ(dlg.GetTypeWnd().GetPaletteControl()->m_nSelected, 2);
         EXPECT_EQ(dlg.GetTypeWnd().GetPaletteControl()->m_nFrameStyle, 14);
         EXPECT_EQ(dlg.GetColorButton().GetList()->m_nHeaderCount, 1);
+        // The colour button, taken over by the data exchange, opens its colours at a press.
+        FOPDropDownColorPickerButton& color = dlg.GetColorButton();
+        QTest::mousePress(color.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        EXPECT_EQ(color.GetPopup().GetState(), FOPPickerBaseWnd::kStateOpen);
+        color.GetPopup().Cancel();
         PdClickCell(dlg.GetTypeWnd(), 5, TRUE);
     });
     CFOBulletListDlg dlg;

@@ -57,19 +57,22 @@ BOOL CAutoWidthComboBox::SubclassDlgItem(UINT nID, CWnd* pParent)
 
 namespace {
 
-// Measures the list just before the box drops it down (click, F4, Alt+Down).
+// Measures the list just before the box drops it down (click, F4, Alt+Down, and the space bar
+// of a box without an edit field).
 class AutoWidthDropFilter : public QObject {
 public:
     AutoWidthDropFilter(CAutoWidthComboBox* pBox, QObject* pParent) : QObject(pParent), m_pBox(pBox) {}
 
 protected:
-    bool eventFilter(QObject*, QEvent* ev) override
+    bool eventFilter(QObject* obj, QEvent* ev) override
     {
         if (ev->type() == QEvent::MouseButtonPress) {
             m_pBox->OnDropDown();
         } else if (ev->type() == QEvent::KeyPress) {
             auto* ke = static_cast<QKeyEvent*>(ev);
-            if (ke->key() == Qt::Key_F4 || ((ke->modifiers() & Qt::AltModifier) && ke->key() == Qt::Key_Down))
+            auto* c = qobject_cast<QComboBox*>(obj);
+            if (ke->key() == Qt::Key_F4 || ((ke->modifiers() & Qt::AltModifier) && ke->key() == Qt::Key_Down) ||
+                (ke->key() == Qt::Key_Space && c && !c->isEditable()))
                 m_pBox->OnDropDown();
         }
         return false;

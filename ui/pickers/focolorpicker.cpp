@@ -351,6 +351,7 @@ void FODDXColorPicker(CDataExchange* pDX, int nIDC, COLORREF& crColor)
     auto* pPicker = dynamic_cast<FOPDropDownColorPickerButton*>(pDX->PrepareCtrl(nIDC));
     if (!pPicker)
         return;
+    pPicker->CompleteTakeOver();
     if (pDX->m_bSaveAndValidate) {
         crColor = pPicker->GetColor();
     } else {

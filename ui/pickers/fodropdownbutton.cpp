@@ -100,6 +100,12 @@ BOOL FOPDropDownButtonBase::SubclassDlgItem(UINT nID, CWnd* pParent)
     return TRUE;
 }
 
+void FOPDropDownButtonBase::CompleteTakeOver()
+{
+    if (GetSafeHwnd() && !m_bHooked)
+        PreSubclassWindow();
+}
+
 void FOPDropDownButtonBase::PreSubclassWindow()
 {
     ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW);

@@ -24,6 +24,9 @@ public:
     BOOL Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     // Takes over a dialog's button and draws it from then on.
     BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+    // Completes the take-over of a button subclassed by other means (a dialog's DDX_Control):
+    // owner-drawn, sized and painted by DrawItem. Nothing once done.
+    void CompleteTakeOver();
 
     virtual int GetMinContentHeight() { return 0; }
     virtual void ResetPressedState() { m_bPressed = FALSE; }

@@ -370,6 +370,7 @@ void LpExchange(CDataExchange* pDX, int nIDC, int& nValue)
     auto* pButton = dynamic_cast<Button*>(pDX->PrepareCtrl(nIDC));
     if (!pButton)
         return;
+    pButton->CompleteTakeOver();
     if (pDX->m_bSaveAndValidate) {
         nValue = pButton->GetValue();
     } else {
