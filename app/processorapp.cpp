@@ -179,6 +179,8 @@ BOOL CProcessorApp::InitInstance()
     LoadRecentFiles();
     ShellInstallBundledSamples();
     m_strGraphicsFolder = GetGraphicsFolder();
+    // Table cells and template pages look for pictures named without a folder there too.
+    globals.m_strGraphicsFolder = m_strGraphicsFolder;
 
     const BOOL bGdiPlus = GetProfileInt(u"Setting", u"DrawGdiSelelect", 0) != 0;
     FOInitGlobals(bGdiPlus ? RUNTIME_CLASS(CZelPlusVisualProxy) : RUNTIME_CLASS(CZelVisualProxy), 1);

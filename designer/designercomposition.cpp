@@ -10,6 +10,7 @@
 #include "format/formatsupport.h"
 #include "languagedlg.h"
 #include "proxy/visualproxy.h"
+#include "programfolders.h"
 #include "proxy/zelproxy.h"
 #include "pxprintdialog.h"
 #include "ruler/foprulerbar.h"
@@ -36,6 +37,7 @@ void ComposeDesigner(BOOL bBatch)
     globals.m_nPenEndCap = 2;
     globals.m_bThemedDrawing = TRUE;
     globals.m_bGradientDrawing = TRUE;
+    globals.m_strGraphicsFolder = GetGraphicsFolder();
     FOInitGlobals(RUNTIME_CLASS(CZelVisualProxy), 1);
     // The language the user chose for both programs, the system's locale, and new pages take
     // the default printer's paper as the processor's do.

@@ -3,6 +3,7 @@
 
 #include "controls/rqwbutton.h"
 #include "controls/rqwnormaldialog.h"
+#include "datagrids.h"
 #include "express/pxexpressdata.h"
 #include "gdiobj.h"
 #include "grid.h"
@@ -428,14 +429,7 @@ BOOL PXStoreSelectionChoices(CExtTabModelManager* pTemplate, const CStringArray&
 std::unique_ptr<CGridCtrl> PXCreateInputGrid(CWnd* pParent, UINT nID, const CRect& rc, CExtTabModelManager* pTemplate,
                                              const CStringArray& arNames)
 {
-    auto grid = std::make_unique<CGridCtrl>();
-    grid->Create(rc, pParent, nID, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER);
-    grid->SetColumnCount(2);
-    grid->SetFixedColumnCount(1);
-    grid->SetEditable(TRUE);
-    grid->SetRowCount(static_cast<int>(arNames.GetSize()));
-    grid->SetColumnWidth(0, rc.Width() / 3);
-    grid->SetColumnWidth(1, rc.Width() - rc.Width() / 3 - 4);
+    auto grid = std::make_unique<CInputValueGrid>();
     for (INT_PTR i = 0; i < arNames.GetSize(); ++i) {
         const CString& strName = arNames[i];
         CString strLabel = strName, strValue;
@@ -445,9 +439,11 @@ std::unique_ptr<CGridCtrl> PXCreateInputGrid(CWnd* pParent, UINT nID, const CRec
                     strLabel = p->m_strPrompt;
                 strValue = p->m_strInput;
             }
-        grid->SetItemText(static_cast<int>(i), 0, strLabel.GetString());
-        grid->SetItemText(static_cast<int>(i), 1, strValue.GetString());
+        grid->m_arPrompts.Add(strLabel);
+        grid->m_arValues.Add(strValue);
     }
+    grid->Create(rc, pParent, nID, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER);
+    grid->FillRows();
     return grid;
 }
 

@@ -116,13 +116,24 @@ void CFOBandShape::CopyFrom(const CFOBandShape& source)
     m_nFormatVersion = source.m_nFormatVersion;
     m_bEditing = 0;
     RemoveAllShapes();
+    // The source's links take the numbers of their ends, which their copies carry over to
+    // find the copied ports.
+    const int bWithPool = 0;
+    CFODataModel::NumberForSave(&const_cast<CFOBandShape&>(source).m_shapes, &bWithPool);
     const int n = source.GetShapeCount();
+    FOPContainer all(1024, 64, 64);
+    FOPContainer links(1024, 64, 64);
     for (int i = 0; i < n; ++i) {
         CFODrawShape* pCopy = source.GetShapeAt(i)->Copy();
         pCopy->AddRef();
         AddShape(pCopy);
+        pCopy->AddToList(&all);
         pCopy->Release();
     }
+    for (ULONG i = 0; i < all.GetCount(); ++i)
+        if (FOAsLink(static_cast<CFODrawShape*>(all.GetObject(i))))
+            links.Append(all.GetObject(i));
+    ReconnectLinks(&all, &links);
 }
 
 CFOBackShape* CFOBackShape::Clone(CFODataModel* pModel) const
@@ -303,10 +314,13 @@ void CFOBandShape::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         m_nFormatVersion = 2;
         ar << m_nFormatVersion;
-        if (m_pModel) {
-            const int bWithPool = 0;
+        // Links store the numbers of the shapes at their ends; without a page they are
+        // numbered all the same, or a band stored on its own loses its connections.
+        const int bWithPool = 0;
+        if (m_pModel)
             m_pModel->PrepareForSave(&m_shapes, &bWithPool);
-        }
+        else
+            CFODataModel::NumberForSave(&m_shapes, &bWithPool);
         const int n = GetShapeCount();
         ar << n;
         for (int i = 0; i < n; ++i)

@@ -471,8 +471,9 @@ public:
     // Re-attaches the links of the page whose port keys name the port; answers the shape count.
     int ReconnectPortByKey(CFODrawShape* pPort);
     // Objects numbered depth first and ports within their owners; the top-level links store
-    // their end numbers. With the pool flag the pool is filled too.
-    void NumberForSave(FOPContainer* pShapes, const int* pbWithPool);
+    // their end numbers. With the pool flag the pool is filled too. Needs no page: a band
+    // without one numbers its own shapes with it.
+    static void NumberForSave(FOPContainer* pShapes, const int* pbWithPool);
     // Re-attaches every link of the page by its stored end numbers; 0 for an empty page.
     int ReattachLinksByNumbers();
     // The same with the numbers counted within the container (a selection read on its own).

@@ -25,10 +25,15 @@
 #include "proxy/zelproxy.h"
 #include "shape/fodrawshape.h"
 #include "support/foglobals.h"
+#include "coll.h"
+#include "dc.h"
+#include "table/fotablecell.h"
+#include "table/fotableshape.h"
 #include "uiscript.h"
 #include "wnd_p.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 #include <QtGlobal>
@@ -308,6 +313,36 @@ TEST_F(ProcessorStartup, ShapesTakeTheirBuiltInDefaultsNotTheStyles)
     EXPECT_EQ(nBrushType, 1);
     EXPECT_TRUE(shape.GetPropColor(crShadow, P_ID_SHADOW_COLOR));
     EXPECT_EQ(crShadow, FOGetGlobalResources().m_crBtnShadow);
+    Shutdown(app);
+}
+
+// Start-up hands the program's graphics folder to the kit: a table cell that names a picture
+// by its file name alone finds it there, as picture shapes do.
+TEST_F(ProcessorStartup, ATableCellFindsItsPictureInTheGraphicsFolder)
+{
+    const ScopedRestore<CString> graphics(FOGetGlobalResources().m_strGraphicsFolder, CString());
+    CProcessorApp app;
+    ASSERT_TRUE(app.InitInstance());
+    const std::filesystem::path folder = U8(GetGraphicsFolder());
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "cell-picture.png";
+    QImage picture(6, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "PNG"));
+    auto* pTable = new CFOPTableShape;
+    pTable->AddRef();
+    CArray<int, int> widths, heights;
+    widths.Add(40);
+    heights.Add(20);
+    pTable->CreateFromSizes(CPoint(0, 0), widths, heights, CString());
+    pTable->GetCell(0, 0)->m_strImageFile = u"cell-picture.png";
+    {
+        CImageDC dc(60, 40);
+        pTable->OnDraw(&dc);
+    }
+    EXPECT_NE(pTable->GetCell(0, 0)->GetLoadedPicture(), nullptr);
+    pTable->Release();
+    std::filesystem::remove(file);
     Shutdown(app);
 }
 

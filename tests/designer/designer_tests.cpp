@@ -57,6 +57,9 @@
 #include "page/foformprops.h"
 #include "page/fohelpline.h"
 #include "grid/fogridshape.h"
+#include "coll.h"
+#include "support/foglobals.h"
+#include "table/fotablecell.h"
 #include "table/fotableshape.h"
 #include "shape/focompositeshape.h"
 #include "ports/fosubgraphshape.h"
@@ -637,6 +640,34 @@ TEST_F(DesignerTest, OpensTheTemplateOfItsCommandLine)
     EXPECT_EQ(Child()->GetPageTabs().GetPageCount(), Doc()->GetTemplate().GetPageCount());
     EXPECT_GT(ShapeCount(), 0);
     EXPECT_FALSE(Doc()->IsModified());
+}
+
+// The designer hands the program's graphics folder to the kit as the processor does: a table
+// cell that names a picture by its file name alone shows it.
+TEST_F(DesignerTest, ATableCellFindsItsPictureInTheGraphicsFolder)
+{
+    const ScopedRestore<CString> graphics(FOGetGlobalResources().m_strGraphicsFolder, CString());
+    Start();
+    const fs::path folder = GetGraphicsFolder().ToUtf8();
+    fs::create_directories(folder);
+    const fs::path file = folder / "cell-picture.png";
+    QImage picture(6, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "PNG"));
+    auto* pTable = new CFOPTableShape;
+    pTable->AddRef();
+    CArray<int, int> widths, heights;
+    widths.Add(40);
+    heights.Add(20);
+    pTable->CreateFromSizes(CPoint(0, 0), widths, heights, CString());
+    pTable->GetCell(0, 0)->m_strImageFile = u"cell-picture.png";
+    {
+        CImageDC dc(60, 40);
+        pTable->OnDraw(&dc);
+    }
+    EXPECT_NE(pTable->GetCell(0, 0)->GetLoadedPicture(), nullptr);
+    pTable->Release();
+    fs::remove(file);
 }
 
 // The toolbox opens at its first tool: Select is in view, not scrolled away above.

@@ -342,6 +342,17 @@ TEST_F(PrintWindows, DialogWindowWithKeyboardInputsAndFields)
         EXPECT_EQ(pTabs->GetCurSel(), 0);
         EXPECT_EQ(PdU8(pGrid->GetItemText(0, 0)), "Enter the code");
         EXPECT_EQ(PdU8(pGrid->GetItemText(0, 1)), "X");
+        // The prompt column, read-only, and the value column.
+        QAbstractItemModel* pCells = pGrid->GetView()->model();
+        EXPECT_EQ(pCells->headerData(0, Qt::Horizontal).toString().toStdString(), "Prompt");
+        EXPECT_EQ(pCells->headerData(1, Qt::Horizontal).toString().toStdString(), "Value");
+        EXPECT_EQ(pGrid->GetColumnWidth(0), 120);
+        EXPECT_EQ(pGrid->GetColumnWidth(1), 350);
+        EXPECT_FALSE(pGrid->IsCellEditable(0, 0));
+        // The user types into the value cell.
+        const auto type = [pCells](const char* pszText) {
+            return pCells->setData(pCells->index(0, 1), QString::fromUtf8(pszText), Qt::EditRole);
+        };
         EXPECT_TRUE(pGrid->IsWindowVisible());
         EXPECT_FALSE(PdItem(d, 1139)->IsWindowVisible());
         // The user picks the second tab.
@@ -351,12 +362,12 @@ TEST_F(PrintWindows, DialogWindowWithKeyboardInputsAndFields)
         PdItem(d, IDC_ZP_FIELD)->SendMessage(WM_SETFOCUS);
         EXPECT_EQ(d.GetCheckedRadioButton(IDC_ZP_MODE_PAGES, IDC_ZP_MODE_FIELD), static_cast<int>(IDC_ZP_MODE_FIELD));
         // A blank input keeps the dialog open.
-        pGrid->SetItemText(0, 1, u"");
+        EXPECT_TRUE(type(""));
         script.AnswerMessageBox(IDOK);
         static_cast<CButton*>(PdItem(d, IDOK))->Click();
         EXPECT_TRUE(d.IsWindowVisible());
         ASSERT_EQ(script.m_messages.size(), 1u);
-        pGrid->SetItemText(0, 1, u"B2");
+        EXPECT_TRUE(type("B2"));
         pFields->SetCurSel(0);
         static_cast<CButton*>(PdItem(d, IDOK))->Click();
     });

@@ -6,6 +6,7 @@
 #include "figures/fobaseendobject.h"
 #include "geometry/fomatrix.h"
 #include "links/folinkshape.h"
+#include "page/fobandshape.h"
 #include "page/fodatamodel.h"
 #include "page/fofactory.h"
 #include "ports/foportshape.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -357,6 +359,70 @@ TEST(LinkArchive, ACopiedPageLinksTheCopiedPortsAndLeavesTheSourcesAlone)
     for (CFODrawShape* pPort : {static_cast<CFODrawShape*>(a0), static_cast<CFODrawShape*>(b0)}) {
         ASSERT_EQ(LinkPortCount(pPort), 1) << "the source's ports keep their own link only";
         EXPECT_EQ(FOAsPort(pPort)->GetLinkAt(0), pLink);
+    }
+}
+
+// A background band keeps its linked shapes linked however it is stored or copied: with its
+// page, on its own without a page, cloned, and with a copied page.
+TEST(LinkArchive, ABandStoredOrCopiedKeepsItsLinksOnTheCopiedPorts)
+{
+    auto fill = [](CFOBandShape& band) {
+        CFODrawPortsShape* a = NewPortOwner(CRect(0, 0, 100, 50));
+        CFOPortShape* a0 = AddPortAt(a, CPoint(100, 25));
+        CFODrawPortsShape* b = NewPortOwner(CRect(200, 0, 260, 40));
+        CFOPortShape* b0 = AddPortAt(b, CPoint(200, 20));
+        band.AddShape(a);
+        band.AddShape(b);
+        CFOLinkShape* pLink = LinkTestNew({CPoint(100, 25), CPoint(200, 20)});
+        band.AddShape(pLink);
+        LinkTestAttach(pLink, a0, true);
+        LinkTestAttach(pLink, b0, false);
+    };
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CFODataModel>(CFODataModel& source)> copy;
+    } cases[] = {
+        {"stored with its page",
+         [](CFODataModel& source) {
+             const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { source.Serialize(ar); });
+             auto p = std::make_unique<CFODataModel>();
+             LoadBytes(bytes, [&](CArchive& ar) { p->Serialize(ar); });
+             return p;
+         }},
+        {"stored alone",
+         [](CFODataModel& source) {
+             CFOBackShape& band = *source.GetMasterShape();
+             band.SetModel(nullptr);
+             const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { band.Serialize(ar); });
+             band.SetModel(&source);
+             auto p = std::make_unique<CFODataModel>();
+             LoadBytes(bytes, [&](CArchive& ar) { p->GetMasterShape()->Serialize(ar); });
+             return p;
+         }},
+        {"cloned",
+         [](CFODataModel& source) {
+             auto p = std::make_unique<CFODataModel>();
+             p->SetMasterShape(source.GetMasterShape()->Clone(p.get()));
+             return p;
+         }},
+        {"with a copied page", [](CFODataModel& source) { return std::unique_ptr<CFODataModel>(source.Clone()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFODataModel source;
+        fill(*source.GetMasterShape());
+        std::unique_ptr<CFODataModel> pCopy = c.copy(source);
+        CFOBackShape& band = *pCopy->GetMasterShape();
+        ASSERT_EQ(band.GetShapeCount(), 3);
+        auto* ca = dynamic_cast<CFODrawPortsShape*>(band.GetShapeAt(0));
+        auto* cb = dynamic_cast<CFODrawPortsShape*>(band.GetShapeAt(1));
+        auto* cLink = dynamic_cast<CFOLinkShape*>(band.GetShapeAt(2));
+        ASSERT_TRUE(ca && cb && cLink);
+        EXPECT_EQ(cLink->GetStartPort(), ca->PortFromNumber(0));
+        EXPECT_EQ(cLink->GetEndPort(), cb->PortFromNumber(0));
+        ASSERT_EQ(LinkPortCount(ca->PortFromNumber(0)), 1);
+        EXPECT_EQ(FOAsPort(ca->PortFromNumber(0))->GetLinkAt(0), cLink);
+        EXPECT_EQ(LinkPortCount(cb->PortFromNumber(0)), 1);
     }
 }
 
