@@ -183,6 +183,8 @@ public:
     virtual void SetNumberFormat(double /*dValue*/, int /*nDecimals*/, int /*nAllowNegative*/) {}
     // A combo or list control's item lines; others ignore them.
     virtual void SetItems(const CString& /*strItems*/) {}
+    // A multi-column list's current row (0 the first row after the titles); others ignore it.
+    virtual void SetCurrentRow(int /*nRow*/) {}
     // A spin editor's range, unordered as given; others ignore it.
     virtual void SetRange(int /*nMin*/, int /*nMax*/) {}
     // A masked editor's mask, prompt character and length; others ignore it.

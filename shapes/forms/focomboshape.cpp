@@ -84,7 +84,7 @@ public:
             SelectLine(strCurrent);
     }
     // The row (zero-based, after the title line) of a tabbed list.
-    void SetCurrentRow(int nRow)
+    void SetCurrentRow(int nRow) override
     {
         if (auto* pCombo = dynamic_cast<CComboBox*>(m_pWnd.get()))
             pCombo->SetCurSel(nRow);
@@ -213,6 +213,8 @@ BOOL CFOComboBoxShape::CreateComboControl(FOCanvasHooks* pView, DWORD dwStyle, U
         if (!pEditor->Create(pParent, dwStyle, CRect(0, 0, 0, 0), nId))
             return FALSE;
         pEditor->SetItems(GetChoiceList());
+        if (bTabbed)
+            pEditor->SetCurrentRow(GetValueInt());
         return TRUE;
     }
     auto* pControl = new FOChoiceListControl(this, TRUE, bTabbed);

@@ -322,16 +322,6 @@ void CFOBezierLineShape::StrokeCurve(CDC* pDC, const POINT* pPoints, int nCount,
         pDC->PolyBezier(pPoints, nCount);
 }
 
-void CFOBezierLineShape::OnDraw(CDC* pDC)
-{
-    if (!pDC || !IsVisible())
-        return;
-    if (IsBoundsStale())
-        UpdateBounds();
-    DrawShadowAndBody(pDC);
-    RestoreDrawDCAlias(pDC);
-}
-
 void CFOBezierLineShape::OnDrawFlat(CDC* pDC)
 {
     const int n = GetPointCount();

@@ -54,8 +54,7 @@ public:
     void AddFrameHandles(CFOShapeHandleList*) override {}
     BOOL CalcRotateHandlePoint(CPoint& point) override;
 
-    // ---- Drawing
-    void OnDraw(CDC* pDC) override;
+    // ---- Drawing (the shape's own pass: shadow, body, then the caption where the shape has one)
     // The line stops at the arrow bases; the arrows sit on the stored end points.
     void OnDrawFlat(CDC* pDC) override;
     void OnDraw3d(CDC* pDC) override { OnDrawFlat(pDC); }

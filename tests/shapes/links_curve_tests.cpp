@@ -168,6 +168,25 @@ TEST(LinksCurve, TheClosedBezierDropsItsCaptionAndItsTwinKeepsIt)
     EXPECT_FALSE(line.IsClosed());
 }
 
+// A curve that carries a label writes its caption after the body, as every shape does.
+TEST(LinksCurve, EachCurveDrawsTheCaptionOfItsLabel)
+{
+    for (int nType : {28, 232, 29, 273}) {
+        SCOPED_TRACE(nType);
+        std::unique_ptr<CFODrawShape> p(FONewShapeOfType(nType));
+        ASSERT_TRUE(p);
+        p->Create(CRect(0, 0, 100, 60));
+        p->SetWithLabel(TRUE);
+        p->SetCaption(CString(u"Curve"));
+        CRecordingDC dc(200, 100);
+        p->OnDraw(&dc);
+        bool bCaption = false;
+        for (const CString& call : dc.GetCalls())
+            bCaption = bCaption || call.Find(u"Curve") >= 0;
+        EXPECT_TRUE(bCaption);
+    }
+}
+
 TEST(LinksCurve, ClosedCurvesOfferTheirVerticesForEditingAndCopiesKeepThat)
 {
     CFOCloseBezierShape closed;

@@ -577,6 +577,25 @@ TEST(BezierText, GlyphsStandByTheSlopeAndTheGlyphTurn)
     EXPECT_EQ(glyphs[2].text, "a");
 }
 
+// Drawn as the page draws it, the text stands on the curve.
+TEST(BezierText, ThePageDrawingWritesTheGlyphsAlongTheCurve)
+{
+    CPXBezierCurved shape;
+    shape.Create(CRect(0, 0, 100, 100), CString(u"abc"));
+    const POINT points[2] = {{0, 50}, {300, 50}};
+    const int n = 2;
+    shape.SetPoints(points, &n);
+    Style(shape);
+    shape.CFODrawShape::SetCaption(CString(u"abc"));
+    const auto glyphs = DrawGlyphs(shape);
+    ASSERT_EQ(glyphs.size(), 3u);
+    EXPECT_EQ(glyphs[0].text, "a");
+    EXPECT_EQ(glyphs[2].text, "c");
+    for (const Glyph& g : glyphs)
+        EXPECT_EQ(g.y, 50);
+    EXPECT_LT(glyphs[0].x, glyphs[2].x);
+}
+
 TEST(BezierText, RecordAndCopyKeepTheMembers)
 {
     CPXBezierCurved shape;

@@ -1598,6 +1598,44 @@ TEST_F(InplaceControls, FieldEnterAndTabMoveOnToTheNextField)
     }
 }
 
+// Opened by a click in form mode, a tabbed combo's list drops at the row its value names,
+// unless a row matches the field's text; a taken row is the one it drops at again.
+TEST_F(InplaceControls, TabbedComboDropsAtTheRowOfItsValue)
+{
+    const struct {
+        const char16_t* pszValue;
+        int nRow;
+    } cases[] = {{u"1", 1}, {u"3", 3}, {u"Three", 2}, {u"", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.pszValue).ToUtf8());
+        CFODataModel page;
+        page.SetCanvasSize(CRect(0, 0, 400, 300));
+        CWnd frame;
+        ASSERT_TRUE(frame.CreateEx(0, nullptr, u"frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+        IcDrawWnd canvas;
+        canvas.AttachModel(&page);
+        ASSERT_TRUE(canvas.CreateChildWnd(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &frame, 7));
+        page.SetDesignMode(FALSE);
+        auto* pTabbed = new CFOTabbedComboShape;
+        pTabbed->Create(CRect(20, 20, 220, 44), CString());
+        pTabbed->SetValueText(CString(c.pszValue));
+        page.AddShape(pTabbed);
+        CPoint pt(120, 32);
+        canvas.LPtoDPPoint(&pt);
+        canvas.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        canvas.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        auto* pEdit = dynamic_cast<CFOTabbedComboInplaceEdit*>(pTabbed->GetInplaceControl());
+        ASSERT_NE(pEdit, nullptr);
+        pEdit->ShowDropDown(TRUE);
+        ASSERT_TRUE(pEdit->IsDroppedDown());
+        EXPECT_EQ(pEdit->GetDropList()->GetCurSel(), c.nRow);
+        pEdit->GetDropList()->SetCurSel(2);
+        pEdit->GetWindow()->SendMessage(FO_WM_COMBO_TAKE);
+        EXPECT_EQ(pEdit->GetCurrentRow(), 2);
+        canvas.SetFocusShape(nullptr);
+    }
+}
+
 // The list closes without taking an item on a cancel or a canvas scroll; the drop
 // button toggles it and tells the shape; a click on an item takes it; Alt+Down closes it again.
 TEST_F(InplaceControls, ComboListClosesOnCancelOrScrollAndItsButtonToggles)

@@ -396,6 +396,8 @@ void CFOTabbedComboInplaceEdit::FillList(CListBox* pListBox)
         if (s.Left(strText.GetLength()).CompareNoCase(strText) == 0)
             n = i;
     }
+    if (n < 0 && m_nCurrentRow >= 0 && m_nCurrentRow < pList->GetCount())
+        n = m_nCurrentRow;
     if (n >= 0)
         pList->SetCurSel(n);
     m_bListFilled = 1;
@@ -483,6 +485,7 @@ void CFOTabbedComboInplaceEdit::OnItemChosen(CListBox* pList)
     const int i = pList ? pList->GetCurSel() : -1;
     if (i < 0)
         return;
+    m_nCurrentRow = i;
     CString t;
     pList->GetText(i, t);
     if (auto* pTabbed = dynamic_cast<CFOTabbedComboShape*>(m_pShape))

@@ -73,6 +73,9 @@ public:
     void ShowDropDown(BOOL bShow) override;
     BOOL IsDroppedDown() const override;
     void OnItemChosen(CListBox* pList) override;
+    // Chosen when the list drops and no row matches the text; a taken item becomes it.
+    void SetCurrentRow(int nRow) override { m_nCurrentRow = nRow; }
+    int GetCurrentRow() const { return m_nCurrentRow; }
     void FillList(CListBox* pList) override;
     void GetDropRect(CRect& rect, const CRect& rcControl) override;
     void DestroyDropWindow(CFOComboDropWnd* pDrop) override;
@@ -122,5 +125,6 @@ protected:
     CFOTabbedComboListBox* m_pList = nullptr;
     CFOComboDropWnd* m_pKeptDrop = nullptr;
     int m_nItemsVersion = 0;
+    int m_nCurrentRow = -1;
     bool m_bCompleting = false;
 };
