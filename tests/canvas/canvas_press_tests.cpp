@@ -3,6 +3,7 @@
 #include "canvas_select_support.h"
 #include "link_fakes.h"
 
+#include "geometry/fopsimplepolygon.h"
 #include "lines/fopathshape.h"
 #include "links/fobeziershapes.h"
 #include "links/folinkshape.h"
