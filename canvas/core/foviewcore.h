@@ -455,7 +455,7 @@ public:
     POINT* SnapPointToGrid(POINT* pOut, int x, int y);
     // The second point moved onto the horizontal, vertical or diagonal through the first.
     virtual void SnapLinePoints45(const POINT& ptFrom, POINT* pPoint);
-    // Point edits of a shape, recorded as geometry actions.
+    // Point edits of the tracked shape, recorded as spot actions (a path removes its own point).
     virtual void InsertShapePoint(CFODrawShape* pShape, int nIndex, int x, int y);
     virtual void RemoveShapePoint(CFODrawShape* pShape, int nIndex);
     virtual void SetMouseOverShape(CFODrawShape* pShape);

@@ -4,7 +4,6 @@
 #include "core/foviewcore.h"
 
 #include "action/foactionhistory.h"
-#include "action/fogeomaction.h"
 #include "feedback/fotrackguide_p.h"
 #include "grid/fogridshape.h"
 #include "grid/fopnewgridshape.h"
@@ -70,26 +69,14 @@ void CFOViewCore::SnapLinePoints45(const POINT& ptFrom, POINT* pPoint)
 
 void CFOViewCore::InsertShapePoint(CFODrawShape* pShape, int nIndex, int x, int y)
 {
-    if (!pShape || !m_pModel)
-        return;
-    auto* pAction = new CFOGeoAction(m_pModel, pShape);
-    pShape->InsertPoint(nIndex, CPoint(x, y));
-    pShape->UpdateBounds();
-    pAction->SetNewGeometry(pShape->CaptureGeometryState());
-    if (!m_pModel->GetHistory().DoAction(pAction, 1))
-        delete pAction;
+    DoAddSpotAction(pShape, nIndex, x, y);
 }
 
 void CFOViewCore::RemoveShapePoint(CFODrawShape* pShape, int nIndex)
 {
-    if (!pShape || !m_pModel || pShape->GetPointCount() <= 2)
+    if (!pShape || pShape->GetPointCount() <= 2)
         return;
-    auto* pAction = new CFOGeoAction(m_pModel, pShape);
-    pShape->RemovePoint(nIndex);
-    pShape->UpdateBounds();
-    pAction->SetNewGeometry(pShape->CaptureGeometryState());
-    if (!m_pModel->GetHistory().DoAction(pAction, 1))
-        delete pAction;
+    DoRemoveSpotAction(pShape, nIndex);
 }
 
 BOOL CFOViewCore::OnLButtonDown(UINT nFlags, CPoint point)

@@ -86,12 +86,12 @@ CFOBaseAction* CFOViewCore::DoRemoveSpotAction(CFODrawShape* pShape, int nIndex)
     if (!m_pTrackShape || !m_pModel || !pShape)
         return nullptr;
     if (FOPathOps* pPath = FOAsPath(pShape)) {
-        auto* pAction = new CFOGeoAction(m_pModel, pShape);
-        if (!pPath->RemovePathPoint(nIndex)) {
-            delete pAction;
+        if (!pPath->CanDeletePoint(nIndex)) {
             MessageBeep(MB_ICONWARNING);
             return nullptr;
         }
+        auto* pAction = new CFOGeoAction(m_pModel, pShape);
+        pPath->RemovePathPoint(nIndex);
         pAction->SetNewGeometry(pShape->CaptureGeometryState());
         return DdrRecord(m_pModel, pAction);
     }

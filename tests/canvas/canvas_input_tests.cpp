@@ -615,7 +615,8 @@ TEST_F(CanvasInput, DoubleClickOnPolygonTogglesPointEditingAndInsertsPoints)
     EXPECT_FALSE(core.m_bEditPoints);
 
     // With its label editable, point-edit mode puts a point into the segment under the click:
-    // on the closing segment after the last point; a locked shape gets no drag.
+    // on the closing segment after the last point; a locked shape gets no drag. Each point is
+    // an "Add New Vector" step, whose undo takes it out again.
     pPoly->SetPropBool(P_ID_LABEL_EDITING, TRUE);
     const struct {
         CPoint at;
@@ -629,15 +630,25 @@ TEST_F(CanvasInput, DoubleClickOnPolygonTogglesPointEditingAndInsertsPoints)
         {{299, 150}, TRUE, 3, {300, 150}, 0},
     };
     int nCount = pPoly->GetPointCount();
+    std::vector<CPoint> before;
     for (const auto& c : cases) {
         core.m_bEditPoints = TRUE;
         core.m_nTrackMode = 0;
         pPoly->SetPropBool(P_ID_LOCK, c.bLocked);
+        before.clear();
+        for (int i = 0; i < pPoly->GetPointCount(); ++i)
+            before.push_back(pPoly->GetPoint(i));
         EXPECT_TRUE(core.OnLButtonDblClk(0, Device(c.at)));
         ASSERT_EQ(pPoly->GetPointCount(), ++nCount) << c.at.x;
         EXPECT_EQ(pPoly->GetPoint(c.nIndex), c.point) << c.at.x;
         EXPECT_EQ(core.m_nTrackMode, c.nMode) << c.at.x;
+        EXPECT_EQ(NameOf(History().PeekUndo()), CString(u"Add New Vector")) << c.at.x;
     }
+    core.m_nTrackMode = 0;
+    ASSERT_NE(History().UndoAction(), nullptr);
+    ASSERT_EQ(pPoly->GetPointCount(), static_cast<int>(before.size()));
+    for (int i = 0; i < pPoly->GetPointCount(); ++i)
+        EXPECT_EQ(pPoly->GetPoint(i), before[static_cast<std::size_t>(i)]) << i;
     pPoly->SetPropBool(P_ID_LOCK, FALSE);
 }
 

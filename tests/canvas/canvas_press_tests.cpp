@@ -3,6 +3,8 @@
 #include "canvas_select_support.h"
 #include "link_fakes.h"
 
+#include "geometry/fopsimplepolygon.h"
+#include "lines/fopathshape.h"
 #include "links/fobeziershapes.h"
 #include "links/folinkshape.h"
 #include "ports/foportshape.h"
@@ -14,6 +16,7 @@
 #include "support/foglobals.h"
 #include "table/fotablecell.h"
 #include "table/fotableshape.h"
+#include "commdlg.h"
 #include "dc.h"
 #include "forms/folistctrlshape.h"
 #include "grid/fopnewgridshape.h"
@@ -426,25 +429,79 @@ TEST_F(CanvasPress, HandlePressesArmTheirDrags)
     hooks = savedHooks;
 }
 
-// A Ctrl-press on a vertex in point editing takes the vertex out.
+// A Ctrl-press on a vertex in point editing takes the vertex out as one undo step: a "Remove
+// Vector" step, or for a path the path's own removal, which a curve too short to lose an anchor
+// refuses with a beep and no step.
 TEST_F(CanvasPress, CtrlPressOnAVertexInPointEditingRemovesIt)
 {
-    FOPPointList list;
-    for (const CPoint& p : {CPoint(500, 500), CPoint(700, 500), CPoint(700, 700), CPoint(500, 700)})
-        list.Add(p);
-    CFODrawShape* p = page.CreatePolygonShapeByType(27, list);
-    ASSERT_NE(p, nullptr);
-    core.AddToSelection(p);
-    core.m_bEditPoints = TRUE;
-    DrawHandles();
-    core.m_nTrackMode = 0;
-    AfxSetKeyState(VK_CONTROL, TRUE);
-    core.OnLButtonDown(MK_CONTROL, Device(CPoint(700, 500)));
-    AfxSetKeyState(VK_CONTROL, FALSE);
-    ASSERT_EQ(p->GetPointCount(), 3);
-    EXPECT_EQ(CPoint(p->GetPoint(1)), CPoint(700, 700));
-    EXPECT_EQ(core.m_nTrackMode, 0);
-    core.m_bEditPoints = FALSE;
+    const auto pointsOf = [](CFODrawShape* p) {
+        std::string s;
+        for (int i = 0; i < p->GetPointCount(); ++i)
+            s += (s.empty() ? "" : " ") + std::to_string(p->GetPoint(i).x) + "," + std::to_string(p->GetPoint(i).y);
+        return s;
+    };
+    const auto path = [&](const std::vector<POINT>& points, const std::vector<BYTE>& flags) {
+        auto* p = new CFOPathShape;
+        p->CreateFromPointList(points.data(), flags.data(), static_cast<int>(points.size()), FALSE);
+        page.AddShape(p);
+        return static_cast<CFODrawShape*>(p);
+    };
+    const struct {
+        const char* name;
+        std::function<CFODrawShape*()> make;
+        CPoint press;
+        const char* pszAfter;  // the points after the press; "" when refused
+        const char* pszStep;   // the undo step's name
+    } cases[] = {
+        {"polygon",
+         [&] {
+             FOPPointList list;
+             for (const CPoint& p : {CPoint(500, 500), CPoint(700, 500), CPoint(700, 700), CPoint(500, 700)})
+                 list.Add(p);
+             return page.CreatePolygonShapeByType(27, list);
+         },
+         {700, 500}, "500,500 700,700 500,700", "Remove Vector"},
+        {"path of lines", [&] { return path({{500, 500}, {700, 500}, {700, 700}, {500, 700}}, {0, 0, 0, 0}); },
+         {700, 500}, "500,500 700,700 500,700", "Geometry changing"},
+        {"path of one curve",
+         [&] {
+             return path({{500, 500}, {550, 400}, {650, 400}, {700, 500}},
+                         {FOP_POINT_NORMAL, FOP_POINT_CONTROL, FOP_POINT_CONTROL, FOP_POINT_NORMAL});
+         },
+         {500, 500}, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFODrawShape* p = c.make();
+        ASSERT_NE(p, nullptr);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(p);
+        core.m_bEditPoints = TRUE;
+        DrawHandles();
+        core.m_nTrackMode = 0;
+        const std::string before = pointsOf(p);
+        const CFOBaseAction* pTop = History().PeekUndo();
+        const int nBeeps = AfxGetBeepCount();
+        AfxSetKeyState(VK_CONTROL, TRUE);
+        core.OnLButtonDown(MK_CONTROL, Device(c.press));
+        AfxSetKeyState(VK_CONTROL, FALSE);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        core.m_bEditPoints = FALSE;
+        if (!*c.pszAfter) {
+            EXPECT_EQ(pointsOf(p), before);
+            EXPECT_EQ(AfxGetBeepCount(), nBeeps + 1);
+            EXPECT_EQ(History().PeekUndo(), pTop);
+            continue;
+        }
+        EXPECT_EQ(pointsOf(p), c.pszAfter);
+        EXPECT_EQ(AfxGetBeepCount(), nBeeps);
+        ASSERT_NE(History().PeekUndo(), pTop);
+        EXPECT_EQ(NameOf(History().PeekUndo()), CString::FromUtf8(c.pszStep));
+        ASSERT_NE(History().UndoAction(), nullptr);
+        EXPECT_EQ(pointsOf(p), before);
+        ASSERT_NE(History().RedoAction(), nullptr);
+        EXPECT_EQ(pointsOf(p), c.pszAfter);
+    }
 }
 
 // In point editing a press on a vertex handle of a shape with points of its own drags that
@@ -1326,3 +1383,4 @@ TEST_F(CanvasPress, AGridTakesADesignPressOnItsScrollBar)
     }
     page.RemoveShape(pGrid);
 }
+
