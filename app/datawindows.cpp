@@ -97,7 +97,7 @@ int RunSelectTableDialog(const CStringArray& arTables, CString& strTable)
     CSelectTableDlg dlg(AfxGetMainWnd());
     dlg.m_arCandidates.Copy(arTables);
     dlg.m_strTableName = strTable;
-    if (dlg.DoModal() != IDOK)
+    if (dlg.DoModal() != IDOK || dlg.m_strTableName.IsEmpty())
         return FALSE;
     strTable = dlg.m_strTableName;
     return TRUE;

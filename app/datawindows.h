@@ -17,6 +17,6 @@ CWnd* CreateDataPreviewPane(CWnd* pParent, unsigned nID);
 
 // The document's dialogs of a data exchange: the fields a replacement file lacks (the file's
 // fields and those the template needs), and a table of a database, preset with strTable (TRUE
-// on OK with the chosen one).
+// on OK with a chosen one).
 void ShowExchangeFieldsDialog(const CStringArray& arFileFields, const CStringArray& arRequired);
 int RunSelectTableDialog(const CStringArray& arTables, CString& strTable);

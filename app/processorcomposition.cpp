@@ -77,31 +77,8 @@ public:
     CString GetPrintLogPath() override { return CPXTabPageView::GetPrintHistorySummaryPath(); }
 };
 
-// The data centre pane's content; it goes with its window.
-class CProcessorDataPane : public CDataPreviewPane {
-protected:
-    void PostNcDestroy() override { delete this; }
-};
-
 class CProcessorFrameHooks : public CMainFrameHooks {
 public:
-    CWnd* CreatePaneContent(UINT nPaneID, CWnd* pParent) override
-    {
-        if (nPaneID != ID_PANE_DATA)
-            return CMainFrameHooks::CreatePaneContent(nPaneID, pParent);
-        auto* pPane = new CProcessorDataPane;
-        if (!pPane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0),
-                           pParent, ID_PANE_DATA)) {
-            delete pPane;
-            return nullptr;
-        }
-        return pPane;
-    }
-    void ShowDataPreview(CWnd* pPaneContent, CLNVDPSource* pSource) override
-    {
-        if (auto* pPane = dynamic_cast<CDataPreviewPane*>(pPaneContent))
-            pPane->GetGrid().ShowRecords(pSource);
-    }
     void ShowImageExport(CFOTabPageView& view, int nFormat) override
     {
         if (auto* pView = dynamic_cast<CPXTabPageView*>(&view))
@@ -126,13 +103,7 @@ public:
     }
     BOOL SelectTable(const CStringArray& arTables, CString& strTable) override
     {
-        CSelectTableDlg dlg(AfxGetMainWnd());
-        dlg.m_arCandidates.Copy(arTables);
-        dlg.m_strTableName = strTable;
-        if (dlg.DoModal() != IDOK || dlg.m_strTableName.IsEmpty())
-            return FALSE;
-        strTable = dlg.m_strTableName;
-        return TRUE;
+        return RunSelectTableDialog(arTables, strTable);
     }
 };
 
