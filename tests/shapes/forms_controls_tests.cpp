@@ -578,6 +578,58 @@ TEST(FormListBox, FramesAnEmptyListAndABoxLowerThanALine)
     }
 }
 
+// A list box put on a page by its factory: its four default lines one below the other, each in
+// a line box h + 4 high starting 6 right of the frame, the value's line inverted short of the
+// right edge; a box two lines high scrolls the value's line up to be its last.
+TEST(FormListBox, NewListBoxDrawsItsLinesAndInvertsTheValue)
+{
+    FORegisterFormShapes();
+    struct Case {
+        const char16_t* pszValue;
+        int nLines;              // the box holds this many lines, 0: a tall box
+        std::vector<int> shown;  // items drawn, top line first
+        int nInverted;           // the line shown inverted, -1 for none
+    };
+    const Case cases[] = {
+        {u"Text", 0, {0, 1, 2, 3}, -1},
+        {u"List item2", 0, {0, 1, 2, 3}, 2},
+        {u"List item3", 2, {2, 3}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.pszValue).ToUtf8());
+        CFODataModel page;
+        CRecordingDC rec(200, 200);
+        std::unique_ptr<CFODrawShape, ShapeReleaser> made(page.CreateShapeByType(9, CRect(10, 10, 190, 150)));
+        auto* pList = dynamic_cast<CFOListBoxShape*>(made.get());
+        ASSERT_NE(pList, nullptr);
+        rec.SelectObject(pList->GetDrawFont(&rec));
+        TEXTMETRIC tm{};
+        rec.GetTextMetrics(&tm);
+        const int h = tm.tmHeight + tm.tmExternalLeading;
+        if (c.nLines > 0)
+            pList->SetPosition(CRect(10, 10, 190, 10 + c.nLines * h + 4));
+        pList->SetValueText(c.pszValue);
+        rec.ClearCalls();
+        pList->OnDraw(&rec);
+        std::vector<CString> expected, drawn;
+        for (size_t k = 0; k < c.shown.size(); ++k) {
+            const int top = 10 + int(k) * h;
+            // The format in hexadecimal: DT_LEFT | DT_VCENTER | DT_SINGLELINE.
+            CString s;
+            s.Format(u"DrawText(\"List item%d\",16,%d,190,%d,24)", c.shown[k], top, top + h + 4);
+            expected.push_back(s);
+            if (int(k) == c.nInverted) {
+                s.Format(u"InvertRect(15,%d,187,%d)", top + 1, top + h + 3);
+                expected.push_back(s);
+            }
+        }
+        for (const CString& call : rec.GetCalls())
+            if (call.Find(u"DrawText(") == 0 || call.Find(u"InvertRect(") == 0)
+                drawn.push_back(call);
+        EXPECT_EQ(drawn, expected);
+    }
+}
+
 TEST(FormListBox, CopiesStartWithoutACanvas)
 {
     FormControlCanvas canvas;

@@ -5,6 +5,8 @@
 #include "page_roundtrip.h"
 #include "dc.h"
 #include "dialog.h"
+#include "forms_support.h"
+#include "page/fodatamodel.h"
 #include "property/fopropids.h"
 #include "text/folabeledit.h"
 #include "text/folabelshapes.h"
@@ -136,6 +138,62 @@ TEST(ValueLabel, DesignModeShowsThePatternAndAnEmptyPatternKeepsTheCut)
     label->SetPropString(P_ID_EXT_CHOICELIST, CString());
     EXPECT_EQ(label->FormatValueText(), CString(u"= 0.00!"));
     label->SetModel(nullptr);
+}
+
+// Labels put on a page by its factory, as the designer puts them: the boxed label fills its box
+// black and shows its text green, the pattern while the page is in design mode; the
+// seven-segment label draws its value in green segments of width 3 and nothing else.
+TEST(ValueLabel, NewLabelsOnAPageDrawTheirLook)
+{
+    struct Case {
+        int nType;
+        BOOL bDesignMode;
+        const char16_t* pszText;  // the caption drawn, null for none
+    };
+    const Case cases[] = {
+        {CFOPSimpleLabelShape::kTypeId, FALSE, u"0.00"},
+        {CFOPSimpleLabelShape::kTypeId, TRUE, u"####.##"},
+        {CFOPHMILabelShape::kTypeId, FALSE, nullptr},
+        {CFOPHMILabelShape::kTypeId, TRUE, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nType << " design " << c.bDesignMode);
+        CFODataModel page;
+        page.SetDesignMode(c.bDesignMode);
+        CFODrawShape* pLabel = page.CreateShapeByType(c.nType, CRect(10, 10, 190, 50));
+        ASSERT_TRUE(pLabel);
+        page.AddShape(pLabel);
+        pLabel->Release();
+
+        CRecordingDC rec(200, 60);
+        rec.SetLogTextState(TRUE);
+        pLabel->OnDraw(&rec);
+        std::vector<std::string> texts;
+        bool bFilled = false;
+        for (const CString& call : rec.GetCalls()) {
+            const std::string s = call.ToUtf8();
+            if (s.rfind("TextOut(", 0) == 0)
+                texts.push_back(s.substr(s.find('"') + 1));
+            bFilled = bFilled || s.rfind("Polygon(", 0) == 0 || s.rfind("FillSolidRect(", 0) == 0;
+        }
+        CImageDC dc(200, 60);
+        dc.FillSolidRect(CRect(0, 0, 200, 60), 0xFFFFFF);
+        pLabel->OnDraw(&dc);
+        if (c.pszText) {
+            ASSERT_EQ(texts.size(), 1u);
+            EXPECT_EQ(texts[0], CString(c.pszText).ToUtf8() + "\") esc=0 color=00FF00 align=0");
+            EXPECT_EQ(PixelAt(dc, 14, 14), COLORREF(0));
+            continue;
+        }
+        // Box (12, 12)-(188, 48): the first '0' of "0.00" has its top segment at y0 + 1 = 17.
+        EXPECT_TRUE(texts.empty());
+        EXPECT_FALSE(bFilled);
+        for (int y = 16; y <= 18; ++y)
+            EXPECT_EQ(PixelAt(dc, 23, y), COLORREF(0x00FF00)) << y;
+        EXPECT_EQ(PixelAt(dc, 23, 14), COLORREF(0xFFFFFF));
+        EXPECT_EQ(PixelAt(dc, 23, 19), COLORREF(0xFFFFFF));
+        EXPECT_EQ(PixelAt(dc, 150, 40), COLORREF(0xFFFFFF));
+    }
 }
 
 TEST(ValueLabel, ValueTextReadsAsTheCLibraryDoes)
