@@ -6,6 +6,7 @@
 #include "languagedlg.h"
 #include "systemconfig.h"
 
+#include "../support/graphics_folder_check.h"
 #include "../support/child_process.h"
 #include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
@@ -323,26 +324,7 @@ TEST_F(ProcessorStartup, ATableCellFindsItsPictureInTheGraphicsFolder)
     const ScopedRestore<CString> graphics(FOGetGlobalResources().m_strGraphicsFolder, CString());
     CProcessorApp app;
     ASSERT_TRUE(app.InitInstance());
-    const std::filesystem::path folder = U8(GetGraphicsFolder());
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / "cell-picture.png";
-    QImage picture(6, 4, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "PNG"));
-    auto* pTable = new CFOPTableShape;
-    pTable->AddRef();
-    CArray<int, int> widths, heights;
-    widths.Add(40);
-    heights.Add(20);
-    pTable->CreateFromSizes(CPoint(0, 0), widths, heights, CString());
-    pTable->GetCell(0, 0)->m_strImageFile = u"cell-picture.png";
-    {
-        CImageDC dc(60, 40);
-        pTable->OnDraw(&dc);
-    }
-    EXPECT_NE(pTable->GetCell(0, 0)->GetLoadedPicture(), nullptr);
-    pTable->Release();
-    std::filesystem::remove(file);
+    ExpectATableCellFindsItsPictureInTheGraphicsFolder();
     Shutdown(app);
 }
 

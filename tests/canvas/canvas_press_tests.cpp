@@ -86,6 +86,14 @@ protected:
         core.DrawSelectionFeedback(&dc, CRect(0, 0, 1000, 1000));
         dc.RestoreDC(nSaved);
     }
+    // The shape alone selected, in point editing, its vertex handles drawn.
+    void EditPointsOf(CFODrawShape* pShape)
+    {
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(pShape);
+        core.m_bEditPoints = TRUE;
+        DrawHandles();
+    }
 
     TaggedShape *a, *b, *c;
     PressCore core;
@@ -474,10 +482,7 @@ TEST_F(CanvasPress, CtrlPressOnAVertexInPointEditingRemovesIt)
         SCOPED_TRACE(c.name);
         CFODrawShape* p = c.make();
         ASSERT_NE(p, nullptr);
-        core.ClearSelection(FALSE, TRUE, TRUE);
-        core.AddToSelection(p);
-        core.m_bEditPoints = TRUE;
-        DrawHandles();
+        EditPointsOf(p);
         core.m_nTrackMode = 0;
         const std::string before = pointsOf(p);
         const CFOBaseAction* pTop = History().PeekUndo();
@@ -532,10 +537,7 @@ TEST_F(CanvasPress, PointEditingDragsThePressedVertex)
         SCOPED_TRACE(k.name);
         CFODrawShape* p = k.make();
         ASSERT_NE(p, nullptr);
-        core.ClearSelection(FALSE, TRUE, TRUE);
-        core.AddToSelection(p);
-        core.m_bEditPoints = TRUE;
-        DrawHandles();
+        EditPointsOf(p);
         std::vector<CPoint> before;
         for (int i = 0; i < p->GetPointCount(); ++i)
             before.push_back(p->GetPoint(i));

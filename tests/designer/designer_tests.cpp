@@ -1,6 +1,7 @@
 // The template designer as its program composes itself: it opens the template named on its
 // command line, adds and binds shapes through its commands, saves the template so that the
 // processor's template model prints the change, and keeps an unchanged template as it was.
+#include "../support/graphics_folder_check.h"
 #include "../support/designer_app.h"
 #include "../support/canvas_redraw_table.h"
 #include "../support/close_questions_table.h"
@@ -648,26 +649,7 @@ TEST_F(DesignerTest, ATableCellFindsItsPictureInTheGraphicsFolder)
 {
     const ScopedRestore<CString> graphics(FOGetGlobalResources().m_strGraphicsFolder, CString());
     Start();
-    const fs::path folder = GetGraphicsFolder().ToUtf8();
-    fs::create_directories(folder);
-    const fs::path file = folder / "cell-picture.png";
-    QImage picture(6, 4, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "PNG"));
-    auto* pTable = new CFOPTableShape;
-    pTable->AddRef();
-    CArray<int, int> widths, heights;
-    widths.Add(40);
-    heights.Add(20);
-    pTable->CreateFromSizes(CPoint(0, 0), widths, heights, CString());
-    pTable->GetCell(0, 0)->m_strImageFile = u"cell-picture.png";
-    {
-        CImageDC dc(60, 40);
-        pTable->OnDraw(&dc);
-    }
-    EXPECT_NE(pTable->GetCell(0, 0)->GetLoadedPicture(), nullptr);
-    pTable->Release();
-    fs::remove(file);
+    ExpectATableCellFindsItsPictureInTheGraphicsFolder();
 }
 
 // The toolbox opens at its first tool: Select is in view, not scrolled away above.

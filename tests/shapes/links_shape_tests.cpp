@@ -322,19 +322,52 @@ TEST(LinkArchive, EveryLinkKindReadBackIsWrittenAsItWasRead)
     EXPECT_GT(nKinds, 0);
 }
 
-TEST(LinkArchive, ACopiedPageLinksTheCopiedPortsAndLeavesTheSourcesAlone)
+// Two port owners and a link between their ports, added to a page or a band.
+struct LinkedPair {
+    CFOPortShape* pStart;
+    CFOPortShape* pEnd;
+    CFOLinkShape* pLink;
+};
+
+template <class Holder>
+LinkedPair AddLinkedPair(Holder& holder)
 {
-    CFODataModel source;
     CFODrawPortsShape* a = NewPortOwner(CRect(0, 0, 100, 50));
     CFOPortShape* a0 = AddPortAt(a, CPoint(100, 25));
     CFODrawPortsShape* b = NewPortOwner(CRect(200, 0, 260, 40));
     CFOPortShape* b0 = AddPortAt(b, CPoint(200, 20));
-    source.AddShape(a);
-    source.AddShape(b);
+    holder.AddShape(a);
+    holder.AddShape(b);
     CFOLinkShape* pLink = LinkTestNew({CPoint(100, 25), CPoint(200, 20)});
-    source.AddShape(pLink);
+    holder.AddShape(pLink);
     LinkTestAttach(pLink, a0, true);
     LinkTestAttach(pLink, b0, false);
+    return {a0, b0, pLink};
+}
+
+// The holder has a linked pair of its own: its link on its owners' ports, each holding it alone.
+template <class Holder>
+void ExpectLinkedPair(Holder& holder)
+{
+    ASSERT_EQ(holder.GetShapeCount(), 3);
+    auto* ca = dynamic_cast<CFODrawPortsShape*>(holder.GetShapeAt(0));
+    auto* cb = dynamic_cast<CFODrawPortsShape*>(holder.GetShapeAt(1));
+    auto* cLink = dynamic_cast<CFOLinkShape*>(holder.GetShapeAt(2));
+    ASSERT_TRUE(ca && cb && cLink);
+    EXPECT_EQ(cLink->GetStartPort(), ca->PortFromNumber(0));
+    EXPECT_EQ(cLink->GetEndPort(), cb->PortFromNumber(0));
+    ASSERT_EQ(LinkPortCount(ca->PortFromNumber(0)), 1);
+    EXPECT_EQ(FOAsPort(ca->PortFromNumber(0))->GetLinkAt(0), cLink);
+    EXPECT_EQ(LinkPortCount(cb->PortFromNumber(0)), 1);
+}
+
+TEST(LinkArchive, ACopiedPageLinksTheCopiedPortsAndLeavesTheSourcesAlone)
+{
+    CFODataModel source;
+    const LinkedPair pair = AddLinkedPair(source);
+    CFOPortShape* const a0 = pair.pStart;
+    CFOPortShape* const b0 = pair.pEnd;
+    CFOLinkShape* const pLink = pair.pLink;
 
     // The copy constructor numbers the source; a later copy into a page that has shapes of
     // its own finds the ports by those numbers.
@@ -344,16 +377,7 @@ TEST(LinkArchive, ACopiedPageLinksTheCopiedPortsAndLeavesTheSourcesAlone)
     page.CopyFrom(source);
     for (CFODataModel* pCopy : {clone.get(), &page}) {
         SCOPED_TRACE(pCopy == &page ? "copied into a page" : "clone");
-        ASSERT_EQ(pCopy->GetShapeCount(), 3);
-        auto* ca = dynamic_cast<CFODrawPortsShape*>(pCopy->GetShapeAt(0));
-        auto* cb = dynamic_cast<CFODrawPortsShape*>(pCopy->GetShapeAt(1));
-        auto* cLink = dynamic_cast<CFOLinkShape*>(pCopy->GetShapeAt(2));
-        ASSERT_TRUE(ca && cb && cLink);
-        EXPECT_EQ(cLink->GetStartPort(), ca->PortFromNumber(0));
-        EXPECT_EQ(cLink->GetEndPort(), cb->PortFromNumber(0));
-        ASSERT_EQ(LinkPortCount(ca->PortFromNumber(0)), 1);
-        EXPECT_EQ(FOAsPort(ca->PortFromNumber(0))->GetLinkAt(0), cLink);
-        EXPECT_EQ(LinkPortCount(cb->PortFromNumber(0)), 1);
+        ExpectLinkedPair(*pCopy);
     }
     clone.reset();
     for (CFODrawShape* pPort : {static_cast<CFODrawShape*>(a0), static_cast<CFODrawShape*>(b0)}) {
@@ -366,18 +390,6 @@ TEST(LinkArchive, ACopiedPageLinksTheCopiedPortsAndLeavesTheSourcesAlone)
 // page, on its own without a page, cloned, and with a copied page.
 TEST(LinkArchive, ABandStoredOrCopiedKeepsItsLinksOnTheCopiedPorts)
 {
-    auto fill = [](CFOBandShape& band) {
-        CFODrawPortsShape* a = NewPortOwner(CRect(0, 0, 100, 50));
-        CFOPortShape* a0 = AddPortAt(a, CPoint(100, 25));
-        CFODrawPortsShape* b = NewPortOwner(CRect(200, 0, 260, 40));
-        CFOPortShape* b0 = AddPortAt(b, CPoint(200, 20));
-        band.AddShape(a);
-        band.AddShape(b);
-        CFOLinkShape* pLink = LinkTestNew({CPoint(100, 25), CPoint(200, 20)});
-        band.AddShape(pLink);
-        LinkTestAttach(pLink, a0, true);
-        LinkTestAttach(pLink, b0, false);
-    };
     struct Case {
         const char* name;
         std::function<std::unique_ptr<CFODataModel>(CFODataModel& source)> copy;
@@ -410,19 +422,9 @@ TEST(LinkArchive, ABandStoredOrCopiedKeepsItsLinksOnTheCopiedPorts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CFODataModel source;
-        fill(*source.GetMasterShape());
+        AddLinkedPair(*source.GetMasterShape());
         std::unique_ptr<CFODataModel> pCopy = c.copy(source);
-        CFOBackShape& band = *pCopy->GetMasterShape();
-        ASSERT_EQ(band.GetShapeCount(), 3);
-        auto* ca = dynamic_cast<CFODrawPortsShape*>(band.GetShapeAt(0));
-        auto* cb = dynamic_cast<CFODrawPortsShape*>(band.GetShapeAt(1));
-        auto* cLink = dynamic_cast<CFOLinkShape*>(band.GetShapeAt(2));
-        ASSERT_TRUE(ca && cb && cLink);
-        EXPECT_EQ(cLink->GetStartPort(), ca->PortFromNumber(0));
-        EXPECT_EQ(cLink->GetEndPort(), cb->PortFromNumber(0));
-        ASSERT_EQ(LinkPortCount(ca->PortFromNumber(0)), 1);
-        EXPECT_EQ(FOAsPort(ca->PortFromNumber(0))->GetLinkAt(0), cLink);
-        EXPECT_EQ(LinkPortCount(cb->PortFromNumber(0)), 1);
+        ExpectLinkedPair(*pCopy->GetMasterShape());
     }
 }
 

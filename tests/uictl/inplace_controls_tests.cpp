@@ -1523,6 +1523,21 @@ public:
     std::vector<UINT> codes;
 };
 
+// A 400 x 300 page in form mode on a canvas window in a shown frame.
+struct IcFormCanvas {
+    void Open()
+    {
+        page.SetCanvasSize(CRect(0, 0, 400, 300));
+        ASSERT_TRUE(frame.CreateEx(0, nullptr, u"frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+        canvas.AttachModel(&page);
+        ASSERT_TRUE(canvas.CreateChildWnd(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &frame, 7));
+        page.SetDesignMode(FALSE);
+    }
+    CFODataModel page;
+    CWnd frame;
+    IcDrawWnd canvas;
+};
+
 }  // namespace
 
 // Enter and Tab in a single-line field of a page in form mode, opened by moving the focus to it
@@ -1552,14 +1567,10 @@ TEST_F(InplaceControls, FieldEnterAndTabMoveOnToTheNextField)
     FOInstallRulerBars();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);
-        CFODataModel page;
-        page.SetCanvasSize(CRect(0, 0, 400, 300));
-        CWnd frame;
-        ASSERT_TRUE(frame.CreateEx(0, nullptr, u"frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
-        IcDrawWnd canvas;
-        canvas.AttachModel(&page);
-        ASSERT_TRUE(canvas.CreateChildWnd(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &frame, 7));
-        page.SetDesignMode(FALSE);
+        IcFormCanvas form;
+        ASSERT_NO_FATAL_FAILURE(form.Open());
+        CFODataModel& page = form.page;
+        IcDrawWnd& canvas = form.canvas;
         CFODrawShape* pField = nullptr;
         switch (c.kind) {
         case Kind::Combo: pField = new CFOComboBoxShape; break;
@@ -1608,14 +1619,10 @@ TEST_F(InplaceControls, TabbedComboDropsAtTheRowOfItsValue)
     } cases[] = {{u"1", 1}, {u"3", 3}, {u"Three", 2}, {u"", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(CString(c.pszValue).ToUtf8());
-        CFODataModel page;
-        page.SetCanvasSize(CRect(0, 0, 400, 300));
-        CWnd frame;
-        ASSERT_TRUE(frame.CreateEx(0, nullptr, u"frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
-        IcDrawWnd canvas;
-        canvas.AttachModel(&page);
-        ASSERT_TRUE(canvas.CreateChildWnd(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &frame, 7));
-        page.SetDesignMode(FALSE);
+        IcFormCanvas form;
+        ASSERT_NO_FATAL_FAILURE(form.Open());
+        CFODataModel& page = form.page;
+        IcDrawWnd& canvas = form.canvas;
         auto* pTabbed = new CFOTabbedComboShape;
         pTabbed->Create(CRect(20, 20, 220, 44), CString());
         pTabbed->SetValueText(CString(c.pszValue));
