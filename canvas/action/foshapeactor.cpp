@@ -204,6 +204,11 @@ void CFOShapeActorManager::Reset()
     m_held.clear();
     // The outlines of a shear, distortion or bend end with the drag: the next drag's first
     // erasing finds none to draw back.
+    ClearEditPolygons();
+}
+
+void CFOShapeActorManager::ClearEditPolygons()
+{
     *m_pEditPolygon = FOPSimplePolygon(16, 16);
     m_pEditPolygons->Clear();
 }
@@ -861,6 +866,8 @@ void CFOShapeActorManager::EndShearFeedback(CDC* pDC)
 {
     DrawShearFeedback(pDC);
     m_drawn.clear();
+    // The outlines are drawn whatever the drawn list holds: a second end finds none.
+    ClearEditPolygons();
 }
 
 void CFOShapeActorManager::EndRectHandleFeedback(CDC* pDC)

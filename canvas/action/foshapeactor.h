@@ -187,6 +187,7 @@ private:
     // canvas's polygons.
     void LoadEditPolygons(const FOPSimplePolygon& polygon, const FOPSimpleCompositePolygon* pPrefix,
                           const FOPSimpleCompositePolygon& polygons);
+    void ClearEditPolygons();
     void BeginBrush(CDC* pDC);
     void EndBrush(CDC* pDC);
 

@@ -13,6 +13,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -213,16 +214,86 @@ TEST_F(ActorFeedback, ShearOfZeroDrawsNothingOtherwiseShearsAndErases)
 
 TEST_F(ActorFeedback, ShearScalesTheShearedAxisByTheRatio)
 {
+    struct Case {
+        BOOL bVertical;
+        CPoint corner;  // the far corner (60, 60) halved towards (20, 20) on one axis
+    };
+    for (const Case& c : {Case{TRUE, CPoint(60, 40)}, Case{FALSE, CPoint(40, 60)}}) {
+        SCOPED_TRACE(c.bVertical);
+        TaggedShape* a = Add("a", CRect(20, 20, 60, 60));
+        Track({a});
+        FOPSimpleCompositePolygon none;
+        BOOL bVertical = c.bVertical;
+        // A tiny angle leaves the points where the scaling put them.
+        actors.TrackShear(&dc, CPoint(20, 20), none, Quad(20, 20, 60, 60), TRUE, FOFraction(1, 2), 1, &bVertical);
+        ASSERT_EQ(1, actors.GetEditPolygons().GetCount());
+        EXPECT_EQ(c.corner, CPoint(actors.GetEditPolygons().GetObject(0)->GetPoint(2)));
+        actors.EndShearFeedback(&dc);
+        actors.Reset();
+        page.RemoveShape(a);
+    }
+}
+
+// The canvas ends the feedback in progress before every step and once more on release: an end
+// right after an end leaves the page as it was, whatever the feedback.
+TEST_F(ActorFeedback, EndAfterEndDrawsNothing)
+{
     TaggedShape* a = Add("a", CRect(20, 20, 60, 60));
-    Track({a});
-    FOPSimpleCompositePolygon none;
+    a->SetShapeType(100);
+    FOPSimpleCompositePolygon outlines;
+    outlines.Insert(Quad(30, 30, 50, 50));
     BOOL bVertical = TRUE;
-    // A tiny angle leaves the points where the scaling put them.
-    actors.TrackShear(&dc, CPoint(20, 20), none, Quad(20, 20, 60, 60), TRUE, FOFraction(1, 2), 1, &bVertical);
-    const FOPSimplePolygon& p = *actors.GetEditPolygons().GetObject(0);
-    EXPECT_EQ(60, p.GetPoint(2).x);
-    EXPECT_EQ(40, p.GetPoint(2).y);
-    actors.EndShearFeedback(&dc);
+    int nHandle = 0;
+    struct Case {
+        const char* name;
+        std::function<void()> track;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"move", [&] { actors.TrackMove(&dc, 7, 5, CPoint()); }, [&] { actors.EndMoveFeedback(&dc); }},
+        {"move simple", [&] { actors.TrackMoveSimple(&dc, 7, 5, CPoint()); },
+         [&] { actors.EndMoveSimpleFeedback(&dc); }},
+        {"scale", [&] { actors.TrackScale(&dc, 20, 20, CPoint(), 1.5, 0.5, FALSE); },
+         [&] { actors.EndScaleFeedback(&dc); }},
+        {"rotate", [&] { actors.TrackRotateAbout(&dc, 40, 40, 300, nullptr); },
+         [&] { actors.EndRotateFeedback(&dc); }},
+        {"rotate by points", [&] { actors.TrackRotateByPoints(&dc, CPoint(90, 40), CPoint(40, 90)); },
+         [&] { actors.EndRotateByPointsFeedback(&dc); }},
+        {"shear",
+         [&] { actors.TrackShear(&dc, CPoint(20, 60), outlines, Quad(20, 20, 60, 60), FALSE, FOFraction(1, 1), 3000, &bVertical); },
+         [&] { actors.EndShearFeedback(&dc); }},
+        {"frame", [&] { actors.TrackRectHandles(&dc, 80, 70, &nHandle, 0, 0); },
+         [&] { actors.EndRectHandleFeedback(&dc); }},
+        {"vertex", [&] { actors.DragVertex(&dc, 0, 1, CPoint(80, 10), 0); }, [&] { actors.EndHandleFeedback(&dc); }},
+        {"frame handle", [&] { actors.DragFrameHandle(&dc, CPoint(70, 70), 25); },
+         [&] { actors.EndFrameHandleFeedback(&dc); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Track({a});
+        const QImage before = Snapshot();
+        c.track();
+        EXPECT_FALSE(Snapshot() == before);
+        c.end();
+        EXPECT_TRUE(Snapshot() == before);
+        c.end();
+        EXPECT_TRUE(Snapshot() == before);
+    }
+}
+
+// A resized frame starts from the shape's bounds moved back by the offset.
+TEST_F(ActorFeedback, FrameHandlesStartFromTheBoundsMovedBack)
+{
+    TaggedShape* a = Add("a", CRect(10, 10, 90, 90));
+    a->SetShapeType(100);
+    Track({a});
+    int nHandle = 0;  // the far corner follows the point
+    actors.TrackRectHandles(&dc, 90, 90, &nHandle, 10, 5);
+    EXPECT_TRUE(IsBlack(0, 50));    // left edge 10 back
+    EXPECT_TRUE(IsBlack(50, 5));    // top edge 5 back
+    EXPECT_FALSE(IsBlack(10, 50));  // not from the bounds themselves
+    EXPECT_TRUE(IsBlack(90, 50));   // the far corner at the point
+    actors.EndRectHandleFeedback(&dc);
 }
 
 TEST_F(ActorFeedback, GridCellsAreCubicEdges)

@@ -81,6 +81,13 @@ TEST_F(ShapeActors, MoveOutlineIsFilledWithTheTrackingBrush)
     actors.TrackMove(&dc, 40, 40, CPoint());
     EXPECT_EQ(qRgb(240, 242, 255), Snapshot().pixel(55, 45) | 0xff000000);
     EXPECT_EQ(qRgb(255, 255, 255), Snapshot().pixel(15, 5) | 0xff000000);  // where the shapes are
+    // Its border is dotted: along the top edge black and light pixels alternate.
+    const QImage image = Snapshot();
+    int nBlack = 0;
+    for (int x = 42; x < 68; ++x)
+        nBlack += (image.pixel(x, 40) & 0xFFFFFF) == 0;
+    EXPECT_GT(nBlack, 6);
+    EXPECT_LT(nBlack, 20);
     actors.EndMoveFeedback(&dc);
 }
 
@@ -127,6 +134,14 @@ TEST_F(ShapeActors, ScaleAndRotateDrawTwiceRestoreTheImage)
     actors.EndRotateFeedback(&dc);
     EXPECT_TRUE(Snapshot() == before);
     actors.EndRotateFeedback(&dc);
+    EXPECT_TRUE(Snapshot() == before);
+
+    // About the far corner: the corners are moved to it, scaled, and moved back.
+    actors.ResetOutline();
+    actors.TrackScale(&dc, 30, 10, CPoint(), 2.0, 3.0, FALSE);
+    actors.GetBoundRect(rc);
+    EXPECT_EQ(Bounds(-30, -20, 30, 10), Bounds(rc));
+    actors.EndScaleFeedback(&dc);
     EXPECT_TRUE(Snapshot() == before);
 }
 
