@@ -137,7 +137,7 @@ CWnd* CFOMultiPageTabWnd::AddPage(CWnd* pPage, CFOTabPageModel* pModel, LPCTSTR 
     const int nIndex = GetPageWndCount() - 1;
     AddStripTab(lpszCaption ? CString(lpszCaption) : CString(), pModel, pPage);
     // Only its own bars: a page without them answers with this window's shared ones.
-    for (const auto [nBar, dwBit] : {std::pair{SB_HORZ, WS_HSCROLL}, std::pair{SB_VERT, WS_VSCROLL}})
+    for (const auto& [nBar, dwBit] : {std::pair{SB_HORZ, WS_HSCROLL}, std::pair{SB_VERT, WS_VSCROLL}})
         if (pPage->GetStyle() & dwBit)
             pPage->ShowScrollBar(nBar, FALSE);
     if (m_nActive < 0)
