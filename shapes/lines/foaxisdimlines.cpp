@@ -498,12 +498,13 @@ void CFOPRadiusDimLineShape::DrawTrackPolygon(CDC* pDC)
 
 void CFOPRadiusDimLineShape::SetEndArrowType(int nType)
 {
-    m_arrows.Set(FOArrowEnds::kStart, nullptr);
+    // Removing the held arrow clears the start style: the start style draws nothing here.
+    RemoveStartArrow();
     FOPPropertyValue value;
     value.SetInt(nType);
     SetPropValue(P_ID_ENDARROW, value);
     if (nType >= 1 && nType <= kFOArrowStyleCount)
-        m_arrows.Set(FOArrowEnds::kStart, FONewArrowObject(nType));
+        SetStartArrow(FONewArrowObject(nType));
 }
 
 void CFOPRadiusDimLineShape::UpdateCursor()

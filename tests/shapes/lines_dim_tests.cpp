@@ -594,6 +594,43 @@ TEST_F(DimLineTest, RadiusFigureTextAndHandle)
     EXPECT_EQ(back.GetAnchorPoint(), radius.GetAnchorPoint());
 }
 
+TEST_F(DimLineTest, RadiusArrowFollowsTheEndStyleAndDropsTheStartStyle)
+{
+    struct Case {
+        const char* what;
+        int nHeldStyle;  // 0: no arrow held before
+        int nNewStyle;
+        bool bArrow;
+        int nStartStyle;  // the start style of 5 afterwards
+    } cases[] = {
+        {"first arrow", 0, 3, true, 5},
+        {"arrow replaced", 3, 4, true, 0},
+        {"arrow removed", 3, 0, false, 0},
+        {"style out of range", 3, 40, false, 0},
+        {"no arrow, none asked", 0, 0, false, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFOPRadiusDimLineShape radius;
+        radius.CreateDimension(CPoint(0, 0), CPoint(100, 0), 20);
+        if (c.nHeldStyle)
+            radius.SetEndArrowType(c.nHeldStyle);
+        radius.SetPropStartArrow(5);
+        radius.SetEndArrowType(c.nNewStyle);
+        EXPECT_EQ(radius.GetStartArrow() != nullptr, c.bArrow);
+        EXPECT_EQ(radius.GetPropEndArrow(), c.nNewStyle);
+        EXPECT_EQ(radius.GetPropStartArrow(), c.nStartStyle);
+    }
+    // A start style picked for a radius line with its arrow is cleared by the next update.
+    CFOPRadiusDimLineShape radius;
+    radius.CreateDimension(CPoint(0, 0), CPoint(100, 0), 20);
+    radius.SetEndArrowType(3);
+    radius.SetPropStartArrow(7);
+    radius.UpdateCursor();
+    EXPECT_EQ(radius.GetPropStartArrow(), 0);
+    ASSERT_TRUE(radius.GetStartArrow());
+}
+
 TEST_F(DimLineTest, RadiusTrackingDrawsTheTextBoxBesideTheTrackedTick)
 {
     struct Case {

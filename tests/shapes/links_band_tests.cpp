@@ -256,6 +256,19 @@ TEST(BandOutline, WedgeAndBlockArrows)
         ASSERT_EQ(outline.GetCount(), 1);
         if (c.nType != 234) {
             EXPECT_TRUE(outline.GetObject(0)->IsClosed());
+            // Nor to the hit area or the drawing, once the arrow objects are made.
+            link->UpdateCursor();
+            CFOArea area;
+            link->BuildOutlineArea(&area);
+            ASSERT_EQ(area.GetPieceCount(), 1);
+            EXPECT_EQ(BandText(area.GetPiece(0)->GetPoints(), area.GetPiece(0)->GetCount()), c.expected);
+            CRecordingDC dc(300, 300);
+            link->OnDraw(&dc);
+            std::string strDrawn;
+            for (const CString& strCall : dc.GetCalls())
+                if (strCall.Find(u"SelectObject(") != 0)
+                    strDrawn += strCall.ToUtf8() + " ";
+            EXPECT_EQ(strDrawn, "Polygon(" + std::to_string(link->GetFigure(FALSE).size()) + ") ");
         } else {
             // The wedge answers its path: the two points, open.
             EXPECT_FALSE(outline.GetObject(0)->IsClosed());
@@ -514,11 +527,15 @@ TEST(BandCaption, TheLabelBoxAndItsLine)
         const char16_t* pszCaption;
         BOOL bBackground;
         int nBoxes;
+        bool b3d = false;
     };
     const Case cases[] = {
         {235, u"AB", TRUE, 1},  {235, u"", TRUE, 0}, {235, u"AB", FALSE, 0},
         {228, u"AB", TRUE, 1},  {228, u"", TRUE, 0},
         {234, u"AB", TRUE, 0},  // the wedge draws no box
+        // The block arrows draw it in both styles, but the double arrow only when flat.
+        {225, u"AB", TRUE, 1, true}, {226, u"AB", TRUE, 1, true},
+        {227, u"AB", TRUE, 1},  {227, u"AB", TRUE, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nType);
@@ -532,7 +549,10 @@ TEST(BandCaption, TheLabelBoxAndItsLine)
         link->SetCaption(CString(c.pszCaption));
         link->SetLabelBackground(c.bBackground);
         CRecordingDC dc(300, 100);
-        link->OnDrawFlat(&dc);
+        if (c.b3d)
+            link->OnDraw3d(&dc);
+        else
+            link->OnDrawFlat(&dc);
         EXPECT_EQ(BandPolygonCalls(dc, 4), c.nBoxes);
     }
     // The label stands on one line round the middle of the link, however short the link.
