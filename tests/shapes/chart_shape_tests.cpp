@@ -225,6 +225,21 @@ TEST(ChartShape, ASliceKindGivesOneExplodeEntryPerSlice)
     EXPECT_EQ(chart->GetExplodeCount(), 5);
     chart->SetChartKind(0);
     EXPECT_EQ(chart->GetExplodeCount(), 2);
+
+    // From columns, bars or areas (no line series before or after) to slices and back: the
+    // slices' values live through the other kind.
+    for (int nFrom : {3, 6, 9}) {
+        SCOPED_TRACE(nFrom);
+        ChartPtr other = NewChart();
+        other->m_chartKind = nFrom;
+        other->SetChartData(NumberedData(2, 5), TRUE, TRUE);
+        other->SetChartKind(12);
+        ASSERT_EQ(other->GetExplodeCount(), 5);
+        other->SetExplode(4, 25);
+        other->SetChartKind(nFrom);
+        other->SetChartKind(12);
+        EXPECT_EQ(other->GetExplode(4), 25);
+    }
 }
 
 TEST(ChartShape, OrientationOfTheDefaultData)
@@ -388,21 +403,31 @@ TEST(ChartShape, KindNoneBuildsNothingAndEmptyDataLeavesTheFrame)
 
 TEST(ChartShape, ExplodeValuesOfThePulledPies)
 {
-    ChartPtr chart = NewChart();
-    chart->m_chartKind = 0;
-    chart->SetChartData(NumberedData(1, 5), TRUE, TRUE);
-    chart->SetChartKind(20);
-    ASSERT_EQ(chart->GetExplodeCount(), 5);
+    // From a line kind, a column kind and an area kind.
+    for (int nFrom : {0, 3, 9}) {
+        SCOPED_TRACE(nFrom);
+        ChartPtr chart = NewChart();
+        chart->m_chartKind = nFrom;
+        chart->SetChartData(NumberedData(1, 5), TRUE, TRUE);
+        chart->SetChartKind(20);
+        ASSERT_EQ(chart->GetExplodeCount(), 5);
+        for (int i = 0; i < 5; ++i)
+            chart->SetExplode(i, 33);
+        chart->RebuildParts(0, 0);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(chart->GetExplode(i), i == 0 ? 10 : 0);
+        chart->SetChartKind(21);
+        chart->RebuildParts(0, 0);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(chart->GetExplode(i), 10);
+        EXPECT_EQ(chart->GetExplode(5), 0);
+    }
+
+    // A chart created as a pie with every slice pulled out.
+    ChartPtr created = NewChart();
+    created->CreateChart(NumberedData(1, 5), 21, CRect(0, 0, 300, 300), TRUE, CString());
     for (int i = 0; i < 5; ++i)
-        chart->SetExplode(i, 33);
-    chart->RebuildParts(0, 0);
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(chart->GetExplode(i), i == 0 ? 10 : 0);
-    chart->SetChartKind(21);
-    chart->RebuildParts(0, 0);
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(chart->GetExplode(i), 10);
-    EXPECT_EQ(chart->GetExplode(5), 0);
+        EXPECT_EQ(created->GetExplode(i), 10) << i;
 }
 
 TEST(ChartShape, CopyHasOwnDataAndTheSourceSettings)
