@@ -196,6 +196,88 @@ TEST(ChartShape, KindChangesAndLineSeries)
     }
 }
 
+// The kinds for which each question about the current kind is TRUE.
+TEST(ChartShape, WhatEachKindIs)
+{
+    using Test = BOOL (CFOPChartShape::*)() const;
+    struct Case {
+        const char* what;
+        Test test;
+        std::vector<int> kinds;
+    };
+    auto span = [](int lo, int hi) {
+        std::vector<int> v;
+        for (int k = lo; k <= hi; ++k)
+            v.push_back(k);
+        return v;
+    };
+    auto join = [](std::vector<int> a, const std::vector<int>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Case cases[] = {
+        {"horizontal bars", &CFOPChartShape::IsHorizontalBar, span(6, 8)},
+        {"stacked", &CFOPChartShape::IsStacked, {1, 2, 4, 5, 7, 8, 10, 11, 15, 24, 25, 38}},
+        {"stacked to 100 %", &CFOPChartShape::IsPercentStacked, {2, 5, 8, 11}},
+        {"legend reversed", &CFOPChartShape::IsLegendReversed, {1, 2, 4, 5, 7, 8, 10, 11, 38}},
+        {"area", &CFOPChartShape::IsArea, span(9, 11)},
+        {"pie", &CFOPChartShape::IsPie, {12, 20, 21}},
+        {"xy", &CFOPChartShape::IsXY, join({13, 17, 43}, span(32, 36))},
+        {"radar", &CFOPChartShape::IsRadar, span(22, 27)},
+        {"smooth", &CFOPChartShape::IsSmooth, span(28, 35)},
+        {"stock", &CFOPChartShape::IsStock, span(39, 42)},
+        {"stock with open", &CFOPChartShape::IsStockWithOpen, {40, 42}},
+        {"stock with volume", &CFOPChartShape::IsStockWithVolume, {41, 42}},
+        {"value axes", &CFOPChartShape::HasValueAxes, join(join(span(0, 11), span(13, 17)), span(22, 43))},
+        {"not a column kind", &CFOPChartShape::IsNotColumnKind, join(span(0, 2), span(6, 43))},
+    };
+    ChartPtr chart = DefaultDataChart();
+    for (const Case& c : cases)
+        for (int k = 0; k <= 43; ++k) {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(k));
+            chart->m_chartKind = k;
+            const bool bExpected = std::find(c.kinds.begin(), c.kinds.end(), k) != c.kinds.end();
+            EXPECT_EQ(((*chart).*c.test)() != FALSE, bExpected);
+        }
+
+    // Per series, with four series of which the last is the line series of the column-line
+    // kinds: the kinds where it holds for every series, for the last, for all but the first,
+    // for the first and for all but the last.
+    struct SeriesCase {
+        const char* what;
+        BOOL (CFOPChartShape::*test)(int) const;
+        std::vector<int> every;
+        std::vector<int> lastOnly;
+        std::vector<int> allButFirst;
+        std::vector<int> firstOnly;
+        std::vector<int> allButLast;
+    };
+    const SeriesCase series[] = {
+        {"markers", &CFOPChartShape::HasMarkers, join(span(13, 17), {23, 25, 27, 29, 31, 33, 35, 39, 40}), {37, 38},
+         {41, 42}, {}, {}},
+        {"line", &CFOPChartShape::IsLineSeries, join(join(span(0, 2), span(13, 16)), join(span(22, 36), {39, 40})),
+         {37, 38}, {41, 42}, {}, {}},
+        {"column", &CFOPChartShape::IsColumnSeries, span(3, 5), {}, {}, {41, 42}, {37, 38}},
+    };
+    chart->SetChartData(NumberedData(4, 2), TRUE, TRUE);
+    chart->m_lineSeriesCount = 1;
+    auto in = [](const std::vector<int>& v, int k) { return std::find(v.begin(), v.end(), k) != v.end(); };
+    for (const SeriesCase& c : series)
+        for (int k = 0; k <= 43; ++k)
+            for (int s = 0; s < 4; ++s) {
+                SCOPED_TRACE(std::string(c.what) + " " + std::to_string(k) + "/" + std::to_string(s));
+                chart->m_chartKind = k;
+                const bool bExpected = in(c.every, k) || (in(c.lastOnly, k) && s == 3) ||
+                                       (in(c.allButFirst, k) && s != 0) || (in(c.firstOnly, k) && s == 0) ||
+                                       (in(c.allButLast, k) && s != 3);
+                EXPECT_EQ(((*chart).*c.test)(s) != FALSE, bExpected);
+            }
+    // A single series of a column-line kind is no line series.
+    chart->SetChartData(NumberedData(1, 2), TRUE, TRUE);
+    chart->m_chartKind = 37;
+    EXPECT_FALSE(chart->IsLineSeries(0));
+}
+
 TEST(ChartShape, AFamilyChangeClearsTheStoredLayout)
 {
     ChartPtr chart = DefaultDataChart();
