@@ -6,6 +6,7 @@
 #include "forms/focharttraits.h"
 #include "page/fodatamodel.h"
 #include "page/fofactory.h"
+#include "property/fopropids.h"
 #include "table_support.h"
 #include "../support/tempfolder.h"
 
@@ -400,6 +401,92 @@ TEST(ChartShape, RebuildWithoutTitlesStartsThePlotLower)
     EXPECT_EQ(chart->GetPlotRect().top, 17);
 }
 
+// The titles and the legend take their room from the top and the right of the plot area.
+TEST(ChartShape, TitlesAndLegendTakeTheirRoom)
+{
+    struct Case {
+        BOOL bTitle, bSubtitle, bLegend;
+    } cases[] = {{TRUE, FALSE, TRUE}, {FALSE, TRUE, TRUE}, {TRUE, TRUE, FALSE}, {FALSE, FALSE, FALSE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bTitle * 100 + c.bSubtitle * 10 + c.bLegend);
+        ChartPtr chart = DefaultDataChart();
+        chart->SetTitleShown(0, c.bTitle);
+        chart->SetTitleShown(1, c.bSubtitle);
+        chart->m_showLegend = c.bLegend;
+        chart->RebuildParts(0, 0);
+        ASSERT_EQ(chart->GetChildCount(), 2 + c.bTitle + c.bSubtitle + c.bLegend);
+        CFODrawShape* pFrame = chart->GetChildAt(0);
+        BOOL bLocked = FALSE;
+        EXPECT_TRUE(pFrame->GetPropBool(bLocked, P_ID_LOCK) && bLocked);
+        int nTop = 10;
+        int nChild = 1;
+        for (int i = 0; i < 2; ++i) {
+            if (!(i == 0 ? c.bTitle : c.bSubtitle))
+                continue;
+            CFODrawShape* pText = chart->GetChildAt(nChild++);
+            EXPECT_EQ(pText->GetShapeType(), 11 + i);
+            const CRect rc = pText->GetBoundRect();
+            // Widened to the plot area as it was before the legend took its part.
+            EXPECT_EQ(rc.left, 10);
+            EXPECT_EQ(rc.right, 540);
+            EXPECT_EQ(rc.top, nTop);
+            int nHorz = -1, nWeight = -1;
+            pText->GetPropInt(nHorz, P_ID_TEXT_HORZ);
+            pText->GetPropInt(nWeight, P_ID_FONT_WEIGHT);
+            EXPECT_EQ(nHorz, 1);
+            EXPECT_EQ(nWeight == 700, i == 0);
+            nTop += rc.bottom - rc.top + 20;
+        }
+        if (!c.bTitle && !c.bSubtitle)
+            nTop += 7;
+        int nRight = 540;
+        if (c.bLegend) {
+            // Right-middle on the frame inset by 10 (531 high, both edges counted).
+            const CRect rc = chart->GetChildAt(nChild)->GetBoundRect();
+            EXPECT_EQ(rc.right, 539);
+            EXPECT_EQ(rc.top, 10 + 531 / 2 - (rc.bottom - rc.top + 1) / 2);
+            nRight -= rc.right - rc.left + 20;
+        }
+        EXPECT_EQ(chart->GetPlotRect(), CRect(10, nTop, nRight, 540));
+    }
+}
+
+// A pie takes a flatter plot area: a quarter of its height off the top and the bottom, once
+// beside the legend (unless a stored plot area holds) and once more after a change of kind,
+// each time while the area is more than half as high as it is wide.
+TEST(ChartShape, APieTakesAFlatterPlotArea)
+{
+    struct Case {
+        BOOL bLegend, bKindChanged;
+        int nSqueezes;
+    } cases[] = {{TRUE, TRUE, 2}, {TRUE, FALSE, 1}, {FALSE, TRUE, 1}, {FALSE, FALSE, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bLegend * 10 + c.bKindChanged);
+        ChartPtr chart = NewChart();
+        chart->SetChartData(NumberedData(1, 4), TRUE, TRUE);
+        chart->SetTitleShown(0, FALSE);
+        chart->m_showLegend = c.bLegend;
+        chart->SetChartKind(12);
+        chart->m_kindChanged = c.bKindChanged;
+        chart->RebuildParts(0, 0);
+        // The area the frame, the missing titles and the legend leave.
+        CRect rc(10, 17, 540, 540);
+        if (c.bLegend) {
+            const CRect rcLegend = chart->GetChildAt(1)->GetBoundRect();
+            rc.right -= rcLegend.right - rcLegend.left + 20;
+        }
+        for (int i = 0; i < c.nSqueezes; ++i) {
+            const int w = rc.right - rc.left + 1, h = rc.bottom - rc.top + 1;
+            if (h * 2 > w) {
+                rc.top += h / 4;
+                rc.bottom -= h / 4;
+            }
+        }
+        EXPECT_EQ(chart->GetPlotRect(), rc);
+        EXPECT_EQ(chart->m_kindChanged, 0);
+    }
+}
+
 // Positions stored with a template, in units of the stored reference size: the legend keeps
 // inside the frame and gives way to the plot area unless told not to; the title and the plot
 // area follow the stored size too. A position with a negative coordinate counts as none.
@@ -442,19 +529,28 @@ TEST(ChartShape, StoredPositionsPlaceTheLegendTitleAndPlotArea)
         EXPECT_EQ(chart->GetPlotRect().right, c.nReserve ? nDefaultRight : 540);
     }
 
-    ChartPtr chart = DefaultDataChart();
-    chart->RebuildParts(0, 0);
-    chart->m_useStoredLayout = 1;
-    chart->m_refSize = CSize(1100, 1100);
-    chart->m_titlePosSet = 1;
-    chart->m_titlePos = CPoint(400, 60);
-    chart->m_savedPlotRectValid = 1;
-    chart->m_savedPlotRect = CRect(100, 200, 900, 800);
-    chart->RebuildParts(0, 0);
-    EXPECT_EQ(chart->GetChildAt(1)->GetShapeType(), 11);
-    EXPECT_EQ(chart->GetChildAt(1)->GetBoundRect().top, 30);
-    EXPECT_EQ(chart->GetPlotRect(), CRect(50, 100, 450, 400));
-    EXPECT_EQ(chart->m_refSize, CSize(550, 550));
+    // Each axis by its own side of the reference size.
+    const struct {
+        CSize refSize;
+        int nTitleTop;
+        CRect rcPlot;
+    } sizes[] = {{{1100, 1100}, 30, {50, 100, 450, 400}}, {{1100, 2200}, 15, {50, 50, 450, 200}}};
+    for (const auto& z : sizes) {
+        SCOPED_TRACE(z.refSize.cy);
+        ChartPtr chart = DefaultDataChart();
+        chart->RebuildParts(0, 0);
+        chart->m_useStoredLayout = 1;
+        chart->m_refSize = z.refSize;
+        chart->m_titlePosSet = 1;
+        chart->m_titlePos = CPoint(400, 60);
+        chart->m_savedPlotRectValid = 1;
+        chart->m_savedPlotRect = CRect(100, 200, 900, 800);
+        chart->RebuildParts(0, 0);
+        EXPECT_EQ(chart->GetChildAt(1)->GetShapeType(), 11);
+        EXPECT_EQ(chart->GetChildAt(1)->GetBoundRect().top, z.nTitleTop);
+        EXPECT_EQ(chart->GetPlotRect(), z.rcPlot);
+        EXPECT_EQ(chart->m_refSize, CSize(550, 550));
+    }
 }
 
 TEST(ChartShape, ALockedRebuildChangesNothingButMarksIt)
@@ -481,6 +577,12 @@ TEST(ChartShape, KindNoneBuildsNothingAndEmptyDataLeavesTheFrame)
     chart->SetChartKind(43);
     chart->RebuildParts(0, 0);
     EXPECT_EQ(chart->GetChildCount(), 0);
+
+    // A kind past the last is built as a column chart.
+    chart->m_chartKind = 50;
+    chart->RebuildParts(0, 0);
+    EXPECT_EQ(chart->GetChartKind(), 3);
+    EXPECT_GT(chart->GetChildCount(), 0);
 }
 
 TEST(ChartShape, ExplodeValuesOfThePulledPies)
@@ -503,6 +605,9 @@ TEST(ChartShape, ExplodeValuesOfThePulledPies)
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(chart->GetExplode(i), 10);
         EXPECT_EQ(chart->GetExplode(5), 0);
+        // Only slices are pulled out.
+        chart->SetChartKind(nFrom);
+        EXPECT_EQ(chart->GetExplode(0), 0);
     }
 
     // A chart created as a pie with every slice pulled out.
