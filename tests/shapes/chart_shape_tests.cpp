@@ -344,8 +344,10 @@ TEST(ChartShape, OrientationOfTheDefaultData)
     // The share among the chart's series at its category: the data's categories of series 0.
     EXPECT_NEAR(chart->GetValue(0, 0, TRUE), 9.1 / (9.1 + 2.4 + 3.1 + 4.3) * 100, 1e-9);
     // Doughnuts read the other way round.
-    chart->m_chartKind = 18;
-    EXPECT_EQ(chart->GetSeriesCount(), 3);
+    for (int nKind : {18, 19}) {
+        chart->m_chartKind = nKind;
+        EXPECT_EQ(chart->GetSeriesCount(), 3) << nKind;
+    }
 
     ChartPtr empty = NewChart();
     empty->SetTitle(0, u"main");
