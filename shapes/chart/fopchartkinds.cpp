@@ -109,14 +109,11 @@ BOOL CFOPChartShape::SetChartKind(int nKind)
     const BOOL bLineAfter = IsLineSeries(nProbe);
     if (!m_pChartData)
         CreateDefaultData(TRUE);
-    if (bLineAfter != bLineBefore) {
-        if (bLineAfter) {
-            if (bPieBefore)
-                ResizeExplodeArray();
-        } else if (IsPieKind(nKind)) {
-            ResizeExplodeArray();
-        }
-    }
+    if (bLineAfter != bLineBefore && bLineAfter && bPieBefore)
+        ResizeExplodeArray();
+    // A pie has one entry per slice, whatever kind it was before.
+    if (IsPieKind(nKind))
+        ResizeExplodeArray();
     // A new category of kind needs a new plot setup.
     if (KindFamily(nOld) != KindFamily(nKind))
         SetUseStoredLayout(FALSE);

@@ -1551,6 +1551,60 @@ TEST(ChartBarPlot, FillPercentNarrowsAndSeriesLinesJoinBars)
         if (a.x == bars1[0].right && a.y == bars1[0].top && b.x == bars1[1].left && b.y == bars1[1].top)
             bFound = true;
     EXPECT_TRUE(bFound);
+
+    // Below the crossing the series lines join the bars' lower corners.
+    PartChartPtr below = MakePartChart(SeriesRows({{-1, -2, -3}}), 4);
+    below->m_barOptions = 8;
+    BuiltPlot bp;
+    bp.group.reset(below->BuildBarChart(CRect(0, 0, 500, 500)));
+    const std::vector<CRect> low = BarsOf(bp, *below, 0);
+    ASSERT_EQ(low.size(), 3u);
+    std::vector<std::pair<POINT, POINT>> lowJoins;
+    for (CFODrawShape* p : PartListOf(static_cast<CFOCompositeShape*>(bp.group.get())->GetChildren()))
+        if (p->GetShapeType() == 24 && p->GetPointCount() == 2)
+            lowJoins.emplace_back(p->GetPointArray()[0], p->GetPointArray()[1]);
+    ASSERT_EQ(lowJoins.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(lowJoins[i].first.x, low[i].right);
+        EXPECT_EQ(lowJoins[i].first.y, low[i].bottom);
+        EXPECT_EQ(lowJoins[i].second.x, low[i + 1].left);
+        EXPECT_EQ(lowJoins[i].second.y, low[i + 1].bottom);
+    }
+
+    // Side-by-side columns keep their width and have no series lines.
+    PartChartPtr side = MakePartChart(SeriesRows({{1, 2, 3}}), 3);
+    side->SetBarFillPercent(50);
+    side->m_barOptions = 8;
+    BuiltPlot sp;
+    sp.group.reset(side->BuildBarChart(CRect(0, 0, 500, 500)));
+    const std::vector<CRect> sideBars = BarsOf(sp, *side, 0);
+    ASSERT_EQ(sideBars.size(), 3u);
+    EXPECT_EQ(sideBars[0].right - sideBars[0].left, side->GetBarLayout(0)->m_barWidth);
+    for (CFODrawShape* p : PartListOf(static_cast<CFOCompositeShape*>(sp.group.get())->GetChildren()))
+        EXPECT_FALSE(p->GetShapeType() == 24 && p->GetPointCount() == 2);
+}
+
+// An empty cell, and on a logarithmic value axis a value of 0 or below, gives no bar.
+TEST(ChartBarPlot, ValuesWithoutABar)
+{
+    const double E = DBL_MIN;
+    struct Case {
+        int nKind;
+        int nLog;
+        std::vector<double> values;
+        std::size_t nBars;
+    } cases[] = {
+        {3, 0, {1, E, 3, -2}, 3}, {3, 1, {1, -2, 10, 0}, 2}, {4, 1, {1, -2, 10, 0}, 2},
+        {6, 1, {1, -2, 10, 0}, 2}, {7, 0, {E, 2, E, 4}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nKind * 10 + c.nLog);
+        PartChartPtr chart = MakePartChart(SeriesRows({c.values}), c.nKind);
+        chart->GetAxis(2)->m_logScale = c.nLog;
+        BuiltPlot plot;
+        plot.group.reset(chart->BuildBarChart(CRect(0, 0, 500, 500)));
+        EXPECT_EQ(BarsOf(plot, *chart, 0).size(), c.nBars);
+    }
 }
 
 // ---- Pie and doughnut plots and data labels

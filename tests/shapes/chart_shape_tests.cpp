@@ -6,6 +6,7 @@
 #include "forms/focharttraits.h"
 #include "page/fodatamodel.h"
 #include "page/fofactory.h"
+#include "property/fopropids.h"
 #include "table_support.h"
 #include "../support/tempfolder.h"
 
@@ -196,6 +197,88 @@ TEST(ChartShape, KindChangesAndLineSeries)
     }
 }
 
+// The kinds for which each question about the current kind is TRUE.
+TEST(ChartShape, WhatEachKindIs)
+{
+    using Test = BOOL (CFOPChartShape::*)() const;
+    struct Case {
+        const char* what;
+        Test test;
+        std::vector<int> kinds;
+    };
+    auto span = [](int lo, int hi) {
+        std::vector<int> v;
+        for (int k = lo; k <= hi; ++k)
+            v.push_back(k);
+        return v;
+    };
+    auto join = [](std::vector<int> a, const std::vector<int>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Case cases[] = {
+        {"horizontal bars", &CFOPChartShape::IsHorizontalBar, span(6, 8)},
+        {"stacked", &CFOPChartShape::IsStacked, {1, 2, 4, 5, 7, 8, 10, 11, 15, 24, 25, 38}},
+        {"stacked to 100 %", &CFOPChartShape::IsPercentStacked, {2, 5, 8, 11}},
+        {"legend reversed", &CFOPChartShape::IsLegendReversed, {1, 2, 4, 5, 7, 8, 10, 11, 38}},
+        {"area", &CFOPChartShape::IsArea, span(9, 11)},
+        {"pie", &CFOPChartShape::IsPie, {12, 20, 21}},
+        {"xy", &CFOPChartShape::IsXY, join({13, 17, 43}, span(32, 36))},
+        {"radar", &CFOPChartShape::IsRadar, span(22, 27)},
+        {"smooth", &CFOPChartShape::IsSmooth, span(28, 35)},
+        {"stock", &CFOPChartShape::IsStock, span(39, 42)},
+        {"stock with open", &CFOPChartShape::IsStockWithOpen, {40, 42}},
+        {"stock with volume", &CFOPChartShape::IsStockWithVolume, {41, 42}},
+        {"value axes", &CFOPChartShape::HasValueAxes, join(join(span(0, 11), span(13, 17)), span(22, 43))},
+        {"not a column kind", &CFOPChartShape::IsNotColumnKind, join(span(0, 2), span(6, 43))},
+    };
+    ChartPtr chart = DefaultDataChart();
+    for (const Case& c : cases)
+        for (int k = 0; k <= 43; ++k) {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(k));
+            chart->m_chartKind = k;
+            const bool bExpected = std::find(c.kinds.begin(), c.kinds.end(), k) != c.kinds.end();
+            EXPECT_EQ(((*chart).*c.test)() != FALSE, bExpected);
+        }
+
+    // Per series, with four series of which the last is the line series of the column-line
+    // kinds: the kinds where it holds for every series, for the last, for all but the first,
+    // for the first and for all but the last.
+    struct SeriesCase {
+        const char* what;
+        BOOL (CFOPChartShape::*test)(int) const;
+        std::vector<int> every;
+        std::vector<int> lastOnly;
+        std::vector<int> allButFirst;
+        std::vector<int> firstOnly;
+        std::vector<int> allButLast;
+    };
+    const SeriesCase series[] = {
+        {"markers", &CFOPChartShape::HasMarkers, join(span(13, 17), {23, 25, 27, 29, 31, 33, 35, 39, 40}), {37, 38},
+         {41, 42}, {}, {}},
+        {"line", &CFOPChartShape::IsLineSeries, join(join(span(0, 2), span(13, 16)), join(span(22, 36), {39, 40})),
+         {37, 38}, {41, 42}, {}, {}},
+        {"column", &CFOPChartShape::IsColumnSeries, span(3, 5), {}, {}, {41, 42}, {37, 38}},
+    };
+    chart->SetChartData(NumberedData(4, 2), TRUE, TRUE);
+    chart->m_lineSeriesCount = 1;
+    auto in = [](const std::vector<int>& v, int k) { return std::find(v.begin(), v.end(), k) != v.end(); };
+    for (const SeriesCase& c : series)
+        for (int k = 0; k <= 43; ++k)
+            for (int s = 0; s < 4; ++s) {
+                SCOPED_TRACE(std::string(c.what) + " " + std::to_string(k) + "/" + std::to_string(s));
+                chart->m_chartKind = k;
+                const bool bExpected = in(c.every, k) || (in(c.lastOnly, k) && s == 3) ||
+                                       (in(c.allButFirst, k) && s != 0) || (in(c.firstOnly, k) && s == 0) ||
+                                       (in(c.allButLast, k) && s != 3);
+                EXPECT_EQ(((*chart).*c.test)(s) != FALSE, bExpected);
+            }
+    // A single series of a column-line kind is no line series.
+    chart->SetChartData(NumberedData(1, 2), TRUE, TRUE);
+    chart->m_chartKind = 37;
+    EXPECT_FALSE(chart->IsLineSeries(0));
+}
+
 TEST(ChartShape, AFamilyChangeClearsTheStoredLayout)
 {
     ChartPtr chart = DefaultDataChart();
@@ -225,6 +308,21 @@ TEST(ChartShape, ASliceKindGivesOneExplodeEntryPerSlice)
     EXPECT_EQ(chart->GetExplodeCount(), 5);
     chart->SetChartKind(0);
     EXPECT_EQ(chart->GetExplodeCount(), 2);
+
+    // From columns, bars or areas (no line series before or after) to slices and back: the
+    // slices' values live through the other kind.
+    for (int nFrom : {3, 6, 9}) {
+        SCOPED_TRACE(nFrom);
+        ChartPtr other = NewChart();
+        other->m_chartKind = nFrom;
+        other->SetChartData(NumberedData(2, 5), TRUE, TRUE);
+        other->SetChartKind(12);
+        ASSERT_EQ(other->GetExplodeCount(), 5);
+        other->SetExplode(4, 25);
+        other->SetChartKind(nFrom);
+        other->SetChartKind(12);
+        EXPECT_EQ(other->GetExplode(4), 25);
+    }
 }
 
 TEST(ChartShape, OrientationOfTheDefaultData)
@@ -246,8 +344,10 @@ TEST(ChartShape, OrientationOfTheDefaultData)
     // The share among the chart's series at its category: the data's categories of series 0.
     EXPECT_NEAR(chart->GetValue(0, 0, TRUE), 9.1 / (9.1 + 2.4 + 3.1 + 4.3) * 100, 1e-9);
     // Doughnuts read the other way round.
-    chart->m_chartKind = 18;
-    EXPECT_EQ(chart->GetSeriesCount(), 3);
+    for (int nKind : {18, 19}) {
+        chart->m_chartKind = nKind;
+        EXPECT_EQ(chart->GetSeriesCount(), 3) << nKind;
+    }
 
     ChartPtr empty = NewChart();
     empty->SetTitle(0, u"main");
@@ -303,6 +403,92 @@ TEST(ChartShape, RebuildWithoutTitlesStartsThePlotLower)
     EXPECT_EQ(chart->GetPlotRect().top, 17);
 }
 
+// The titles and the legend take their room from the top and the right of the plot area.
+TEST(ChartShape, TitlesAndLegendTakeTheirRoom)
+{
+    struct Case {
+        BOOL bTitle, bSubtitle, bLegend;
+    } cases[] = {{TRUE, FALSE, TRUE}, {FALSE, TRUE, TRUE}, {TRUE, TRUE, FALSE}, {FALSE, FALSE, FALSE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bTitle * 100 + c.bSubtitle * 10 + c.bLegend);
+        ChartPtr chart = DefaultDataChart();
+        chart->SetTitleShown(0, c.bTitle);
+        chart->SetTitleShown(1, c.bSubtitle);
+        chart->m_showLegend = c.bLegend;
+        chart->RebuildParts(0, 0);
+        ASSERT_EQ(chart->GetChildCount(), 2 + c.bTitle + c.bSubtitle + c.bLegend);
+        CFODrawShape* pFrame = chart->GetChildAt(0);
+        BOOL bLocked = FALSE;
+        EXPECT_TRUE(pFrame->GetPropBool(bLocked, P_ID_LOCK) && bLocked);
+        int nTop = 10;
+        int nChild = 1;
+        for (int i = 0; i < 2; ++i) {
+            if (!(i == 0 ? c.bTitle : c.bSubtitle))
+                continue;
+            CFODrawShape* pText = chart->GetChildAt(nChild++);
+            EXPECT_EQ(pText->GetShapeType(), 11 + i);
+            const CRect rc = pText->GetBoundRect();
+            // Widened to the plot area as it was before the legend took its part.
+            EXPECT_EQ(rc.left, 10);
+            EXPECT_EQ(rc.right, 540);
+            EXPECT_EQ(rc.top, nTop);
+            int nHorz = -1, nWeight = -1;
+            pText->GetPropInt(nHorz, P_ID_TEXT_HORZ);
+            pText->GetPropInt(nWeight, P_ID_FONT_WEIGHT);
+            EXPECT_EQ(nHorz, 1);
+            EXPECT_EQ(nWeight == 700, i == 0);
+            nTop += rc.bottom - rc.top + 20;
+        }
+        if (!c.bTitle && !c.bSubtitle)
+            nTop += 7;
+        int nRight = 540;
+        if (c.bLegend) {
+            // Right-middle on the frame inset by 10 (531 high, both edges counted).
+            const CRect rc = chart->GetChildAt(nChild)->GetBoundRect();
+            EXPECT_EQ(rc.right, 539);
+            EXPECT_EQ(rc.top, 10 + 531 / 2 - (rc.bottom - rc.top + 1) / 2);
+            nRight -= rc.right - rc.left + 20;
+        }
+        EXPECT_EQ(chart->GetPlotRect(), CRect(10, nTop, nRight, 540));
+    }
+}
+
+// A pie takes a flatter plot area: a quarter of its height off the top and the bottom, once
+// beside the legend (unless a stored plot area holds) and once more after a change of kind,
+// each time while the area is more than half as high as it is wide.
+TEST(ChartShape, APieTakesAFlatterPlotArea)
+{
+    struct Case {
+        BOOL bLegend, bKindChanged;
+        int nSqueezes;
+    } cases[] = {{TRUE, TRUE, 2}, {TRUE, FALSE, 1}, {FALSE, TRUE, 1}, {FALSE, FALSE, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bLegend * 10 + c.bKindChanged);
+        ChartPtr chart = NewChart();
+        chart->SetChartData(NumberedData(1, 4), TRUE, TRUE);
+        chart->SetTitleShown(0, FALSE);
+        chart->m_showLegend = c.bLegend;
+        chart->SetChartKind(12);
+        chart->m_kindChanged = c.bKindChanged;
+        chart->RebuildParts(0, 0);
+        // The area the frame, the missing titles and the legend leave.
+        CRect rc(10, 17, 540, 540);
+        if (c.bLegend) {
+            const CRect rcLegend = chart->GetChildAt(1)->GetBoundRect();
+            rc.right -= rcLegend.right - rcLegend.left + 20;
+        }
+        for (int i = 0; i < c.nSqueezes; ++i) {
+            const int w = rc.right - rc.left + 1, h = rc.bottom - rc.top + 1;
+            if (h * 2 > w) {
+                rc.top += h / 4;
+                rc.bottom -= h / 4;
+            }
+        }
+        EXPECT_EQ(chart->GetPlotRect(), rc);
+        EXPECT_EQ(chart->m_kindChanged, 0);
+    }
+}
+
 // Positions stored with a template, in units of the stored reference size: the legend keeps
 // inside the frame and gives way to the plot area unless told not to; the title and the plot
 // area follow the stored size too. A position with a negative coordinate counts as none.
@@ -345,19 +531,28 @@ TEST(ChartShape, StoredPositionsPlaceTheLegendTitleAndPlotArea)
         EXPECT_EQ(chart->GetPlotRect().right, c.nReserve ? nDefaultRight : 540);
     }
 
-    ChartPtr chart = DefaultDataChart();
-    chart->RebuildParts(0, 0);
-    chart->m_useStoredLayout = 1;
-    chart->m_refSize = CSize(1100, 1100);
-    chart->m_titlePosSet = 1;
-    chart->m_titlePos = CPoint(400, 60);
-    chart->m_savedPlotRectValid = 1;
-    chart->m_savedPlotRect = CRect(100, 200, 900, 800);
-    chart->RebuildParts(0, 0);
-    EXPECT_EQ(chart->GetChildAt(1)->GetShapeType(), 11);
-    EXPECT_EQ(chart->GetChildAt(1)->GetBoundRect().top, 30);
-    EXPECT_EQ(chart->GetPlotRect(), CRect(50, 100, 450, 400));
-    EXPECT_EQ(chart->m_refSize, CSize(550, 550));
+    // Each axis by its own side of the reference size.
+    const struct {
+        CSize refSize;
+        int nTitleTop;
+        CRect rcPlot;
+    } sizes[] = {{{1100, 1100}, 30, {50, 100, 450, 400}}, {{1100, 2200}, 15, {50, 50, 450, 200}}};
+    for (const auto& z : sizes) {
+        SCOPED_TRACE(z.refSize.cy);
+        ChartPtr chart = DefaultDataChart();
+        chart->RebuildParts(0, 0);
+        chart->m_useStoredLayout = 1;
+        chart->m_refSize = z.refSize;
+        chart->m_titlePosSet = 1;
+        chart->m_titlePos = CPoint(400, 60);
+        chart->m_savedPlotRectValid = 1;
+        chart->m_savedPlotRect = CRect(100, 200, 900, 800);
+        chart->RebuildParts(0, 0);
+        EXPECT_EQ(chart->GetChildAt(1)->GetShapeType(), 11);
+        EXPECT_EQ(chart->GetChildAt(1)->GetBoundRect().top, z.nTitleTop);
+        EXPECT_EQ(chart->GetPlotRect(), z.rcPlot);
+        EXPECT_EQ(chart->m_refSize, CSize(550, 550));
+    }
 }
 
 TEST(ChartShape, ALockedRebuildChangesNothingButMarksIt)
@@ -384,25 +579,44 @@ TEST(ChartShape, KindNoneBuildsNothingAndEmptyDataLeavesTheFrame)
     chart->SetChartKind(43);
     chart->RebuildParts(0, 0);
     EXPECT_EQ(chart->GetChildCount(), 0);
+
+    // A kind past the last is built as a column chart.
+    chart->m_chartKind = 50;
+    chart->RebuildParts(0, 0);
+    EXPECT_EQ(chart->GetChartKind(), 3);
+    EXPECT_GT(chart->GetChildCount(), 0);
 }
 
 TEST(ChartShape, ExplodeValuesOfThePulledPies)
 {
-    ChartPtr chart = NewChart();
-    chart->m_chartKind = 0;
-    chart->SetChartData(NumberedData(1, 5), TRUE, TRUE);
-    chart->SetChartKind(20);
-    ASSERT_EQ(chart->GetExplodeCount(), 5);
+    // From a line kind, a column kind and an area kind.
+    for (int nFrom : {0, 3, 9}) {
+        SCOPED_TRACE(nFrom);
+        ChartPtr chart = NewChart();
+        chart->m_chartKind = nFrom;
+        chart->SetChartData(NumberedData(1, 5), TRUE, TRUE);
+        chart->SetChartKind(20);
+        ASSERT_EQ(chart->GetExplodeCount(), 5);
+        for (int i = 0; i < 5; ++i)
+            chart->SetExplode(i, 33);
+        chart->RebuildParts(0, 0);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(chart->GetExplode(i), i == 0 ? 10 : 0);
+        chart->SetChartKind(21);
+        chart->RebuildParts(0, 0);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(chart->GetExplode(i), 10);
+        EXPECT_EQ(chart->GetExplode(5), 0);
+        // Only slices are pulled out.
+        chart->SetChartKind(nFrom);
+        EXPECT_EQ(chart->GetExplode(0), 0);
+    }
+
+    // A chart created as a pie with every slice pulled out.
+    ChartPtr created = NewChart();
+    created->CreateChart(NumberedData(1, 5), 21, CRect(0, 0, 300, 300), TRUE, CString());
     for (int i = 0; i < 5; ++i)
-        chart->SetExplode(i, 33);
-    chart->RebuildParts(0, 0);
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(chart->GetExplode(i), i == 0 ? 10 : 0);
-    chart->SetChartKind(21);
-    chart->RebuildParts(0, 0);
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(chart->GetExplode(i), 10);
-    EXPECT_EQ(chart->GetExplode(5), 0);
+        EXPECT_EQ(created->GetExplode(i), 10) << i;
 }
 
 TEST(ChartShape, CopyHasOwnDataAndTheSourceSettings)
