@@ -64,10 +64,13 @@ BOOL ExpRender(CFOViewCore& core, CFOBitmap* pBitmap, CDC* pRefDC, const CRect& 
     if (bMade) {
         CBitmap* pOld = dc.SelectObject(&bitmap);
         core.PrepareDC(&dc, TRUE);
-        CPoint at = rcArea.TopLeft();
-        dc.LPtoDP(&at);
+        // The area's corner that lies top-left on the device: with the y axis up that is its
+        // highest y.
+        CRect rcDevice = rcArea;
+        dc.LPtoDP(&rcDevice);
+        rcDevice.NormalizeRect();
         const CPoint org = dc.GetViewportOrg();
-        dc.SetViewportOrg(org.x - at.x, org.y - at.y);
+        dc.SetViewportOrg(org.x - rcDevice.left, org.y - rcDevice.top);
         dc.FillSolidRect(rcArea, RGB(255, 255, 255));
         draw(&dc);
         dc.SelectObject(pOld);
@@ -87,11 +90,12 @@ CRect ExpPageArea(CFOViewCore& core)
     return CRect(o.x, o.y, o.x + page.cx + kExpBorder, o.y + page.cy + kExpBorder);
 }
 
-// The logical size in device pixels at the canvas's zoom.
-CSize ExpDeviceSize(CFOViewCore& core, CSize size)
+// The logical size in device pixels at the canvas's zoom, at the resolution of the reference DC
+// (the screen's when there is none).
+CSize ExpDeviceSize(CFOViewCore& core, CSize size, CDC* pRefDC)
 {
     CDC dc;
-    dc.CreateCompatibleDC(nullptr);
+    dc.CreateCompatibleDC(pRefDC);
     core.PrepareDC(&dc, TRUE);
     dc.LPtoDP(&size);
     return CSize(std::abs(size.cx), std::abs(size.cy));
@@ -160,7 +164,7 @@ int CFOViewCore::RenderRectBitmap(CFOBitmap* pBitmap, CDC* pRefDC, const CRect& 
         pForm->m_bWithMargin = FALSE;
     }
     m_pModel->ShowPorts(FALSE);
-    ExpRender(*this, pBitmap, pRefDC, area, ExpDeviceSize(*this, area.Size()), [&](CDC* pDC) {
+    ExpRender(*this, pBitmap, pRefDC, area, ExpDeviceSize(*this, area.Size(), pRefDC), [&](CDC* pDC) {
         m_pModel->CollectVisibleShapes(area);
         DrawRectPart(pDC, &area);
         m_pModel->ClearDrawList();
@@ -194,7 +198,7 @@ int CFOViewCore::RenderPageBitmap(CFOBitmap* pBitmap, CDC* pRefDC)
     if (!m_pModel)
         return 0;
     const CRect area = ExpPageArea(*this);
-    return ExpRender(*this, pBitmap, pRefDC, area, ExpDeviceSize(*this, area.Size()), [&](CDC* pDC) {
+    return ExpRender(*this, pBitmap, pRefDC, area, ExpDeviceSize(*this, area.Size(), pRefDC), [&](CDC* pDC) {
         DrawPageBackdrop(pDC, &area);
         m_pModel->CollectVisibleShapes(area);
         m_pModel->DrawVisibleShapes(pDC);
@@ -227,7 +231,7 @@ BOOL CFOViewCore::WritePageEMF(std::vector<BYTE>& bytes, const CString&)
     const CPoint o = GetCanvasOrigin();
     const CSize page = GetPageSize();
     const CRect area(o, page);
-    const CSize px = ExpDeviceSize(*this, page);
+    const CSize px = ExpDeviceSize(*this, page, nullptr);
     CFOBitmap picture;
     QImage drawn;
     if (!ExpRender(*this, &picture, nullptr, area, px, [&](CDC* pDC) { DrawPageForOutput(pDC); }, &drawn) || drawn.isNull())
