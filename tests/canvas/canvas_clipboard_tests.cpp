@@ -40,6 +40,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -1692,6 +1693,56 @@ TEST_F(CanvasExport, ThePicturesHoldTheirAreaForAnyReferenceAndYAxis)
     }
     core.SetYDirection(1);
     core.SetViewportExt(1000, 1000);
+}
+
+// The colour at (x, y) from the top of the first picture record (EMR_STRETCHDIBITS, 32 bits a
+// pixel, rows from the bottom) of a metafile; 0xFFFFFFFF when there is none.
+COLORREF ExpMetafilePixel(const std::vector<BYTE>& emf, int x, int y)
+{
+    auto u32 = [&](std::size_t o) {
+        uint32_t v = 0;
+        if (o + 4 <= emf.size())
+            std::memcpy(&v, emf.data() + o, 4);
+        return v;
+    };
+    for (std::size_t o = 0; o + 8 <= emf.size() && u32(o + 4) != 0; o += u32(o + 4)) {
+        if (u32(o) != 81)
+            continue;
+        const uint32_t offInfo = u32(o + 48), offBits = u32(o + 56);
+        const int w = int(u32(o + offInfo + 4)), h = int(u32(o + offInfo + 8));
+        const std::size_t at = o + offBits + (std::size_t(h - 1 - y) * w + x) * 4;
+        if (x < 0 || y < 0 || x >= w || y >= h || at + 3 > emf.size())
+            return 0xFFFFFFFF;
+        return RGB(emf[at + 2], emf[at + 1], emf[at]);
+    }
+    return 0xFFFFFFFF;
+}
+
+// The metafile holds the page at its own size whatever the canvas's zoom: the header's bounds
+// are the page's pixels and its frame their size in hundredths of a millimetre at 96 an inch.
+TEST_F(CanvasExport, TheMetafileIsThePageAtItsOwnSizeAtAnyZoom)
+{
+    page.GetFormProperties()->m_crPageBackColor = RGB(255, 255, 255);
+    CFODrawShape* pShape = page.CreateShapeByType(30, CRect(20, 20, 120, 80));
+    ASSERT_NE(pShape, nullptr);
+    page.AddShape(pShape);
+    pShape->Release();
+    pShape->SetPropColor(P_ID_BK_COLOR, RGB(255, 0, 0));
+    for (const int nZoom : {100, 200, 50}) {
+        SCOPED_TRACE(nZoom);
+        core.SetZoomPercent(nZoom, nZoom);
+        std::vector<BYTE> bytes;
+        ASSERT_TRUE(core.WritePageEMF(bytes, CString()));
+        ASSERT_GT(bytes.size(), 88u);
+        // Bounds (inclusive pixels) at 8, frame at 24: left, top, right, bottom.
+        int32_t bounds[4], frame[4];
+        std::memcpy(bounds, bytes.data() + 8, sizeof bounds);
+        std::memcpy(frame, bytes.data() + 24, sizeof frame);
+        EXPECT_EQ(std::vector<int32_t>(bounds, bounds + 4), (std::vector<int32_t>{0, 0, 999, 999}));
+        EXPECT_EQ(std::vector<int32_t>(frame, frame + 4), (std::vector<int32_t>{0, 0, 26458, 26458}));
+        EXPECT_EQ(ExpMetafilePixel(bytes, 110, 70), RGB(255, 0, 0));
+        EXPECT_EQ(ExpMetafilePixel(bytes, 200, 50), RGB(255, 255, 255));
+    }
 }
 
 TEST_F(CanvasExport, NearestGridPointPrefersTheLowerLineAtHalfway)
