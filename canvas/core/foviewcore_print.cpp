@@ -253,7 +253,9 @@ void CFOViewCore::DrawTile(CDC* pDC)
     RECT rc{};
     GetTileRect(&rc, &m_nTileIndex, &m_sizeTile);
     m_rcPrint = CRect(rc);
-    DrawPagePart(pDC, &rc);
+    // With the y axis up the tile's top lies below its bottom; the part is drawn normalised.
+    const CRect r = FOPrintNormalized(rc);
+    DrawPagePart(pDC, &r);
 }
 
 void CFOViewCore::DrawRectPart(CDC* pDC, const RECT* pRect)

@@ -45,12 +45,13 @@ public:
     ExpWait& operator=(const ExpWait&) = delete;
 };
 
-// A memory DC prepared like the canvas, the area's top-left at the bitmap's origin; the
-// drawing fills the bitmap, which then fills the picture. FALSE when no bitmap could be made.
+// A memory DC prepared like the canvas (at its zoom, or at 100 percent), the area's top-left at
+// the bitmap's origin; the drawing fills the bitmap, which then fills the picture. FALSE when no
+// bitmap could be made.
 // The bitmap is compatible with the reference DC, else with the screen: a fresh memory DC holds
 // a one-bit bitmap, so one made compatible with it would lose every colour.
 BOOL ExpRender(CFOViewCore& core, CFOBitmap* pBitmap, CDC* pRefDC, const CRect& rcArea, CSize size,
-               const std::function<void(CDC*)>& draw, QImage* pImageOut = nullptr)
+               const std::function<void(CDC*)>& draw, QImage* pImageOut = nullptr, BOOL bZoom = TRUE)
 {
     if (!pBitmap || size.cx <= 0 || size.cy <= 0 || size.cx > kExpMaxSide || size.cy > kExpMaxSide)
         return FALSE;
@@ -63,11 +64,14 @@ BOOL ExpRender(CFOViewCore& core, CFOBitmap* pBitmap, CDC* pRefDC, const CRect& 
     BOOL bMade = bitmap.CreateCompatibleBitmap(pRef, size.cx, size.cy);
     if (bMade) {
         CBitmap* pOld = dc.SelectObject(&bitmap);
-        core.PrepareDC(&dc, TRUE);
-        CPoint at = rcArea.TopLeft();
-        dc.LPtoDP(&at);
+        core.PrepareDC(&dc, bZoom);
+        // The area's corner that lies top-left on the device: with the y axis up that is its
+        // highest y.
+        CRect rcDevice = rcArea;
+        dc.LPtoDP(&rcDevice);
+        rcDevice.NormalizeRect();
         const CPoint org = dc.GetViewportOrg();
-        dc.SetViewportOrg(org.x - at.x, org.y - at.y);
+        dc.SetViewportOrg(org.x - rcDevice.left, org.y - rcDevice.top);
         dc.FillSolidRect(rcArea, RGB(255, 255, 255));
         draw(&dc);
         dc.SelectObject(pOld);
@@ -87,12 +91,13 @@ CRect ExpPageArea(CFOViewCore& core)
     return CRect(o.x, o.y, o.x + page.cx + kExpBorder, o.y + page.cy + kExpBorder);
 }
 
-// The logical size in device pixels at the canvas's zoom.
-CSize ExpDeviceSize(CFOViewCore& core, CSize size)
+// The logical size in device pixels at the canvas's zoom (or at 100 percent), at the resolution
+// of the reference DC (the screen's when there is none).
+CSize ExpDeviceSize(CFOViewCore& core, CSize size, CDC* pRefDC, BOOL bZoom = TRUE)
 {
     CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    core.PrepareDC(&dc, TRUE);
+    dc.CreateCompatibleDC(pRefDC);
+    core.PrepareDC(&dc, bZoom);
     dc.LPtoDP(&size);
     return CSize(std::abs(size.cx), std::abs(size.cy));
 }
@@ -160,7 +165,7 @@ int CFOViewCore::RenderRectBitmap(CFOBitmap* pBitmap, CDC* pRefDC, const CRect& 
         pForm->m_bWithMargin = FALSE;
     }
     m_pModel->ShowPorts(FALSE);
-    ExpRender(*this, pBitmap, pRefDC, area, ExpDeviceSize(*this, area.Size()), [&](CDC* pDC) {
+    ExpRender(*this, pBitmap, pRefDC, area, ExpDeviceSize(*this, area.Size(), pRefDC), [&](CDC* pDC) {
         m_pModel->CollectVisibleShapes(area);
         DrawRectPart(pDC, &area);
         m_pModel->ClearDrawList();
@@ -194,7 +199,7 @@ int CFOViewCore::RenderPageBitmap(CFOBitmap* pBitmap, CDC* pRefDC)
     if (!m_pModel)
         return 0;
     const CRect area = ExpPageArea(*this);
-    return ExpRender(*this, pBitmap, pRefDC, area, ExpDeviceSize(*this, area.Size()), [&](CDC* pDC) {
+    return ExpRender(*this, pBitmap, pRefDC, area, ExpDeviceSize(*this, area.Size(), pRefDC), [&](CDC* pDC) {
         DrawPageBackdrop(pDC, &area);
         m_pModel->CollectVisibleShapes(area);
         m_pModel->DrawVisibleShapes(pDC);
@@ -223,14 +228,16 @@ BOOL CFOViewCore::WritePageEMF(std::vector<BYTE>& bytes, const CString&)
     bytes.clear();
     if (!m_pModel)
         return FALSE;
-    // The page drawn for output into a bitmap of its screen pixels.
+    // The page drawn for output into a bitmap of its screen pixels, at its own size whatever the
+    // canvas's zoom.
     const CPoint o = GetCanvasOrigin();
     const CSize page = GetPageSize();
     const CRect area(o, page);
-    const CSize px = ExpDeviceSize(*this, page);
+    const CSize px = ExpDeviceSize(*this, page, nullptr, FALSE);
     CFOBitmap picture;
     QImage drawn;
-    if (!ExpRender(*this, &picture, nullptr, area, px, [&](CDC* pDC) { DrawPageForOutput(pDC); }, &drawn) || drawn.isNull())
+    if (!ExpRender(*this, &picture, nullptr, area, px, [&](CDC* pDC) { DrawPageForOutput(pDC); }, &drawn, FALSE) ||
+        drawn.isNull())
         return FALSE;
     const QImage image = drawn.convertToFormat(QImage::Format_ARGB32).mirrored();  // bottom-up rows
     const int cx = image.width(), cy = image.height();

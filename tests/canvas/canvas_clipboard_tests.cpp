@@ -41,6 +41,8 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -1548,6 +1550,11 @@ public:
     std::vector<CString> answers, titles, types, names;
 };
 
+struct ExpPixel {
+    long x, y;
+    COLORREF cr;
+};
+
 class CanvasExport : public CanvasShapeFiles {
 protected:
     CanvasExport() { m_pOld = FOSetExportFileChooser(&chooser); }
@@ -1688,6 +1695,119 @@ TEST_F(CanvasExport, ThePicturesKeepTheColoursOfTheShapes)
         const long y = static_cast<long>(picture.GetHeight()) - 1 - 50;
         EXPECT_EQ(picture.GetPixelColor(70, y), RGB(255, 0, 0));
         EXPECT_EQ(picture.GetPixelColor(150, y), RGB(255, 255, 255));
+    }
+}
+
+// Each picture holds its whole area with the area's top-left corner at the picture's: also for
+// a reference DC of another resolution, which sets the size of the page and rectangle pictures,
+// and on a canvas whose y axis points up, where the top of the area is its highest y.
+TEST_F(CanvasExport, ThePicturesHoldTheirAreaForAnyReferenceAndYAxis)
+{
+    page.SetCanvasSize(CRect(0, 0, 1000, 1000));
+    page.GetFormProperties()->m_crPageBackColor = RGB(255, 255, 255);
+    LayOut(core, &page, 800, 600);
+    // A red square at (20, 20) and a blue one at the page's far corner.
+    const struct {
+        CRect rc;
+        COLORREF cr;
+    } squares[] = {{CRect(20, 20, 120, 80), RGB(255, 0, 0)}, {CRect(900, 900, 1000, 1000), RGB(0, 0, 255)}};
+    for (const auto& sq : squares) {
+        CFODrawShape* pShape = page.CreateShapeByType(30, sq.rc);
+        ASSERT_NE(pShape, nullptr);
+        page.AddShape(pShape);
+        pShape->Release();
+        pShape->SetPropColor(P_ID_BK_COLOR, sq.cr);
+    }
+    CImageDC fine(10, 10, 192);
+    const int nTile = 3;
+    struct Case {
+        const char* name;
+        bool bYUp;
+        CDC* pRef;
+        int nRendering;  // 0 page, 1 rectangle (0, 0, 200, 100), 2 tile 3
+        CSize size;
+        std::vector<ExpPixel> pixels;  // from the picture's top
+    };
+    const std::vector<Case> cases = {
+        {"page", false, nullptr, 0, {1010, 1010}, {{70, 50, RGB(255, 0, 0)}, {950, 950, RGB(0, 0, 255)}}},
+        {"page, reference at twice the resolution", false, &fine, 0, {2020, 2020},
+         {{140, 100, RGB(255, 0, 0)}, {1900, 1900, RGB(0, 0, 255)}, {1790, 1790, RGB(255, 255, 255)}}},
+        {"rectangle, reference at twice the resolution", false, &fine, 1, {400, 200},
+         {{140, 100, RGB(255, 0, 0)}, {300, 100, RGB(255, 255, 255)}}},
+        {"page, y up", true, nullptr, 0, {1010, 1010},
+         {{70, 960, RGB(255, 0, 0)}, {300, 960, RGB(255, 255, 255)}, {950, 60, RGB(0, 0, 255)}}},
+        {"rectangle, y up", true, nullptr, 1, {200, 100}, {{70, 50, RGB(255, 0, 0)}, {150, 50, RGB(255, 255, 255)}}},
+        {"tile, y up", true, nullptr, 2, {500, 500}, {{70, 450, RGB(255, 0, 0)}, {300, 450, RGB(255, 255, 255)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.SetYDirection(c.bYUp ? -1 : 1);
+        core.SetViewportExt(1000, c.bYUp ? -1000 : 1000);
+        CFOBitmap picture;
+        switch (c.nRendering) {
+        case 0: core.RenderPageBitmap(&picture, c.pRef); break;
+        case 1: core.RenderRectBitmap(&picture, c.pRef, CRect(0, 0, 200, 100)); break;
+        default: core.RenderTileBitmap(&picture, c.pRef, &nTile, 0); break;
+        }
+        const CSize size(int(picture.GetWidth()), int(picture.GetHeight()));
+        EXPECT_EQ(size, c.size);
+        if (size != c.size)
+            continue;
+        // Rows count from the bottom.
+        for (const ExpPixel& p : c.pixels)
+            EXPECT_EQ(picture.GetPixelColor(p.x, long(picture.GetHeight()) - 1 - p.y), p.cr) << p.x << ", " << p.y;
+    }
+    core.SetYDirection(1);
+    core.SetViewportExt(1000, 1000);
+}
+
+// The colour at (x, y) from the top of the first picture record (EMR_STRETCHDIBITS, 32 bits a
+// pixel, rows from the bottom) of a metafile; 0xFFFFFFFF when there is none.
+COLORREF ExpMetafilePixel(const std::vector<BYTE>& emf, int x, int y)
+{
+    auto u32 = [&](std::size_t o) {
+        uint32_t v = 0;
+        if (o + 4 <= emf.size())
+            std::memcpy(&v, emf.data() + o, 4);
+        return v;
+    };
+    for (std::size_t o = 0; o + 8 <= emf.size() && u32(o + 4) != 0; o += u32(o + 4)) {
+        if (u32(o) != 81)
+            continue;
+        const uint32_t offInfo = u32(o + 48), offBits = u32(o + 56);
+        const int w = int(u32(o + offInfo + 4)), h = int(u32(o + offInfo + 8));
+        const std::size_t at = o + offBits + (std::size_t(h - 1 - y) * w + x) * 4;
+        if (x < 0 || y < 0 || x >= w || y >= h || at + 3 > emf.size())
+            return 0xFFFFFFFF;
+        return RGB(emf[at + 2], emf[at + 1], emf[at]);
+    }
+    return 0xFFFFFFFF;
+}
+
+// The metafile holds the page at its own size whatever the canvas's zoom: the header's bounds
+// are the page's pixels and its frame their size in hundredths of a millimetre at 96 an inch.
+TEST_F(CanvasExport, TheMetafileIsThePageAtItsOwnSizeAtAnyZoom)
+{
+    page.GetFormProperties()->m_crPageBackColor = RGB(255, 255, 255);
+    CFODrawShape* pShape = page.CreateShapeByType(30, CRect(20, 20, 120, 80));
+    ASSERT_NE(pShape, nullptr);
+    page.AddShape(pShape);
+    pShape->Release();
+    pShape->SetPropColor(P_ID_BK_COLOR, RGB(255, 0, 0));
+    for (const int nZoom : {100, 200, 50}) {
+        SCOPED_TRACE(nZoom);
+        core.SetZoomPercent(nZoom, nZoom);
+        std::vector<BYTE> bytes;
+        ASSERT_TRUE(core.WritePageEMF(bytes, CString()));
+        ASSERT_GT(bytes.size(), 88u);
+        // Bounds (inclusive pixels) at 8, frame at 24: left, top, right, bottom.
+        int32_t bounds[4], frame[4];
+        std::memcpy(bounds, bytes.data() + 8, sizeof bounds);
+        std::memcpy(frame, bytes.data() + 24, sizeof frame);
+        EXPECT_EQ(std::vector<int32_t>(bounds, bounds + 4), (std::vector<int32_t>{0, 0, 999, 999}));
+        EXPECT_EQ(std::vector<int32_t>(frame, frame + 4), (std::vector<int32_t>{0, 0, 26458, 26458}));
+        EXPECT_EQ(ExpMetafilePixel(bytes, 110, 70), RGB(255, 0, 0));
+        EXPECT_EQ(ExpMetafilePixel(bytes, 200, 50), RGB(255, 255, 255));
     }
 }
 
