@@ -372,6 +372,14 @@ FOExportFileChooser*& ExpChooserSlot()
 }
 AFX_JOINT("FOSetExportFileChooser", ExpChooserSlot() == nullptr);
 
+// A picture that could not be made (too large at this zoom) or written says so.
+void ExpReportFailure(const CString& strPath)
+{
+    AfxMessageBox(CString(u"The picture could not be saved to ") + strPath +
+                      u": it is too large at this zoom, or the file cannot be written.",
+                  MB_ICONWARNING);
+}
+
 }  // namespace
 
 FOExportFileChooser& FOGetExportFileChooser()
@@ -397,10 +405,9 @@ void CFOViewCore::ExportRectDialog(const CRect& rcLogical)
                                                    u"Bitmap File (*.bmp)|Jpeg File (*.jpg)|Dib File (*.dib)", u"*.bmp",
                                                    strPath))
         return;
-    if (ExpLowerExt(strPath) == u"jpg")
-        SaveRectAsJPEG(strPath, rcLogical);
-    else
-        SaveRectAsBMP(strPath, rcLogical);
+    const BOOL bSaved = ExpLowerExt(strPath) == u"jpg" ? SaveRectAsJPEG(strPath, rcLogical) : SaveRectAsBMP(strPath, rcLogical);
+    if (!bSaved)
+        ExpReportFailure(strPath);
 }
 
 void CFOViewCore::ExportPageDialog()
@@ -412,11 +419,14 @@ void CFOViewCore::ExportPageDialog()
         return;
     const CString strExt = ExpLowerExt(strPath);
     if (strExt.IsEmpty())
-        SavePageAsBMP(strPath + u".bmp");
-    else if (strExt == u"emf")
-        SavePageAsEMF(strPath);
+        strPath += u".bmp";
+    BOOL bSaved = FALSE;
+    if (strExt == u"emf")
+        bSaved = SavePageAsEMF(strPath);
     else if (strExt == u"jpg")
-        SavePageAsJPEG(strPath);
+        bSaved = SavePageAsJPEG(strPath);
     else
-        SavePageAsBMP(strPath);
+        bSaved = SavePageAsBMP(strPath);
+    if (!bSaved)
+        ExpReportFailure(strPath);
 }

@@ -1631,6 +1631,41 @@ TEST_F(CanvasExport, ThePageAndARectangleGoByTheExtensionOfTheChosenName)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), nFiles);
 }
 
+// An export that writes nothing says so: a folder that does not exist, a picture too large.
+TEST_F(CanvasExport, AFailedExportSaysSoAndWritesNothing)
+{
+    page.SetCanvasSize(CRect(0, 0, 1200, 1000));
+    LayOut(core, &page, 800, 600);
+    AddOwner(CRect(20, 20, 120, 80));
+    struct Case {
+        const char* name;
+        bool bPage;
+        const char* chosen;
+        int nZoom;
+    };
+    const Case cases[] = {
+        {"page, no such folder", true, "none/p.bmp", 100},
+        {"page as a metafile, no such folder", true, "none/p.emf", 100},
+        {"rectangle, no such folder", false, "none/r.jpg", 100},
+        {"page too large", true, "big.bmp", 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.SetZoomPercent(c.nZoom, c.nZoom);
+        chooser.answers = {Path(c.chosen)};
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.AnswerMessageBox(IDOK);
+        if (c.bPage)
+            core.ExportPageDialog();
+        else
+            core.ExportRectDialog(CRect(0, 0, 200, 100));
+        ASSERT_EQ(script.m_messages.size(), 1u);
+        EXPECT_NE(script.m_messages[0].Find(Path(c.chosen)), -1) << script.m_messages[0].ToUtf8();
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(Path(c.chosen).ToUtf8())));
+    }
+    core.SetZoomPercent(100, 100);
+}
+
 TEST_F(CanvasExport, TilesRunRowByRowAndTheRectangleRenderingHidesTheGrid)
 {
     page.SetCanvasSize(CRect(0, 0, 1200, 1000));
