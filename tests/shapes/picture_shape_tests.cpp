@@ -825,6 +825,104 @@ TEST(PictureLabelShapes, StoredFormsAndCopies)
     EXPECT_EQ(bitmapRead->m_nBoxValue2, 5);
 }
 
+// A template keeps each kind through its page: read back by its class, every stored field and
+// the dragged label as they were, drawing the same pixels.
+TEST(PictureLabelShapes, EveryKindStoredWithItsPageIsReadBackAsDrawn)
+{
+    RegisterPictureResources();
+    struct Case {
+        const char* pszClass;
+        std::function<CFOPictureLabelBase*()> make;
+    };
+    const Case cases[] = {
+        {"CFOIconShape",
+         [] {
+             auto* p = new CFOIconShape;
+             p->SetIconSize(16);
+             p->CreateIcon(kTestIcon, CRect(0, 0, 100, 100), CString(u"Icon"));
+             return p;
+         }},
+        {"CFOBitmapShape",
+         [] {
+             auto* p = new CFOBitmapShape;
+             p->SetTransparentMode(0);
+             p->CreateFromResourceName(CString(u"HALFRED"), CRect(0, 0, 100, 100), CString(u"Bitmap"));
+             return p;
+         }},
+        {"CFOPBitmapBoxShape",
+         [] {
+             auto* p = new CFOPBitmapBoxShape;
+             p->CreateFromResourceId(kHalfRedBitmap, CRect(0, 0, 100, 100), CString(u"Box"));
+             p->m_nBoxValue1 = 7;
+             p->m_nBoxValue2 = 9;
+             return p;
+         }},
+        {"CFOImageListShape",
+         [] {
+             auto* p = new CFOImageListShape;
+             p->CreateImageList(kStripBitmap, CRect(0, 0, 100, 100), 2, 16, RGB(1, 2, 3), CString(u"List"));
+             return p;
+         }},
+        {"CFOPImageListBoxShape",
+         [] {
+             auto* p = new CFOPImageListBoxShape;
+             p->CreateImageList(kStripBitmap, CRect(0, 0, 100, 100), 3, 16, RGB(1, 2, 3), CString(u"List box"));
+             p->m_nBoxValue2 = 4;
+             return p;
+         }},
+    };
+    // The stored fields of each kind, as text.
+    auto fields = [](CFODrawShape* pShape) {
+        std::string text;
+        auto add = [&](long long n) { text += std::to_string(n) + " "; };
+        if (auto* p = dynamic_cast<CFOIconShape*>(pShape)) {
+            add(p->GetIconId());
+            add(p->GetIconSize());
+        }
+        if (auto* p = dynamic_cast<CFOBitmapShape*>(pShape)) {
+            add(p->GetBitmapId());
+            text += p->GetBitmapName().ToUtf8() + " ";
+            add(p->GetTransparentMode());
+        }
+        if (auto* p = dynamic_cast<CFOImageListShape*>(pShape)) {
+            add(p->GetBitmapId());
+            add(p->GetImageIndex());
+            add(p->GetCellWidth());
+            add(p->GetMaskColor());
+        }
+        if (auto* p = dynamic_cast<CFOPBitmapBoxShape*>(pShape)) {
+            add(p->m_nBoxValue1);
+            add(p->m_nBoxValue2);
+        }
+        if (auto* p = dynamic_cast<CFOPImageListBoxShape*>(pShape)) {
+            add(p->m_nBoxValue1);
+            add(p->m_nBoxValue2);
+        }
+        return text;
+    };
+    auto drawn = [](CFODrawShape* pShape) {
+        CImageDC dc(160, 160);
+        pShape->OnDraw(&dc);
+        dc.Flush();
+        return *dc.GetImage();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszClass);
+        PicHolder<CFOPictureLabelBase> shape(c.make());
+        shape->MoveExtAnchor(20, 6);
+        const QImage before = drawn(shape.p);
+        RoundTripPage page;
+        CFODrawShape* pBack = page.StoreAndRead(shape.p);
+        ASSERT_NE(pBack, nullptr);
+        EXPECT_STREQ(pBack->GetRuntimeClass()->m_lpszClassName, c.pszClass);
+        auto* pLabelled = dynamic_cast<CFOPictureLabelBase*>(pBack);
+        ASSERT_NE(pLabelled, nullptr);
+        EXPECT_EQ(pLabelled->GetLabelAnchor(), shape->GetLabelAnchor());
+        EXPECT_EQ(fields(pBack), fields(shape.p));
+        EXPECT_TRUE(drawn(pBack) == before);
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Metafile shapes
 
