@@ -24,6 +24,7 @@
 
 #include "barcode/pxbarcodeshapeex.h"
 #include "vdp/fopbarcodeshape.h"
+#include "chart/fopchartshape.h"
 #include "vdp/pxamountshapes.h"
 #include "copydatachannel.h"
 #include "format/formatsupport.h"
@@ -1061,6 +1062,54 @@ TEST_F(DesignerTest, UngroupSelectsTheReleasedShapesAndItsUndoTheGroup)
         for (CFODrawShape* p : FOShapesOf(&View()->m_listSelected))
             selected.insert(p);
         EXPECT_EQ(selected, s.selected);
+    }
+}
+
+// A chart placed from its command is one shape to a click: a press on a part the chart holds
+// itself, on one inside its plot area or on one inside its legend selects the chart alone.
+TEST_F(DesignerTest, AClickOnAnyPartOfAChartSelectsTheChart)
+{
+    Start();
+    const DesignerKind* pKind = DesignerFindKind(CFOPChartShape::kTypeId);
+    ASSERT_NE(pKind, nullptr);
+    const int nBefore = ShapeCount();
+    {
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        Command(pKind->nCommand);
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(ShapeCount(), nBefore + 1);
+    auto* pChart = dynamic_cast<CFOPChartShape*>(LastShape());
+    ASSERT_NE(pChart, nullptr);
+    // The first part with the code at the depth (1: a child of the chart itself).
+    std::function<CFODrawShape*(CFOCompositeShape*, int, int)> find = [&](CFOCompositeShape* pIn, int nCode,
+                                                                          int nDepth) -> CFODrawShape* {
+        for (int i = 0; i < pIn->GetChildCount(); ++i) {
+            CFODrawShape* p = pIn->GetChildAt(i);
+            if (nDepth == 1 && p->GetShapeType() == nCode)
+                return p;
+            if (auto* pInner = dynamic_cast<CFOCompositeShape*>(p); pInner && nDepth > 1)
+                if (CFODrawShape* pFound = find(pInner, nCode, nDepth - 1))
+                    return pFound;
+        }
+        return nullptr;
+    };
+    const struct {
+        const char* pszPart;
+        int nCode, nDepth;
+    } parts[] = {
+        {"the main title", 11, 1},
+        {"a bar in a series group of the plot area", CFORectShape::kTypeId, 3},
+        {"a key of the legend", 36, 2},
+    };
+    for (const auto& c : parts) {
+        SCOPED_TRACE(c.pszPart);
+        CFODrawShape* pPart = find(pChart, c.nCode, c.nDepth);
+        ASSERT_NE(pPart, nullptr);
+        View()->ClearSelectionAndRefresh();
+        Click(pPart->GetBoundRect().CenterPoint());
+        EXPECT_EQ(View()->GetSelectionCount(), 1);
+        EXPECT_EQ(View()->GetFirstSelected(), pChart);
     }
 }
 
