@@ -550,6 +550,7 @@ TEST(GdiplusText, FontsFromFamiliesAndStrings)
 
 // Characters placed one by one take the pixels that each drawn alone as text takes: plain
 // letters through their glyphs, marks, other scripts and decorated fonts through the layout.
+// With realized advances only the first position counts, each next character after the last.
 TEST(GdiplusText, DriverStringTakesThePixelsOfEachCharacterDrawnAsText)
 {
     struct Case {
@@ -557,11 +558,13 @@ TEST(GdiplusText, DriverStringTakesThePixelsOfEachCharacterDrawnAsText)
         INT style;
         REAL size, zoom;
         const char16_t* text;
+        bool bRealized;
     } cases[] = {
-        {u"DejaVu Sans", FontStyleRegular, 14, 1, u"A-1000070 Zy8"},
-        {u"Liberation Serif", FontStyleBold, 11.5f, 2.5f, u"Name (42) \u00e9\u00df\u03a9\u0436"},
-        {u"DejaVu Sans Mono", FontStyleItalic, 9, 3, u"e\u0301x\u4e2d7|"},
-        {u"DejaVu Sans", FontStyleUnderline, 16, 1.5f, u"Ul_9"},
+        {u"DejaVu Sans", FontStyleRegular, 14, 1, u"A-1000070 Zy8", false},
+        {u"Liberation Serif", FontStyleBold, 11.5f, 2.5f, u"Name (42) \u00e9\u00df\u03a9\u0436", false},
+        {u"DejaVu Sans Mono", FontStyleItalic, 9, 3, u"e\u0301x\u4e2d7|", false},
+        {u"DejaVu Sans", FontStyleUnderline, 16, 1.5f, u"Ul_9", false},
+        {u"DejaVu Sans", FontStyleRegular, 14, 2, u"Wavy 10\u00e9", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
@@ -578,7 +581,8 @@ TEST(GdiplusText, DriverStringTakesThePixelsOfEachCharacterDrawnAsText)
             Font f(c.face, c.size, c.style, UnitPixel);
             ASSERT_EQ(f.GetLastStatus(), Ok);
             SolidBrush ink(Color(20, 30, 200));
-            ASSERT_EQ(g.DrawDriverString(c.text, n, &f, &ink, at.data(), DriverStringOptionsCmapLookup, nullptr), Ok);
+            const INT flags = DriverStringOptionsCmapLookup | (c.bRealized ? DriverStringOptionsRealizedAdvance : 0);
+            ASSERT_EQ(g.DrawDriverString(c.text, n, &f, &ink, at.data(), flags, nullptr), Ok);
         }
         {
             QFont font(QString::fromUtf16(c.face));
@@ -593,8 +597,14 @@ TEST(GdiplusText, DriverStringTakesThePixelsOfEachCharacterDrawnAsText)
             p.setFont(font);
             p.setPen(QColor(20, 30, 200));
             p.scale(scale, scale);
-            for (int i = 0; i < n; ++i)
-                p.drawText(QPointF(at[i].X / scale, at[i].Y / scale), QString(QChar(c.text[i])));
+            const QFontMetricsF fm(font);
+            qreal advance = 0;
+            for (int i = 0; i < n; ++i) {
+                const PointF& from = c.bRealized ? at[0] : at[i];
+                p.drawText(QPointF(from.X / scale + advance, from.Y / scale), QString(QChar(c.text[i])));
+                if (c.bRealized)
+                    advance += fm.horizontalAdvance(QString(QChar(c.text[i])));
+            }
         }
         const QImage& got = b.Pixels();
         ASSERT_EQ(got.size(), want.size());

@@ -270,8 +270,9 @@ INSTANTIATE_TEST_SUITE_P(PapersMarginsLayouts, PrintedOrigin, ::testing::ValuesI
 
 
 // A user size typed once and the dialog opened and confirmed again and again shows the same size
-// each time, to the hundredth of a millimetre; a listed paper picked shows its own size in the
-// greyed fields, not the user size typed before.
+// each time, to the hundredth of a millimetre, and so do margins typed on a page measured in
+// inches; a listed paper picked shows its own size in the greyed fields, not the user size typed
+// before.
 TEST(PageSetupRoundTrip, TheSizeShownStaysWhatWasTypedAndAListedPaperShowsItsOwn)
 {
     if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || qEnvironmentVariableIsEmpty("QV_CUPS_DIR"))
@@ -286,13 +287,21 @@ TEST(PageSetupRoundTrip, TheSizeShownStaysWhatWasTypedAndAListedPaperShowsItsOwn
     };
     struct Size {
         double dWidth, dHeight;
+        DWORD nUnits;    // the page's own measure
+        double dMargin;  // each margin typed, mm; 0 for those shown
     };
-    for (const Size& size : {Size{200, 300}, Size{210, 297}, Size{100, 150}, Size{215.9, 279.4}, Size{33.3, 66.7}}) {
-        SCOPED_TRACE(std::to_string(size.dWidth) + " x " + std::to_string(size.dHeight));
+    const DWORD kMm = FO_PSD_INHUNDREDTHSOFMILLIMETERS, kInch = FO_PSD_INTHOUSANDTHSOFINCHES;
+    const Size sizes[] = {
+        {200, 300, kMm, 0}, {210, 297, kMm, 0}, {100, 150, kMm, 0}, {215.9, 279.4, kMm, 0}, {33.3, 66.7, kMm, 0},
+        {100, 150, kInch, 25.4},  // an inch exactly: 1000 thousandths, not one less
+    };
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.dWidth) + " x " + std::to_string(size.dHeight) + " in " + std::to_string(size.nUnits));
         CExtTabModelManager tmpl;
         tmpl.SetCurrentPageIndex(-1);
         auto* pPage = static_cast<CExtTabModel*>(tmpl.NewPage(CString()));
         pPage->UpdatePageFromPrinter();
+        pPage->SetPageSetupUnits(size.nUnits);
         tmpl.SetCurrentPageIndex(0);
         CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
         script.RunDialog([size](CDialog& d) {
@@ -302,6 +311,9 @@ TEST(PageSetupRoundTrip, TheSizeShownStaysWhatWasTypedAndAListedPaperShowsItsOwn
             d.SetDlgItemText(AFX_IDC_PAPER_WIDTH, Number(size.dWidth).c_str());
             d.SetDlgItemText(AFX_IDC_PAPER_HEIGHT, Number(size.dHeight).c_str());
             d.CheckRadioButton(AFX_IDC_PORTRAIT, AFX_IDC_LANDSCAPE, AFX_IDC_PORTRAIT);
+            if (size.dMargin > 0)
+                for (UINT nID : {AFX_IDC_MARGIN_LEFT, AFX_IDC_MARGIN_TOP, AFX_IDC_MARGIN_RIGHT, AFX_IDC_MARGIN_BOTTOM})
+                    d.SetDlgItemText(static_cast<int>(nID), Number(size.dMargin).c_str());
             d.OnOK();
         });
         ASSERT_TRUE(PXRunPageSetup(tmpl, pPage, nullptr));
@@ -309,6 +321,9 @@ TEST(PageSetupRoundTrip, TheSizeShownStaysWhatWasTypedAndAListedPaperShowsItsOwn
             script.RunDialog([&, nTrip](CDialog& d) {
                 EXPECT_NEAR(field(d, AFX_IDC_PAPER_WIDTH), size.dWidth, 0.011) << "trip " << nTrip;
                 EXPECT_NEAR(field(d, AFX_IDC_PAPER_HEIGHT), size.dHeight, 0.011) << "trip " << nTrip;
+                if (size.dMargin > 0)
+                    for (UINT nID : {AFX_IDC_MARGIN_LEFT, AFX_IDC_MARGIN_TOP, AFX_IDC_MARGIN_RIGHT, AFX_IDC_MARGIN_BOTTOM})
+                        EXPECT_NEAR(field(d, nID), size.dMargin, 0.011) << "trip " << nTrip;
                 d.OnOK();
             });
             PXRunPageSetup(tmpl, pPage, nullptr);

@@ -516,6 +516,21 @@ TEST(ScriptHost, EngineProcessesWaitForAHostOfTheirLimitAndAtMostFourWait)
     const std::set<pid_t> now = newSince(beforeDead);
     EXPECT_EQ(now.size(), 1u);
     EXPECT_EQ(now.count(*waiting.begin()), 0u);
+
+    // One started for a host on a thread that has ended since waits as well, and is taken again.
+    MemoryLimit threaded((300LL << 20) + 19);
+    const std::set<pid_t> beforeThread = EngineProcesses();
+    std::thread([] {
+        CScriptHost host;
+        CScriptVariant sum;
+        EXPECT_TRUE(host.Evaluate(u"1 + 2", sum)) << host.GetLastErrorText().ToUtf8();
+    }).join();
+    const std::set<pid_t> started = newSince(beforeThread);
+    ASSERT_EQ(started.size(), 1u);
+    CScriptHost after;
+    ASSERT_TRUE(after.Evaluate(u"4 + 4", result)) << after.GetLastErrorText().ToUtf8();
+    EXPECT_EQ(result.lVal, 8);
+    EXPECT_EQ(newSince(beforeThread), started);
 }
 
 TEST(ScriptHost, ScriptsThatGrowTheProcessAreStopped)
