@@ -308,7 +308,8 @@ TEST_F(HotFolderTest, LinksAndOtherUsersFilesAreRefusedIntoError)
             EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(hot + "/" + name)));
             EXPECT_EQ(std::filesystem::is_symlink(inError()[0]), c.bLink);
             EXPECT_NE(log.Text().find("Failing: Hot folder: the file [" + hot + "/" + name + "] " +
-                                      (c.bLink ? "is a link" : "belongs to another user (4242)")),
+                                      (c.bLink ? "is a link" : "belongs to another user (4242) of the shared folder") +
+                                      "; it is not printed and was moved to [" + dir / "Error/" + "]."),
                       std::string::npos)
                 << log.Text();
         } else {
