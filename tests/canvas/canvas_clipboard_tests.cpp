@@ -787,22 +787,33 @@ TEST_F(CanvasClipboard, AnOpenCaptionEditorTakesTheEditCommands)
 // ---------------------------------------------------------------------------------------
 // Drops
 
+// One shape or several dragged within their page: the selection moves, or with Ctrl a copy of
+// it goes where the ghosts were let go; nothing else is inserted.
 TEST_F(CanvasClipboard, DropWithinThePageCopiesWithCtrlAndMovesWithout)
 {
-    for (const bool bCtrl : {true, false}) {
-        SCOPED_TRACE(bCtrl ? "ctrl" : "plain");
+    const struct {
+        bool bCtrl;
+        int nShapes;
+    } cases[] = {{true, 1}, {false, 1}, {true, 2}, {false, 2}};
+    for (const auto& c : cases) {
+        const bool bCtrl = c.bCtrl;
+        SCOPED_TRACE(testing::Message() << (bCtrl ? "ctrl " : "plain ") << c.nShapes);
         while (page.GetShapeCount() > 0)
             page.RemoveShape(page.GetShapeAt(0));
         core.ClearSelection(FALSE, FALSE, FALSE);
         CFODrawPortsShape* pShape = AddOwner(CRect(100, 100, 150, 150));
+        CFODrawPortsShape* pSecond = c.nShapes > 1 ? AddOwner(CRect(300, 100, 350, 150)) : nullptr;
         core.AddToSelection(pShape);
+        if (pSecond)
+            core.AddToSelection(pSecond);
         QMimeData mime;
         mime.setData(kShapeMime, QByteArray("x"));
         COleDataObject data;
         data.Attach(&mime);
         // What a host's drag-enter leaves: the dragged shapes and the entered mode.
-        CFODrawShape* pDragged = pShape->Copy();
-        core.m_listDroppedShapes.AddTail(pDragged);
+        core.m_listDroppedShapes.AddTail(pShape->Copy());
+        if (pSecond)
+            core.m_listDroppedShapes.AddTail(pSecond->Copy());
         core.m_bDragFromThisPage = TRUE;
         core.m_nTrackMode = 6;
         core.m_ptCreateAnchor = CPoint(-50, -50);
@@ -828,9 +839,13 @@ TEST_F(CanvasClipboard, DropWithinThePageCopiesWithCtrlAndMovesWithout)
         EXPECT_FALSE(core.m_bGuideFeedbackShown);
         core.m_bDragFromThisPage = FALSE;
         EXPECT_EQ(core.m_nTrackMode, 0);
-        ASSERT_EQ(page.GetShapeCount(), bCtrl ? 2 : 1);
-        CFODrawShape* pPlaced = page.GetShapeAt(page.GetShapeCount() - 1);
+        ASSERT_EQ(page.GetShapeCount(), bCtrl ? 2 * c.nShapes : c.nShapes);
+        CFODrawShape* pPlaced = page.GetShapeAt(bCtrl ? c.nShapes : 0);
         EXPECT_EQ(pPlaced->GetBoundRect().TopLeft(), CPoint(100 + moved.cx, 100 + moved.cy));
+        if (pSecond) {
+            CFODrawShape* pPlacedSecond = page.GetShapeAt(bCtrl ? 3 : 1);
+            EXPECT_EQ(pPlacedSecond->GetBoundRect().TopLeft(), CPoint(300 + moved.cx, 100 + moved.cy));
+        }
         if (bCtrl) {
             EXPECT_EQ(pShape->GetBoundRect().TopLeft(), CPoint(100, 100));
         }
@@ -904,14 +919,19 @@ TEST_F(CanvasClipboard, DropWithoutAKnownFormatOrOverThePressPointTakesNothing)
 // A page that records the shapes the canvas asks it to make from a file.
 class PictureDropPage : public CFODataModel {
 public:
-    CFODrawShape* AddNewShape(int nType, const CRect&, const CString& strPath, int) override
+    CFODrawShape* AddNewShape(int nType, const CRect& rc, const CString& strPath, int) override
     {
         made.push_back({nType, strPath});
+        rects.push_back(rc);
         return nullptr;
     }
     std::vector<std::pair<int, CString>> made;
+    std::vector<CRect> rects;
 };
 
+// The picture made from the file takes the dropped shape's size at 10 units above and left of
+// where the ghost was let go, that corner on the grid when the page snaps to it (10 points
+// apart, 13.3 pixels: the drag itself snaps too, and (233, 224) goes to (227, 227)).
 TEST_F(CanvasClipboard, AnEmptyPictureDroppedAsksForTheFileAndTakesItsType)
 {
     PictureDropPage pictures;
@@ -920,8 +940,12 @@ TEST_F(CanvasClipboard, AnEmptyPictureDroppedAsksForTheFileAndTakesItsType)
     struct Case {
         const char16_t* chosen;
         int nType;  // 0: nothing made
+        BOOL bGrid;
+        CPoint ptCorner;
     };
-    const Case cases[] = {{u"/tmp/p.EMF", 35}, {u"/tmp/p.wmf", 33}, {u"/tmp/p.Bmp", 22}, {u"/tmp/p.jpg", 77}, {u"", 0}};
+    const Case cases[] = {{u"/tmp/p.EMF", 35, FALSE, CPoint(230, 220)}, {u"/tmp/p.wmf", 33, FALSE, CPoint(230, 220)},
+                          {u"/tmp/p.Bmp", 22, FALSE, CPoint(230, 220)}, {u"/tmp/p.jpg", 77, FALSE, CPoint(230, 220)},
+                          {u"", 0, FALSE, CPoint()},                    {u"/tmp/p.png", 77, TRUE, CPoint(227, 227)}};
     QMimeData mime;
     mime.setText("picture");
     COleDataObject data;
@@ -929,20 +953,32 @@ TEST_F(CanvasClipboard, AnEmptyPictureDroppedAsksForTheFileAndTakesItsType)
     for (const Case& c : cases) {
         SCOPED_TRACE(CString(c.chosen).ToUtf8());
         pictures.made.clear();
+        pictures.rects.clear();
+        pictures.GetFormProperties()->m_bWithGrid = c.bGrid;
+        pictures.GetFormProperties()->m_bSnapToGrid = c.bGrid;
+        pictures.GetFormProperties()->m_dGridX = pictures.GetFormProperties()->m_dGridY = 10.0;
         auto* pPicture = new CFOImageShape;
         pPicture->Create(CRect(0, 0, 60, 40));
+        const CSize size = pPicture->GetBoundRect().Size();
         other.m_listDroppedShapes.AddTail(pPicture);
         other.m_nDrawShapeType = 77;
         other.m_nTrackMode = 6;
         other.m_ptCreateAnchor = CPoint(-50, -50);
-        ASSERT_EQ(other.OnDragOver(&data, 0, CPoint(200, 200)), DROPEFFECT_MOVE);
+        CPoint from(203, 207), to(240, 230);
+        other.LPtoDPPoint(&from);
+        other.LPtoDPPoint(&to);
+        ASSERT_EQ(other.OnDragOver(&data, 0, from), DROPEFFECT_MOVE);
+        ASSERT_EQ(other.OnDragOver(&data, 0, to), DROPEFFECT_MOVE);
         CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
         script.AnswerFileDialog(c.chosen);
-        EXPECT_TRUE(other.OnDrop(&data, DROPEFFECT_MOVE, CPoint(200, 200)));
+        EXPECT_TRUE(other.OnDrop(&data, DROPEFFECT_MOVE, to));
         ASSERT_EQ(pictures.made.size(), c.nType ? 1u : 0u);
         if (c.nType) {
             EXPECT_EQ(pictures.made[0].first, c.nType);
             EXPECT_EQ(pictures.made[0].second, CString(c.chosen));
+            const CRect& rc = pictures.rects[0];
+            EXPECT_EQ(rc.TopLeft(), c.ptCorner) << rc.left << ", " << rc.top;
+            EXPECT_EQ(rc.Size(), size);
         }
         EXPECT_EQ(pictures.GetShapeCount(), 0);
     }

@@ -14,6 +14,7 @@
 #include "gdipflat.h"
 #include "geometry/fopgradient.h"
 #include "gradient/fogradient.h"
+#include "imagelist.h"
 #include "programfolders.h"
 #include "proxy/gdiplusproxy.h"
 #include "proxy/visualproxy.h"
@@ -431,30 +432,67 @@ TEST(IconListBox, FoldersShowAsMarkersAndTheTooltipHasTheWholeText)
     }
 }
 
+// The icon comes from the image list at (2, 2), (item height - 2) pixels square, one pixel right
+// and up when selected; an item not selected keeps the DC's background.
 TEST(IconListBox, ASelectedItemIsDrawnOnYellowWithARedFocusFrame)
 {
     ScHost host;
     CIconListBox list;
     ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &host, 11));
+    CImageList images;
+    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR32, 1, 1));
+    CBitmap green;
+    green.CreateBitmap(16, 16, 1, 32, nullptr);
+    {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap* pOld = dc.SelectObject(&green);
+        dc.FillSolidRect(0, 0, 16, 16, RGB(0, 160, 0));
+        dc.SelectObject(pOld);
+    }
+    images.Add(&green, RGB(255, 0, 255));
+    list.SetImageList(&images);
     list.AddItem(u"One", 0, 1);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CBitmap bmp;
-    bmp.CreateBitmap(140, 34, 1, 32, nullptr);
-    CBitmap* pOld = dc.SelectObject(&bmp);
-    DRAWITEMSTRUCT dis;
-    dis.itemID = 0;
-    dis.itemState = ODS_SELECTED | ODS_FOCUS;
-    dis.hDC = &dc;
-    dis.rcItem = CRect(0, 0, 140, 34);
-    list.DrawItem(&dis);
-    dc.SelectObject(pOld);
-    const QImage img = bmp.GetImage()->convertToFormat(QImage::Format_RGB32);
+    auto draw = [&](UINT nState) {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap bmp;
+        bmp.CreateBitmap(140, 34, 1, 32, nullptr);
+        CBitmap* pOld = dc.SelectObject(&bmp);
+        dc.SetBkColor(RGB(1, 2, 3));
+        DRAWITEMSTRUCT dis;
+        dis.itemID = 0;
+        dis.itemState = nState;
+        dis.hDC = &dc;
+        dis.rcItem = CRect(0, 0, 140, 34);
+        list.DrawItem(&dis);
+        dc.SelectObject(pOld);
+        return bmp.GetImage()->convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage img = draw(ODS_SELECTED | ODS_FOCUS);
     EXPECT_EQ(img.pixel(1, 1), qRgb(255, 231, 162));
     // The text rectangle runs from 34 + 2 across, from 2 down.
     EXPECT_EQ(img.pixel(36, 10), qRgb(255, 0, 0));
     EXPECT_EQ(img.pixel(60, 2), qRgb(255, 0, 0));
     EXPECT_EQ(img.pixel(35, 10), qRgb(255, 231, 162));
+    const QRgb icon = qRgb(0, 160, 0);
+    const struct {
+        UINT nState;
+        QRgb back;
+        CRect rcIcon;  // inclusive corners
+    } cases[] = {{0, qRgb(1, 2, 3), CRect(2, 2, 33, 33)}, {ODS_SELECTED, qRgb(255, 231, 162), CRect(3, 1, 34, 32)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nState);
+        const QImage item = draw(c.nState);
+        EXPECT_EQ(item.pixel(1, 1), c.back);
+        const CRect& r = c.rcIcon;
+        for (const CPoint& pt : {r.TopLeft(), r.BottomRight(), CPoint(r.left, r.bottom), CPoint(r.right, r.top)})
+            EXPECT_EQ(item.pixel(pt.x, pt.y), icon) << pt.x << ", " << pt.y;
+        for (const CPoint& pt : {CPoint(r.left - 1, r.top + 5), CPoint(r.right + 1, r.top + 5), CPoint(r.left + 5, r.top - 1),
+                                 CPoint(r.left + 5, r.bottom + 1)})
+            if (item.valid(pt.x, pt.y))
+                EXPECT_EQ(item.pixel(pt.x, pt.y), c.back) << pt.x << ", " << pt.y;
+    }
 }
 
 TEST(TextProgressCtrl, RepaintsOnlyWhenTheFilledWidthChanges)
@@ -499,6 +537,38 @@ TEST(TextProgressCtrl, RepaintsOnlyWhenTheFilledWidthChanges)
     other.SetBarText(u"41%");
     EXPECT_EQ(draw(same), shown);
     EXPECT_NE(draw(other), shown);
+    // A resize forgets the filled width, so the same position paints again.
+    bar.MoveWindow(0, 0, 60, 16);
+    QApplication::processEvents();
+    EXPECT_EQ(bar.GetFilledWidth(), -1);
+    const int nResized = bar.GetPaintCount();
+    bar.SetPos(42);
+    EXPECT_EQ(bar.GetFilledWidth(), 25);
+    EXPECT_EQ(bar.GetPaintCount(), nResized + 1);
+    // A text across both parts is written in the background's colour over the bar and in the
+    // bar's colour over the background.
+    {
+        CTextProgressCtrl half;
+        ASSERT_TRUE(half.Create(WS_CHILD, CRect(0, 0, 200, 20), &host, 14));
+        half.SetPos(50);
+        half.SetBarText(u"WWWWWWWWWWWWWWWWWWWWWWWW");
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap bmp;
+        bmp.CreateBitmap(200, 20, 1, 32, nullptr);
+        CBitmap* pOld = dc.SelectObject(&bmp);
+        half.DrawBar(&dc, CRect(0, 0, 200, 20));
+        dc.SelectObject(pOld);
+        const QImage img = bmp.GetImage()->convertToFormat(QImage::Format_RGB32);
+        int nOnBar = 0, nOnBack = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 200; ++x) {
+                nOnBar += x < 100 && img.pixel(x, y) == ScSys(COLOR_WINDOW);
+                nOnBack += x >= 100 && img.pixel(x, y) == ScSys(COLOR_HIGHLIGHT);
+            }
+        EXPECT_GT(nOnBar, 20);
+        EXPECT_GT(nOnBack, 20);
+    }
 
     // An empty range paints nothing.
     bar.SetRange(5, 5);
