@@ -86,6 +86,14 @@ protected:
         core.DrawSelectionFeedback(&dc, CRect(0, 0, 1000, 1000));
         dc.RestoreDC(nSaved);
     }
+    // A polygon of the square (500, 500)-(700, 700) on the page.
+    CFODrawShape* AddSquarePolygon()
+    {
+        FOPPointList list;
+        for (const CPoint& p : {CPoint(500, 500), CPoint(700, 500), CPoint(700, 700), CPoint(500, 700)})
+            list.Add(p);
+        return page.CreatePolygonShapeByType(27, list);
+    }
     // The shape alone selected, in point editing, its vertex handles drawn.
     void EditPointsOf(CFODrawShape* pShape)
     {
@@ -462,12 +470,7 @@ TEST_F(CanvasPress, CtrlPressOnAVertexInPointEditingRemovesIt)
         const char* pszStep;   // the undo step's name
     } cases[] = {
         {"polygon",
-         [&] {
-             FOPPointList list;
-             for (const CPoint& p : {CPoint(500, 500), CPoint(700, 500), CPoint(700, 700), CPoint(500, 700)})
-                 list.Add(p);
-             return page.CreatePolygonShapeByType(27, list);
-         },
+         [&] { return AddSquarePolygon(); },
          {700, 500}, "500,500 700,700 500,700", "Remove Vector"},
         {"path of lines", [&] { return path({{500, 500}, {700, 500}, {700, 700}, {500, 700}}, {0, 0, 0, 0}); },
          {700, 500}, "500,500 700,700 500,700", "Geometry changing"},
@@ -519,12 +522,7 @@ TEST_F(CanvasPress, PointEditingDragsThePressedVertex)
     };
     const Case cases[] = {
         {"polygon",
-         [&] {
-             FOPPointList list;
-             for (const CPoint& p : {CPoint(500, 500), CPoint(700, 500), CPoint(700, 700), CPoint(500, 700)})
-                 list.Add(p);
-             return page.CreatePolygonShapeByType(27, list);
-         }},
+         [&] { return AddSquarePolygon(); }},
         {"closed curve",
          [&] {
              auto* p = new CFOCloseBezierShape;
