@@ -80,11 +80,13 @@ void FOArcRectFromPoints(RECT& rect, POINT& centre, POINT a, POINT b, POINT c)
     const double s = std::sin(mu * kTenthsToRadians);
     // Multiples of a half turn give no circle; their sine is only nearly 0 in doubles.
     const double r = std::fabs(s) < 1e-9 ? 0.0 : FORound(FODistance(a.x, a.y, c.x, c.y) / 2.0) / s;
-    const double omega = (2.0 * alpha - beta) * kTenthsToRadians;
+    // The centre lies on the normal of A-B at A; the sign of r picks the side of C.
+    const double omega = (beta + 1800.0) * kTenthsToRadians;
     centre.x = FORound(a.x + r * std::sin(omega));
     centre.y = FORound(a.y + r * std::cos(omega));
-    rect.left = FOTruncate(centre.x - r);
-    rect.top = FOTruncate(centre.y - r);
-    rect.right = FOTruncate(centre.x + r);
-    rect.bottom = FOTruncate(centre.y + r);
+    const double radius = std::fabs(r);
+    rect.left = FOTruncate(centre.x - radius);
+    rect.top = FOTruncate(centre.y - radius);
+    rect.right = FOTruncate(centre.x + radius);
+    rect.bottom = FOTruncate(centre.y + radius);
 }

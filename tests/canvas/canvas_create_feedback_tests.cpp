@@ -162,8 +162,9 @@ TEST_F(CanvasCreateFeedback, EveryToolFigureLiesOnItsOutlineAndTheSecondDrawingE
         {"rectangle callout", callout, 86, 62, FALSE, {}, {200, 150}, {150, 125, 250, 175}, 1},
         {"cloud callout with bubbles", callout, 87, 62, FALSE, {}, {200, 150}, {97, 98, 250, 175}, 1},
         // The circle tangent at the anchor to the bulge direction through the point: centre
-        // (130, 40), radius 67; the arc runs counterclockwise from the point over the top.
-        {"arc", arc, 47, 65, FALSE, {}, {160, 100}, {63, 0, 197, 100}, 2},
+        // (130, 160), radius 67; the arc runs counterclockwise from the point over the top, a
+        // shallow arc above the chord.
+        {"arc", arc, 47, 65, FALSE, {}, {160, 100}, {100, 93, 160, 100}, 2},
         {"arc ellipse", arc3, 81, 68, FALSE, {{100, 100}}, {160, 130}, {100, 100, 161, 131}, 1},
         {"arc ellipse from centre", arc3, 81, 68, TRUE, {{130, 120}}, {160, 140}, {99, 99, 161, 141}, 1},
         {"pie radius", pie, 48, 77, FALSE, {{100, 100}, {160, 140}}, {200, 120}, {100, 100, 200, 141}, 1},

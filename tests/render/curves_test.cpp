@@ -58,21 +58,29 @@ TEST(FOFlattenBezier, StraightCurveAddsOnlyItsHalves)
 
 TEST(FOArcRectFromPoints, CircleTangentAtAThroughC)
 {
-    RECT r;
-    POINT c;
-    // Tangent to the x axis at the origin, through (0, 10): centre (0, 5), radius 5.
-    FOArcRectFromPoints(r, c, POINT{0, 0}, POINT{10, 0}, POINT{0, 10});
-    EXPECT_EQ(c, (POINT{0, 5}));
-    EXPECT_EQ(std::abs(r.right - r.left), 10);
-    EXPECT_EQ(std::abs(r.bottom - r.top), 10);
-    // Tangent to the y axis at the origin, through (10, 0): centre (5, 0).
-    FOArcRectFromPoints(r, c, POINT{0, 0}, POINT{0, 10}, POINT{10, 0});
-    EXPECT_EQ(c, (POINT{5, 0}));
-    EXPECT_EQ(r, (RECT{0, -5, 10, 5}));
-    // C on the tangent line behind A (half a turn): no circle.
-    FOArcRectFromPoints(r, c, POINT{3, 4}, POINT{13, 4}, POINT{-7, 4});
-    EXPECT_EQ(c, (POINT{3, 4}));
-    EXPECT_EQ(r, (RECT{3, 4, 3, 4}));
+    const struct {
+        POINT a, b, c;
+        POINT centre;
+        RECT rect;
+    } cases[] = {
+        // Tangent to the x axis at the origin, through (0, 10): centre (0, 5), radius 5.
+        {{0, 0}, {10, 0}, {0, 10}, {0, 5}, {-5, 0, 5, 10}},
+        // Tangent to the y axis at the origin, through (10, 0): centre (5, 0).
+        {{0, 0}, {0, 10}, {10, 0}, {5, 0}, {0, -5, 10, 5}},
+        // Through (10, 10): centre (0, 10); the radius 9.9 comes from the rounded half chord.
+        {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {-9, 0, 9, 19}},
+        // The arc tool's chord (0, 0)-(100, 0) with the tangent towards its bulge above.
+        {{0, 0}, {50, -25}, {100, 0}, {50, 100}, {-61, -11, 161, 211}},
+        // C on the tangent line behind A (half a turn): no circle.
+        {{3, 4}, {13, 4}, {-7, 4}, {3, 4}, {3, 4, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        RECT r{};
+        POINT centre{};
+        FOArcRectFromPoints(r, centre, c.a, c.b, c.c);
+        EXPECT_EQ(centre, c.centre) << c.c.x << "," << c.c.y;
+        EXPECT_EQ(r, c.rect) << c.c.x << "," << c.c.y;
+    }
 }
 
 }  // namespace
