@@ -6,12 +6,15 @@
 #include "dc.h"
 #include "dc/fodc.h"
 #include "gdiobj.h"
+#include "oledata.h"
 #include "shape/fodrawshape.h"
 #include "support/foglobals.h"
 #include "geometry/foclamped.h"
+#include "wnd.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 
 namespace {
 
@@ -203,6 +206,81 @@ UINT CFOInplaceControl::OnCanvasMessage(UINT nMessage)
     }
     return nMessage;
 }
+
+BOOL CFOInplaceControl::PutClipboardUnicodeText(const CString& strText)
+{
+    const std::size_t nUnits = static_cast<std::size_t>(strText.GetLength());
+    HGLOBAL hMem = GlobalAlloc(GHND, (nUnits + 1) * sizeof(TCHAR));
+    if (!hMem)
+        return FALSE;
+    auto* p = static_cast<TCHAR*>(GlobalLock(hMem));
+    if (!p) {
+        GlobalFree(hMem);
+        return FALSE;
+    }
+    std::copy(strText.GetString(), strText.GetString() + nUnits, p);
+    p[nUnits] = 0;
+    GlobalUnlock(hMem);
+    if (SetClipboardData(CF_UNICODETEXT, hMem))
+        return TRUE;
+    GlobalFree(hMem);
+    return FALSE;
+}
+
+BOOL CFOInplaceControl::ReadClipboardUnicodeText(CString& strText)
+{
+    strText.Empty();
+    HANDLE hMem = GetClipboardData(CF_UNICODETEXT);
+    const auto* p = hMem ? static_cast<const TCHAR*>(GlobalLock(hMem)) : nullptr;
+    if (!p)
+        return FALSE;
+    // Text from another program need not end in a zero unit within its block.
+    const std::size_t nMax = GlobalSize(hMem) / sizeof(TCHAR);
+    std::size_t n = 0;
+    while (n < nMax && p[n])
+        ++n;
+    strText = CString(p, static_cast<int>(n));
+    GlobalUnlock(hMem);
+    return TRUE;
+}
+
+BOOL CFOInplaceControl::Copy()
+{
+    CString strText;
+    GetSelectedText(strText);
+    // Nothing to copy leaves the clipboard as it is.
+    if (strText.IsEmpty())
+        return FALSE;
+    CWnd* pWnd = GetWindow();
+    if (!OpenClipboard(pWnd ? pWnd->GetSafeHwnd() : nullptr))
+        return FALSE;
+    const BOOL bDone = PutClipboardUnicodeText(strText);
+    CloseClipboard();
+    return bDone;
+}
+
+BOOL CFOInplaceControl::Paste()
+{
+    CWnd* pWnd = GetWindow();
+    if (!OpenClipboard(pWnd ? pWnd->GetSafeHwnd() : nullptr))
+        return FALSE;
+    CString strText;
+    const BOOL bText = ReadClipboardUnicodeText(strText) && !strText.IsEmpty();
+    CloseClipboard();
+    if (bText)
+        ReplaceSelection(strText);
+    return bText;
+}
+
+BOOL CFOInplaceControl::Cut()
+{
+    if (!Copy())
+        return FALSE;
+    ReplaceSelection(CString());
+    return TRUE;
+}
+
+BOOL CFOInplaceControl::CanPaste() { return IsClipboardFormatAvailable(CF_UNICODETEXT); }
 
 int CFOInplaceControl::FindListItem(const CString& strText, const CString& strItems, CString& strFound, BOOL bExactOnly)
 {

@@ -256,13 +256,17 @@ public:
     // text. An empty text answers -1.
     virtual int FindListItem(const CString& strText, const CString& strItems, CString& strFound, BOOL bExactOnly);
 
-    // Clipboard and selection; the base has no text to give or take.
-    virtual BOOL Copy() { return FALSE; }
-    virtual BOOL Paste() { return FALSE; }
-    virtual BOOL Cut() { return FALSE; }
+    // Clipboard and selection as plain text: Copy puts the selected text on the clipboard (FALSE
+    // when there is none or the clipboard is busy, which then keeps what it held); Paste hands
+    // the clipboard's text to ReplaceSelection (TRUE when there was some); Cut copies, then
+    // removes the selection.
+    virtual BOOL Copy();
+    virtual BOOL Paste();
+    virtual BOOL Cut();
     virtual BOOL CanCopy() { return TRUE; }
     virtual BOOL CanCut() { return FALSE; }
-    virtual BOOL CanPaste() { return FALSE; }
+    // Text is on the clipboard.
+    virtual BOOL CanPaste();
     virtual BOOL ClearText() { return FALSE; }
     virtual void ReplaceSelection(const CString& /*strText*/) {}
     // The selected text and TRUE; the whole text and FALSE when nothing is selected.
@@ -282,6 +286,10 @@ public:
 protected:
     // Lays the buttons out in the control rectangle.
     void LayoutForInput();
+    // With the clipboard open: puts the text as CF_UNICODETEXT (TRUE when taken), or reads that
+    // format up to its first zero unit (FALSE when there is none).
+    static BOOL PutClipboardUnicodeText(const CString& strText);
+    static BOOL ReadClipboardUnicodeText(CString& strText);
     CFODrawShape* m_pShape = nullptr;
     // A held first UTF-16 unit that joins the next typed one (FOGetPendingCharText).
     int m_bPendingLead = 0;

@@ -108,10 +108,17 @@ public:
     std::vector<CFODrawShape*> ended;
 };
 
-// A shape that counts its drop-down hook and offers completion candidates.
+// A shape that counts its drop-down hook and its canvas notices, and offers completion
+// candidates.
 class IcShape : public CFOEditBoxShape, public FOCompletionSource {
 public:
     void OnDropDown() override { ++nDropDowns; }
+    void* NotifyViewString(const CString& strText) override
+    {
+        notices.push_back(strText);
+        return CFOEditBoxShape::NotifyViewString(strText);
+    }
+    std::vector<CString> notices;
     int GetCompletionCount() override { return static_cast<int>(candidates.size()); }
     CString GetCompletionAt(int nIndex) override { return candidates[static_cast<size_t>(nIndex)]; }
     int nDropDowns = 0;
@@ -334,6 +341,165 @@ TEST_F(InplaceControls, SpinArrowsAreDrawnInRowsAndNotAtAllWhenDisabled)
     off.FillSolidRect(CRect(0, 0, 15, 10), RGB(255, 255, 255));
     control.pRepeat->Draw(&off, FALSE);
     EXPECT_TRUE(blackRows(off).empty());
+}
+
+// Each kind of button clicks the shape's drop-down hook; the text and drop buttons also tell the
+// canvas (-1), the icon button never, the repeat buttons only for the space bar.
+TEST_F(InplaceControls, ButtonKindsTellTheCanvasOfTheirClicksByKind)
+{
+    struct Case {
+        const char* pszKind;
+        CFOInplaceButton* (*make)(CFOInplaceControl*);
+        size_t nMouseNotices;
+        size_t nKeyNotices;
+    };
+    const Case cases[] = {
+        {"text", [](CFOInplaceControl* p) -> CFOInplaceButton* { return new CFOInplaceTextButton(p); }, 1, 1},
+        {"icon", [](CFOInplaceControl* p) -> CFOInplaceButton* { return new CFOInplaceIconButton(p); }, 0, 0},
+        {"drop", [](CFOInplaceControl* p) -> CFOInplaceButton* { return new CFOInplaceDropButton(p); }, 1, 1},
+        {"repeat", [](CFOInplaceControl* p) -> CFOInplaceButton* { return new CFOInplaceRepeatButton(p); }, 0, 1},
+        {"spin down", [](CFOInplaceControl* p) -> CFOInplaceButton* { return new CFOInplaceSpinDownButton(p); }, 0, 1},
+    };
+    const CPoint ptIn(25, 25);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszKind);
+        CFOInplaceControl control(pShape);
+        CFOInplaceButton* pButton = c.make(&control);
+        control.AddButton(pButton);
+        pButton->SetRect(CRect(20, 20, 50, 40));
+        pShape->nDropDowns = 0;
+        pShape->notices.clear();
+        control.OnLButtonDown(0, ptIn);
+        control.OnLButtonUp(0, ptIn);
+        EXPECT_EQ(pShape->nDropDowns, 1);
+        EXPECT_EQ(pShape->notices.size(), c.nMouseNotices);
+        pShape->notices.clear();
+        EXPECT_TRUE(control.OnKeyDown(VK_SPACE, 1, 0));
+        EXPECT_TRUE(control.OnKeyUp(VK_SPACE, 1, 0));
+        EXPECT_EQ(pShape->nDropDowns, 2);
+        ASSERT_EQ(pShape->notices.size(), c.nKeyNotices);
+        if (c.nKeyNotices)
+            EXPECT_EQ(pShape->notices[0], CString(u"-1"));
+    }
+}
+
+// A push button is drawn raised unless it is the current one, pressed and enabled: then sunken,
+// inside a halftone frame.
+TEST_F(InplaceControls, PushButtonsLookSunkenOnlyWhenCurrentPressedAndEnabled)
+{
+    const FOGlobalResources& g = FOGetGlobalResources();
+    IcTwoButtons control(nullptr);
+    CFOInplaceButton* pPush = control.pPush;
+    const int w = 30, h = 20;
+    struct Case {
+        const char* pszName;
+        bool bCurrent;
+        bool bPressed;
+        BOOL bEnabled;
+        bool bSunken;
+    };
+    const Case cases[] = {
+        {"released", true, false, TRUE, false},
+        {"pressed", true, true, TRUE, true},
+        {"pressed, disabled", true, true, FALSE, false},
+        {"pressed, not current", false, true, TRUE, false},
+    };
+    auto at = [](CImageDC& dc, int x, int y) {
+        const QRgb c = dc.GetImage()->pixel(x, y);
+        return RGB(qRed(c), qGreen(c), qBlue(c));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        pPush->SetRect(CRect(0, 0, w, h));
+        pPush->CancelTracking();
+        if (c.bPressed)
+            pPush->OnLButtonDown(0, CPoint(5, 5));
+        control.SetCurrentButton(c.bCurrent ? pPush : control.pRepeat);
+        CImageDC dc(w, h, 96, RGB(10, 200, 30));
+        pPush->Draw(&dc, c.bEnabled);
+        dc.Flush();
+        if (c.bSunken) {
+            // The frame moved by 1, 1: dark top-left, light bottom-right, then the inner frame.
+            EXPECT_EQ(at(dc, 1, 1), g.GetSysColor(COLOR_WINDOWFRAME));
+            EXPECT_EQ(at(dc, w - 2, h - 2), g.GetSysColor(COLOR_BTNHIGHLIGHT));
+            EXPECT_EQ(at(dc, 2, 2), g.GetSysColor(COLOR_BTNSHADOW));
+            EXPECT_EQ(at(dc, w - 3, h - 3), g.GetSysColor(COLOR_BTNFACE));
+        } else {
+            // Black outer frame 2 short of the right and bottom, white and grey inner frame.
+            EXPECT_EQ(at(dc, 0, 0), RGB(0, 0, 0));
+            EXPECT_EQ(at(dc, w - 3, h - 3), RGB(0, 0, 0));
+            EXPECT_EQ(at(dc, 1, 1), RGB(255, 255, 255));
+            EXPECT_EQ(at(dc, w - 4, h - 4), RGB(128, 128, 128));
+            EXPECT_EQ(at(dc, w - 1, h - 1), g.GetSysColor(COLOR_BTNFACE));
+        }
+    }
+    // The drop button's arrow points down below the middle, 11 from the right edge.
+    CFOInplaceDropButton drop(&control);
+    drop.SetRect(CRect(0, 0, w, h));
+    CImageDC dc(w, h, 96, RGB(255, 255, 255));
+    drop.Draw(&dc, TRUE);
+    dc.Flush();
+    const int m = h / 2;
+    EXPECT_EQ(at(dc, w - 11, m), RGB(0, 0, 0));
+    EXPECT_EQ(at(dc, w - 13, m - 2), RGB(0, 0, 0));
+    EXPECT_NE(at(dc, w - 11, m + 3), RGB(0, 0, 0));
+    EXPECT_NE(at(dc, w - 16, m - 2), RGB(0, 0, 0));
+}
+
+// The interface's own clipboard operations work on the selected text as plain text and leave
+// the clipboard alone when there is nothing to copy or it is held open elsewhere.
+TEST_F(InplaceControls, PlainClipboardOperationsTakeTheSelectedText)
+{
+    class Control : public CFOInplaceControl {
+    public:
+        BOOL GetSelectedText(CString& strText) override
+        {
+            strText = strSelected;
+            return !strSelected.IsEmpty();
+        }
+        void ReplaceSelection(const CString& strText) override { replaced.push_back(strText); }
+        CString strSelected;
+        std::vector<CString> replaced;
+    };
+    enum Op { kCopy, kCut, kPaste };
+    struct Case {
+        const char* pszName;
+        Op op;
+        const char16_t* pszSelected;
+        const char16_t* pszClipBefore;
+        bool bHeldOpen;
+        BOOL bAnswer;
+        const char16_t* pszClipAfter;
+        std::vector<CString> replaced;
+    };
+    const Case cases[] = {
+        {"copy", kCopy, u"abc", u"old", false, TRUE, u"abc", {}},
+        {"copy nothing", kCopy, u"", u"old", false, FALSE, u"old", {}},
+        {"copy, clipboard busy", kCopy, u"abc", u"old", true, FALSE, u"old", {}},
+        {"cut", kCut, u"abc", u"old", false, TRUE, u"abc", {CString()}},
+        {"cut nothing", kCut, u"", u"old", false, FALSE, u"old", {}},
+        {"paste", kPaste, u"abc", u"xyz", false, TRUE, u"xyz", {CString(u"xyz")}},
+        {"paste, no text", kPaste, u"abc", u"", false, FALSE, u"", {}},
+        {"paste, clipboard busy", kPaste, u"abc", u"xyz", true, FALSE, u"xyz", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        if (*c.pszClipBefore)
+            IcPutClip({{CF_UNICODETEXT, c.pszClipBefore}});
+        else
+            IcPutClip({});
+        EXPECT_EQ(Control().CanPaste(), *c.pszClipBefore != 0);
+        Control control;
+        control.strSelected = c.pszSelected;
+        if (c.bHeldOpen)
+            ASSERT_TRUE(OpenClipboard(nullptr));
+        const BOOL bAnswer = c.op == kCopy ? control.Copy() : c.op == kCut ? control.Cut() : control.Paste();
+        if (c.bHeldOpen)
+            CloseClipboard();
+        EXPECT_EQ(bAnswer, c.bAnswer);
+        EXPECT_EQ(IcClipText(CF_UNICODETEXT), CString(c.pszClipAfter));
+        EXPECT_EQ(control.replaced, c.replaced);
+    }
 }
 
 TEST_F(InplaceControls, FindListItemPrefersTheEqualLineForEveryLineBreak)
@@ -2643,4 +2809,48 @@ TEST_F(InplaceControls, EditCommandsOnAnOpenRichFieldUseItsOwnOperations)
     EXPECT_EQ(strText, CString(u"hello X"));
     EXPECT_TRUE(pEdit->textCursor().charFormat().font().bold()) << "the pasted text takes the bold of the selection";
     form.core.SetFocusShape(nullptr);
+}
+
+// The edit commands on an open list box or check box of a page in form mode: Copy takes the
+// control's text (the list's chosen line) and, with no text, keeps what the clipboard held;
+// Paste is offered while the clipboard holds text.
+TEST_F(InplaceControls, EditCommandsOnAnOpenListOrCheckFieldCopyItsText)
+{
+    struct Case {
+        const char* pszKind;
+        const char16_t* pszCopied;
+    };
+    const Case cases[] = {{"list", u"List item1"}, {"check", u"kept"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszKind);
+        IcFormPage form(&host);
+        CFOPEFormBaseShape* pField = nullptr;
+        if (std::string(c.pszKind) == "list") {
+            auto* pList = new CFOListBoxShape;
+            pList->Create(CRect(20, 20, 220, 120), CString());
+            pList->SetValueText(u"List item1");
+            pField = pList;
+        } else {
+            auto* pCheck = new CFOCheckShape;
+            pCheck->Create(CRect(20, 20, 220, 120), CString());
+            pField = pCheck;
+        }
+        form.page.AddShape(pField);
+        form.Click(CPoint(50, 40));
+        ASSERT_NE(pField->GetInplaceControl(), nullptr);
+        ASSERT_EQ(form.core.m_pEditControlShape, pField);
+        QApplication::clipboard()->setText("kept");
+        CCmdUI ui;
+        ui.m_nID = 57637;
+        ui.m_bEnabled = FALSE;
+        ASSERT_TRUE(form.core.OnUpdateEditCommand(&ui));
+        EXPECT_TRUE(ui.m_bEnabled) << "paste";
+        form.core.OnEditCommand(57634);
+        EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf16(c.pszCopied));
+        QApplication::clipboard()->clear();
+        ui.m_bEnabled = TRUE;
+        ASSERT_TRUE(form.core.OnUpdateEditCommand(&ui));
+        EXPECT_FALSE(ui.m_bEnabled) << "paste with an empty clipboard";
+        form.core.SetFocusShape(nullptr);
+    }
 }

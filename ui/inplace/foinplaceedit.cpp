@@ -371,19 +371,7 @@ BOOL CFOInplaceEdit::Copy()
     GetEditText(strText);
     if (strText.IsEmpty() || !OpenClipboard(m_pEdit->GetSafeHwnd()))
         return FALSE;
-    const std::size_t nBytes = (static_cast<std::size_t>(strText.GetLength()) + 1) * sizeof(TCHAR);
-    HGLOBAL hMem = GlobalAlloc(GHND, nBytes);
-    BOOL bDone = FALSE;
-    if (hMem) {
-        if (auto* p = static_cast<TCHAR*>(GlobalLock(hMem))) {
-            std::copy(strText.GetString(), strText.GetString() + strText.GetLength(), p);
-            p[strText.GetLength()] = 0;
-            GlobalUnlock(hMem);
-        }
-        bDone = SetClipboardData(CF_UNICODETEXT, hMem) != nullptr;
-        if (!bDone)
-            GlobalFree(hMem);
-    }
+    const BOOL bDone = PutClipboardUnicodeText(strText);
     CloseClipboard();
     return bDone;
 }
@@ -404,18 +392,7 @@ BOOL CFOInplaceEdit::Paste()
     if (!OpenClipboard(pParent ? pParent->GetSafeHwnd() : m_pEdit->GetSafeHwnd()))
         return FALSE;
     CString strText;
-    BOOL bText = FALSE;
-    if (HANDLE hMem = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* p = static_cast<const TCHAR*>(GlobalLock(hMem))) {
-            const std::size_t nMax = GlobalSize(hMem) / sizeof(TCHAR);
-            std::size_t n = 0;
-            while (n < nMax && p[n])
-                ++n;
-            strText = CString(p, static_cast<int>(n));
-            GlobalUnlock(hMem);
-            bText = TRUE;
-        }
-    }
+    const BOOL bText = ReadClipboardUnicodeText(strText);
     CloseClipboard();
     // Text from another program never takes the edit past its limit.
     int nStart = 0, nEnd = 0;
