@@ -481,8 +481,8 @@ void FOGlobalResources::LoadResources()
     AfxLookupStringResource(28187, m_strToolboxTitle);
 
     // Image lists, white as the mask colour.
-    const COLORREF crWhite = RGB(255, 255, 255);
-    const auto makeList = [crWhite](UINT nId, int cx) {
+    constexpr COLORREF crWhite = RGB(255, 255, 255);
+    const auto makeList = [](UINT nId, int cx) {
         auto p = std::make_unique<CImageList>();
         p->Create(nId, cx, 0, crWhite);
         return p;
