@@ -230,6 +230,8 @@ bool CZelPresetDataMgr::IsValidTableName(const CString& strName)
 
 void CZelPresetDataMgr::LoadAll()
 {
+    if (IsBeingEdited())
+        return;
     RemoveAll();
     const CString strFolder = GetPresetDataFolder();
     if (strFolder.IsEmpty())
@@ -425,6 +427,19 @@ void CPresetGridModel::OnCellEdited(int nRow, int nColumn, const CString& strTex
 
 CPresetDataForm::CPresetDataForm(CZelPresetDataMgr& manager) : m_manager(manager) {}
 
+CPresetDataForm::~CPresetDataForm() { HoldTables(false); }
+
+void CPresetDataForm::HoldTables(bool bHold)
+{
+    if (bHold == m_bHolding)
+        return;
+    m_bHolding = bHold;
+    if (bHold)
+        m_manager.BeginEditing();
+    else
+        m_manager.EndEditing();
+}
+
 int CPresetDataForm::Ask(const CString& strText, UINT nType) const
 {
     if (m_pfnMessageBox)
@@ -449,6 +464,7 @@ void CPresetDataForm::OnInitDialog() { FillList(CString()); }
 
 void CPresetDataForm::FillList(const CString& strSelect)
 {
+    HoldTables(true);
     m_items.RemoveAll();
     CStringArray arNames;
     m_manager.GetTableNames(arNames);
@@ -604,15 +620,19 @@ void CPresetDataForm::OnDeleteRecord()
 
 CPresetDataForm::Result CPresetDataForm::OnOK()
 {
-    if (!m_manager.IsModified())
+    if (!m_manager.IsModified()) {
+        HoldTables(false);
         return resultOK;
+    }
     switch (Ask(Text(3565, u"The data has been changed, Do you want to save?"), kYesNoCancel)) {
     case kIdYes:
         m_manager.SaveAll();
+        HoldTables(false);
         return resultOK;
     case kIdNo:
         m_grid.SetTable(nullptr);
         m_pCurrent = nullptr;
+        HoldTables(false);
         m_manager.LoadAll();
         return resultCancel;
     default:
@@ -626,5 +646,6 @@ CPresetDataForm::Result CPresetDataForm::OnCancel()
     m_manager.ReloadModified();
     m_manager.ClearModified();
     m_grid.SetTable(m_pCurrent);
+    HoldTables(false);
     return resultCancel;
 }
