@@ -4,9 +4,9 @@
 
 #include "cmdtarget.h"
 #include "page/fodatamodel.h"
-#include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 #include "shape/fodrawshape.h"
+#include "shape/foheldref.h"
 #include "support/foglobals.h"
 
 namespace {
@@ -137,10 +137,7 @@ BOOL CFOViewCore::GetToolTipText(const POINT* pClientPoint, FOToolTipRecord* pRe
         m_rcToolTipShape = rc;
         return FALSE;
     }
-    CString strTip;
-    if (!pShape->GetPropString(strTip, P_ID_TOOPTIP))
-        strTip = FOGetGlobalResources().m_strToolTipDefault;
-    pRecord->strText = pShape->GetShapeName() + u"@" + strTip;
+    pRecord->strText = pShape->GetShapeName() + u"@" + FOGetShapeToolTip(pShape);
     pRecord->uFlags = 0;
     pRecord->rcTool = rc;
     return TRUE;
