@@ -332,13 +332,21 @@ bool CZelPresetDataMgr::DeleteTable(const CString& strName)
 {
     if (!IsValidTableName(strName))
         return false;
+    // A stored table goes with the file it was read from ("*.xml" in any letter case).
+    CString strPath;
     CObject* pObject = nullptr;
     if (m_tables.Lookup(strName, pObject)) {
+        strPath = static_cast<CZelInitData*>(pObject)->GetFilePath();
         m_tables.RemoveKey(strName);
         delete pObject;
     }
-    const CString strFolder = GetPresetDataFolder();
-    return strFolder.IsEmpty() ? false : DeleteFileIfExists(strFolder + strName + u".xml");
+    if (strPath.IsEmpty()) {
+        const CString strFolder = GetPresetDataFolder();
+        if (strFolder.IsEmpty())
+            return false;
+        strPath = strFolder + strName + u".xml";
+    }
+    return DeleteFileIfExists(strPath);
 }
 
 void CZelPresetDataMgr::SaveAll()

@@ -311,10 +311,28 @@ TEST_F(PresetTest, NamesWithPathSeparatorsAreRefused)
 
 TEST_F(PresetTest, DeleteTableRemovesItsFile)
 {
-    ASSERT_TRUE(m_mgr.CreateTable(U("Gone")));
-    ASSERT_TRUE(m_mgr.DeleteTable(U("Gone")));
-    EXPECT_EQ(m_mgr.GetTable(U("Gone")), nullptr);
-    EXPECT_FALSE(std::filesystem::exists(Folder() + "Gone.xml"));
+    const struct {
+        const char* pszFile;
+        std::function<void()> make;
+    } cases[] = {
+        {"Gone.xml", [this] { ASSERT_TRUE(m_mgr.CreateTable(U("Gone"))); }},
+        // The folder is read for "*.xml" in any letter case.
+        {"Gone.XML",
+         [this] {
+             Write("Gone.XML", "<PresetData><Record><A>1</A></Record></PresetData>");
+             m_mgr.LoadAll();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszFile);
+        c.make();
+        ASSERT_NE(m_mgr.GetTable(U("Gone")), nullptr);
+        ASSERT_TRUE(m_mgr.DeleteTable(U("Gone")));
+        EXPECT_EQ(m_mgr.GetTable(U("Gone")), nullptr);
+        EXPECT_FALSE(std::filesystem::exists(Folder() + c.pszFile));
+        m_mgr.LoadAll();
+        EXPECT_EQ(m_mgr.GetTable(U("Gone")), nullptr);
+    }
 }
 
 TEST_F(PresetTest, DialogCancelDropsTheEdits)
