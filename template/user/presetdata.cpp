@@ -230,6 +230,8 @@ bool CZelPresetDataMgr::IsValidTableName(const CString& strName)
 
 void CZelPresetDataMgr::LoadAll()
 {
+    if (IsBeingEdited())
+        return;
     RemoveAll();
     const CString strFolder = GetPresetDataFolder();
     if (strFolder.IsEmpty())
@@ -330,13 +332,21 @@ bool CZelPresetDataMgr::DeleteTable(const CString& strName)
 {
     if (!IsValidTableName(strName))
         return false;
+    // A stored table goes with the file it was read from ("*.xml" in any letter case).
+    CString strPath;
     CObject* pObject = nullptr;
     if (m_tables.Lookup(strName, pObject)) {
+        strPath = static_cast<CZelInitData*>(pObject)->GetFilePath();
         m_tables.RemoveKey(strName);
         delete pObject;
     }
-    const CString strFolder = GetPresetDataFolder();
-    return strFolder.IsEmpty() ? false : DeleteFileIfExists(strFolder + strName + u".xml");
+    if (strPath.IsEmpty()) {
+        const CString strFolder = GetPresetDataFolder();
+        if (strFolder.IsEmpty())
+            return false;
+        strPath = strFolder + strName + u".xml";
+    }
+    return DeleteFileIfExists(strPath);
 }
 
 void CZelPresetDataMgr::SaveAll()
@@ -425,6 +435,19 @@ void CPresetGridModel::OnCellEdited(int nRow, int nColumn, const CString& strTex
 
 CPresetDataForm::CPresetDataForm(CZelPresetDataMgr& manager) : m_manager(manager) {}
 
+CPresetDataForm::~CPresetDataForm() { HoldTables(false); }
+
+void CPresetDataForm::HoldTables(bool bHold)
+{
+    if (bHold == m_bHolding)
+        return;
+    m_bHolding = bHold;
+    if (bHold)
+        m_manager.BeginEditing();
+    else
+        m_manager.EndEditing();
+}
+
 int CPresetDataForm::Ask(const CString& strText, UINT nType) const
 {
     if (m_pfnMessageBox)
@@ -449,6 +472,7 @@ void CPresetDataForm::OnInitDialog() { FillList(CString()); }
 
 void CPresetDataForm::FillList(const CString& strSelect)
 {
+    HoldTables(true);
     m_items.RemoveAll();
     CStringArray arNames;
     m_manager.GetTableNames(arNames);
@@ -604,15 +628,19 @@ void CPresetDataForm::OnDeleteRecord()
 
 CPresetDataForm::Result CPresetDataForm::OnOK()
 {
-    if (!m_manager.IsModified())
+    if (!m_manager.IsModified()) {
+        HoldTables(false);
         return resultOK;
+    }
     switch (Ask(Text(3565, u"The data has been changed, Do you want to save?"), kYesNoCancel)) {
     case kIdYes:
         m_manager.SaveAll();
+        HoldTables(false);
         return resultOK;
     case kIdNo:
         m_grid.SetTable(nullptr);
         m_pCurrent = nullptr;
+        HoldTables(false);
         m_manager.LoadAll();
         return resultCancel;
     default:
@@ -626,5 +654,6 @@ CPresetDataForm::Result CPresetDataForm::OnCancel()
     m_manager.ReloadModified();
     m_manager.ClearModified();
     m_grid.SetTable(m_pCurrent);
+    HoldTables(false);
     return resultCancel;
 }

@@ -83,8 +83,13 @@ public:
     CZelPresetDataMgr& operator=(const CZelPresetDataMgr&) = delete;
 
     // Deletes every table, then reads every "*.xml" file of the folder; files that do not load
-    // are left out.
+    // are left out. Nothing happens while a dialog edits the tables (a template opened
+    // meanwhile would delete the tables it shows, and their edits).
     void LoadAll();
+    // A dialog that holds tables calls these around its editing.
+    void BeginEditing() { ++m_nEditors; }
+    void EndEditing() { m_nEditors = m_nEditors > 0 ? m_nEditors - 1 : 0; }
+    bool IsBeingEdited() const { return m_nEditors > 0; }
     void RemoveAll();
     // The current record's value of the field in the table of that exact name; "" when absent.
     CString GetValue(const CString& strTable, const CString& strField) const;
@@ -114,6 +119,7 @@ public:
 
 private:
     CMapStringToOb m_tables;  // name -> owned CZelInitData
+    int m_nEditors = 0;
 };
 
 CZelPresetDataMgr& ThePresetDataMgr();
@@ -165,6 +171,9 @@ public:
     enum Result { resultOpen = 0, resultOK = 1, resultCancel = 2 };
 
     explicit CPresetDataForm(CZelPresetDataMgr& manager = ThePresetDataMgr());
+    ~CPresetDataForm();
+    CPresetDataForm(const CPresetDataForm&) = delete;
+    CPresetDataForm& operator=(const CPresetDataForm&) = delete;
 
     // Asks for a name: given the names in use and the text to start from; FALSE when cancelled.
     // The entry refuses an empty name and a name in use.
@@ -201,10 +210,13 @@ public:
 private:
     int Ask(const CString& strText, UINT nType) const;
     BOOL AskName(const CStringArray& arUsed, CString& strName) const;
+    // The manager's tables are held from the list's filling until the dialog closes.
+    void HoldTables(bool bHold);
 
     CZelPresetDataMgr& m_manager;
     CPresetGridModel m_grid;
     CStringArray m_items;
     int m_nSelected = -1;
     CZelInitData* m_pCurrent = nullptr;
+    bool m_bHolding = false;
 };

@@ -2,6 +2,7 @@
 // XML reader), looked up and edited through the dialogs' logic.
 #include "page_test_support.h"
 
+#include "manager/extabmodelmanager.h"
 #include "programfolders.h"
 #include "user/presetdata.h"
 #include "user/userinformation.h"
@@ -10,6 +11,7 @@
 #include <QXmlStreamReader>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <utility>
 #include <vector>
@@ -309,10 +311,28 @@ TEST_F(PresetTest, NamesWithPathSeparatorsAreRefused)
 
 TEST_F(PresetTest, DeleteTableRemovesItsFile)
 {
-    ASSERT_TRUE(m_mgr.CreateTable(U("Gone")));
-    ASSERT_TRUE(m_mgr.DeleteTable(U("Gone")));
-    EXPECT_EQ(m_mgr.GetTable(U("Gone")), nullptr);
-    EXPECT_FALSE(std::filesystem::exists(Folder() + "Gone.xml"));
+    const struct {
+        const char* pszFile;
+        std::function<void()> make;
+    } cases[] = {
+        {"Gone.xml", [this] { ASSERT_TRUE(m_mgr.CreateTable(U("Gone"))); }},
+        // The folder is read for "*.xml" in any letter case.
+        {"Gone.XML",
+         [this] {
+             Write("Gone.XML", "<PresetData><Record><A>1</A></Record></PresetData>");
+             m_mgr.LoadAll();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszFile);
+        c.make();
+        ASSERT_NE(m_mgr.GetTable(U("Gone")), nullptr);
+        ASSERT_TRUE(m_mgr.DeleteTable(U("Gone")));
+        EXPECT_EQ(m_mgr.GetTable(U("Gone")), nullptr);
+        EXPECT_FALSE(std::filesystem::exists(Folder() + c.pszFile));
+        m_mgr.LoadAll();
+        EXPECT_EQ(m_mgr.GetTable(U("Gone")), nullptr);
+    }
 }
 
 TEST_F(PresetTest, DialogCancelDropsTheEdits)
@@ -370,6 +390,48 @@ TEST_F(PresetTest, DialogOkAsksBeforeSaving)
     answers = {presetmsg::kIdNo};
     EXPECT_EQ(dlg.OnOK(), CPresetDataForm::resultCancel);
     EXPECT_EQ(U8(m_mgr.GetTable(U("Prices"))->GetValue(0, 0)), "Coffee");
+}
+
+// A template opened while the dialog is up (a hot-folder request does it) reads the tables again;
+// the tables the dialog shows and their edits stay until it closes.
+TEST_F(PresetTest, ATemplateOpenedWhileTheDialogEditsLeavesItsTables)
+{
+    Write("Prices.xml", "<PresetData><Record><Item>Tea</Item></Record></PresetData>");
+    CZelPresetDataMgr& mgr = ThePresetDataMgr();
+    struct Emptied {
+        ~Emptied() { ThePresetDataMgr().RemoveAll(); }
+    } emptied;
+    mgr.LoadAll();
+    const struct {
+        const char* pszName;
+        std::function<void(CPresetDataForm&)> close;
+    } closings[] = {
+        {"Cancel", [](CPresetDataForm& dlg) { dlg.OnCancel(); }},
+        {"OK, not saved", [](CPresetDataForm& dlg) { dlg.OnOK(); }},
+        {"gone without closing", [](CPresetDataForm&) {}},
+    };
+    for (const auto& c : closings) {
+        SCOPED_TRACE(c.pszName);
+        {
+            CPresetDataForm dlg(mgr);
+            dlg.m_pfnMessageBox = [](const CString&, UINT) { return presetmsg::kIdNo; };
+            dlg.OnInitDialog();
+            dlg.GetGrid().OnCellEdited(0, 0, U("Coffee"));
+            { CExtTabModelManager opened; }
+            ASSERT_EQ(mgr.GetTable(U("Prices")), dlg.GetCurrentTable());
+            EXPECT_EQ(U8(dlg.GetGrid().GetCellText(0, 0)), "Coffee");
+            EXPECT_TRUE(mgr.IsModified());
+            c.close(dlg);
+        }
+        // Closed (or gone without closing): the next template reads the files again.
+        Write("Later.xml", "<PresetData><Record><A>1</A></Record></PresetData>");
+        { CExtTabModelManager opened; }
+        EXPECT_NE(mgr.GetTable(U("Later")), nullptr);
+        ASSERT_NE(mgr.GetTable(U("Prices")), nullptr);
+        EXPECT_EQ(U8(mgr.GetTable(U("Prices"))->GetValue(0, 0)), "Tea");
+        std::filesystem::remove(Folder() + "Later.xml");
+        mgr.LoadAll();
+    }
 }
 
 TEST_F(PresetTest, DialogButtonsAskAndRespectTheAnswer)
