@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -55,18 +58,26 @@ TEST_F(GdiPlusCache, HatchesAndTypesWithoutABrush)
 {
     FOGdiPlusBrushCache* cache = FOGetGdiPlusBrushCache();
     const BYTE opaque = 255;
-    auto* hatch = dynamic_cast<HatchBrush*>(cache->GetBrush(8, RGB(255, 255, 255), RGB(0, 0, 0), opaque, opaque));
-    ASSERT_NE(hatch, nullptr);
-    EXPECT_EQ(hatch->GetHatchStyle(), HatchStyle(5));
-    Color fore, back;
-    hatch->GetForegroundColor(&fore);
-    hatch->GetBackgroundColor(&back);
-    EXPECT_EQ(fore.GetValue(), 0xFF000000u);
-    EXPECT_EQ(back.GetValue(), 0xFFFFFFFFu);
+    // Colour 2 draws the hatch over colour 1, each with its own alpha; the ends of the range too.
+    const struct { int type; int style; BYTE alpha1; BYTE alpha2; DWORD fore; DWORD back; } hatches[] = {
+        {8, 5, opaque, opaque, 0xFF000000u, 0xFFFFFFFFu},
+        {3, 0, 7, 8, 0x08000000u, 0x07FFFFFFu},
+        {41, 38, opaque, 9, 0x09000000u, 0xFFFFFFFFu}};
+    for (const auto& h : hatches) {
+        auto* hatch =
+            dynamic_cast<HatchBrush*>(cache->GetBrush(h.type, RGB(255, 255, 255), RGB(0, 0, 0), h.alpha1, h.alpha2));
+        ASSERT_NE(hatch, nullptr) << h.type;
+        EXPECT_EQ(hatch->GetHatchStyle(), HatchStyle(h.style)) << h.type;
+        Color fore, back;
+        hatch->GetForegroundColor(&fore);
+        hatch->GetBackgroundColor(&back);
+        EXPECT_EQ(fore.GetValue(), h.fore) << h.type;
+        EXPECT_EQ(back.GetValue(), h.back) << h.type;
+    }
     for (int type : {0, 42, 61, 92, 110, 200}) {
         EXPECT_EQ(cache->GetBrush(type, 0, 0, opaque, opaque), nullptr) << type;
     }
-    EXPECT_EQ(cache->GetCount(), 1);
+    EXPECT_EQ(cache->GetCount(), 3);
 }
 
 TEST_F(GdiPlusCache, TextureBrushOfTheKitsTexture)
@@ -90,22 +101,26 @@ TEST_F(GdiPlusCache, TextureBrushPaintsTheTexture)
 {
     FOGlobalResources& g = FOGetGlobalResources();
     g.LoadResources();
-    CBitmap* texture = g.m_bitmaps[3].get();
-    ASSERT_TRUE(texture && texture->GetSafeHandle());
     const BYTE opaque = 255;
-    Gdiplus::Brush* brush = FOGetGdiPlusBrushCache()->GetBrush(65, RGB(255, 0, 0), RGB(0, 0, 255), opaque, opaque);
-    ASSERT_NE(brush, nullptr);
-    CImageDC dc(8, 8);
-    {
-        Graphics graphics(&dc);
-        graphics.FillRectangle(brush, RectF(0, 0, 8, 8));
+    // Fill type, texture number (the last fill type takes the last texture).
+    for (auto [type, number] : {std::pair{65, 3}, std::pair{91, 29}}) {
+        CBitmap* texture = g.m_bitmaps[static_cast<std::size_t>(number)].get();
+        ASSERT_TRUE(texture && texture->GetSafeHandle()) << number;
+        Gdiplus::Brush* brush =
+            FOGetGdiPlusBrushCache()->GetBrush(type, RGB(255, 0, 0), RGB(0, 0, 255), opaque, opaque);
+        ASSERT_NE(brush, nullptr) << type;
+        CImageDC dc(8, 8);
+        {
+            Graphics graphics(&dc);
+            graphics.FillRectangle(brush, RectF(0, 0, 8, 8));
+        }
+        CDC mem;
+        mem.CreateCompatibleDC(&dc);
+        CBitmap* pOld = mem.SelectObject(texture);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(dc.GetPixel(i, 7 - i), mem.GetPixel(i, 7 - i)) << type << " " << i;
+        mem.SelectObject(pOld);
     }
-    CDC mem;
-    mem.CreateCompatibleDC(&dc);
-    CBitmap* pOld = mem.SelectObject(texture);
-    for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(dc.GetPixel(i, 7 - i), mem.GetPixel(i, 7 - i)) << i;
-    mem.SelectObject(pOld);
 }
 
 TEST_F(GdiPlusCache, PensFromGdiPens)
@@ -207,6 +222,20 @@ TEST_F(GdiPlusCache, ClearingMakesANewCache)
     FOClearGdiPlusBrushCache();
     FOClearGdiPlusBrushCache();
     EXPECT_EQ(FOGetGdiPlusBrushCache()->GetCount(), 0);
+}
+
+// The kit's cleanup at exit empties all three caches.
+TEST_F(GdiPlusCache, TheKitsCleanupClearsEveryCache)
+{
+    CPen pen(PS_SOLID, 2, RGB(1, 2, 3));
+    ASSERT_NE(FOGetGdiPlusPenCache()->GetPen(&pen, 255), nullptr);
+    ASSERT_NE(FOGetGdiPlusBrushCache()->GetBrush(1, 0, 0, 255, 255), nullptr);
+    ASSERT_NE(FOGetGdiPlusFontCache()->GetFont({12.0f, CString(u"Arial"), 0}), nullptr);
+    ASSERT_NE(FOGetVisualProxyHooks().pfnCleanup, nullptr);
+    FOGetVisualProxyHooks().pfnCleanup();
+    EXPECT_EQ(FOGetGdiPlusPenCache()->GetCount(), 0);
+    EXPECT_EQ(FOGetGdiPlusBrushCache()->GetCount(), 0);
+    EXPECT_EQ(FOGetGdiPlusFontCache()->GetCount(), 0);
 }
 
 TEST(GdiPlusGradientBrush, KindsByFillType)
