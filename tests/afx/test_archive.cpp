@@ -1,5 +1,6 @@
 #include "archive.h"
 #include "file.h"
+#include "exception.h"
 
 #include <gtest/gtest.h>
 
@@ -442,6 +443,32 @@ TEST(Archive, MissingFileGivesFileException)
     EXPECT_FALSE(f.Open(u"/nonexistent/dir/file.kbt", CFile::modeRead, &e));
     EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
     EXPECT_THROW(CFile(u"/nonexistent/file.kbt", CFile::modeRead), CFileException);
+}
+
+// An exception's message names its file; its reason is the same text without it, for callers
+// that name the file themselves.
+TEST(Archive, ExceptionsGiveTheirReasonWithAndWithoutTheFile)
+{
+    const struct {
+        const char* name;
+        CException e;
+        const char16_t* pszMessage;
+        const char16_t* pszReason;
+    } cases[] = {
+        {"file, with a name", CFileException(CFileException::fileNotFound, 2, u"a.kbt"),
+         u"The file could not be located. File: a.kbt", u"The file could not be located."},
+        {"file, no name", CFileException(CFileException::diskFull), u"The disk is full.", u"The disk is full."},
+        {"archive, with a detail", CArchiveException(CArchiveException::badIndex, u"b.kbt", u"tag 9"),
+         u"Invalid file format. (tag 9) File: b.kbt", u"Invalid file format. (tag 9)"},
+        {"archive, no name", CArchiveException(CArchiveException::endOfFile),
+         u"Reached the end of the file while reading an object.", u"Reached the end of the file while reading an object."},
+        {"other", CInvalidArgException(u"bad"), u"bad", u"bad"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.e.GetMessage(), CString(c.pszMessage));
+        EXPECT_EQ(c.e.GetReason(), CString(c.pszReason));
+    }
 }
 
 // A caller's buffer far smaller than the values (flushed and refilled many times in one value)
