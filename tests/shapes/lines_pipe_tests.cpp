@@ -280,7 +280,8 @@ TEST(LinesFlow, TimersStartInRunModeAndNoneIsLeftRunning)
         {"new pipe", []() -> CFODrawShape* { return new CFOPNewPipeShape; },
          [](CFODrawShape& s) { return static_cast<CFOPNewPipeShape&>(s).GetFlowTimer(); }},
     };
-    enum class End { kDesignMode, kDetach, kDestroy, kCopyAndLoad };
+    // kShrink: made too low to flow; kSwitchedOff: auto start off, then drawn in design mode.
+    enum class End { kDesignMode, kDetach, kDestroy, kCopyAndLoad, kShrink, kSwitchedOff };
     struct Case {
         POINT a, b;
         bool bStarts;
@@ -290,6 +291,8 @@ TEST(LinesFlow, TimersStartInRunModeAndNoneIsLeftRunning)
         {{0, 0}, {100, 100}, true, End::kDetach},
         {{0, 0}, {100, 100}, true, End::kDestroy},
         {{0, 0}, {100, 100}, true, End::kCopyAndLoad},
+        {{0, 0}, {100, 100}, true, End::kShrink},
+        {{0, 0}, {100, 100}, true, End::kSwitchedOff},
         // A straight line is too low to flow.
         {{0, 50}, {200, 50}, false, End::kDestroy},
     };
@@ -323,6 +326,22 @@ TEST(LinesFlow, TimersStartInRunModeAndNoneIsLeftRunning)
                 EXPECT_EQ(k.timer(*p), -1);
                 break;
             case End::kDetach: p->SetView(nullptr); break;
+            case End::kShrink: {
+                FOPPointList low;
+                PipeFill(low, {{0, 0}, {100, 5}});
+                p->CreateFromPoints(low);
+                p->UpdateBounds();
+                p->OnDraw3d(&dc);
+                EXPECT_EQ(k.timer(*p), -1);
+                break;
+            }
+            case End::kSwitchedOff:
+                p->SetPropBool(P_ID_GAUGE_AUTO_START, FALSE);
+                page.SetDesignMode(TRUE);
+                p->OnDraw3d(&dc);
+                EXPECT_GT(k.timer(*p), 0);
+                EXPECT_EQ(canvas.running.size(), 1u);
+                break;
             case End::kDestroy: break;
             case End::kCopyAndLoad: {
                 CFODrawShape* pCopy = p->Copy();
@@ -339,7 +358,7 @@ TEST(LinesFlow, TimersStartInRunModeAndNoneIsLeftRunning)
                 break;
             }
             }
-            if (c.end != End::kDestroy && c.end != End::kCopyAndLoad) {
+            if (c.end != End::kDestroy && c.end != End::kCopyAndLoad && c.end != End::kSwitchedOff) {
                 EXPECT_TRUE(canvas.running.empty());
             }
             p->Release();
@@ -370,6 +389,12 @@ TEST(LinesFlow, TenTicksBringTheLiquidBackAndThePhasesMoveTheGap)
     EXPECT_EQ(CPoint(band.GetPoint(0)), CPoint(1, 1));
     for (int i = 0; i < 9; ++i)
         p->OnTimer(static_cast<UINT>(nTimer));
+    EXPECT_EQ(p->GetFlowOffset(), 0);
+    // Back in design mode the flow stops where it started.
+    p->OnTimer(static_cast<UINT>(nTimer));
+    page.SetDesignMode(TRUE);
+    p->OnDrawFlat(&dc);
+    EXPECT_EQ(p->GetFlowTimer(), -1);
     EXPECT_EQ(p->GetFlowOffset(), 0);
     p->SetView(nullptr);
     EXPECT_TRUE(canvas.running.empty());
