@@ -28,6 +28,8 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QMenu>
+#include <QAction>
 #include <QDir>
 #include <QImage>
 #include <QLocale>
@@ -867,6 +869,64 @@ TEST_F(LineDlg, ThePageNumberCommandKeepsAnUntouchedFontSize)
         EXPECT_TRUE(page.IsModified());
         core.AttachModel(nullptr);
     }
+}
+
+// Through the page number command, every ">" fills its own field, with each field code of its
+// menu in turn, and OK gives each text back to its place on the page.
+TEST_F(LineDlg, EachMenuButtonFillsItsOwnFieldWithEveryCode)
+{
+    using P = CFOPageNumberDlg;
+    const ScopedRestore<FOPropDialogRunner> runner(
+        [](FOPropDialogRunner p) { return FOSetPropDialogRunner(FO_PROPDLG_PAGENUMBER, p); }, &P::RunFromValues);
+    const struct {
+        UINT nButton;
+        UINT nEdit;
+        const char* pszText;  // the page's text before
+    } fields[] = {{P::kHeaderLeftButtonID, P::kHeaderLeftID, "hl"},
+                  {P::kHeaderCenterButtonID, P::kHeaderCenterID, "hc"},
+                  {P::kHeaderRightButtonID, P::kHeaderRightID, "hr"},
+                  {P::kFooterLeftButtonID, P::kFooterLeftID, "fl"},
+                  {P::kFooterCenterButtonID, P::kFooterCenterID, "fc"},
+                  {P::kFooterRightButtonID, P::kFooterRightID, "fr"}};
+    const std::vector<std::string> menuTexts = {"Page number",    "Page name",      "Total printed pages",
+                                                "Current time",   "Current date (short)",
+                                                "Current date (long)", "File name", "File extension",
+                                                "File name and extension"};
+    const std::string strCodes = "&p&n&P&t&d&D&f&e&f&e";
+    CFODataModel page;
+    LtCore core;
+    core.AttachModel(&page);
+    page.SetHeaderTexts(u"hl", u"hc", u"hr");
+    page.SetFooterTexts(u"fl", u"fc", u"fr");
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<P&>(d);
+        for (const auto& f : fields) {
+            SCOPED_TRACE(f.pszText);
+            auto& edit = static_cast<CEdit&>(*d.GetDlgItem(f.nEdit));
+            EXPECT_EQ(LtU8(d.GetDlgItemText(f.nEdit)), f.pszText);
+            for (UINT nCommand = P::kFirstFieldCommand; nCommand <= P::kLastFieldCommand; ++nCommand) {
+                const int nEnd = d.GetDlgItemText(f.nEdit).GetLength();
+                edit.SetSel(nEnd, nEnd);
+                std::vector<std::string> shown;
+                script.ChooseMenu([&](QMenu& menu) {
+                    for (QAction* pAction : menu.actions())
+                        shown.push_back(pAction->text().toStdString());
+                    return nCommand;
+                });
+                LtInput(dlg.GetMenuButton(f.nButton), WM_LBUTTONUP, 0);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(shown, menuTexts);
+            }
+            EXPECT_EQ(CWnd::GetFocus(), &edit);
+        }
+        LtCommand(d, IDOK, BN_CLICKED);
+    });
+    core.OnPageNumber();
+    const CString texts[6] = {page.GetHeaderLeft(), page.GetHeaderCenter(), page.GetHeaderRight(),
+                              page.GetFooterLeft(), page.GetFooterCenter(), page.GetFooterRight()};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(LtU8(texts[i]), fields[i].pszText + strCodes) << i;
+    core.AttachModel(nullptr);
 }
 
 // ---- Grid
