@@ -207,7 +207,7 @@ UINT CFOInplaceControl::OnCanvasMessage(UINT nMessage)
     return nMessage;
 }
 
-BOOL CFOInplaceControl::PutClipboardUnicodeText(const CString& strText)
+BOOL CFOInplaceControl::PutClipboardText(UINT nFormat, const CString& strText)
 {
     const std::size_t nUnits = static_cast<std::size_t>(strText.GetLength());
     HGLOBAL hMem = GlobalAlloc(GHND, (nUnits + 1) * sizeof(TCHAR));
@@ -221,27 +221,28 @@ BOOL CFOInplaceControl::PutClipboardUnicodeText(const CString& strText)
     std::copy(strText.GetString(), strText.GetString() + nUnits, p);
     p[nUnits] = 0;
     GlobalUnlock(hMem);
-    if (SetClipboardData(CF_UNICODETEXT, hMem))
+    if (SetClipboardData(nFormat, hMem))
         return TRUE;
     GlobalFree(hMem);
     return FALSE;
 }
 
-BOOL CFOInplaceControl::ReadClipboardUnicodeText(CString& strText)
+BOOL CFOInplaceControl::ReadClipboardText(UINT nFormat, int nMax, CString& strText)
 {
-    strText.Empty();
-    HANDLE hMem = GetClipboardData(CF_UNICODETEXT);
+    HANDLE hMem = GetClipboardData(nFormat);
     const auto* p = hMem ? static_cast<const TCHAR*>(GlobalLock(hMem)) : nullptr;
     if (!p)
         return FALSE;
     // Text from another program need not end in a zero unit within its block.
-    const std::size_t nMax = GlobalSize(hMem) / sizeof(TCHAR);
+    const std::size_t nUnits = GlobalSize(hMem) / sizeof(TCHAR);
     std::size_t n = 0;
-    while (n < nMax && p[n])
+    while (n < nUnits && p[n])
         ++n;
-    strText = CString(p, static_cast<int>(n));
+    const BOOL bFits = nMax < 0 || n <= static_cast<std::size_t>(nMax);
+    if (bFits)
+        strText = CString(p, static_cast<int>(n));
     GlobalUnlock(hMem);
-    return TRUE;
+    return bFits;
 }
 
 BOOL CFOInplaceControl::Copy()
@@ -254,7 +255,7 @@ BOOL CFOInplaceControl::Copy()
     CWnd* pWnd = GetWindow();
     if (!OpenClipboard(pWnd ? pWnd->GetSafeHwnd() : nullptr))
         return FALSE;
-    const BOOL bDone = PutClipboardUnicodeText(strText);
+    const BOOL bDone = PutClipboardText(CF_UNICODETEXT, strText);
     CloseClipboard();
     return bDone;
 }
@@ -265,7 +266,7 @@ BOOL CFOInplaceControl::Paste()
     if (!OpenClipboard(pWnd ? pWnd->GetSafeHwnd() : nullptr))
         return FALSE;
     CString strText;
-    const BOOL bText = ReadClipboardUnicodeText(strText) && !strText.IsEmpty();
+    const BOOL bText = ReadClipboardText(CF_UNICODETEXT, -1, strText) && !strText.IsEmpty();
     CloseClipboard();
     if (bText)
         ReplaceSelection(strText);

@@ -286,10 +286,11 @@ public:
 protected:
     // Lays the buttons out in the control rectangle.
     void LayoutForInput();
-    // With the clipboard open: puts the text as CF_UNICODETEXT (TRUE when taken), or reads that
-    // format up to its first zero unit (FALSE when there is none).
-    static BOOL PutClipboardUnicodeText(const CString& strText);
-    static BOOL ReadClipboardUnicodeText(CString& strText);
+    // With the clipboard open: puts the text in a text format (TRUE when taken), or reads that
+    // format up to its first zero unit (FALSE when there is none, or when it is longer than nMax
+    // units; nMax < 0 takes any length).
+    static BOOL PutClipboardText(UINT nFormat, const CString& strText);
+    static BOOL ReadClipboardText(UINT nFormat, int nMax, CString& strText);
     CFODrawShape* m_pShape = nullptr;
     // A held first UTF-16 unit that joins the next typed one (FOGetPendingCharText).
     int m_bPendingLead = 0;

@@ -371,7 +371,7 @@ BOOL CFOInplaceEdit::Copy()
     GetEditText(strText);
     if (strText.IsEmpty() || !OpenClipboard(m_pEdit->GetSafeHwnd()))
         return FALSE;
-    const BOOL bDone = PutClipboardUnicodeText(strText);
+    const BOOL bDone = PutClipboardText(CF_UNICODETEXT, strText);
     CloseClipboard();
     return bDone;
 }
@@ -392,7 +392,7 @@ BOOL CFOInplaceEdit::Paste()
     if (!OpenClipboard(pParent ? pParent->GetSafeHwnd() : m_pEdit->GetSafeHwnd()))
         return FALSE;
     CString strText;
-    const BOOL bText = ReadClipboardUnicodeText(strText);
+    const BOOL bText = ReadClipboardText(CF_UNICODETEXT, -1, strText);
     CloseClipboard();
     // Text from another program never takes the edit past its limit.
     int nStart = 0, nEnd = 0;

@@ -18,43 +18,6 @@ namespace {
 
 void MaskDefaultBeep(UINT nType) { MessageBeep(nType); }
 
-// Reads UTF-16 text of a clipboard block, at most nMax units; FALSE when it is longer.
-BOOL MaskReadClipText(UINT nFormat, int nMax, CString& strText)
-{
-    HANDLE hMem = GetClipboardData(nFormat);
-    if (!hMem)
-        return FALSE;
-    const auto* p = static_cast<const TCHAR*>(GlobalLock(hMem));
-    if (!p)
-        return FALSE;
-    const std::size_t nUnits = GlobalSize(hMem) / sizeof(TCHAR);
-    std::size_t n = 0;
-    while (n < nUnits && p[n])
-        ++n;
-    const BOOL bFits = nMax < 0 || n <= static_cast<std::size_t>(nMax);
-    if (bFits)
-        strText = CString(p, static_cast<int>(n));
-    GlobalUnlock(hMem);
-    return bFits;
-}
-
-BOOL MaskPutClipText(UINT nFormat, const CString& strText)
-{
-    const std::size_t nBytes = (static_cast<std::size_t>(strText.GetLength()) + 1) * sizeof(TCHAR);
-    HGLOBAL hMem = GlobalAlloc(GHND, nBytes);
-    if (!hMem)
-        return FALSE;
-    if (auto* p = static_cast<TCHAR*>(GlobalLock(hMem))) {
-        std::copy(strText.GetString(), strText.GetString() + strText.GetLength(), p);
-        p[strText.GetLength()] = 0;
-        GlobalUnlock(hMem);
-    }
-    if (SetClipboardData(nFormat, hMem))
-        return TRUE;
-    GlobalFree(hMem);
-    return FALSE;
-}
-
 }  // namespace
 
 CFOMaskInplaceEdit::BeepFn& CFOMaskInplaceEdit::BeepHook()
@@ -213,9 +176,9 @@ BOOL CFOMaskInplaceEdit::Copy()
     EmptyClipboard();
     BOOL bDone = FALSE;
     if (!strEntered.IsEmpty())
-        bDone = MaskPutClipText(GetMaskClipboardFormat(), strEntered);
+        bDone = PutClipboardText(GetMaskClipboardFormat(), strEntered);
     if (!strShown.IsEmpty())
-        bDone = MaskPutClipText(CF_UNICODETEXT, strShown) || bDone;
+        bDone = PutClipboardText(CF_UNICODETEXT, strShown) || bDone;
     CloseClipboard();
     return bDone;
 }
@@ -241,9 +204,9 @@ BOOL CFOMaskInplaceEdit::Paste()
     BOOL bText = FALSE;
     if (IsClipboardFormatAvailable(GetMaskClipboardFormat())) {
         bRaw = TRUE;
-        bText = MaskReadClipText(GetMaskClipboardFormat(), m_pMask->GetInputCount(), strText);
+        bText = ReadClipboardText(GetMaskClipboardFormat(), m_pMask->GetInputCount(), strText);
     } else {
-        bText = MaskReadClipText(CF_UNICODETEXT, static_cast<int>(m_pEdit->GetLimitText()), strText);
+        bText = ReadClipboardText(CF_UNICODETEXT, static_cast<int>(m_pEdit->GetLimitText()), strText);
     }
     CloseClipboard();
     if (!bText)
