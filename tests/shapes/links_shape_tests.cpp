@@ -330,16 +330,19 @@ struct LinkedPair {
 };
 
 template <class Holder>
-LinkedPair AddLinkedPair(Holder& holder)
+LinkedPair AddLinkedPair(Holder& holder, bool bLinkFirst = false)
 {
     CFODrawPortsShape* a = NewPortOwner(CRect(0, 0, 100, 50));
     CFOPortShape* a0 = AddPortAt(a, CPoint(100, 25));
     CFODrawPortsShape* b = NewPortOwner(CRect(200, 0, 260, 40));
     CFOPortShape* b0 = AddPortAt(b, CPoint(200, 20));
+    CFOLinkShape* pLink = LinkTestNew({CPoint(100, 25), CPoint(200, 20)});
+    if (bLinkFirst)
+        holder.AddShape(pLink);
     holder.AddShape(a);
     holder.AddShape(b);
-    CFOLinkShape* pLink = LinkTestNew({CPoint(100, 25), CPoint(200, 20)});
-    holder.AddShape(pLink);
+    if (!bLinkFirst)
+        holder.AddShape(pLink);
     LinkTestAttach(pLink, a0, true);
     LinkTestAttach(pLink, b0, false);
     return {a0, b0, pLink};
@@ -347,12 +350,13 @@ LinkedPair AddLinkedPair(Holder& holder)
 
 // The holder has a linked pair of its own: its link on its owners' ports, each holding it alone.
 template <class Holder>
-void ExpectLinkedPair(Holder& holder)
+void ExpectLinkedPair(Holder& holder, bool bLinkFirst = false)
 {
     ASSERT_EQ(holder.GetShapeCount(), 3);
-    auto* ca = dynamic_cast<CFODrawPortsShape*>(holder.GetShapeAt(0));
-    auto* cb = dynamic_cast<CFODrawPortsShape*>(holder.GetShapeAt(1));
-    auto* cLink = dynamic_cast<CFOLinkShape*>(holder.GetShapeAt(2));
+    const int nFirstOwner = bLinkFirst ? 1 : 0;
+    auto* ca = dynamic_cast<CFODrawPortsShape*>(holder.GetShapeAt(nFirstOwner));
+    auto* cb = dynamic_cast<CFODrawPortsShape*>(holder.GetShapeAt(nFirstOwner + 1));
+    auto* cLink = dynamic_cast<CFOLinkShape*>(holder.GetShapeAt(bLinkFirst ? 0 : 2));
     ASSERT_TRUE(ca && cb && cLink);
     EXPECT_EQ(cLink->GetStartPort(), ca->PortFromNumber(0));
     EXPECT_EQ(cLink->GetEndPort(), cb->PortFromNumber(0));
@@ -419,13 +423,14 @@ TEST(LinkArchive, ABandStoredOrCopiedKeepsItsLinksOnTheCopiedPorts)
          }},
         {"with a copied page", [](CFODataModel& source) { return std::unique_ptr<CFODataModel>(source.Clone()); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CFODataModel source;
-        AddLinkedPair(*source.GetMasterShape());
-        std::unique_ptr<CFODataModel> pCopy = c.copy(source);
-        ExpectLinkedPair(*pCopy->GetMasterShape());
-    }
+    for (const Case& c : cases)
+        for (const bool bLinkFirst : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (bLinkFirst ? ", link first" : ", link last"));
+            CFODataModel source;
+            AddLinkedPair(*source.GetMasterShape(), bLinkFirst);
+            std::unique_ptr<CFODataModel> pCopy = c.copy(source);
+            ExpectLinkedPair(*pCopy->GetMasterShape(), bLinkFirst);
+        }
 }
 
 // --- Ends on ports
