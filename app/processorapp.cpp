@@ -182,8 +182,7 @@ BOOL CProcessorApp::InitInstance()
     // Table cells and template pages look for pictures named without a folder there too.
     globals.m_strGraphicsFolder = m_strGraphicsFolder;
 
-    const BOOL bGdiPlus = GetProfileInt(u"Setting", u"DrawGdiSelelect", 0) != 0;
-    FOInitGlobals(bGdiPlus ? RUNTIME_CLASS(CZelPlusVisualProxy) : RUNTIME_CLASS(CZelVisualProxy), 1);
+    FOInitGlobals(FOGetProgramProxyClass(GetProfileInt(u"Setting", u"DrawGdiSelelect", 0)), 1);
 
     m_pDocManager = new CZelDocManager;
     m_pDocTemplate = new CMultiDocTemplate(IDR_QUORVANTISTYPE, RUNTIME_CLASS(CQuorvantisDoc), RUNTIME_CLASS(CChildFrame),
