@@ -76,9 +76,18 @@ endfunction()
 
 # A program links every project library whole, once, so that every class that a file can name is
 # there to be created (registration by static objects would otherwise be dropped by the linker).
+# Programs of the sanitizer build, which the tests run, take the test programs' sanitizer
+# defaults: a leak inside a third-party library is not the program's.
+function(qv_sanitizer_defaults name)
+  if(QV_SANITIZE)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/sanitizer_defaults.cpp)
+  endif()
+endfunction()
+
 function(qv_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  qv_sanitizer_defaults(${name})
   get_property(all_libs GLOBAL PROPERTY QV_ALL_LIBS)
   set(files "")
   foreach(lib IN LISTS all_libs)
