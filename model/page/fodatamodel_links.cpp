@@ -13,6 +13,7 @@
 #include "property/foregistry.h"
 #include "shape/focompositeshape.h"
 #include "shape/fodrawportsshape.h"
+#include "shape/fodrawshape.h"
 
 #include <cmath>
 #include <new>
@@ -338,6 +339,7 @@ CFODrawShape* CFODataModel::FindPortByName(CFOCompList* pList, const CString& st
         CString strPortName = pShape->GetShapeName();
         strPortName.MakeLower();
         if (strPortName == strWanted) {
+            pShape->ResetTrackPoints();
             pShape->UpdateBounds();
             return pShape;
         }

@@ -455,7 +455,16 @@ TEST_F(PageLinks, PortsByNameAndPoint)
     owners.AddTail(pB);
     page.CollectPorts(&ports, &owners);
     EXPECT_EQ(ports.GetCount(), 2);
+    // A port left with the track points of a drag gets its own points back when it is found.
+    FOPPointList dragged;
+    for (int i = 0; i < portA->GetPointCount(); ++i)
+        dragged.Add(CPoint(900 + i, 900));
+    portA->SetTrackPointsFromList(dragged);
     EXPECT_EQ(page.FindPortByName(&ports, CString(u"kEYabc")), portA);
+    FOPPointList track;
+    ASSERT_EQ(portA->GetTrackPoints(track), portA->GetPointCount());
+    for (int i = 0; i < portA->GetPointCount(); ++i)
+        EXPECT_EQ(CPoint(track[i]), portA->GetPoint(i)) << i;
     EXPECT_EQ(page.FindPortByName(&ports, CString(u"other")), nullptr);
     EXPECT_EQ(page.FindPortAtPoint(CPoint(100, 20)), portB);
     EXPECT_EQ(page.FindPortAtPoint(CPoint(100, 21)), nullptr);
