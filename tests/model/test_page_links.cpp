@@ -536,4 +536,35 @@ TEST_F(PageLinks, AddPortShapeOnAnOwnerIsUndoable)
     EXPECT_EQ(pB->GetPortCount(), 2);
 }
 
+// The owner of a new port: a port-bearing shape whose rectangle, grown by its line width plus 1,
+// holds the point (right and bottom edges left out); inside a composite the first child that
+// holds it (edges in), else the composite itself; a composite without children takes any point.
+TEST_F(PageLinks, AddPortShapeFindsItsOwner)
+{
+    FORegisterShapeCreator(90, []() -> CFODrawShape* { return new LinksTestPort; });
+    auto* pComposite = new CFOCompositeShape;
+    auto* pChild = new CFODrawPortsShape;
+    MakeRect(*pChild, CRect(200, 200, 220, 220));
+    pComposite->AddChild(pChild);
+    auto* pPlain = new CFODrawShape;
+    MakeRect(*pPlain, CRect(260, 200, 280, 220));
+    pComposite->AddChild(pPlain);
+    pComposite->UpdateBounds();
+    page.AddShape(pComposite);
+    struct Row {
+        int x, y;
+        CFODrawShape* owner;
+    };
+    // pB is (100, 0, 140, 40) with no line width: grown by 2
+    for (Row r : {Row{141, 10, pB}, Row{142, 10, nullptr}, Row{98, -2, pB}, Row{120, 41, pB}, Row{120, 42, nullptr},
+                  Row{222, 222, pChild}, Row{270, 210, pComposite}, Row{600, 600, nullptr}})
+        EXPECT_EQ(page.AddPortShape(90, r.x, r.y), r.owner) << r.x << "," << r.y;
+
+    auto* pEmpty = new CFOCompositeShape;
+    MakeRect(*pEmpty, CRect(300, 300, 310, 310));
+    page.AddShape(pEmpty);
+    EXPECT_EQ(page.AddPortShape(90, 1000, 1000), pEmpty);
+    FORegisterShapeCreator(90, nullptr);
+}
+
 }  // namespace
