@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -116,21 +117,6 @@ CFODrawShape* NewShapeOfClass(const char* pszClassName)
     if (!pShape)
         delete pObject;
     return pShape;
-}
-
-// The ports of a port-bearing shape in port order, then those of its children.
-void NewShapeGatherPorts(CFODrawShape* pShape, std::vector<CFODrawShape*>& ports)
-{
-    auto* pOwner = dynamic_cast<CFODrawPortsShape*>(pShape);
-    if (!pOwner)
-        return;
-    const int n = pOwner->GetPortCount();
-    for (int i = 0; i < n; ++i)
-        if (CFODrawShape* pPort = pOwner->PortFromNumber(i))
-            ports.push_back(pPort);
-    if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(pShape))
-        for (int i = 0, nChildren = pComposite->GetChildCount(); i < nChildren; ++i)
-            NewShapeGatherPorts(pComposite->GetChildAt(i), ports);
 }
 
 BOOL NewShapePropBool(CFODrawShape* pShape, int nPropId, BOOL bDefault)
@@ -1047,7 +1033,7 @@ void CFODataModel::DetachAndCollectPorts(CFOCompList* pShapes, CFOCompList* pOut
         return;
     std::vector<CFODrawShape*> ports;
     for (CFOCompList::POSITION pos = pShapes->GetHeadPosition(); pos;)
-        NewShapeGatherPorts(pShapes->GetNext(pos), ports);
+        FOGatherPorts(pShapes->GetNext(pos), ports);
     for (CFODrawShape* pPort : ports) {
         if (FOPortOps* pOps = FOAsPort(pPort))
             pOps->RemoveAllLinks();

@@ -13,6 +13,7 @@
 #include "property/foregistry.h"
 #include "shape/focompositeshape.h"
 #include "shape/fodrawportsshape.h"
+#include "shape/fodrawshape.h"
 
 #include <cmath>
 #include <new>
@@ -25,10 +26,7 @@ FOLinkOps* FOAsLink(CFODrawShape* pShape) { return dynamic_cast<FOLinkOps*>(pSha
 
 FOPathOps* FOAsPath(CFODrawShape* pShape) { return dynamic_cast<FOPathOps*>(pShape); }
 
-namespace {
-
-// The ports of a port-bearing shape in port order, then those of its children.
-void GatherPorts(CFODrawShape* pShape, std::vector<CFODrawShape*>& ports)
+void FOGatherPorts(CFODrawShape* pShape, std::vector<CFODrawShape*>& ports)
 {
     auto* pOwner = dynamic_cast<CFODrawPortsShape*>(pShape);
     if (!pOwner)
@@ -40,15 +38,17 @@ void GatherPorts(CFODrawShape* pShape, std::vector<CFODrawShape*>& ports)
     if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(pShape)) {
         const int nChildren = pComposite->GetChildCount();
         for (int i = 0; i < nChildren; ++i)
-            GatherPorts(pComposite->GetChildAt(i), ports);
+            FOGatherPorts(pComposite->GetChildAt(i), ports);
     }
 }
+
+namespace {
 
 void GatherContainerPorts(FOPContainer* pShapes, std::vector<CFODrawShape*>& ports)
 {
     const ULONG n = pShapes->GetCount();
     for (ULONG i = 0; i < n; ++i)
-        GatherPorts(static_cast<CFODrawShape*>(pShapes->GetObject(i)), ports);
+        FOGatherPorts(static_cast<CFODrawShape*>(pShapes->GetObject(i)), ports);
 }
 
 int PropIntOr(CFODrawShape* pShape, int nPropId, int nDefault)
@@ -338,6 +338,7 @@ CFODrawShape* CFODataModel::FindPortByName(CFOCompList* pList, const CString& st
         CString strPortName = pShape->GetShapeName();
         strPortName.MakeLower();
         if (strPortName == strWanted) {
+            pShape->ResetTrackPoints();
             pShape->UpdateBounds();
             return pShape;
         }
@@ -361,7 +362,7 @@ void CFODataModel::CollectPorts(CFOCompList* pOut, CFOCompList* pShapes)
         return;
     std::vector<CFODrawShape*> ports;
     for (CFOCompList::POSITION pos = pShapes->GetHeadPosition(); pos;)
-        GatherPorts(pShapes->GetNext(pos), ports);
+        FOGatherPorts(pShapes->GetNext(pos), ports);
     for (CFODrawShape* pPort : ports)
         pOut->AddTail(pPort);
 }

@@ -3,6 +3,11 @@
 #include "property/fopropvalue.h"
 #include "shape/fodrawshape.h"
 
+#include <vector>
+
+// The ports of a port-bearing shape in port order, then those of a composite's children.
+void FOGatherPorts(CFODrawShape* pShape, std::vector<CFODrawShape*>& ports);
+
 namespace {
 
 inline FOPPropertyValue ColorValue(COLORREF cr)

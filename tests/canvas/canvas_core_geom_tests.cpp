@@ -438,6 +438,8 @@ TEST(CanvasPageExtents, LayoutMetricsForOutlineWindows)
     core.GetPageLayoutMetrics(&extent, &margins, &rcPage, &pageSize, &paperSize);
     EXPECT_EQ(CRect(margins), CRect(28, 28, 28, 28));
     EXPECT_EQ(CSize(pageSize), CSize(2000, 1600));
+    const CRect rcModel = page->GetExtentRect();
+    EXPECT_EQ(CRect(rcPage), CRect(rcModel.left * 2, rcModel.top * 2, rcModel.right * 2, rcModel.bottom * 2));
 
     // A centred page: the extent is the margin and the page in device units, not divided by
     // the zoom as the other values are.

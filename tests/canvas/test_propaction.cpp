@@ -134,6 +134,37 @@ TEST_F(PropActionTest, DateTimeActionSetsTimeOfMaking)
     EXPECT_EQ(made, act.GetNewValue());
 }
 
+// The typed actions keep their shape's rectangle as it is when they run.
+TEST_F(PropActionTest, TypedShapeUpdateRectFollowsEachRun)
+{
+    TaggedShape* a = Add("a", CRect(0, 0, 10, 10));
+    CFOShapeIntAction act(&page, a);
+    act.m_nPropId = kUnknownId;
+    ASSERT_TRUE(act.Execute());
+    a->OffsetShape(100, 100);
+    ASSERT_TRUE(act.Execute());
+    CRect rc = a->GetNormalRect();
+    rc.InflateRect(a->GetExtraMargin(), a->GetExtraMargin());
+    EXPECT_EQ(Bounds(rc), Bounds(act.GetKeptUpdateRect()));
+}
+
+TEST_F(PropActionTest, ValuesBeforeTheCreatorSetsThem)
+{
+    TaggedShape* a = Add("a");
+    CFOShapeBoolAction shapeBool(&page, a);
+    CFOShapeIntAction shapeInt(&page, a);
+    CFOModelBoolAction pageBool(&page);
+    CFOModelIntAction pageInt(&page);
+    EXPECT_EQ(TRUE, shapeBool.GetNewValue());
+    EXPECT_EQ(TRUE, shapeBool.GetOldValue());
+    EXPECT_EQ(-1, shapeInt.GetNewValue());
+    EXPECT_EQ(-1, shapeInt.GetOldValue());
+    EXPECT_EQ(-1, shapeInt.m_nPropId);
+    EXPECT_EQ(TRUE, pageBool.GetNewValue());
+    EXPECT_EQ(-1, pageInt.GetNewValue());
+    EXPECT_EQ(-1, pageInt.m_nPropId);
+}
+
 TEST_F(PropActionTest, ColorChangeUndoRestoresBothColors)
 {
     TaggedShape* a = Add("a");

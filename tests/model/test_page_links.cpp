@@ -455,7 +455,16 @@ TEST_F(PageLinks, PortsByNameAndPoint)
     owners.AddTail(pB);
     page.CollectPorts(&ports, &owners);
     EXPECT_EQ(ports.GetCount(), 2);
+    // A port left with the track points of a drag gets its own points back when it is found.
+    FOPPointList dragged;
+    for (int i = 0; i < portA->GetPointCount(); ++i)
+        dragged.Add(CPoint(900 + i, 900));
+    portA->SetTrackPointsFromList(dragged);
     EXPECT_EQ(page.FindPortByName(&ports, CString(u"kEYabc")), portA);
+    FOPPointList track;
+    ASSERT_EQ(portA->GetTrackPoints(track), portA->GetPointCount());
+    for (int i = 0; i < portA->GetPointCount(); ++i)
+        EXPECT_EQ(CPoint(track[i]), portA->GetPoint(i)) << i;
     EXPECT_EQ(page.FindPortByName(&ports, CString(u"other")), nullptr);
     EXPECT_EQ(page.FindPortAtPoint(CPoint(100, 20)), portB);
     EXPECT_EQ(page.FindPortAtPoint(CPoint(100, 21)), nullptr);
@@ -525,6 +534,37 @@ TEST_F(PageLinks, AddPortShapeOnAnOwnerIsUndoable)
     FORegisterShapeCreator(90, nullptr);
     EXPECT_EQ(page.AddPortShape(90, 110, 10), nullptr);
     EXPECT_EQ(pB->GetPortCount(), 2);
+}
+
+// The owner of a new port: a port-bearing shape whose rectangle, grown by its line width plus 1,
+// holds the point (right and bottom edges left out); inside a composite the first child that
+// holds it (edges in), else the composite itself; a composite without children takes any point.
+TEST_F(PageLinks, AddPortShapeFindsItsOwner)
+{
+    FORegisterShapeCreator(90, []() -> CFODrawShape* { return new LinksTestPort; });
+    auto* pComposite = new CFOCompositeShape;
+    auto* pChild = new CFODrawPortsShape;
+    MakeRect(*pChild, CRect(200, 200, 220, 220));
+    pComposite->AddChild(pChild);
+    auto* pPlain = new CFODrawShape;
+    MakeRect(*pPlain, CRect(260, 200, 280, 220));
+    pComposite->AddChild(pPlain);
+    pComposite->UpdateBounds();
+    page.AddShape(pComposite);
+    struct Row {
+        int x, y;
+        CFODrawShape* owner;
+    };
+    // pB is (100, 0, 140, 40) with no line width: grown by 2
+    for (Row r : {Row{141, 10, pB}, Row{142, 10, nullptr}, Row{98, -2, pB}, Row{120, 41, pB}, Row{120, 42, nullptr},
+                  Row{222, 222, pChild}, Row{270, 210, pComposite}, Row{600, 600, nullptr}})
+        EXPECT_EQ(page.AddPortShape(90, r.x, r.y), r.owner) << r.x << "," << r.y;
+
+    auto* pEmpty = new CFOCompositeShape;
+    MakeRect(*pEmpty, CRect(300, 300, 310, 310));
+    page.AddShape(pEmpty);
+    EXPECT_EQ(page.AddPortShape(90, 1000, 1000), pEmpty);
+    FORegisterShapeCreator(90, nullptr);
 }
 
 }  // namespace

@@ -100,7 +100,21 @@ INSTANTIATE_TEST_SUITE_P(
                          Affixes(f);
                      },
                      u"   ", u""},
-        PipelineCase{"EmptyGetsAffixesWithoutTheFlag", [](CPXValueFormat& f) { Affixes(f); }, u"   ", u"<   >"}));
+        PipelineCase{"EmptyGetsAffixesWithoutTheFlag", [](CPXValueFormat& f) { Affixes(f); }, u"   ", u"<   >"},
+        // Judged on the raw value with its spaces taken out, not on what the steps made of it.
+        PipelineCase{"EmptiedByTheCutKeepsItsAffixes",
+                     [](CPXValueFormat& f) {
+                         Affixes(f);
+                         f.m_bEmptyStaysEmpty = 1;
+                         f.m_cut.m_bKeepFirst = 1;
+                     },
+                     u"x", u"<>"},
+        PipelineCase{"ATabIsNotEmpty",
+                     [](CPXValueFormat& f) {
+                         Affixes(f);
+                         f.m_bEmptyStaysEmpty = 1;
+                     },
+                     u"\t", u"<\t>"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Cut, Pipeline,
@@ -125,6 +139,14 @@ INSTANTIATE_TEST_SUITE_P(
                          f.m_cut.m_nDropLastCount = 2;
                      },
                      u"abcdef", u"bcd"},
+        PipelineCase{"DropComesBeforeKeep",
+                     [](CPXValueFormat& f) {
+                         f.m_cut.m_bDropFirst = 1;
+                         f.m_cut.m_nDropFirstCount = 1;
+                         f.m_cut.m_bKeepFirst = 1;
+                         f.m_cut.m_nKeepFirstCount = 2;
+                     },
+                     u"abcd", u"bc"},
         PipelineCase{"KeepFirstZero",
                      [](CPXValueFormat& f) {
                          f.m_cut.m_bKeepFirst = 1;
@@ -142,6 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
                      u"12"},
         PipelineCase{"RemoveKeepsRealDecimals", [](CPXValueFormat& f) { f.m_cut.m_bRemove = 1; }, u"7.010", u"7.010"},
         PipelineCase{"RemoveWithoutPoint", [](CPXValueFormat& f) { f.m_cut.m_bRemove = 1; }, u"7", u"7"},
+        PipelineCase{"RemoveZeroDecimalsAfterTheLastPoint", [](CPXValueFormat& f) { f.m_cut.m_bRemove = 1; },
+                     u"1.5.00", u"1.5"},
         PipelineCase{"RemoveAText",
                      [](CPXValueFormat& f) {
                          f.m_cut.m_bRemove = 1;
@@ -150,6 +174,12 @@ INSTANTIATE_TEST_SUITE_P(
                      u"aaabaa", u"ab"},
         PipelineCase{"KeepTrailingNumber", [](CPXValueFormat& f) { f.m_cut.m_bKeepTrailing = 1; },
                      u"Total: 1,234.50 USD", u"234.50"},
+        PipelineCase{"KeepTrailingOfItsOwnSet",
+                     [](CPXValueFormat& f) {
+                         f.m_cut.m_bKeepTrailing = 1;
+                         f.m_cut.m_strKeepSet = u"ab";
+                     },
+                     u"abxbab!!", u"bab"},
         PipelineCase{"KeepTrailingWithoutMatch", [](CPXValueFormat& f) { f.m_cut.m_bKeepTrailing = 1; }, u"abc",
                      u""}));
 

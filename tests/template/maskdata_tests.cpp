@@ -50,6 +50,44 @@ TEST_F(MaskEngine, SetPromptCharReplacesOnlyShownPrompts)
     EXPECT_EQ(m.GetPromptChar(), CString(u"_"));
 }
 
+// The nearest input position after and before a position; one at or past the end stays.
+TEST_F(MaskEngine, MovesBetweenInputPositions)
+{
+    Prepare(u"#-#");
+    struct Row {
+        int pos, next, prev;
+    };
+    for (Row r : {Row{-1, 0, -1}, Row{0, 2, -1}, Row{1, 2, 0}, Row{2, -1, 0}, Row{3, 3, 2}, Row{7, 7, 2}}) {
+        EXPECT_EQ(m.NextInputPos(r.pos), r.next) << r.pos;
+        EXPECT_EQ(m.PrevInputPos(r.pos), r.prev) << r.pos;
+    }
+    // Free mode: every place up to the maximum length is an input position.
+    CFOMaskData free;
+    free.SetMaxLength(3);
+    EXPECT_EQ(free.NextInputPos(1), 2);
+    EXPECT_EQ(free.NextInputPos(2), -1);
+    EXPECT_EQ(free.NextInputPos(3), 3);
+    EXPECT_EQ(free.PrevInputPos(5), 0);
+}
+
+TEST_F(MaskEngine, EachMaskCharacterDecidesItsPosition)
+{
+    Prepare(u"#&?AUL");
+    struct Row {
+        int pos;
+        const char16_t* ch;
+        int valid;
+        const char16_t* stored;
+    };
+    for (Row r : {Row{0, u"a", 0, u"a"}, Row{1, u"%", 1, u"%"}, Row{2, u"5", 0, u"5"}, Row{2, u"x", 1, u"x"},
+                  Row{3, u"5", 1, u"5"}, Row{3, u"-", 0, u"-"}, Row{4, u"q", 1, u"Q"}, Row{5, u"Q", 1, u"q"},
+                  Row{0, u" ", 1, u"_"}, Row{3, u"_", 1, u"_"}}) {
+        CString ch(r.ch);
+        EXPECT_EQ(m.IsValidChar(r.pos, ch), r.valid) << r.pos << " " << CString(r.ch).ToUtf8();
+        EXPECT_EQ(ch, CString(r.stored)) << r.pos << " " << CString(r.ch).ToUtf8();
+    }
+}
+
 TEST_F(MaskEngine, InsertShiftsEnteredCharacters)
 {
     Prepare(u"##-##");
