@@ -202,8 +202,9 @@ void CFOViewCore::CompleteCreationRelease(UINT nFlags, const CPoint& ptDevice)
             m_pModel->AddNewShape(nType, rc, CString());
         }
     };
-    // The end of a rectangle-like drag: square with Shift, snapped, clamped, from the centre.
-    auto dragRect = [&](void (CFOViewCore::*erase)(const CPoint&)) {
+    // The end of a rectangle-like drag: square with Shift, snapped, clamped, from the centre;
+    // pEnd, when given, receives that end.
+    auto dragRect = [&](void (CFOViewCore::*erase)(const CPoint&), CPoint* pEnd = nullptr) {
         ReleaseMouseCapture();
         (this->*erase)(m_ptLastFeedback);
         eraseGuide();
@@ -214,7 +215,10 @@ void CFOViewCore::CompleteCreationRelease(UINT nFlags, const CPoint& ptDevice)
         // The snap may have moved one side only: the square is made again, as the drag showed it.
         if (bConstrain)
             FOSquareFrom(m_ptTrackStart, &lp);
-        return CrlFromCentre(m_ptTrackStart, clamp(CPoint(lp)), m_bDrawFromCenter);
+        const CPoint ptEnd = clamp(CPoint(lp));
+        if (pEnd)
+            *pEnd = ptEnd;
+        return CrlFromCentre(m_ptTrackStart, ptEnd, m_bDrawFromCenter);
     };
     auto emptyRectAt = [&] {
         const CPoint lp = clamp(toLogical(ptDevice));
@@ -259,11 +263,11 @@ void CFOViewCore::CompleteCreationRelease(UINT nFlags, const CPoint& ptDevice)
     }
     case 25: createInRect(dragRect(&CFOViewCore::DrawRectRubberBand)); break;
     case 20: {
-        CRect rc = dragRect(&CFOViewCore::DrawEllipseRubberBand);
+        CPoint b;
+        CRect rc = dragRect(&CFOViewCore::DrawEllipseRubberBand, &b);
         if (nType == 274) {
-            // Always from its centre: the square of the dragged radius about the start.
+            // Always from its centre: the square of the radius to the drag's end about the start.
             const CPoint a = m_ptTrackStart;
-            CPoint b = toLogical(ptDevice);
             const int r = static_cast<int>(std::lround(std::hypot(double(b.x - a.x), double(b.y - a.y))));
             rc = CRect(a.x - r, a.y - r, a.x + r, a.y + r);
         }

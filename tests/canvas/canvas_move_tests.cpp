@@ -285,6 +285,48 @@ TEST_F(CanvasMove, MoveDragSnapsToTheGridOnlyWithBothGridOptionsAndKeepsShiftOnA
     }
 }
 
+// With shape snapping the ghosts take the offset that lines them up with a neighbour, the guide
+// shows and the snap cursor with it; away from every neighbour the guide goes. A drag from outside
+// keeps no Shift-like constraint.
+TEST_F(CanvasMove, MoveDragSnapsToOtherShapesAndADragFromOutsideIsNotConstrained)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 150, 150));
+    Add("b", CRect(300, 100, 350, 150));
+    core.m_listSelected.AddTail(a);
+    struct Case {
+        const char* name;
+        BOOL bSnapToShapes, bConstrain;
+        bool bDataDrag;
+        CPoint to;
+        CSize offset;
+        int nCursor;  // of a move drag; the drag from outside sets none of its own
+        bool bGuide;
+    };
+    const Case cases[] = {
+        {"three short of the neighbour", TRUE, FALSE, false, {252, 105}, {150, 0}, 29002, true},
+        {"away from every shape (the guide of the row above goes)", TRUE, FALSE, false, {205, 405}, {100, 300}, 28230, false},
+        {"snapping off", FALSE, FALSE, false, {252, 105}, {147, 0}, 28230, false},
+        {"constrained move", FALSE, TRUE, false, {125, 107}, {20, 0}, 28230, false},
+        {"constrained drag from outside", FALSE, TRUE, true, {125, 107}, {20, 2}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.m_bSnapToShapes = c.bSnapToShapes;
+        core.m_bForceConstrain = c.bConstrain;
+        StartMove({a}, CPoint(105, 105));
+        const CPoint d = Device(c.to);
+        if (c.bDataDrag) {
+            core.TrackDataDragOver(d.x, d.y);
+        } else {
+            core.TrackMoveSelection(0, d.x, d.y);
+            EXPECT_EQ(core.cursors.back(), c.nCursor);
+        }
+        EXPECT_EQ(core.m_sizeTrackOffset, c.offset);
+        EXPECT_EQ(core.m_bGuideFeedbackShown != FALSE, c.bGuide);
+    }
+    core.m_bForceConstrain = FALSE;
+}
+
 TEST_F(CanvasMove, SingleLinkLandingOnAPortConnectsInOneUndoStep)
 {
     // Connect type 1 takes only link ends, 2 only link starts.

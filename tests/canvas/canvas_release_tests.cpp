@@ -1984,6 +1984,9 @@ TEST_F(CanvasReleaseGeometry, EachToolHandsThePageItsGeometryAndEndsTheTool)
          {{900, 900}, {1000, 1000}}, 0},
         {"round from its centre", 20, 274, {100, 100}, {130, 140}, FALSE, 1, u"", FALSE, "new", 274,
          {{50, 50}, {150, 150}}, 0},
+        // The radius reaches the end clamped into the page: (1000, 940).
+        {"round from its centre past a limiting page", 20, 274, {900, 900}, {1030, 940}, FALSE, 1, u"", TRUE, "new",
+         274, {{792, 792}, {1008, 1008}}, 0},
         {"cross line", 56, 39, {100, 100}, {200, 140}, TRUE, 1, u"", FALSE, "line", 24, {{100, 100}, {200, 100}}, 0},
         {"arrow line", 56, 25, {100, 100}, {200, 160}, FALSE, 1, u"", FALSE, "line", 24, {{100, 100}, {200, 160}}, 1},
         {"plain line", 56, 24, {100, 100}, {200, 160}, FALSE, 1, u"", FALSE, "line", 24, {{100, 100}, {200, 160}}, 0},

@@ -412,6 +412,11 @@ TEST_F(TabOrder, LeavingTheTabOrderClosesTheGap)
     BOOL bProtect = FALSE;
     ASSERT_TRUE(c->GetPropBool(bProtect, P_ID_TABORDERPROTECT));
     EXPECT_TRUE(bProtect);
+    // Protected once more, or a shape in the order told it takes part: no number moves.
+    page.OnShapePropertyChanged(c, P_ID_TABORDERPROTECT, Bool(TRUE));
+    EXPECT_EQ(Numbers(), "12334");
+    page.OnShapePropertyChanged(page.GetShapeAt(1), P_ID_TABORDERPROTECT, Bool(FALSE));
+    EXPECT_EQ(Numbers(), "12334");
 
     // Joining again takes the next free number.
     page.OnShapePropertyChanged(c, P_ID_TABORDERPROTECT, Bool(FALSE));
