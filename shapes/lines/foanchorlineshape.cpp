@@ -13,6 +13,7 @@
 #include "lines/fopathshape.h"
 #include "page/fofactory.h"
 #include "ports/foportshape.h"
+#include "ports/fopinshape.h"
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
 #include "shape/foshapehandle.h"
@@ -185,6 +186,8 @@ void CFOPNewAnchorLineShape::InitCustomValues()
     value.SetInt(0);
     m_customValues.push_back(FOPCustomValue{P_ID_SIGN_LINK_MARK_TYPE, value});
 }
+
+void CFOPNewAnchorLineShape::ApplyStyleIndex(int nIndex) { FOApplyMarkChoice(this, nIndex); }
 
 int CFOPNewAnchorLineShape::GetMarkKind()
 {

@@ -44,6 +44,8 @@ public:
     void SetStartArrowType(int nType) override;
     void SetEndArrowType(int nType) override;
     void InitCustomValues() override;
+    // The state menu's choice: its name becomes the state text, its index the mark kind.
+    void ApplyStyleIndex(int nIndex) override;
     void UpdateCursor() override;
     void OnDraw(CDC* pDC) override;
     void PrepareShadowDC(CDC* pDC) override;

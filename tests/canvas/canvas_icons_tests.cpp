@@ -7,6 +7,7 @@
 #include "core/fopropdialogrunner.h"
 #include "feedback/fofeedback.h"
 #include "figures/forectshape.h"
+#include "lines/foanchorlineshape.h"
 #include "links/foextlinkshape.h"
 #include "links/fosignlinkshape.h"
 #include "menu.h"
@@ -250,6 +251,7 @@ TEST_F(ContextIcons, MenuCommandsApplyAChoiceOrRunAsContextCommands)
     struct Case {
         CFODrawShape* pShape;
         int nStyleProp;
+        int nChoice;
     };
     auto* pBorder = new CFOPBorderShape;
     pBorder->Create(CRect(300, 300, 400, 400));
@@ -257,22 +259,25 @@ TEST_F(ContextIcons, MenuCommandsApplyAChoiceOrRunAsContextCommands)
     pSign->Create(CRect(300, 450, 500, 450));
     auto* pPin = new CFOPinShape;
     pPin->Create(CRect(600, 300, 640, 340));
-    for (const Case& c :
-         {Case{pBorder, P_ID_BORDER_TYPE}, Case{pSign, P_ID_SIGN_LINK_MARK_TYPE}, Case{pPin, P_ID_SIGN_LINK_MARK_TYPE}}) {
+    // The anchor line offers its three end marks.
+    auto* pAnchor = new CFOPNewAnchorLineShape;
+    pAnchor->Create(CRect(300, 600, 500, 600));
+    for (const Case& c : {Case{pBorder, P_ID_BORDER_TYPE, 3}, Case{pSign, P_ID_SIGN_LINK_MARK_TYPE, 3},
+                          Case{pPin, P_ID_SIGN_LINK_MARK_TYPE, 3}, Case{pAnchor, P_ID_SIGN_LINK_MARK_TYPE, 2}}) {
         SCOPED_TRACE(c.pShape->GetRuntimeClass()->m_lpszClassName);
         page.AddShape(c.pShape);
         SelectOnly(c.pShape);
         IdTextArray choices;
         c.pShape->FillChoiceListByType(choices);
-        ASSERT_GT(choices.size(), 3u);
+        ASSERT_GT(choices.size(), static_cast<size_t>(c.nChoice));
         page.SetModifiedFlag(FALSE);
-        core.OnMenuShapeCommand(31053);
+        core.OnMenuShapeCommand(static_cast<UINT>(31050 + c.nChoice));
         CString strState;
         EXPECT_TRUE(c.pShape->GetPropString(strState, P_ID_STATE_VALUE));
-        EXPECT_EQ(strState, choices[3].strName);
+        EXPECT_EQ(strState, choices[static_cast<size_t>(c.nChoice)].strName);
         int nType = -1;
         EXPECT_TRUE(c.pShape->GetPropInt(nType, c.nStyleProp));
-        EXPECT_EQ(nType, 3);
+        EXPECT_EQ(nType, c.nChoice);
         EXPECT_TRUE(page.IsModified());
     }
 

@@ -29,6 +29,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
@@ -1736,6 +1737,39 @@ TEST(FlatControls, SpaceLightsTheCaptionWithoutAClick)
     QTest::mouseClick(w, Qt::LeftButton);
     ASSERT_EQ(parent.commands.size(), 1u);
     EXPECT_EQ(parent.commands[0], std::make_pair(58116u, static_cast<UINT>(BN_CLICKED)));
+}
+
+// Space held takes the mouse; the focus leaving, the pointer leaving or another window taking
+// the mouse ends the lit look and gives the mouse back.
+TEST(FlatControls, TheLitLookOfSpaceEndsWhenTheFocusOrTheMouseGoes)
+{
+    enum How { kFocusOut, kLeave, kOtherCapture };
+    for (How how : {kFocusOut, kLeave, kOtherCapture}) {
+        SCOPED_TRACE(how);
+        CtParent parent;
+        parent.ShowWindow(SW_SHOW);
+        CFOFlatImageButton button, other;
+        ASSERT_TRUE(button.Create(u"&Print...", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 24), &parent, 58116));
+        ASSERT_TRUE(other.Create(u"&Next", WS_CHILD | WS_VISIBLE, CRect(0, 30, 100, 54), &parent, 58114));
+        QWidget* w = button.GetWidget();
+        QTest::keyPress(w, Qt::Key_Space);
+        ASSERT_TRUE(button.IsHot());
+        ASSERT_EQ(CWnd::GetCapture(), &button);
+        if (how == kFocusOut) {
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(w, &out);
+        } else if (how == kLeave) {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(w, &leave);
+        } else {
+            other.SetCapture();
+        }
+        EXPECT_FALSE(button.IsHot());
+        EXPECT_FALSE(button.IsPressedLook());
+        EXPECT_NE(CWnd::GetCapture(), &button);
+        ReleaseCapture();
+        EXPECT_TRUE(parent.commands.empty());
+    }
 }
 
 TEST(FlatControls, AMissingIconLeavesTheCaptionTheWholeContent)

@@ -644,7 +644,7 @@ public:
             return false;
         case QEvent::Leave:
         case QEvent::FocusOut:
-            m_pButton->SetHot(FALSE, FALSE);
+            m_pButton->EndHot();
             return false;
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
@@ -743,13 +743,25 @@ BOOL CFOFlatImageButton::OnButtonKey(UINT message, UINT nKey)
         SetCapture();
         SetHot(TRUE, TRUE);
     } else if ((nKey == VK_SPACE && message == WM_KEYUP) || (nKey == VK_RETURN && message == WM_KEYDOWN)) {
-        if (GetCapture() == this)
-            ReleaseCapture();
-        SetHot(FALSE, FALSE);
+        EndHot();
         if (nKey == VK_SPACE)
             OnSpaceUp();
     }
     return TRUE;
+}
+
+void CFOFlatImageButton::EndHot()
+{
+    if (GetCapture() == this)
+        ReleaseCapture();
+    SetHot(FALSE, FALSE);
+}
+
+LRESULT CFOFlatImageButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CAPTURECHANGED && reinterpret_cast<HWND>(lParam) != GetSafeHwnd())
+        SetHot(FALSE, FALSE);
+    return CButton::WindowProc(message, wParam, lParam);
 }
 
 BOOL CFOFlatImageButton::PreTranslateMessage(MSG* pMsg)

@@ -146,6 +146,8 @@ public:
 
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The capture going to another window (or none) ends the hot look.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The hover cursor resource; 0 only clears it.
     void SetCursorId(UINT nCursorId);
     HCURSOR GetHoverCursor() const { return m_hCursor; }
@@ -161,6 +163,8 @@ protected:
     // Space and Return: the look changes, no click.
     BOOL OnButtonKey(UINT message, UINT nKey);
     void SetHot(BOOL bHot, BOOL bPressedLook);
+    // Hot and pressed looks off; the capture the Space key took is released.
+    void EndHot();
 
     CString m_strFace;
     int m_nFontHeight = 0;
