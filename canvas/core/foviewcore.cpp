@@ -223,6 +223,9 @@ void CFOViewCore::AttachModel(CFODataModel* pModel)
         SetPickTarget(nullptr);
         m_pFocusShape = nullptr;
         m_bFocusPending = FALSE;
+        // The windows of the page's window controls stood on this canvas.
+        for (int i = 0; i < m_pModel->GetShapeCount(); ++i)
+            DetachControlWindows(m_pModel->GetShapeAt(i));
     }
     if (m_pModel)
         m_pModel->RemoveObserver(this);
