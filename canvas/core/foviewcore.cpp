@@ -162,8 +162,11 @@ CFOViewCore::~CFOViewCore()
         RestoreFrameHandles();
     ClearPortMarkers();
     m_pZoomHistory.reset();
-    if (m_pModel)
+    if (m_pModel) {
+        for (int i = 0; i < m_pModel->GetShapeCount(); ++i)
+            CFOViewCore::DetachControlWindows(m_pModel->GetShapeAt(i));
         m_pModel->RemoveObserver(this);
+    }
     ReleaseEditShapes();
     SetHoverFormShape(nullptr);
     CFOViewCore::SetMouseOverShape(nullptr);

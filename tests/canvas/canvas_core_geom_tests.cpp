@@ -501,7 +501,7 @@ public:
 };
 
 // The canvas gives the page's window controls their windows, inside composites too, and takes
-// them away when it lets the page go for another.
+// them away when it lets the page go for another or closes.
 TEST(CanvasInitialLayout, WindowControlShapesHaveWindowsWhileTheCanvasShowsTheirPage)
 {
     auto page = MakePage(1000, 800);
@@ -528,6 +528,18 @@ TEST(CanvasInitialLayout, WindowControlShapesHaveWindowsWhileTheCanvasShowsTheir
     EXPECT_EQ(pTop->GetControlWindow(), nullptr);
     EXPECT_EQ(pInner->GetControlWindow(), nullptr);
     core.SetCanvasWnd(nullptr);
+
+    // A canvas that closes lets its page's windows go with it.
+    {
+        BareCore closing;
+        closing.SetCanvasWnd(&host);
+        LayOut(closing, page.get(), 400, 300);
+        closing.OnInitialUpdate();
+        ASSERT_NE(pInner->GetControlWindow(), nullptr);
+        closing.SetCanvasWnd(nullptr);
+    }
+    EXPECT_EQ(pTop->GetControlWindow(), nullptr);
+    EXPECT_EQ(pInner->GetControlWindow(), nullptr);
 }
 
 }  // namespace
