@@ -162,8 +162,11 @@ CFOViewCore::~CFOViewCore()
         RestoreFrameHandles();
     ClearPortMarkers();
     m_pZoomHistory.reset();
-    if (m_pModel)
+    if (m_pModel) {
+        for (int i = 0; i < m_pModel->GetShapeCount(); ++i)
+            CFOViewCore::DetachControlWindows(m_pModel->GetShapeAt(i));
         m_pModel->RemoveObserver(this);
+    }
     ReleaseEditShapes();
     SetHoverFormShape(nullptr);
     CFOViewCore::SetMouseOverShape(nullptr);
@@ -223,6 +226,9 @@ void CFOViewCore::AttachModel(CFODataModel* pModel)
         SetPickTarget(nullptr);
         m_pFocusShape = nullptr;
         m_bFocusPending = FALSE;
+        // The windows of the page's window controls stood on this canvas.
+        for (int i = 0; i < m_pModel->GetShapeCount(); ++i)
+            DetachControlWindows(m_pModel->GetShapeAt(i));
     }
     if (m_pModel)
         m_pModel->RemoveObserver(this);

@@ -1041,8 +1041,10 @@ public:
 
     // ---- Initial layout, paper, zoom history and update lock
     virtual void OnInitialUpdate();
-    // The windows of the window-control shapes, also inside composites.
+    // The windows of the window-control shapes, also inside composites: made when the canvas
+    // lays out a page, removed when a shape leaves it or the canvas lets the page go.
     virtual void AttachControlWindows(CFODrawShape* pShape);
+    virtual void DetachControlWindows(CFODrawShape* pShape);
     virtual void ChangePaperSize(int nPaper);
     virtual void UpdateRulers();
     virtual BOOL ZoomBack();

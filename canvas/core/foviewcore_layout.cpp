@@ -71,6 +71,15 @@ void CFOViewCore::AttachControlWindows(CFODrawShape* pShape)
             AttachControlWindows(pComposite->GetChildAt(i));
 }
 
+void CFOViewCore::DetachControlWindows(CFODrawShape* pShape)
+{
+    if (DestroyControlWindow(pShape))
+        return;
+    if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(pShape))
+        for (int i = 0; i < pComposite->GetChildCount(); ++i)
+            DetachControlWindows(pComposite->GetChildAt(i));
+}
+
 void CFOViewCore::ChangePaperSize(int nPaper)
 {
     if (!m_pModel)

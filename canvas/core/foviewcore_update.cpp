@@ -120,18 +120,6 @@ CFODrawShape* PortOwnerOf(CFODrawShape* pPort)
     return pPort->GetParentShape();
 }
 
-// The windows of a window control that leaves the page, or of those inside a composite.
-void MacroDestroyWindows(CFODrawShape* pShape)
-{
-    if (FOControlWindowOps* pWnd = FOAsControlWindow(pShape)) {
-        pWnd->DestroyControlWindow();
-        return;
-    }
-    if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(pShape))
-        for (CFODrawShape* pChild : FOShapesOf(pComposite->GetChildren()))
-            MacroDestroyWindows(pChild);
-}
-
 // A shape of the list that lay outside the last drawn area (its in-view mark cleared).
 BOOL HasUnmarkedShape(CFOCompList* pList)
 {
@@ -451,7 +439,7 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
         C();
         if (CFODrawShape* p = ShapeOf(pAction)) {
             if (pAction->GetActionType() == FO_ACTION_REMOVE_COMP)
-                MacroDestroyWindows(p);
+                DetachControlWindows(p);
             Put(p);
         }
         if (CFODrawShape* pSecond = SecondShapeOf(pAction))
@@ -465,7 +453,7 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
         C();
         for (CFODrawShape* p : FOShapesOf(ShapeListOf(pAction))) {
             AddAndParent(p);
-            MacroDestroyWindows(p);
+            DetachControlWindows(p);
         }
         U(FALSE);
         m_bSelectionChanged = TRUE;
@@ -740,7 +728,7 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
         C();
         for (CFODrawShape* p : FOShapesOf(ShapeListOf(pAction))) {
             Put(p);
-            MacroDestroyWindows(p);
+            DetachControlWindows(p);
         }
         U(FALSE);
         I();
@@ -840,7 +828,7 @@ int CFOViewCore::UpdateAfterMacro(CFODirectActionMacro* pMacro, const int* pnKin
             break;
         }
         case FO_ACTION_REMOVE_COMP:
-            MacroDestroyWindows(pShape);
+            DetachControlWindows(pShape);
             affect(pShape);
             if (ParentComposite(pShape))
                 affect(SecondShapeOf(pChild));
@@ -848,7 +836,7 @@ int CFOViewCore::UpdateAfterMacro(CFODirectActionMacro* pMacro, const int* pnKin
             break;
         case FO_ACTION_REMOVE_COMPS:
             for (CFODrawShape* p : FOShapesOf(ShapeListOf(pChild)))
-                MacroDestroyWindows(p);
+                DetachControlWindows(p);
             add(UpdateRectOf(pChild));
             m_bSelectionChanged = TRUE;
             break;

@@ -123,12 +123,13 @@ public:
 };
 
 // Shapes with a window of their own (window controls): the canvas makes the window when it
-// lays out the page and removes it when the shape leaves the canvas.
+// lays out the page and removes it when the shape leaves the canvas. Creation answers whether
+// a window was made.
 class FOControlWindowOps {
 public:
     virtual ~FOControlWindowOps() = default;
-    virtual void CreateControlWindow(CWnd* pParent) = 0;
-    virtual void DestroyControlWindow() = 0;
+    virtual BOOL CreateControlWindow(CWnd* pParent) = 0;
+    virtual BOOL DestroyControlWindow() = 0;
 };
 
 // Path shapes: what the page's creation rows and the canvas's path-editing commands ask of

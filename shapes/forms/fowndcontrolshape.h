@@ -2,12 +2,13 @@
 // The base of shapes that carry a real child window: the window is placed over the shape's
 // rectangle less 10 on every side at every drawing, shown and hidden with the shape, and takes
 // input only outside design mode. This class makes no window itself.
+#include "page/foportlinks.h"
 #include "shape/fodrawshape.h"
 
 class CWnd;
 class CFODataModel;
 
-class CFOWndControlShape : public CFODrawShape {
+class CFOWndControlShape : public CFODrawShape, public FOControlWindowOps {
     DECLARE_SERIAL(CFOWndControlShape)
 public:
     // The window lies this far inside the shape's rectangle.
@@ -26,9 +27,9 @@ public:
     void Create(const CRect& rect, const CString& strCaption = CString()) override;
 
     // Makes the window as a child of the parent; this class makes none (FALSE).
-    virtual BOOL CreateControlWindow(CWnd* pParent);
+    BOOL CreateControlWindow(CWnd* pParent) override;
     // Deletes the window; TRUE.
-    virtual BOOL DestroyControlWindow();
+    BOOL DestroyControlWindow() override;
 
     // An invisible shape hides its window, then the draw shape's drawing.
     void OnDraw(CDC* pDC) override;

@@ -5,6 +5,7 @@
 
 #include "core/fozoomhistory.h"
 #include "dc/fobufferdc.h"
+#include "forms/fowndcontrolshape.h"
 #include "page/foformprops.h"
 #include "page/foportlinks.h"
 #include "shape/focompositeshape.h"
@@ -461,8 +462,8 @@ namespace {
 // A window-control shape that records the windows made for it.
 class FakeControl : public CFODrawShape, public FOControlWindowOps {
 public:
-    void CreateControlWindow(CWnd* pParent) override { parents.push_back(pParent); }
-    void DestroyControlWindow() override {}
+    BOOL CreateControlWindow(CWnd* pParent) override { return parents.push_back(pParent), TRUE; }
+    BOOL DestroyControlWindow() override { return TRUE; }
     std::vector<CWnd*> parents;
 };
 
@@ -484,6 +485,63 @@ TEST(CanvasInitialLayout, WindowControlsGetTheirWindowsAlsoInsideComposites)
     EXPECT_EQ(pTop->parents, std::vector<CWnd*>{&host});
     EXPECT_EQ(pInner->parents, std::vector<CWnd*>{&host});
     core.SetCanvasWnd(nullptr);
+}
+
+// A window control whose window is a plain child window of the canvas.
+class ChildWindowControl : public CFOWndControlShape {
+public:
+    BOOL CreateControlWindow(CWnd* pParent) override
+    {
+        auto* pWindow = new CWnd;
+        if (!pWindow->CreateEx(0, nullptr, u"control", WS_CHILD, CRect(0, 0, 20, 20), pParent, 0)) {
+            delete pWindow;
+            return FALSE;
+        }
+        TakeControlWindow(pWindow);
+        return TRUE;
+    }
+};
+
+// The canvas gives the page's window controls their windows, inside composites too, and takes
+// them away when it lets the page go for another or closes.
+TEST(CanvasInitialLayout, WindowControlShapesHaveWindowsWhileTheCanvasShowsTheirPage)
+{
+    auto page = MakePage(1000, 800);
+    auto other = MakePage(1000, 800);
+    auto* pTop = new ChildWindowControl;
+    pTop->Create(CRect(10, 10, 110, 70));
+    auto* pInner = new ChildWindowControl;
+    pInner->Create(CRect(200, 10, 300, 70));
+    auto* pComposite = new CFOCompositeShape;
+    pComposite->AddChild(pInner);
+    page->AddShape(pTop);
+    page->AddShape(pComposite);
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, u"canvas", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+    BareCore core;
+    core.SetCanvasWnd(&host);
+    LayOut(core, page.get(), 400, 300);
+    core.OnInitialUpdate();
+    for (ChildWindowControl* p : {pTop, pInner}) {
+        ASSERT_NE(p->GetControlWindow(), nullptr);
+        EXPECT_EQ(p->GetControlWindow()->GetParent(), &host);
+    }
+    core.AttachModel(other.get());
+    EXPECT_EQ(pTop->GetControlWindow(), nullptr);
+    EXPECT_EQ(pInner->GetControlWindow(), nullptr);
+    core.SetCanvasWnd(nullptr);
+
+    // A canvas that closes lets its page's windows go with it.
+    {
+        BareCore closing;
+        closing.SetCanvasWnd(&host);
+        LayOut(closing, page.get(), 400, 300);
+        closing.OnInitialUpdate();
+        ASSERT_NE(pInner->GetControlWindow(), nullptr);
+        closing.SetCanvasWnd(nullptr);
+    }
+    EXPECT_EQ(pTop->GetControlWindow(), nullptr);
+    EXPECT_EQ(pInner->GetControlWindow(), nullptr);
 }
 
 }  // namespace

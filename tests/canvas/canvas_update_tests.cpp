@@ -242,8 +242,8 @@ TEST_F(CanvasUpdate, MoveRepaintsTheLinksAtTheMovedPorts)
 class WindowedShape : public TaggedShape, public FOControlWindowOps {
 public:
     using TaggedShape::TaggedShape;
-    void CreateControlWindow(CWnd*) override { ++nCreated; }
-    void DestroyControlWindow() override { ++nDestroyed; }
+    BOOL CreateControlWindow(CWnd*) override { return ++nCreated, TRUE; }
+    BOOL DestroyControlWindow() override { return ++nDestroyed, TRUE; }
     int nCreated = 0, nDestroyed = 0;
 };
 
