@@ -299,13 +299,13 @@ void ComposeProcessor(BOOL bBatch)
 
     // The shell's hooks; the main frame and the folder monitor put their own layers over the
     // document and view hooks when they start.
-    if (typeid(TheProcessorAppHooks()) == typeid(CProcessorAppHooks))
+    if (const auto& hooks = TheProcessorAppHooks(); typeid(hooks) == typeid(CProcessorAppHooks))
         SetProcessorAppHooks(&g_programHooks);
-    if (typeid(TheMainFrameHooks()) == typeid(CMainFrameHooks))
+    if (const auto& hooks = TheMainFrameHooks(); typeid(hooks) == typeid(CMainFrameHooks))
         SetMainFrameHooks(&g_frameHooks);
-    if (typeid(TheQuorvantisDocHooks()) == typeid(CQuorvantisDocHooks))
+    if (const auto& hooks = TheQuorvantisDocHooks(); typeid(hooks) == typeid(CQuorvantisDocHooks))
         SetQuorvantisDocHooks(&g_docHooks);
-    if (typeid(TheQuorvantisViewHooks()) == typeid(CQuorvantisViewHooks))
+    if (const auto& hooks = TheQuorvantisViewHooks(); typeid(hooks) == typeid(CQuorvantisViewHooks))
         SetQuorvantisViewHooks(&g_viewHooks);
 }
 
