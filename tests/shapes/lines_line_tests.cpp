@@ -75,6 +75,9 @@ TEST(LinesLine, UprightRoutesBetweenTheEnds)
         {{0, 0}, {100, 0}, "(0,0)(100,0)"},
         {{0, 0}, {30, 30}, "(0,0)(0,15)(30,15)(30,30)"},
         {{0, 0}, {-7, 20}, "(0,0)(0,10)(-7,10)(-7,20)"},
+        // A middle point on an end is left out: no segment of no length.
+        {{0, -1}, {1, 0}, "(0,-1)(0,0)(1,0)"},
+        {{0, 0}, {1, -1}, "(0,0)(1,0)(1,-1)"},
     };
     for (const Case& c : cases) {
         CFOLineShape line;
