@@ -1288,6 +1288,38 @@ TEST_F(CalcScript, PopupSendsItsResultWithAPointAndClosesAndOpensAboveNearTheBot
     owner.DestroyWindow();
 }
 
+// A value given before the window exists is kept by the creation and shown with the locale's
+// separator; an operator key then uses it.
+TEST_F(CalcScript, AValueOpenedBeforeCreationShowsWithTheLocalesSeparator)
+{
+    struct Case {
+        double dValue;
+        const char16_t* shown;  // with "." as the separator
+        const char* keys;
+        const char16_t* result;
+    };
+    const Case cases[] = {{3.5, u"3.5", "*2=", u"7."}, {20, u"20.", "+0.5=", u"20.5"}, {-0.25, u"-0.25", "x", u"-4."}};
+    for (const char16_t chSep : {u'.', u','}) {
+        QLocale::setDefault(chSep == u'.' ? QLocale(QLocale::English) : QLocale(QLocale::German));
+        for (const Case& c : cases) {
+            CFOPCalculatorCtrl calc;
+            calc.Open(c.dValue);
+            Make(calc);
+            CString strShown(c.shown), strResult(c.result);
+            std::string strKeys = c.keys;
+            if (chSep == u',') {
+                strShown.Replace(u".", u",");
+                strResult.Replace(u".", u",");
+                std::replace(strKeys.begin(), strKeys.end(), '.', ',');
+            }
+            EXPECT_EQ(calc.GetDisplayText(), strShown) << c.dValue << " with '" << char(chSep) << "'";
+            Type(calc, strKeys.c_str());
+            EXPECT_EQ(calc.GetDisplayText(), strResult) << c.dValue << " with '" << char(chSep) << "'";
+            calc.DestroyWindow();
+        }
+    }
+}
+
 // ---- The number editors
 
 TEST(NumberParse, ReadsTextsLenientlyAndRefusesOthers)
