@@ -1051,6 +1051,10 @@ TEST_F(CalcScript, ScriptsGiveTheirResultsWithEitherSeparator)
         {"5+3e2=", u"7.", 0},    {"2+3*4=", u"20.", 0},     {"123\x7f", u"12.", 0}, {"12+1\r", u"13.", 0},
         // Refused keys leave the entry as shown.
         {"5-9=s", u"-4.", 0},    {".x", u"0.", 0},
+        // A percentage of a divisor; capital letters press their keys.
+        {"200/10%", u"20.", 0},  {"16T", u"4.", 0},         {"8X", u"0.125", 0},  {"2+3=C", u"0.", 0},
+        // Results are cut to the display's digits, the sign counted; too many whole digits fail.
+        {"10/3=", u"3.33333333333333", 0}, {"0-1/3=", u"-0.33333333333333", 0}, {"9999999999999+1=", u"Calc error", 0},
     };
     for (const char16_t chSep : {u'.', u','}) {
         QLocale::setDefault(chSep == u'.' ? QLocale(QLocale::English) : QLocale(QLocale::German));
