@@ -153,6 +153,15 @@ TEST(TableDraw, APrinterWithoutBorderLinesGetsTheCellsOnly)
         for (const CString& s : dc.GetCalls())
             nTexts += s.Find(u"0,1") >= 0 ? 1 : 0;
         EXPECT_GE(nTexts, 1u) << "cell text drawn";
+        // What the cells draw with the DC's pen draws nothing either.
+        table->SetNullPen(FALSE);
+        CRecordingDC prepared(300, 200);
+        prepared.m_bPrinting = TRUE;
+        table->PrepareDrawDC(&prepared);
+        LOGPEN lp{};
+        prepared.GetCurrentPen()->GetLogPen(&lp);
+        EXPECT_EQ(lp.lopnStyle == static_cast<UINT>(PS_NULL), !bPrintBorders);
+        table->RestoreDrawDCAlias(&prepared);
     }
     // On screen the property does not matter.
     TablePtr table = MakeTable(2, 2);
