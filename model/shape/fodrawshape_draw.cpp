@@ -11,6 +11,7 @@
 #include "gradient/fogradient.h"
 #include "proxy/visualproxy.h"
 #include "shape/fostoredrange.h"
+#include "shape/fotextmeasure.h"
 #include "support/foglobals.h"
 
 #include <algorithm>
@@ -737,8 +738,20 @@ void CFODrawShape::MeasureText(CSize& size, CDC* pDC, const CString& strText, co
     if (!pDC)
         return;
     CFont* pOld = pDC->SelectObject(GetDrawFont(pDC));
+    FOMeasureTextLines(*this, pDC, strText, rect, size, nLineHeight);
+    if (pOld)
+        pDC->SelectObject(pOld);
+}
+
+void FOMeasureTextLines(CFODrawShape& shape, CDC* pDC, const CString& strText, const CRect& rect, CSize& size,
+                        int& nLineHeight)
+{
+    size = CSize(0, 0);
+    nLineHeight = 0;
+    if (!pDC)
+        return;
     CStringArray arLines;
-    BreakTextLines(pDC, strText, rect, arLines);
+    shape.BreakTextLines(pDC, strText, rect, arLines);
     TEXTMETRIC tm{};
     pDC->GetTextMetrics(&tm);
     nLineHeight = tm.tmHeight;
@@ -753,8 +766,6 @@ void CFODrawShape::MeasureText(CSize& size, CDC* pDC, const CString& strText, co
         size.cy = tm.tmHeight + tm.tmExternalLeading;
         size.cx = tm.tmAveCharWidth;
     }
-    if (pOld)
-        pDC->SelectObject(pOld);
 }
 
 int CFODrawShape::GetFontPointSize(double dPoints, CDC* pDC, BOOL bVertical)

@@ -182,7 +182,10 @@ void CFOLineBody::RouteUpright()
     r.NormalizeRect();
     const int mx = FOMidClamped(r.left, r.right), my = FOMidClamped(r.top, r.bottom);
     std::vector<POINT> route = {f};
-    auto add = [&route](const POINT& pt) {
+    // A middle point on an end (a route one unit across) is not added again.
+    auto add = [&route, &l](const POINT& pt) {
+        if (pt.x == l.x && pt.y == l.y)
+            return;
         for (const POINT& q : route)
             if (q.x == pt.x && q.y == pt.y)
                 return;

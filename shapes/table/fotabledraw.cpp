@@ -11,6 +11,7 @@
 #include "page/fodatamodel.h"
 #include "property/fopropids.h"
 #include "shape/fopagehooks.h"
+#include "shape/fotextmeasure.h"
 #include "support/foglobals.h"
 
 #include <algorithm>
@@ -364,6 +365,12 @@ int CFOPTableShape::GetTextHorzAlign()
 
 void CFOPTableShape::MeasureText(CSize& size, CDC* pDC, const CString& strText, const CRect& rect, int& nLineHeight)
 {
+    if (!pDC) {
+        size = CSize(0, 0);
+        nLineHeight = 0;
+        return;
+    }
+    // The current cell's font, or the one the DC holds; not the table's own.
     CFOPTableCell* pCell = GetActiveCell();
     CFont* pOld = pCell ? pDC->SelectObject(pCell->GetCellFont(nullptr)) : nullptr;
     const CSize szWindow = pDC->GetWindowExt();
@@ -371,7 +378,7 @@ void CFOPTableShape::MeasureText(CSize& size, CDC* pDC, const CString& strText, 
     if (szWindow.cx != 0)
         pDC->SetWindowExt(szViewport.cx,
                           static_cast<int>(static_cast<double>(szViewport.cx) / szWindow.cx * szWindow.cy));
-    CFODrawShape::MeasureText(size, pDC, strText, rect, nLineHeight);
+    FOMeasureTextLines(*this, pDC, strText, rect, size, nLineHeight);
     pDC->SetWindowExt(szWindow.cx, szWindow.cy);
     if (pOld)
         pDC->SelectObject(pOld);

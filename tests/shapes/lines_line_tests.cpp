@@ -1,11 +1,14 @@
 // The line shape: upright routing and its vertex drag, the stroke pulled in for the arrows, and a
 // page with lines and a path written as SVG and read by real tools.
+#include "archive.h"
 #include "cstring.h"
 #include "dc.h"
+#include "file.h"
 #include "figures/fobaseendobject.h"
 #include "lines/folineshape.h"
 #include "lines/fopathshape.h"
 #include "page/fodatamodel.h"
+#include "property/foregistry.h"
 #include "proxy/gdiplusproxy.h"
 #include "proxy/visualproxy.h"
 #include "../support/scoped_proxy.h"
@@ -75,6 +78,9 @@ TEST(LinesLine, UprightRoutesBetweenTheEnds)
         {{0, 0}, {100, 0}, "(0,0)(100,0)"},
         {{0, 0}, {30, 30}, "(0,0)(0,15)(30,15)(30,30)"},
         {{0, 0}, {-7, 20}, "(0,0)(0,10)(-7,10)(-7,20)"},
+        // A middle point on an end is left out: no segment of no length.
+        {{0, -1}, {1, 0}, "(0,-1)(0,0)(1,0)"},
+        {{0, 0}, {1, -1}, "(0,0)(1,0)(1,-1)"},
     };
     for (const Case& c : cases) {
         CFOLineShape line;
@@ -109,11 +115,78 @@ TEST(LinesLine, UprightVertexDragKeepsTheSegmentsRightAngled)
         ASSERT_TRUE(line.MoveVertex(c.nIndex, c.dx, c.dy));
         EXPECT_EQ(LinePoints(line), c.result);
     }
+    // Longer and shorter lines: the previous vertex keeps its segment to the one before it, or
+    // to the end it meets.
+    struct Longer {
+        std::vector<POINT> points;
+        int nIndex, dx, dy;
+        const char* result;
+    } longer[] = {
+        {{{0, 0}, {50, 0}, {50, 30}}, 2, 5, 5, "(0,0)(55,0)(55,35)"},
+        {{{0, 0}, {20, 0}, {20, 20}, {40, 20}, {40, 40}}, 3, 5, 5, "(0,0)(20,0)(20,25)(40,25)(40,40)"},
+        {{{0, 0}, {20, 0}, {20, 20}, {40, 20}, {40, 40}}, 4, 5, 5, "(0,0)(20,0)(20,20)(45,20)(45,45)"},
+        {{{0, 0}, {20, 0}, {20, 20}, {40, 20}, {40, 40}}, 2, 5, 5, "(0,0)(25,0)(25,25)(40,20)(40,40)"},
+        {{{0, 0}, {20, 0}, {20, 20}, {40, 20}, {40, 40}, {60, 40}}, 3, 5, 5, "(0,0)(20,0)(20,25)(45,25)(40,40)(60,40)"},
+        // The last point's rule alone decides for its previous vertex.
+        {{{0, 0}, {0, 10}, {0, 20}, {0, 30}}, 3, 5, 5, "(0,0)(0,10)(5,20)(5,35)"},
+    };
+    for (const Longer& c : longer) {
+        SCOPED_TRACE(c.result);
+        CFOLineShape line;
+        line.SetPointsAndCreate(c.points.data(), static_cast<int>(c.points.size()));
+        line.SetPropUprightMode(TRUE);
+        line.ResetTrackPoints();
+        ASSERT_TRUE(line.TrackVertex(c.nIndex, c.dx, c.dy));
+        EXPECT_EQ(LineDescribe(line.GetTrackPointArray(), line.GetTrackPointCount()), c.result);
+        ASSERT_TRUE(line.MoveVertex(c.nIndex, c.dx, c.dy));
+        EXPECT_EQ(LinePoints(line), c.result);
+    }
     CFOLineShape plain;
     LineMake(plain, {{0, 0}, {50, 0}, {50, 30}});
     ASSERT_TRUE(plain.MoveVertex(1, 5, 5));
     EXPECT_EQ(LinePoints(plain), "(0,0)(55,5)(50,30)");
     EXPECT_FALSE(plain.MoveVertex(3, 1, 1));
+}
+
+// A line is stored after its base with each arrow by class record (or the null reference) and
+// reads back with the same points and arrow classes.
+TEST(LinesLine, StoredWithItsArrowObjectsAndReadBack)
+{
+    struct Case {
+        int nStart, nEnd;
+    } cases[] = {{7, 0}, {0, 3}, {12, 39}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nStart) + "/" + std::to_string(c.nEnd));
+        CFOLineShape line;
+        LineMake(line, {{0, 0}, {10, 20}, {30, 5}});
+        line.SetStartArrowType(c.nStart);
+        line.SetEndArrowType(c.nEnd);
+        line.UpdateCursor();
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            PropertyPoolScope scope(FALSE);
+            line.PreparePropertyRefs();
+            FOGetPropertyPool().Serialize(ar);
+            line.Serialize(ar);
+            ar.Close();
+        }
+        const std::vector<BYTE> bytes = file.GetBytes();
+        CMemFile in(bytes.data(), static_cast<UINT>(bytes.size()));
+        CArchive ar(&in, CArchive::load);
+        PropertyPoolScope scope(TRUE);
+        FOGetPropertyPool().Serialize(ar);
+        CFOLineShape back;
+        back.Serialize(ar);
+        EXPECT_EQ(LinePoints(back), "(0,0)(10,20)(30,5)");
+        auto className = [](const CFOBaseEndObject* p) {
+            return std::string(p ? p->GetRuntimeClass()->m_lpszClassName : "none");
+        };
+        EXPECT_EQ(className(back.GetStartArrow()), className(line.GetStartArrow()));
+        EXPECT_EQ(className(back.GetEndArrow()), className(line.GetEndArrow()));
+        EXPECT_EQ(back.GetStartArrow() != nullptr, c.nStart != 0);
+        EXPECT_EQ(back.GetEndArrow() != nullptr, c.nEnd != 0);
+    }
 }
 
 TEST(LinesLine, TheStrokeStopsShortOfTheEndArrow)

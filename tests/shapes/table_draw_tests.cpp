@@ -153,6 +153,15 @@ TEST(TableDraw, APrinterWithoutBorderLinesGetsTheCellsOnly)
         for (const CString& s : dc.GetCalls())
             nTexts += s.Find(u"0,1") >= 0 ? 1 : 0;
         EXPECT_GE(nTexts, 1u) << "cell text drawn";
+        // What the cells draw with the DC's pen draws nothing either.
+        table->SetNullPen(FALSE);
+        CRecordingDC prepared(300, 200);
+        prepared.m_bPrinting = TRUE;
+        table->PrepareDrawDC(&prepared);
+        LOGPEN lp{};
+        prepared.GetCurrentPen()->GetLogPen(&lp);
+        EXPECT_EQ(lp.lopnStyle == static_cast<UINT>(PS_NULL), !bPrintBorders);
+        table->RestoreDrawDCAlias(&prepared);
     }
     // On screen the property does not matter.
     TablePtr table = MakeTable(2, 2);
@@ -352,6 +361,31 @@ TEST(TableEditor, RefusedWhenDisabledHiddenOrTheCellIsLocked)
         EXPECT_EQ(table->GetInplaceEditor(), nullptr);
         table->EndTextEdit();
     }
+}
+
+// The editor's box is measured in the current cell's font, not the table's own; the DC's
+// window extent is put back afterwards.
+TEST(TableEditor, TextIsMeasuredInTheCurrentCellsFont)
+{
+    auto measure = [](float fCellPoints, float fTablePoints) {
+        TablePtr table = MakeTable(2, 2);
+        table->SetPropFontPointSize(fTablePoints, nullptr);
+        table->GetCell(0, 1)->SetFontPointSize(&fCellPoints, nullptr);
+        table->SetActiveCell(0, 1);
+        CImageDC dc(300, 200);
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetWindowExt(100, 100);
+        dc.SetViewportExt(200, 100);
+        CSize size;
+        int nFirstLine = 0;
+        table->MeasureText(size, &dc, u"Hello\r\nworld", CRect(0, 0, 1000, 1000), nFirstLine);
+        EXPECT_EQ(dc.GetWindowExt(), CSize(100, 100));
+        return size;
+    };
+    const CSize small = measure(8, 9), large = measure(24, 9);
+    EXPECT_GT(large.cx, small.cx);
+    EXPECT_GT(large.cy, small.cy);
+    EXPECT_EQ(measure(8, 30), small);
 }
 
 TEST(TableDraw, HtmlOfATableIsItsCellsBlocksInWalkOrder)

@@ -1051,6 +1051,10 @@ TEST_F(CalcScript, ScriptsGiveTheirResultsWithEitherSeparator)
         {"5+3e2=", u"7.", 0},    {"2+3*4=", u"20.", 0},     {"123\x7f", u"12.", 0}, {"12+1\r", u"13.", 0},
         // Refused keys leave the entry as shown.
         {"5-9=s", u"-4.", 0},    {".x", u"0.", 0},
+        // A percentage of a divisor; capital letters press their keys.
+        {"200/10%", u"20.", 0},  {"16T", u"4.", 0},         {"8X", u"0.125", 0},  {"2+3=C", u"0.", 0},
+        // Results are cut to the display's digits, the sign counted; too many whole digits fail.
+        {"10/3=", u"3.33333333333333", 0}, {"0-1/3=", u"-0.33333333333333", 0}, {"9999999999999+1=", u"Calc error", 0},
     };
     for (const char16_t chSep : {u'.', u','}) {
         QLocale::setDefault(chSep == u'.' ? QLocale(QLocale::English) : QLocale(QLocale::German));
@@ -1286,6 +1290,38 @@ TEST_F(CalcScript, PopupSendsItsResultWithAPointAndClosesAndOpensAboveNearTheBot
         pPopup->DestroyWindow();
     }
     owner.DestroyWindow();
+}
+
+// A value given before the window exists is kept by the creation and shown with the locale's
+// separator; an operator key then uses it.
+TEST_F(CalcScript, AValueOpenedBeforeCreationShowsWithTheLocalesSeparator)
+{
+    struct Case {
+        double dValue;
+        const char16_t* shown;  // with "." as the separator
+        const char* keys;
+        const char16_t* result;
+    };
+    const Case cases[] = {{3.5, u"3.5", "*2=", u"7."}, {20, u"20.", "+0.5=", u"20.5"}, {-0.25, u"-0.25", "x", u"-4."}};
+    for (const char16_t chSep : {u'.', u','}) {
+        QLocale::setDefault(chSep == u'.' ? QLocale(QLocale::English) : QLocale(QLocale::German));
+        for (const Case& c : cases) {
+            CFOPCalculatorCtrl calc;
+            calc.Open(c.dValue);
+            Make(calc);
+            CString strShown(c.shown), strResult(c.result);
+            std::string strKeys = c.keys;
+            if (chSep == u',') {
+                strShown.Replace(u".", u",");
+                strResult.Replace(u".", u",");
+                std::replace(strKeys.begin(), strKeys.end(), '.', ',');
+            }
+            EXPECT_EQ(calc.GetDisplayText(), strShown) << c.dValue << " with '" << char(chSep) << "'";
+            Type(calc, strKeys.c_str());
+            EXPECT_EQ(calc.GetDisplayText(), strResult) << c.dValue << " with '" << char(chSep) << "'";
+            calc.DestroyWindow();
+        }
+    }
 }
 
 // ---- The number editors

@@ -257,6 +257,9 @@ void CFOPCalculatorCtrl::ComputeCapacity()
 
 void CFOPCalculatorCtrl::Open(double dValue)
 {
+    // Formatted now and kept by the creation: with the separator the window will show.
+    if (m_strSeparator.IsEmpty())
+        m_strSeparator = GetDecimalSeparator();
     Reset();
     m_dAccumulator = dValue;
     if (!GetSafeHwnd())
