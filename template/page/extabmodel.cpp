@@ -5,6 +5,7 @@
 #include "archive.h"
 #include "dc.h"
 #include "file.h"
+#include "express/pxscriptfunctions.h"
 #include "format/pxvalueformat.h"
 #include "gdiobj.h"
 #include "gdiplus.h"
@@ -19,6 +20,7 @@
 #include "shape/fodrawshape.h"
 #include "user/presetdata.h"
 #include "user/userinformation.h"
+#include "vdp/pxpdfshapes.h"
 
 #include <QImage>
 
@@ -234,8 +236,26 @@ void CExtTabModel::Serialize(CArchive& ar)
         PruneFieldFormats();
     CFOTabPageModel::Serialize(ar);
     m_pageProperty.Serialize(ar);
-    if (!ar.IsStoring())
+    if (!ar.IsStoring()) {
         AfterLoad();
+        FindBackgroundFile(FOArchiveFilePath(ar));
+    }
+}
+
+void CExtTabModel::FindBackgroundFile(const CString& strTemplatePath)
+{
+    if (m_pageProperty.m_bBackgroundPicture != 1)
+        return;
+    // A template moved with its pictures finds the file beside it; the stored path stays.
+    const CString strFound = ResolveLinkedFilePath(strTemplatePath, GetPictureFolderNames(),
+                                                   m_pageProperty.m_strBackgroundFile, GetGraphicsFolder());
+    if (strFound.IsEmpty() || !FOIsRegularFile(strFound))
+        return;
+    InstallBackgroundBand();
+    if (auto* pBand = dynamic_cast<CZelBackShape*>(GetMasterShape())) {
+        pBand->SetImageFile(strFound);
+        m_strAppliedBackground = m_pageProperty.m_strBackgroundFile;
+    }
 }
 
 void CExtTabModel::AfterLoad()

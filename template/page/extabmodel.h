@@ -294,6 +294,9 @@ protected:
     void GetSearchLists(std::vector<FOPContainer*>& arLists, BOOL bPage, BOOL bBackground);
     void PruneFieldFormats();
     void AfterLoad();
+    // Gives the background band the picture file found from the stored one: beside the
+    // template, in its picture folders or in the shared graphics folder.
+    void FindBackgroundFile(const CString& strTemplatePath);
     void DeleteMarkPens();
     void ApplyTypeDefaults(CFODrawShape* pShape);
 
