@@ -964,6 +964,9 @@ void CExtTabModel::DrawLayoutMarks(CDC* pDC)
 {
     if (!pDC || GetPageLayoutMode() == 1)
         return;
+    // Not while the background or a band is being edited.
+    if (IsEditingBand())
+        return;
     const BOOL bPrinting = pDC->IsPrinting();
     // On paper nothing is drawn; print preview draws.
     if (bPrinting && pDC->GetAttribDC() == pDC)
@@ -1184,8 +1187,9 @@ void CExtTabModel::CollectFormShapes(CFODrawShape* pComposite, CFOCompList* pLis
 void CExtTabModel::SortShapesByTop()
 {
     m_sortedShapes.RemoveAll();
+    // The page's own list in z-order: a composite moves as one.
     CFOCompList shapes(16);
-    CollectShapes(&shapes);
+    CFODataModel::CollectShapes(&shapes);
     for (CFOCompList::POSITION pos = shapes.GetHeadPosition(); pos;) {
         CFODrawShape* pShape = shapes.GetNext(pos);
         const int nTop = pShape->GetBoundRect().top;
