@@ -208,7 +208,7 @@ public:
     void DrawMasterBand(CDC* pDC, const CRect& rect) override;
     // On screen in page layout mode: the header band moved to the top of the printed sheet and
     // the footer band to its bottom, each drawn and moved back.
-    virtual void DrawAfterShapes(CDC* pDC, const CRect& rect);
+    void DrawAfterShapes(CDC* pDC, const CRect& rect) override;
 
     CPXModelPageProperty& GetPageProperty() { return m_pageProperty; }
     const CPXModelPageProperty& GetPageProperty() const { return m_pageProperty; }
