@@ -157,6 +157,7 @@ int CFOViewCore::DrawArea(CDC* pDC, const CRect& rcLogical)
     m_pModel->SetCollectRect(rc);
     DrawSelectedShapeUnderlay(pDC, rc);
     m_pModel->DrawShapes(pDC, rc);
+    m_pModel->DrawAfterShapes(pDC, rc);
     if ((m_nTabOrderEditing || m_bShowTabOrder) && m_pModel->IsDesignMode())
         m_pModel->DrawTabOrderMarks(pDC, rc);
     if (m_bHandlesShown && m_pModel->IsDesignMode())

@@ -169,6 +169,9 @@ public:
     // The shapes of the visible list that meet the rectangle, back to front; a printing DC
     // skips the print-protected ones.
     virtual void DrawShapes(CDC* pDC, const CRect& rcUpdate);
+    // The screen's pass after the shapes. The kit's bands draw before the shapes
+    // (DrawMasterBand): nothing here.
+    virtual void DrawAfterShapes(CDC* pDC, const CRect& rcUpdate);
     // While a rebuild is requested: every shape's in-view flag from the update rectangle.
     virtual void MarkShapesInUpdateRect();
     // While a rebuild is requested: the in-view flags of the background band's and the page's

@@ -86,6 +86,8 @@ void CFODataModel::DrawShapes(CDC* pDC, const CRect& rcUpdate)
     }
 }
 
+void CFODataModel::DrawAfterShapes(CDC*, const CRect&) {}
+
 void CFODataModel::MarkShapesInUpdateRect()
 {
     if (m_shapes.IsEmpty() || !m_bRebuildRequest)

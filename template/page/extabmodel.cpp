@@ -5,6 +5,7 @@
 #include "archive.h"
 #include "dc.h"
 #include "file.h"
+#include "express/pxscriptfunctions.h"
 #include "format/pxvalueformat.h"
 #include "gdiobj.h"
 #include "gdiplus.h"
@@ -19,6 +20,7 @@
 #include "shape/fodrawshape.h"
 #include "user/presetdata.h"
 #include "user/userinformation.h"
+#include "vdp/pxpdfshapes.h"
 
 #include <QImage>
 
@@ -234,8 +236,26 @@ void CExtTabModel::Serialize(CArchive& ar)
         PruneFieldFormats();
     CFOTabPageModel::Serialize(ar);
     m_pageProperty.Serialize(ar);
-    if (!ar.IsStoring())
+    if (!ar.IsStoring()) {
         AfterLoad();
+        FindBackgroundFile(FOArchiveFilePath(ar));
+    }
+}
+
+void CExtTabModel::FindBackgroundFile(const CString& strTemplatePath)
+{
+    if (m_pageProperty.m_bBackgroundPicture != 1)
+        return;
+    // A template moved with its pictures finds the file beside it; the stored path stays.
+    const CString strFound = ResolveLinkedFilePath(strTemplatePath, GetPictureFolderNames(),
+                                                   m_pageProperty.m_strBackgroundFile, GetGraphicsFolder());
+    if (strFound.IsEmpty() || !FOIsRegularFile(strFound))
+        return;
+    InstallBackgroundBand();
+    if (auto* pBand = dynamic_cast<CZelBackShape*>(GetMasterShape())) {
+        pBand->SetImageFile(strFound);
+        m_strAppliedBackground = m_pageProperty.m_strBackgroundFile;
+    }
 }
 
 void CExtTabModel::AfterLoad()
@@ -944,6 +964,9 @@ void CExtTabModel::DrawLayoutMarks(CDC* pDC)
 {
     if (!pDC || GetPageLayoutMode() == 1)
         return;
+    // Not while the background or a band is being edited.
+    if (IsEditingBand())
+        return;
     const BOOL bPrinting = pDC->IsPrinting();
     // On paper nothing is drawn; print preview draws.
     if (bPrinting && pDC->GetAttribDC() == pDC)
@@ -1164,8 +1187,9 @@ void CExtTabModel::CollectFormShapes(CFODrawShape* pComposite, CFOCompList* pLis
 void CExtTabModel::SortShapesByTop()
 {
     m_sortedShapes.RemoveAll();
+    // The page's own list in z-order: a composite moves as one.
     CFOCompList shapes(16);
-    CollectShapes(&shapes);
+    CFODataModel::CollectShapes(&shapes);
     for (CFOCompList::POSITION pos = shapes.GetHeadPosition(); pos;) {
         CFODrawShape* pShape = shapes.GetNext(pos);
         const int nTop = pShape->GetBoundRect().top;

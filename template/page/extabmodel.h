@@ -208,7 +208,7 @@ public:
     void DrawMasterBand(CDC* pDC, const CRect& rect) override;
     // On screen in page layout mode: the header band moved to the top of the printed sheet and
     // the footer band to its bottom, each drawn and moved back.
-    virtual void DrawAfterShapes(CDC* pDC, const CRect& rect);
+    void DrawAfterShapes(CDC* pDC, const CRect& rect) override;
 
     CPXModelPageProperty& GetPageProperty() { return m_pageProperty; }
     const CPXModelPageProperty& GetPageProperty() const { return m_pageProperty; }
@@ -294,6 +294,9 @@ protected:
     void GetSearchLists(std::vector<FOPContainer*>& arLists, BOOL bPage, BOOL bBackground);
     void PruneFieldFormats();
     void AfterLoad();
+    // Gives the background band the picture file found from the stored one: beside the
+    // template, in its picture folders or in the shared graphics folder.
+    void FindBackgroundFile(const CString& strTemplatePath);
     void DeleteMarkPens();
     void ApplyTypeDefaults(CFODrawShape* pShape);
 

@@ -49,6 +49,7 @@ void CExtTabModel::DrawMasterBand(CDC* pDC, const CRect& rect)
 
 void CExtTabModel::DrawAfterShapes(CDC* pDC, const CRect& rect)
 {
+    CFOTabPageModel::DrawAfterShapes(pDC, rect);
     if (!pDC || pDC->IsPrinting() || GetPageLayoutMode() == 0)
         return;
     const CRect rcPrint = GetObserverPrintPageRect();

@@ -2,10 +2,16 @@
 #include "canvas_view_support.h"
 
 #include "gdiobj.h"
+#include "page/extabmodel.h"
+#include "page/fobandshape.h"
+#include "property/fopropids.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -173,3 +179,66 @@ TEST(CanvasBufferless, WindowWithoutClientAreaPaintsDirectly)
 }
 
 }  // namespace
+
+namespace {
+
+// Black pixels of the buffer's rows.
+int InkInRows(const QImage& image, int y0, int y1)
+{
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, image.height()); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += (image.pixel(x, y) & 0xFFFFFF) == 0 ? 1 : 0;
+    return n;
+}
+
+// A black box made in the band's editing, as the designer makes it.
+void AddBlackBox(CExtTabModel& page, BOOL bHeader, const CRect& rc)
+{
+    const int nNotify = 1;
+    bHeader ? page.BeginEditHeader() : page.BeginEditFooter();
+    CFODrawShape* p = page.AddNewShape(2, rc);
+    ASSERT_NE(p, nullptr);
+    p->SetCaption(CString());
+    p->SetBrushType(1);
+    p->SetBkColor(RGB(0, 0, 0));
+    p->SetPropBool(P_ID_NULL_PEN, TRUE);
+    bHeader ? page.EndEditHeader(&nNotify) : page.EndEditFooter(&nNotify);
+}
+
+}  // namespace
+
+// In page layout mode the canvas shows the template page's header and footer bands that the
+// page switches on, as paper prints them.
+TEST(CanvasBands, HeaderAndFooterBandsShowInPageLayout)
+{
+    const struct {
+        int bHeader;
+        int bFooter;
+        bool bHeaderInk;
+        bool bFooterInk;
+    } cases[] = {{1, 1, true, true}, {0, 1, false, true}, {1, 0, true, false}, {0, 0, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bHeader) + std::to_string(c.bFooter));
+        CExtTabModel page;
+        page.SetCanvasSize(CRect(0, 0, 400, 300));
+        page.SetPageLayoutMode(1);
+        page.SetPagesAcrossAndUpdate(1, 1);
+        AddBlackBox(page, TRUE, CRect(50, 10, 150, 30));
+        AddBlackBox(page, FALSE, CRect(50, 10, 150, 30));
+        page.GetPageProperty().m_bHeaderBand = c.bHeader;
+        page.GetPageProperty().m_bFooterBand = c.bFooter;
+        BareCore core;
+        core.client = CRect(0, 0, 900, 1300);
+        LayOut(core, &page, 900, 1300);
+        page.SetUpdateRect(CRect(-1000, -1000, 3000, 3000));
+        core.InvalidateLogRect(CRect(-500, -500, 1500, 1800), FALSE, FALSE);
+        const QImage image = BufferImage(core, CRect(0, 0, 900, 1300));
+        ASSERT_FALSE(image.isNull());
+        CRect rcPage = page.GetExtentRect();
+        core.LPtoDPRect(&rcPage);
+        // The header above the page, the footer below it.
+        EXPECT_EQ(InkInRows(image, 0, rcPage.top - 2) > 0, c.bHeaderInk);
+        EXPECT_EQ(InkInRows(image, rcPage.bottom + 2, image.height()) > 0, c.bFooterInk);
+    }
+}

@@ -307,6 +307,7 @@ TEST_F(ShapeTransform, BakeMatrixMakesTheCurrentPointsTheBase)
     EXPECT_EQ(TransformCurrent(*p), "(10,0)(110,0)(110,50)(10,50)");
     EXPECT_TRUE(*p->GetMatrix() == CFOMatrix());
     const DWORD dwKey = p->GetShapeKey();
+    EXPECT_NE(dwKey, 0u) << "a shape without a key gets one";
     p->BakeMatrix();
     EXPECT_EQ(p->GetShapeKey(), dwKey);
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -35,11 +37,12 @@ public:
 class ExtTabDrawTest : public DataRootTest {
 protected:
     // A red picture file of the size below the test's root.
-    CString RedPicture(int cx, int cy)
+    CString RedPicture(int cx, int cy, const std::string& relative = "back.png")
     {
         QImage image(cx, cy, QImage::Format_RGB32);
         image.fill(QColor(255, 0, 0));
-        const std::string path = m_root + "/back.png";
+        const std::string path = m_root + "/" + relative;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG"));
         return U(path.c_str());
     }
@@ -112,6 +115,48 @@ TEST_F(ExtTabDrawTest, DrawingTheBandLoadsAPictureSetWithoutIt)
     page.DrawMasterBand(&screen, CRect(0, 0, 200, 100));
     EXPECT_TRUE(pBand->IsPictureValid());
     EXPECT_EQ(screen.GetPixel(100, 50), RGB(255, 0, 0));
+}
+
+TEST_F(ExtTabDrawTest, ReadPageFindsItsBackgroundPictureBesideTheTemplate)
+{
+    // Stored on another machine; the file now lies in a picture folder beside the template.
+    const CString strStored = U("/no/such/machine/art/back.png");
+    const struct {
+        const char* picture;  // below the template's folder; null: none
+        int bSwitch;
+        bool bFound;
+    } cases[] = {
+        {"Images/back.png", 1, true},
+        {"\xe5\x9b\xbe\xe7\x89\x87/back.png", 1, true},
+        {"back.png", 1, true},
+        {"Images/back.png", 0, false},
+        {nullptr, 1, false},
+    };
+    int nCase = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture ? c.picture : "none");
+        const std::string folder = "t" + std::to_string(nCase++);
+        std::filesystem::create_directories(m_root + "/" + folder);
+        if (c.picture)
+            RedPicture(20, 10, folder + "/" + c.picture);
+        CExtTabModel page;
+        page.GetPageProperty().m_bBackgroundPicture = c.bSwitch;
+        page.GetPageProperty().m_strBackgroundFile = strStored;
+        const CString strPage = U((m_root + "/" + folder + "/page.kbp").c_str());
+        ASSERT_TRUE(page.SaveToFile(strPage));
+
+        CExtTabModel read;
+        ASSERT_TRUE(read.LoadFromFile(strPage));
+        read.SetCanvasSize(CRect(0, 0, 200, 100));
+        read.GetFormProperties()->m_bWithGrid = FALSE;
+        auto* pBand = static_cast<CZelBackShape*>(read.GetMasterShape());
+        EXPECT_EQ(pBand->IsPictureValid() != 0, c.bFound);
+        // The template still names the stored file.
+        EXPECT_EQ(read.GetPageProperty().m_strBackgroundFile, strStored);
+        CImageDC screen(200, 100);
+        read.DrawMasterBand(&screen, CRect(0, 0, 200, 100));
+        EXPECT_EQ(screen.GetPixel(100, 50) == RGB(255, 0, 0), c.bFound);
+    }
 }
 
 TEST_F(ExtTabDrawTest, HeaderAndFooterDrawAtTheSheetEdgesOnScreenInPageLayout)

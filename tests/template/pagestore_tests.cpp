@@ -18,9 +18,11 @@
 #include "user/userinformation.h"
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -326,10 +328,28 @@ TEST_F(PageStoreTest, DiamondLayoutMarkDrawnTwiceOnScreenNeverOnPaper)
         nPolylines += call == u"Polyline(5)" ? 1 : 0;
     EXPECT_EQ(nPolylines, 2);
 
-    page.SetPageLayoutMode(1);
-    dc.ClearCalls();
-    page.DrawLayoutMarks(&dc);
-    EXPECT_TRUE(dc.GetCalls().empty());
+    // Nothing in page layout mode, nor while the background or a band is being edited.
+    const struct {
+        const char* name;
+        std::function<void(CExtTabModel&)> begin;
+        std::function<void(CExtTabModel&)> end;
+    } hidden[] = {
+        {"page layout", [](CExtTabModel& p) { p.SetPageLayoutMode(1); }, [](CExtTabModel& p) { p.SetPageLayoutMode(0); }},
+        {"background", [](CExtTabModel& p) { p.BeginEditMaster(); }, [](CExtTabModel& p) { p.EndEditMaster(nullptr); }},
+        {"header", [](CExtTabModel& p) { p.BeginEditBand(p.GetHeaderShape()); },
+         [](CExtTabModel& p) { p.EndEditBand(p.GetHeaderShape()); }},
+    };
+    for (const auto& c : hidden) {
+        SCOPED_TRACE(c.name);
+        c.begin(page);
+        dc.ClearCalls();
+        page.DrawLayoutMarks(&dc);
+        EXPECT_TRUE(dc.GetCalls().empty());
+        c.end(page);
+        dc.ClearCalls();
+        page.DrawLayoutMarks(&dc);
+        EXPECT_FALSE(dc.GetCalls().empty());
+    }
 }
 
 TEST_F(PageStoreTest, ShapesSortedByTop)
@@ -339,15 +359,22 @@ TEST_F(PageStoreTest, ShapesSortedByTop)
     CFODrawShape* pHigh = Place(page, NewShape<CFODrawShape>(2, CRect(0, 100, 10, 110)));
     CFODrawShape* pMiddle = Place(page, NewShape<CFODrawShape>(2, CRect(0, 200, 10, 210)));
     CFODrawShape* pMiddle2 = Place(page, NewShape<CFODrawShape>(2, CRect(50, 200, 60, 210)));
+    // A group stays whole: its shapes move with it when shapes above grow.
+    auto* pGroup = new CFOCompositeShape;
+    pGroup->AddRef();
+    for (const CRect& rc : {CRect(0, 150, 10, 160), CRect(0, 400, 10, 410)}) {
+        CFODrawShape* pChild = NewShape<CFODrawShape>(2, rc);
+        pGroup->AddChild(pChild);
+        pChild->Release();
+    }
+    Place(page, pGroup);
     page.SortShapesByTop();
     CFOCompList& sorted = page.GetSortedShapes();
-    ASSERT_EQ(sorted.GetCount(), 4);
-    CFOCompList::POSITION pos = sorted.GetHeadPosition();
-    EXPECT_EQ(sorted.GetNext(pos), pHigh);
-    CFODrawShape* pA = sorted.GetNext(pos);
-    CFODrawShape* pB = sorted.GetNext(pos);
-    EXPECT_TRUE((pA == pMiddle && pB == pMiddle2) || (pA == pMiddle2 && pB == pMiddle));
-    EXPECT_EQ(sorted.GetNext(pos), pLow);
+    std::vector<CFODrawShape*> got;
+    for (CFOCompList::POSITION pos = sorted.GetHeadPosition(); pos;)
+        got.push_back(sorted.GetNext(pos));
+    // Among equal tops the later shape comes first.
+    EXPECT_EQ(got, (std::vector<CFODrawShape*>{pHigh, pGroup, pMiddle2, pMiddle, pLow}));
 }
 
 TEST_F(PageStoreTest, CollectorsWalkTheirListsBackwardsAndCompositesForwards)
