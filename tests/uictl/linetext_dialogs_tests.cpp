@@ -14,6 +14,7 @@
 #include "dialogs/fowordartdlg.h"
 #include "lines/folineshape.h"
 #include "page/fodatamodel.h"
+#include "property/foregistry.h"
 #include "property/fopropids.h"
 #include "support/foglobals.h"
 #include "uiscript.h"
@@ -32,6 +33,7 @@
 #include <QAction>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QWindow>
@@ -287,6 +289,164 @@ TEST_F(LineDlg, TheSampleDrawsABandOfTheLineWidth)
         dlg.m_nStartArrow = dlg.m_nEndArrow = 0;
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     }
+}
+
+// The sample opens with every value of the dialog and, once painted, lies across the middle of
+// its window 20 pixels in from either side.
+TEST_F(LineDlg, TheSampleOpensWithTheDialogsValuesAcrossItsMiddle)
+{
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOLinePropDlg&>(d);
+        CFOLineBody& s = dlg.GetSample().GetShape();
+        const struct {
+            const char* pszName;
+            int nShown;
+            int nWanted;
+        } rows[] = {
+            {"line width", s.GetLineWidth(), 3},
+            {"line colour", static_cast<int>(s.GetLineColor()), static_cast<int>(RGB(10, 20, 30))},
+            {"pen style", s.GetPenStyle(), 2},
+            {"start arrow", s.GetPropStartArrow(), 3},
+            {"end arrow", s.GetPropEndArrow(), 4},
+            {"start arrow width", s.GetPropStartArrowWidth(), 7},
+            {"start arrow length", s.GetPropStartArrowLength(), 11},
+            {"end arrow width", s.GetPropEndArrowWidth(), 9},
+            {"end arrow length", s.GetPropEndArrowLength(), 13},
+        };
+        for (const auto& r : rows)
+            EXPECT_EQ(r.nShown, r.nWanted) << r.pszName;
+        EXPECT_EQ(dlg.GetSample().GetChangeCount(), 0) << "edits filled at start reach nothing";
+
+        dlg.GetSample().GetWidget()->grab();
+        CRect rc;
+        dlg.GetSample().GetClientRect(&rc);
+        ASSERT_GT(rc.Width(), 100);
+        FOPPointList pts;
+        s.GetPoints(pts);
+        ASSERT_EQ(pts.GetSize(), 2);
+        const int y = (rc.top + rc.bottom) / 2;
+        EXPECT_EQ(pts[0], CPoint(rc.left + 20, y));
+        EXPECT_EQ(pts[1], CPoint(rc.right - 20, y));
+        LtCommand(d, IDCANCEL, BN_CLICKED);
+    });
+    CFOLinePropDlg dlg;
+    dlg.m_nLineWidth = 3;
+    dlg.m_crLine = RGB(10, 20, 30);
+    dlg.m_nLineStyle = 2;
+    dlg.m_nStartArrow = 3;
+    dlg.m_nEndArrow = 4;
+    dlg.m_nStartArrowWidth = 7;
+    dlg.m_nStartArrowLength = 11;
+    dlg.m_nEndArrowWidth = 9;
+    dlg.m_nEndArrowLength = 13;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+// Each picker reaches its own field and the sample; a width other than 0 also clears the
+// sample's null pen, a width of 0 leaves it.
+TEST_F(LineDlg, EachPickerReachesItsFieldAndTheSample)
+{
+    using D = CFOLinePropDlg;
+    const struct {
+        const char* pszName;
+        void (*pick)(D&, int);
+        int D::*pField;
+        int (CFODrawShape::*shown)();
+        int nValue;
+        BOOL bNullPenAfter;
+    } rows[] = {
+        {"style", [](D& d, int n) { d.GetStyleButton().SetValue(n); }, &D::m_nLineStyle, &CFODrawShape::GetPenStyle, 1, TRUE},
+        {"start arrow", [](D& d, int n) { d.GetStartArrowButton().SetValue(n); }, &D::m_nStartArrow,
+         &CFODrawShape::GetPropStartArrow, 5, TRUE},
+        {"end arrow", [](D& d, int n) { d.GetEndArrowButton().SetValue(n); }, &D::m_nEndArrow,
+         &CFODrawShape::GetPropEndArrow, 6, TRUE},
+        {"width 0", [](D& d, int n) { d.GetWidthButton().SetValue(n); }, &D::m_nLineWidth, &CFODrawShape::GetLineWidth, 0,
+         TRUE},
+        {"width 5", [](D& d, int n) { d.GetWidthButton().SetValue(n); }, &D::m_nLineWidth, &CFODrawShape::GetLineWidth, 5,
+         FALSE},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.pszName);
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<D&>(d);
+            CFOLineBody& s = dlg.GetSample().GetShape();
+            s.SetNullPen(TRUE);
+            r.pick(dlg, r.nValue);
+            EXPECT_EQ(dlg.*r.pField, r.nValue);
+            EXPECT_EQ((s.*r.shown)(), r.nValue);
+            EXPECT_EQ(s.GetPropNullPen(), r.bNullPenAfter);
+            LtCommand(d, IDOK, BN_CLICKED);
+        });
+        D dlg;
+        dlg.m_nLineWidth = dlg.m_nInitLineWidth = 2;
+        dlg.m_nLineStyle = dlg.m_nInitLineStyle = 2;
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_TRUE(dlg.m_bModified);
+        EXPECT_EQ(dlg.*r.pField, r.nValue);
+    }
+}
+
+// The arrow keys of each size edit step through 0 to 100; 0 is refused by OK.
+TEST_F(LineDlg, TheSizeSpinsStepFromZeroToAHundredAndOkRefusesZero)
+{
+    using D = CFOLinePropDlg;
+    const struct {
+        UINT nID;
+        int D::*pField;
+    } rows[] = {{D::kStartLengthID, &D::m_nStartArrowLength},
+                {D::kStartWidthID, &D::m_nStartArrowWidth},
+                {D::kEndLengthID, &D::m_nEndArrowLength},
+                {D::kEndWidthID, &D::m_nEndArrowWidth}};
+    const auto press = [](CWnd* pEdit, Qt::Key key) {
+        QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(pEdit->GetWidget(), &ev);
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.nID);
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<D&>(d);
+            LtActivate(d);
+            CWnd* pEdit = d.GetDlgItem(static_cast<int>(r.nID));
+            d.SetDlgItemText(static_cast<int>(r.nID), u"100");
+            press(pEdit, Qt::Key_Up);
+            EXPECT_EQ(dlg.*r.pField, 100);
+            d.SetDlgItemText(static_cast<int>(r.nID), u"1");
+            press(pEdit, Qt::Key_Down);
+            EXPECT_EQ(dlg.*r.pField, 0);
+            press(pEdit, Qt::Key_Down);
+            EXPECT_EQ(d.GetDlgItemText(static_cast<int>(r.nID)), CString(u"0"));
+            script.AnswerMessageBox(IDOK);
+            LtCommand(d, IDOK, BN_CLICKED);
+            EXPECT_TRUE(dlg.IsModal());
+            press(pEdit, Qt::Key_Up);
+            EXPECT_EQ(dlg.*r.pField, 1);
+            LtCommand(d, IDOK, BN_CLICKED);
+        });
+        D dlg;
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.*r.pField, 1);
+        EXPECT_EQ(script.m_messages.size(), 1u);
+        script.m_messages.clear();
+    }
+}
+
+// Closing the dialog releases the property objects that its sample made and no longer holds.
+TEST_F(LineDlg, ClosingReleasesTheSampleObjectsThatNothingHolds)
+{
+    int nOpen = 0;
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOLinePropDlg&>(d);
+        for (COLORREF cr : {RGB(1, 2, 3), RGB(4, 5, 6), RGB(7, 8, 9)})
+            dlg.GetColorButton().SetColor(cr);
+        nOpen = FOGetPropertyRegistry().GetCount();
+        LtCommand(d, IDCANCEL, BN_CLICKED);
+    });
+    CFOLinePropDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    const int nClosed = FOGetPropertyRegistry().GetCount();
+    EXPECT_LT(nClosed, nOpen);
+    FOGetPropertyRegistry().Purge();
+    EXPECT_EQ(FOGetPropertyRegistry().GetCount(), nClosed);
 }
 
 TEST_F(LineDlg, ChangedValuesOnTwoShapesAreOneUndoableStep)
