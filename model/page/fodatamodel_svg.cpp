@@ -16,10 +16,12 @@
 #include <QString>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <system_error>
 #include <sys/stat.h>
@@ -185,8 +187,12 @@ BOOL CFODataModel::RenderToBitmap(CBitmap* pBitmap, int nWidth, int nHeight, COL
     surface.SetWindowOrg(0, 0);
     surface.SetViewportOrg(0, 0);
     surface.SetViewportExt(nWidth, nHeight);
-    surface.SetWindowExt(size.cx + 10, size.cy + 10);
-    const CRect rcAll(0, 0, size.cx + 10, size.cy + 10);
+    // A canvas at the end of the coordinates keeps its band inside them.
+    const auto band = [](LONG n) {
+        return static_cast<int>(std::min<long long>(n + 10LL, std::numeric_limits<int>::max()));
+    };
+    surface.SetWindowExt(band(size.cx), band(size.cy));
+    const CRect rcAll(0, 0, band(size.cx), band(size.cy));
     surface.FillSolidRect(&rcAll, crBack);
 
     // Drawn as on paper: no grid, margin, display marks or ports, the kit's printing flag on.

@@ -795,4 +795,19 @@ TEST_F(PageSvg, BitmapDrawsAsOnPaperStretchedAndRestoresThePage)
     EXPECT_FALSE(page.RenderToBitmap(&none, 10, 10, RGB(0, 0, 0)));
 }
 
+// A page read with a canvas at the end of the coordinates still gets its thumbnail: the band
+// around it stops at the largest coordinate.
+TEST_F(PageSvg, BitmapOfACanvasAtTheEndOfTheCoordinates)
+{
+    const double w = 1e12, h = 2147483640.0;
+    m_page.SetPageExtents(&w, &h);
+    Add(CRect(0, 0, 1000, 1000));
+    CBitmap bitmap;
+    ASSERT_TRUE(m_page.RenderToBitmap(&bitmap, 20, 10, RGB(0, 0, 255)));
+    BITMAP bm{};
+    bitmap.GetBitmap(&bm);
+    EXPECT_EQ(bm.bmWidth, 20);
+    EXPECT_EQ(CRect(m_page.GetCollectRect()), CRect(0, 0, 2147483647, 2147483647));
+}
+
 }  // namespace
