@@ -76,8 +76,9 @@ bool SvgPrivateFolder(const std::string& path, QString& strReason)
     return true;
 }
 
-// $XDG_CACHE_HOME (or ~/.cache) / "Corvane Software" / "SvgPreview"; empty without a home.
-std::string SvgPreviewFolder(QString& strReason)
+// $XDG_CACHE_HOME (or ~/.cache) / "Corvane Software" / "SvgPreview", made private; FALSE with
+// the reason when it cannot be (the folder's name is empty without a home).
+bool SvgPreviewFolder(std::string& folder, QString& strReason)
 {
     std::string base;
     if (const char* p = std::getenv("XDG_CACHE_HOME"); p && p[0] == '/')
@@ -86,15 +87,13 @@ std::string SvgPreviewFolder(QString& strReason)
         base = std::string(h) + "/.cache";
     if (base.empty()) {
         strReason = QStringLiteral("the user has no cache folder");
-        return std::string();
+        return false;
     }
     std::error_code ec;
     std::filesystem::create_directories(base, ec);
     const std::string maker = base + "/Corvane Software";
-    const std::string folder = maker + "/SvgPreview";
-    if (!SvgPrivateFolder(maker, strReason) || !SvgPrivateFolder(folder, strReason))
-        return std::string();
-    return folder;
+    folder = maker + "/SvgPreview";
+    return SvgPrivateFolder(maker, strReason) && SvgPrivateFolder(folder, strReason);
 }
 
 // Characters that may not stand as they are in a double-quoted HTML attribute.
@@ -163,9 +162,11 @@ BOOL CFODataModel::WriteSvgDocument(const CString& strPath, CString* pError)
                              .arg(SvgAttributeText(url))
                              .arg(static_cast<int>(size.cx))
                              .arg(static_cast<int>(size.cy));
-    const std::string folder = SvgPreviewFolder(strReason);
-    const QString preview = QString::fromStdString(folder) + QStringLiteral("/SVG_Preview.html");
-    if (folder.empty() || !SvgSaveBytes(preview, line.toUtf8(), true, strReason)) {
+    std::string folder;
+    const bool bFolder = SvgPreviewFolder(folder, strReason);
+    const QString preview = folder.empty() ? QStringLiteral("SVG_Preview.html")
+                                           : QString::fromStdString(folder) + QStringLiteral("/SVG_Preview.html");
+    if (!bFolder || !SvgSaveBytes(preview, line.toUtf8(), true, strReason)) {
         SvgReport(u"Cannot write the SVG preview " + SvgC(preview) + u": " + SvgC(strReason) + u".", pError);
         return TRUE;
     }

@@ -9,6 +9,7 @@
 #include "property/fopropids.h"
 #include "shape/focompositeshape.h"
 #include "shellopen.h"
+#include "../support/scoped_env.h"
 #include "../support/tempfolder.h"
 
 #include <QImage>
@@ -703,6 +704,37 @@ TEST_F(PageSvg, AFailedWriteIsReportedAndOpensNoPreview)
         EXPECT_EQ(Mode(Preview()), -1);
     }
     ::chmod(readOnly.c_str(), 0700);
+}
+
+// The file is written and kept when its preview cannot be: the report names the preview meant,
+// and nothing is opened.
+TEST_F(PageSvg, APreviewThatCannotBeWrittenIsReportedAndTheFileStays)
+{
+    WriteText(m_dir / "plain", "x");
+    const struct {
+        const char* cache;  // XDG_CACHE_HOME; HOME is relative, so no other cache is found
+        std::string preview;
+    } cases[] = {
+        {"plain", m_dir / "plain/Corvane Software/SvgPreview/SVG_Preview.html"},
+        {nullptr, "SVG_Preview.html"},
+    };
+    const ScopedEnv home("HOME", "relative");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.preview);
+        if (c.cache)
+            ::setenv("XDG_CACHE_HOME", (m_dir / c.cache).c_str(), 1);
+        else
+            ::unsetenv("XDG_CACHE_HOME");
+        g_svgMessages.clear();
+        const std::string path = m_dir / "page.svg";
+        CString strError;
+        EXPECT_TRUE(m_page.WriteSvgDocument(CString::FromUtf8(path), &strError));
+        EXPECT_EQ(ReadText(path), kSvgEmptyPage);
+        ASSERT_EQ(g_svgMessages.size(), 1u);
+        EXPECT_EQ(SvgU8(strError).rfind("Cannot write the SVG preview " + c.preview + ": ", 0), 0u)
+            << SvgU8(strError);
+        EXPECT_TRUE(m_opened.empty());
+    }
 }
 
 // ---- The page bitmap
