@@ -768,8 +768,9 @@ void CFODataModel::SetScaledPageRect(const CRect& rect)
         fScaleX = pForm->m_fPrintXScale;
         fScaleY = pForm->m_fPrintYScale;
     }
-    const int cx = TruncToInt(static_cast<double>(fScaleX) * rect.Width());
-    const int cy = TruncToInt(static_cast<double>(fScaleY) * rect.Height());
+    // A negative scale (kept in a file) still leaves a sheet of one unit.
+    const int cx = std::max(0, TruncToInt(static_cast<double>(fScaleX) * rect.Width()));
+    const int cy = std::max(0, TruncToInt(static_cast<double>(fScaleY) * rect.Height()));
     m_rcPage = CRect(0, 0, cx < std::numeric_limits<int>::max() ? cx + 1 : cx,
                      cy < std::numeric_limits<int>::max() ? cy + 1 : cy);
 }
