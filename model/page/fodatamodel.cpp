@@ -765,8 +765,9 @@ void CFODataModel::SetScaledPageRect(const CRect& rect)
 {
     float fScaleX = 1.0f, fScaleY = 1.0f;
     if (const CFOFormProperties* pForm = GetFormProperties()) {
-        fScaleX = pForm->m_fPrintXScale;
-        fScaleY = pForm->m_fPrintYScale;
+        // A negative scale (kept in a file) counts as 0: a sheet of one unit, not a turned one.
+        fScaleX = std::max(0.0f, pForm->m_fPrintXScale);
+        fScaleY = std::max(0.0f, pForm->m_fPrintYScale);
     }
     const int cx = TruncToInt(static_cast<double>(fScaleX) * rect.Width());
     const int cy = TruncToInt(static_cast<double>(fScaleY) * rect.Height());

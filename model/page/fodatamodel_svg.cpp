@@ -16,10 +16,12 @@
 #include <QString>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <system_error>
 #include <sys/stat.h>
@@ -74,8 +76,9 @@ bool SvgPrivateFolder(const std::string& path, QString& strReason)
     return true;
 }
 
-// $XDG_CACHE_HOME (or ~/.cache) / "Corvane Software" / "SvgPreview"; empty without a home.
-std::string SvgPreviewFolder(QString& strReason)
+// $XDG_CACHE_HOME (or ~/.cache) / "Corvane Software" / "SvgPreview", made private; FALSE with
+// the reason when it cannot be (the folder's name is empty without a home).
+bool SvgPreviewFolder(std::string& folder, QString& strReason)
 {
     std::string base;
     if (const char* p = std::getenv("XDG_CACHE_HOME"); p && p[0] == '/')
@@ -84,15 +87,13 @@ std::string SvgPreviewFolder(QString& strReason)
         base = std::string(h) + "/.cache";
     if (base.empty()) {
         strReason = QStringLiteral("the user has no cache folder");
-        return std::string();
+        return false;
     }
     std::error_code ec;
     std::filesystem::create_directories(base, ec);
     const std::string maker = base + "/Corvane Software";
-    const std::string folder = maker + "/SvgPreview";
-    if (!SvgPrivateFolder(maker, strReason) || !SvgPrivateFolder(folder, strReason))
-        return std::string();
-    return folder;
+    folder = maker + "/SvgPreview";
+    return SvgPrivateFolder(maker, strReason) && SvgPrivateFolder(folder, strReason);
 }
 
 // Characters that may not stand as they are in a double-quoted HTML attribute.
@@ -161,9 +162,11 @@ BOOL CFODataModel::WriteSvgDocument(const CString& strPath, CString* pError)
                              .arg(SvgAttributeText(url))
                              .arg(static_cast<int>(size.cx))
                              .arg(static_cast<int>(size.cy));
-    const std::string folder = SvgPreviewFolder(strReason);
-    const QString preview = QString::fromStdString(folder) + QStringLiteral("/SVG_Preview.html");
-    if (folder.empty() || !SvgSaveBytes(preview, line.toUtf8(), true, strReason)) {
+    std::string folder;
+    const bool bFolder = SvgPreviewFolder(folder, strReason);
+    const QString preview = folder.empty() ? QStringLiteral("SVG_Preview.html")
+                                           : QString::fromStdString(folder) + QStringLiteral("/SVG_Preview.html");
+    if (!bFolder || !SvgSaveBytes(preview, line.toUtf8(), true, strReason)) {
         SvgReport(u"Cannot write the SVG preview " + SvgC(preview) + u": " + SvgC(strReason) + u".", pError);
         return TRUE;
     }
@@ -185,8 +188,12 @@ BOOL CFODataModel::RenderToBitmap(CBitmap* pBitmap, int nWidth, int nHeight, COL
     surface.SetWindowOrg(0, 0);
     surface.SetViewportOrg(0, 0);
     surface.SetViewportExt(nWidth, nHeight);
-    surface.SetWindowExt(size.cx + 10, size.cy + 10);
-    const CRect rcAll(0, 0, size.cx + 10, size.cy + 10);
+    // A canvas at the end of the coordinates keeps its band inside them.
+    const auto band = [](LONG n) {
+        return static_cast<int>(std::min<long long>(n + 10LL, std::numeric_limits<int>::max()));
+    };
+    surface.SetWindowExt(band(size.cx), band(size.cy));
+    const CRect rcAll(0, 0, band(size.cx), band(size.cy));
     surface.FillSolidRect(&rcAll, crBack);
 
     // Drawn as on paper: no grid, margin, display marks or ports, the kit's printing flag on.

@@ -150,6 +150,14 @@ TEST_F(PageSetupTest, PrintablePageFromThePrinterAndTheMargins)
     page.GetFormProperties()->m_fPrintXScale = 0.5f;
     page.UpdatePageFromPrinter();
     EXPECT_EQ(page.GetPageRect(), CRect(0, 0, 543, 757));
+    // A negative scale read from a file leaves a sheet of one unit, and the canvas spans it.
+    page.GetFormProperties()->m_fPrintXScale = -0.5f;
+    page.GetFormProperties()->m_fPrintYScale = -2.0f;
+    page.SetPagesAcrossAndUpdate(2, 3);
+    EXPECT_EQ(page.GetPageRect(), CRect(0, 0, 1, 1));
+    EXPECT_EQ(page.GetCanvasRect(), CRect(0, 0, 2, 3));
+    EXPECT_EQ(page.CalcPagesAcross(), 2);
+    EXPECT_EQ(page.CalcPagesDown(), 3);
 
     // A printer with an unprintable border of a sixth of an inch.
     OnePrinter printer(u"Laser");

@@ -9,6 +9,7 @@
 #include "property/fopropids.h"
 #include "shape/focompositeshape.h"
 #include "shellopen.h"
+#include "../support/scoped_env.h"
 #include "../support/tempfolder.h"
 
 #include <QImage>
@@ -705,6 +706,37 @@ TEST_F(PageSvg, AFailedWriteIsReportedAndOpensNoPreview)
     ::chmod(readOnly.c_str(), 0700);
 }
 
+// The file is written and kept when its preview cannot be: the report names the preview meant,
+// and nothing is opened.
+TEST_F(PageSvg, APreviewThatCannotBeWrittenIsReportedAndTheFileStays)
+{
+    WriteText(m_dir / "plain", "x");
+    const struct {
+        const char* cache;  // XDG_CACHE_HOME; HOME is relative, so no other cache is found
+        std::string preview;
+    } cases[] = {
+        {"plain", m_dir / "plain/Corvane Software/SvgPreview/SVG_Preview.html"},
+        {nullptr, "SVG_Preview.html"},
+    };
+    const ScopedEnv home("HOME", "relative");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.preview);
+        if (c.cache)
+            ::setenv("XDG_CACHE_HOME", (m_dir / c.cache).c_str(), 1);
+        else
+            ::unsetenv("XDG_CACHE_HOME");
+        g_svgMessages.clear();
+        const std::string path = m_dir / "page.svg";
+        CString strError;
+        EXPECT_TRUE(m_page.WriteSvgDocument(CString::FromUtf8(path), &strError));
+        EXPECT_EQ(ReadText(path), kSvgEmptyPage);
+        ASSERT_EQ(g_svgMessages.size(), 1u);
+        EXPECT_EQ(SvgU8(strError).rfind("Cannot write the SVG preview " + c.preview + ": ", 0), 0u)
+            << SvgU8(strError);
+        EXPECT_TRUE(m_opened.empty());
+    }
+}
+
 // ---- The page bitmap
 
 // A page that records which form properties it announced.
@@ -793,6 +825,21 @@ TEST_F(PageSvg, BitmapDrawsAsOnPaperStretchedAndRestoresThePage)
     const double zero = 0;
     page.SetPageExtents(&zero, nullptr);
     EXPECT_FALSE(page.RenderToBitmap(&none, 10, 10, RGB(0, 0, 0)));
+}
+
+// A page read with a canvas at the end of the coordinates still gets its thumbnail: the band
+// around it stops at the largest coordinate.
+TEST_F(PageSvg, BitmapOfACanvasAtTheEndOfTheCoordinates)
+{
+    const double w = 1e12, h = 2147483640.0;
+    m_page.SetPageExtents(&w, &h);
+    Add(CRect(0, 0, 1000, 1000));
+    CBitmap bitmap;
+    ASSERT_TRUE(m_page.RenderToBitmap(&bitmap, 20, 10, RGB(0, 0, 255)));
+    BITMAP bm{};
+    bitmap.GetBitmap(&bm);
+    EXPECT_EQ(bm.bmWidth, 20);
+    EXPECT_EQ(CRect(m_page.GetCollectRect()), CRect(0, 0, 2147483647, 2147483647));
 }
 
 }  // namespace

@@ -9,12 +9,15 @@
 #include "table/fotablecell.h"
 #include "table/fotableshape.h"
 
+#include "archive.h"
 #include "dc.h"
 #include "express/pxexpressbase.h"
+#include "file.h"
 #include "format/pxvalueformat.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabbinding.h"
 #include "page/extabmodel.h"
+#include "property/foregistry.h"
 #include "user/userinformation.h"
 
 #include <filesystem>
@@ -36,6 +39,24 @@ public:
     }
     int m_nDraws = 0;
 };
+
+// A shape as it is stored: the property pool it names, then the shape.
+std::vector<BYTE> StoredBytes(CFODrawShape* pShape)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        PropertyPoolScope scope(FALSE);
+        pShape->PreparePropertyRefs();
+        FOGetPropertyPool().Serialize(ar);
+        ar.WriteObject(pShape);
+        ar.Close();
+    }
+    std::vector<BYTE> bytes(static_cast<std::size_t>(file.GetLength()));
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
 
 class PageStoreTest : public DataRootTest {
 protected:
@@ -96,6 +117,32 @@ TEST_F(PageStoreTest, CloneIsIndependentAndDropsTheBackgroundFile)
     copy->GetShapeAt(0)->SetCaption(U("changed"));
     EXPECT_EQ(U8(page.GetShapeAt(0)->GetCaptionText()), "original");
     EXPECT_EQ(copy->m_nConditionResult, 1);
+}
+
+// Duplicating and page copies make every shape through its Copy: each kind a page makes copies
+// as its own class and, its bounds worked out, stores what the original stores.
+TEST_F(PageStoreTest, EveryKindCopiesAsItsOwnClassAndStoresTheSame)
+{
+    CExtTabModel page;
+    page.SetCanvasSize(CRect(0, 0, 2000, 2000));
+    int nKinds = 0;
+    for (int nType = 1; nType < 1000; ++nType) {
+        CFODrawShape* pShape = page.AddNewShape(nType, CRect(10, 10, 95, 70), U("Copied"));
+        if (!pShape)
+            continue;
+        ++nKinds;
+        SCOPED_TRACE(testing::Message() << nType << " " << pShape->GetRuntimeClass()->m_lpszClassName);
+        pShape->SetTabOrder(7);
+        pShape->SetShapeKey(0x1234);
+        pShape->OffsetPosition(3, 4);
+        std::unique_ptr<CFODrawShape> pCopy(pShape->Copy());
+        ASSERT_NE(pCopy, nullptr);
+        // As the page and the canvas do with a copy.
+        pCopy->UpdateBounds();
+        EXPECT_STREQ(pCopy->GetRuntimeClass()->m_lpszClassName, pShape->GetRuntimeClass()->m_lpszClassName);
+        EXPECT_TRUE(StoredBytes(pCopy.get()) == StoredBytes(pShape));
+    }
+    EXPECT_GT(nKinds, 200);
 }
 
 TEST_F(PageStoreTest, StoringKeepsOnlyTheFormatsTableCellsUse)
