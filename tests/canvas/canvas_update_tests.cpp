@@ -262,6 +262,20 @@ TEST_F(CanvasUpdate, RemovedWindowControlsLoseTheirWindows)
              l.AddTail(p);
              return new CFORemoveCompsAction(&page, &l);
          }},
+        {"one shape in a direct macro",
+         [&](CFODrawShape* p) {
+             auto* pMacro = new CFODirectActionMacro(&page);
+             pMacro->AddAction(new CFORemoveCompAction(&page, p));
+             return pMacro;
+         }},
+        {"a list in a direct macro",
+         [&](CFODrawShape* p) {
+             CFOCompList l;
+             l.AddTail(p);
+             auto* pMacro = new CFODirectActionMacro(&page);
+             pMacro->AddAction(new CFORemoveCompsAction(&page, &l));
+             return pMacro;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
