@@ -357,7 +357,8 @@ void CFOViewCore::CompleteEditRelease(UINT nFlags, const CPoint& ptDevice)
             if (bLinked)
                 p = nullptr;
         }
-        if (FOPortOps* pP = FOAsPort(p)) {
+        // The end's own port already holds this link: its count and direction do not refuse it.
+        if (FOPortOps* pP = p != pOwn ? FOAsPort(p) : nullptr) {
             const int nType = ErlConnectType(p);
             if (!pP->CanAcceptLink() || (m_nTrackHandle == 0 && nType == 1) || (m_nTrackHandle > 0 && nType == 2))
                 p = nullptr;

@@ -589,6 +589,8 @@ TEST_F(CanvasRelease, LinkEndOverPortsIsRefusedByDirectionAndExistingLinks)
     CFOPortShape* pC2 = AddPort(pC, CPoint(350, 325));
     CFOLinkShape* pLink = AddLink(pA1, pC2);
     AddLink(pA1, pB1);
+    // Full with the dragged link itself.
+    pC2->SetPropInt(P_ID_PORT_CONNECT_NUMBER, 1);
     struct Case {
         const char* name;
         int nHandle;
@@ -602,6 +604,7 @@ TEST_F(CanvasRelease, LinkEndOverPortsIsRefusedByDirectionAndExistingLinks)
         {"start onto out-only", 0, pA1, pOutOnly, 29191},
         {"end onto in-only", 1, pC2, pInOnly, 29191},
         {"end onto a port already linked from the start", 1, pC2, pB1, 28251},
+        {"end back onto its own full port", 1, pC2, pC2, 29191},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -638,24 +641,42 @@ TEST_F(CanvasRelease, ShiftHoldsADraggedLinkEndToEighthTurns)
     }
 }
 
+// Also when the port takes no more links than this one, whichever end it holds.
 TEST_F(CanvasRelease, LinkEndBackOnItsOwnPortRecordsNothing)
 {
-    CFODrawPortsShape* pA = AddOwner(CRect(100, 100, 150, 150));
-    CFODrawPortsShape* pB = AddOwner(CRect(300, 100, 350, 150));
-    CFOPortShape* pA1 = AddPort(pA, CPoint(150, 125));
-    CFOPortShape* pB1 = AddPort(pB, CPoint(300, 125));
-    CFOLinkShape* pLink = AddLink(pA1, pB1);
-    core.m_pTrackShape = pLink;
-    core.m_nTrackHandle = 1;
-    core.m_pTrackPort = pB1;
-    core.m_pLinkEndPort = pB1;
-    core.m_nTrackMode = 113;
-    core.rects.clear();
-    core.OnLButtonUp(0, Device(pB1->GetPortPoint()));
-    EXPECT_EQ(UndoCount(), 0);
-    EXPECT_EQ(pLink->GetEndPort(), pB1);
-    EXPECT_FALSE(core.rects.empty());  // the owner repainted
-    EXPECT_EQ(core.m_nTrackMode, 0);
+    struct Case {
+        const char* name;
+        int nHandle;
+        int nMostLinks;  // -1: any number
+    };
+    const Case cases[] = {{"end", 1, -1}, {"end, port full", 1, 1}, {"start, port full", 0, 1}};
+    int y = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        y += 200;
+        CFODrawPortsShape* pA = AddOwner(CRect(100, y, 150, y + 50));
+        CFODrawPortsShape* pB = AddOwner(CRect(300, y, 350, y + 50));
+        CFOPortShape* pA1 = AddPort(pA, CPoint(150, y + 25));
+        CFOPortShape* pB1 = AddPort(pB, CPoint(300, y + 25));
+        CFOLinkShape* pLink = AddLink(pA1, pB1);
+        CFOPortShape* pOwn = c.nHandle ? pB1 : pA1;
+        pOwn->SetPropInt(P_ID_PORT_CONNECT_NUMBER, c.nMostLinks);
+        History().ClearActionHistory();
+        core.m_pTrackShape = pLink;
+        core.m_nTrackHandle = c.nHandle;
+        core.m_pTrackPort = pOwn;
+        core.m_pLinkEndPort = pOwn;
+        core.m_sizeTrackOffset = CSize(4, 3);
+        core.m_nTrackMode = 113;
+        core.rects.clear();
+        core.OnLButtonUp(0, Device(pOwn->GetPortPoint() + CSize(4, 3)));
+        EXPECT_EQ(UndoCount(), 0);
+        EXPECT_EQ(pLink->GetStartPort(), pA1);
+        EXPECT_EQ(pLink->GetEndPort(), pB1);
+        EXPECT_TRUE(pOwn->HasLink(pLink));
+        EXPECT_FALSE(core.rects.empty());  // the owner repainted
+        EXPECT_EQ(core.m_nTrackMode, 0);
+    }
 }
 
 // A link drawn onto a port, then one of its ends pressed and let go without a move: both
