@@ -181,10 +181,13 @@ void CFOViewCore::CompleteEditRelease(UINT nFlags, const CPoint& ptDevice)
         frame(&CFOViewCore::EndMirrorFeedback, false);
         CPoint a, b;
         GetTrackLinePoints(&a, &b);
-        if (bCtrl)
-            MirrorShapesCopy(&a, &b);
-        else
+        // A line of no length mirrors nothing: no copies laid over the originals.
+        if (bCtrl) {
+            if (a != b)
+                MirrorShapesCopy(&a, &b);
+        } else {
             RecordMirror(&m_listTrackShapes, &a, &b);
+        }
         OnAutoScrollStop();
         finish();
         return;

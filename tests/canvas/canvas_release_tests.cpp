@@ -1005,6 +1005,23 @@ TEST_F(CanvasRelease, MirrorLineMovesByTheDragAndShapesTurnOverIt)
         History().UndoAction();
         EXPECT_EQ(BoundsOf(s), Bounds(100, 100, 200, 140));
     }
+    // A line drawn down to one point turns nothing over and copies nothing.
+    core.m_bTransformMirror = TRUE;
+    core.CreateMirrorLine(CPoint(300, 300), CPoint(300, 300));
+    for (UINT nFlags : {0u, static_cast<UINT>(MK_CONTROL)}) {
+        SCOPED_TRACE(nFlags);
+        History().ClearActionHistory();
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(s);
+        core.m_listTrackShapes.RemoveAll();
+        core.m_listTrackShapes.AddTail(s);
+        core.m_nTrackMode = 11;
+        core.OnLButtonUp(nFlags, Device(CPoint(200, 200)));
+        EXPECT_EQ(UndoCount(), 0);
+        EXPECT_EQ(page.GetShapeCount(), 1);
+        EXPECT_EQ(BoundsOf(s), Bounds(100, 100, 200, 140));
+        EXPECT_EQ(core.m_nTrackMode, 0);
+    }
     core.EndMirrorMode();
 }
 
