@@ -12,12 +12,14 @@
 #include "archive.h"
 #include "cmdtarget.h"
 #include "file.h"
+#include "geometry/fopsimplepolygon.h"
 #include "lines/fodimlineshape.h"
 #include "lines/fopathshape.h"
 #include "links/folinkshape.h"
 #include "links/foturncornerlinkshape.h"
 #include "page/foarchivefile.h"
 #include "page/fofactory.h"
+#include "page/fofraction.h"
 #include "page/foformprops.h"
 #include "page/fohelpline.h"
 #include "resource.h"
@@ -436,6 +438,34 @@ TEST_F(CanvasRelease, MoveBelowTheThresholdRecordsNothingAndCtrlCopies)
     EXPECT_EQ(page.GetShapeCount(), 1);
 }
 
+// The port tool stays armed after a move, whether the moved shape is a port or not.
+TEST_F(CanvasRelease, MoveKeepsThePortToolArmed)
+{
+    CFODrawPortsShape* pOwner = AddOwner(CRect(100, 100, 150, 150));
+    CFOPortShape* pPort = AddPort(pOwner, CPoint(150, 125));
+    TaggedShape* t = Add("t", CRect(300, 300, 350, 350));
+    for (CFODrawShape* pMoved : {static_cast<CFODrawShape*>(pPort), static_cast<CFODrawShape*>(t)}) {
+        SCOPED_TRACE(pMoved == t ? "shape" : "port");
+        History().ClearActionHistory();
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(pMoved);
+        core.m_listTrackShapes.RemoveAll();
+        core.m_listTrackShapes.AddTail(pMoved);
+        core.m_sizeTrackOffset = CSize(5, 0);
+        core.m_nDrawShapeType = 90;
+        core.m_nTrackMode = 115;
+        core.cursors.clear();
+        core.OnLButtonUp(0, Device(CPoint(200, 200)));
+        EXPECT_EQ(UndoCount(), 1);
+        EXPECT_EQ(core.m_nTrackMode, 47);
+        EXPECT_EQ(core.m_nDrawShapeType, 90);
+        ASSERT_FALSE(core.cursors.empty());
+        EXPECT_EQ(core.cursors.back(), 29001);
+        EXPECT_TRUE(core.m_listTrackShapes.IsEmpty());
+    }
+    core.ResetToIdle();
+}
+
 TEST_F(CanvasRelease, CopiedLinkJoinsTheCopiedPorts)
 {
     CFODrawPortsShape* pA = AddOwner(CRect(100, 100, 150, 150));
@@ -714,6 +744,98 @@ TEST_F(CanvasRelease, LinkEndPressedAndLetGoStaysOnItsPort)
     }
 }
 
+// A link drawn from a port ends on the port under the release unless that port takes no more
+// links, takes none going in, or is already linked from the start; then it ends free there. A
+// release within 30 of the start keeps the tool collecting.
+TEST_F(CanvasRelease, LinkDrawnOntoAPortEndsThereUnlessThePortRefusesIt)
+{
+    CFODrawPortsShape* pA = AddOwner(CRect(100, 100, 150, 150));
+    CFODrawPortsShape* pB = AddOwner(CRect(300, 100, 350, 250));
+    CFOPortShape* pA1 = AddPort(pA, CPoint(150, 125));
+    CFOPortShape* pFree = AddPort(pB, CPoint(300, 110));
+    CFOPortShape* pOutOnly = AddPort(pB, CPoint(300, 150), 2);
+    CFOPortShape* pFull = AddPort(pB, CPoint(300, 190));
+    pFull->SetPropInt(P_ID_PORT_CONNECT_NUMBER, 0);
+    CFOPortShape* pLinked = AddPort(pB, CPoint(300, 230));
+    AddLink(pA1, pLinked);
+    struct Case {
+        const char* name;
+        CFOPortShape* pTarget;  // null: the point below
+        CPoint at;
+        bool bMade, bOnPort;
+    };
+    const Case cases[] = {
+        {"a free port", pFree, {}, true, true},
+        {"an out-only port", pOutOnly, {}, true, false},
+        {"a full port", pFull, {}, true, false},
+        {"a port already linked from the start", pLinked, {}, true, false},
+        {"near the start", nullptr, {160, 140}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int nBefore = page.GetShapeCount();
+        core.m_nDrawShapeType = 91;
+        core.m_pLinkStartShape = pA1;
+        core.m_arClickPoints.RemoveAll();
+        core.m_arClickPoints.Add(pA1->GetPortPoint());
+        core.m_nTrackMode = 111;
+        const CPoint at = c.pTarget ? c.pTarget->GetPortPoint() : c.at;
+        core.OnLButtonUp(0, Device(at));
+        if (!c.bMade) {
+            EXPECT_EQ(page.GetShapeCount(), nBefore);
+            EXPECT_EQ(core.m_nTrackMode, 111);
+            EXPECT_EQ(core.m_arClickPoints.GetSize(), 1);
+            core.ResetToIdle();
+            continue;
+        }
+        ASSERT_EQ(page.GetShapeCount(), nBefore + 1);
+        auto* pLink = dynamic_cast<CFOLinkShape*>(page.GetShapeAt(nBefore));
+        ASSERT_NE(pLink, nullptr);
+        EXPECT_EQ(pLink->GetStartPort(), pA1);
+        EXPECT_EQ(pLink->GetEndPort(), c.bOnPort ? c.pTarget : nullptr);
+        EXPECT_EQ(CPoint(pLink->GetPoint(pLink->GetPointCount() - 1)), at);
+        EXPECT_EQ(c.pTarget->HasLink(pLink), c.bOnPort);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+    }
+}
+
+// A link end dropped on a port that refuses it leaves its own port and lies free where it was
+// dropped, in one step.
+TEST_F(CanvasRelease, LinkEndOntoARefusingPortIsLeftFreeWhereDropped)
+{
+    CFODrawPortsShape* pA = AddOwner(CRect(100, 100, 150, 150));
+    CFODrawPortsShape* pB = AddOwner(CRect(300, 100, 350, 150));
+    CFODrawPortsShape* pC = AddOwner(CRect(300, 300, 350, 350));
+    CFOPortShape* pA1 = AddPort(pA, CPoint(150, 125));
+    CFOPortShape* pB1 = AddPort(pB, CPoint(300, 125));
+    CFOPortShape* pInOnly = AddPort(pC, CPoint(300, 325), 1);
+    CFOPortShape* pOutOnly = AddPort(pC, CPoint(325, 300), 2);
+    struct Case {
+        const char* name;
+        int nHandle;
+        CFOPortShape* pTarget;
+    };
+    for (Case c : {Case{"start onto in-only", 0, pInOnly}, Case{"end onto out-only", 1, pOutOnly}}) {
+        SCOPED_TRACE(c.name);
+        History().ClearActionHistory();
+        CFOLinkShape* pLink = AddLink(pA1, pB1);
+        CFOPortShape* pOwn = c.nHandle ? pB1 : pA1;
+        const CPoint to = c.pTarget->GetPortPoint();
+        core.m_pTrackShape = pLink;
+        core.m_nTrackHandle = c.nHandle;
+        core.m_pTrackPort = pOwn;
+        core.m_sizeTrackOffset = to - pOwn->GetPortPoint();
+        core.m_nTrackMode = 113;
+        core.OnLButtonUp(0, Device(to));
+        EXPECT_EQ(UndoCount(), 1);
+        EXPECT_EQ(c.nHandle ? pLink->GetEndPort() : pLink->GetStartPort(), nullptr);
+        EXPECT_EQ(CPoint(pLink->GetPoint(c.nHandle ? pLink->GetPointCount() - 1 : 0)), to);
+        EXPECT_FALSE(pOwn->HasLink(pLink));
+        EXPECT_FALSE(c.pTarget->HasLink(pLink));
+        EXPECT_EQ(core.m_nTrackMode, 0);
+    }
+}
+
 TEST_F(CanvasRelease, ResizeByOneAndRotationByZeroRecordNothing)
 {
     TaggedShape* a = Add("a", CRect(100, 100, 150, 150));
@@ -823,6 +945,63 @@ TEST_F(CanvasRelease, ShearKeepsTheOppositeSideInPlace)
             got.push_back(pOutline->GetPoint(j));
         EXPECT_EQ(got, c.corners);
         EXPECT_EQ(core.m_nTrackMode, 0);
+    }
+}
+
+// A distortion or bend let go changes the selected paths in one step named by its command and
+// leaves other shapes as they are; the transform's parameters go back to their rest values.
+TEST_F(CanvasRelease, DistortionAndBendChangeOnlyThePathsInOneNamedStep)
+{
+    const std::vector<CPoint> square{{100, 100}, {200, 100}, {200, 200}, {100, 200}};
+    auto corners = [](CFOPathShape* p) {
+        std::vector<CPoint> got;
+        const FOPSimplePolygon* pOutline = p->GetPathOutline().GetObject(0);
+        for (LONG j = 0; pOutline && j < 4 && j < pOutline->GetPointCount(); ++j)
+            got.push_back(pOutline->GetPoint(j));
+        return got;
+    };
+    struct Case {
+        int nMode;
+        const char16_t* pszStep;
+    };
+    for (Case c : {Case{15, u"Distort shape"}, Case{17, u"Bend Shape"}}) {
+        SCOPED_TRACE(c.nMode);
+        History().ClearActionHistory();
+        auto* p = new CFOPathShape;
+        const POINT pts[4] = {square[0], square[1], square[2], square[3]};
+        const BYTE flags[4] = {FOP_POINT_NORMAL, FOP_POINT_NORMAL, FOP_POINT_NORMAL, FOP_POINT_NORMAL};
+        p->CreateFromPointList(pts, flags, 4, TRUE);
+        page.AddShape(p);
+        TaggedShape* t = Add("t", CRect(120, 120, 180, 180));
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(p);
+        core.AddToSelection(t);
+        core.m_pTrackShape = nullptr;
+        if (c.nMode == 15) {
+            CArray<CPoint, CPoint> dest;
+            for (CPoint pt : {CPoint(90, 90), CPoint(200, 100), CPoint(200, 200), CPoint(100, 200)})
+                dest.Add(pt);
+            core.GetTrackPolygon() = FOPSimplePolygon(dest, TRUE);
+        } else {
+            core.m_ptTrackAnchorPoint = CPoint(150, 100);
+            core.m_ptTrackAnchor2 = CPoint(0, 20);
+            core.m_nBendDirection = 0;
+        }
+        core.m_bTrackHorizontal = TRUE;
+        core.m_nTrackMode = c.nMode;
+        core.OnLButtonUp(0, Device(CPoint(300, 300)));
+        EXPECT_EQ(UndoCount(), 1);
+        EXPECT_EQ(LastUndoName(History()), CString(c.pszStep));
+        EXPECT_NE(corners(p), square);
+        if (c.nMode == 15)
+            EXPECT_EQ(corners(p)[0], CPoint(90, 90));
+        EXPECT_EQ(BoundsOf(t), Bounds(120, 120, 180, 180));
+        EXPECT_FALSE(core.m_bTrackHorizontal);
+        EXPECT_TRUE(core.m_bTrackScaling);
+        EXPECT_TRUE(core.m_fracTrack == FOFraction(1, 1));
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        History().UndoAction();
+        EXPECT_EQ(corners(p), square);
     }
 }
 
