@@ -181,10 +181,13 @@ void CFOViewCore::CompleteEditRelease(UINT nFlags, const CPoint& ptDevice)
         frame(&CFOViewCore::EndMirrorFeedback, false);
         CPoint a, b;
         GetTrackLinePoints(&a, &b);
-        if (bCtrl)
-            MirrorShapesCopy(&a, &b);
-        else
+        // A line of no length mirrors nothing: no copies laid over the originals.
+        if (bCtrl) {
+            if (a != b)
+                MirrorShapesCopy(&a, &b);
+        } else {
             RecordMirror(&m_listTrackShapes, &a, &b);
+        }
         OnAutoScrollStop();
         finish();
         return;
@@ -357,7 +360,8 @@ void CFOViewCore::CompleteEditRelease(UINT nFlags, const CPoint& ptDevice)
             if (bLinked)
                 p = nullptr;
         }
-        if (FOPortOps* pP = FOAsPort(p)) {
+        // The end's own port already holds this link: its count and direction do not refuse it.
+        if (FOPortOps* pP = p != pOwn ? FOAsPort(p) : nullptr) {
             const int nType = ErlConnectType(p);
             if (!pP->CanAcceptLink() || (m_nTrackHandle == 0 && nType == 1) || (m_nTrackHandle > 0 && nType == 2))
                 p = nullptr;

@@ -675,15 +675,17 @@ void CFOViewCore::TrackLinkEndMove(UINT nFlags, int x, int y)
     if (pLink)
         s = m_pTrackPort && pLink->GetEndPort() == m_pTrackPort ? pLink->GetStartPort() : pLink->GetEndPort();
     FOPortOps* pQ = FOAsPort(q);
-    bool bRefused = !pQ || !pQ->CanAcceptLink();
-    if (!bRefused && s && pLink && q != m_pTrackPort) {
+    // The end's own port already holds this link: neither its count nor its direction refuses it.
+    const bool bOwn = pQ && q == m_pTrackPort;
+    bool bRefused = !pQ || (!bOwn && !pQ->CanAcceptLink());
+    if (!bRefused && s && pLink && !bOwn) {
         FOPortOps* pS = FOAsPort(s);
         if (pLink->GetEndPort() == s)
             bRefused = pQ->IsLinkedTo(s);
         else
             bRefused = pS && pS->IsLinkedTo(q);
     }
-    if (!bRefused) {
+    if (!bRefused && !bOwn) {
         int nType = 0;
         q->GetPropInt(nType, P_ID_PORT_CONNECT_TYPE);
         bRefused = (m_nTrackHandle == 0 && nType == 1) || (m_nTrackHandle >= 1 && nType == 2);

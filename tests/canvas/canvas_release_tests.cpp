@@ -12,12 +12,14 @@
 #include "archive.h"
 #include "cmdtarget.h"
 #include "file.h"
+#include "geometry/fopsimplepolygon.h"
 #include "lines/fodimlineshape.h"
 #include "lines/fopathshape.h"
 #include "links/folinkshape.h"
 #include "links/foturncornerlinkshape.h"
 #include "page/foarchivefile.h"
 #include "page/fofactory.h"
+#include "page/fofraction.h"
 #include "page/foformprops.h"
 #include "page/fohelpline.h"
 #include "resource.h"
@@ -436,6 +438,34 @@ TEST_F(CanvasRelease, MoveBelowTheThresholdRecordsNothingAndCtrlCopies)
     EXPECT_EQ(page.GetShapeCount(), 1);
 }
 
+// The port tool stays armed after a move, whether the moved shape is a port or not.
+TEST_F(CanvasRelease, MoveKeepsThePortToolArmed)
+{
+    CFODrawPortsShape* pOwner = AddOwner(CRect(100, 100, 150, 150));
+    CFOPortShape* pPort = AddPort(pOwner, CPoint(150, 125));
+    TaggedShape* t = Add("t", CRect(300, 300, 350, 350));
+    for (CFODrawShape* pMoved : {static_cast<CFODrawShape*>(pPort), static_cast<CFODrawShape*>(t)}) {
+        SCOPED_TRACE(pMoved == t ? "shape" : "port");
+        History().ClearActionHistory();
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(pMoved);
+        core.m_listTrackShapes.RemoveAll();
+        core.m_listTrackShapes.AddTail(pMoved);
+        core.m_sizeTrackOffset = CSize(5, 0);
+        core.m_nDrawShapeType = 90;
+        core.m_nTrackMode = 115;
+        core.cursors.clear();
+        core.OnLButtonUp(0, Device(CPoint(200, 200)));
+        EXPECT_EQ(UndoCount(), 1);
+        EXPECT_EQ(core.m_nTrackMode, 47);
+        EXPECT_EQ(core.m_nDrawShapeType, 90);
+        ASSERT_FALSE(core.cursors.empty());
+        EXPECT_EQ(core.cursors.back(), 29001);
+        EXPECT_TRUE(core.m_listTrackShapes.IsEmpty());
+    }
+    core.ResetToIdle();
+}
+
 TEST_F(CanvasRelease, CopiedLinkJoinsTheCopiedPorts)
 {
     CFODrawPortsShape* pA = AddOwner(CRect(100, 100, 150, 150));
@@ -589,6 +619,8 @@ TEST_F(CanvasRelease, LinkEndOverPortsIsRefusedByDirectionAndExistingLinks)
     CFOPortShape* pC2 = AddPort(pC, CPoint(350, 325));
     CFOLinkShape* pLink = AddLink(pA1, pC2);
     AddLink(pA1, pB1);
+    // Full with the dragged link itself.
+    pC2->SetPropInt(P_ID_PORT_CONNECT_NUMBER, 1);
     struct Case {
         const char* name;
         int nHandle;
@@ -602,6 +634,7 @@ TEST_F(CanvasRelease, LinkEndOverPortsIsRefusedByDirectionAndExistingLinks)
         {"start onto out-only", 0, pA1, pOutOnly, 29191},
         {"end onto in-only", 1, pC2, pInOnly, 29191},
         {"end onto a port already linked from the start", 1, pC2, pB1, 28251},
+        {"end back onto its own full port", 1, pC2, pC2, 29191},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -638,24 +671,42 @@ TEST_F(CanvasRelease, ShiftHoldsADraggedLinkEndToEighthTurns)
     }
 }
 
+// Also when the port takes no more links than this one, whichever end it holds.
 TEST_F(CanvasRelease, LinkEndBackOnItsOwnPortRecordsNothing)
 {
-    CFODrawPortsShape* pA = AddOwner(CRect(100, 100, 150, 150));
-    CFODrawPortsShape* pB = AddOwner(CRect(300, 100, 350, 150));
-    CFOPortShape* pA1 = AddPort(pA, CPoint(150, 125));
-    CFOPortShape* pB1 = AddPort(pB, CPoint(300, 125));
-    CFOLinkShape* pLink = AddLink(pA1, pB1);
-    core.m_pTrackShape = pLink;
-    core.m_nTrackHandle = 1;
-    core.m_pTrackPort = pB1;
-    core.m_pLinkEndPort = pB1;
-    core.m_nTrackMode = 113;
-    core.rects.clear();
-    core.OnLButtonUp(0, Device(pB1->GetPortPoint()));
-    EXPECT_EQ(UndoCount(), 0);
-    EXPECT_EQ(pLink->GetEndPort(), pB1);
-    EXPECT_FALSE(core.rects.empty());  // the owner repainted
-    EXPECT_EQ(core.m_nTrackMode, 0);
+    struct Case {
+        const char* name;
+        int nHandle;
+        int nMostLinks;  // -1: any number
+    };
+    const Case cases[] = {{"end", 1, -1}, {"end, port full", 1, 1}, {"start, port full", 0, 1}};
+    int y = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        y += 200;
+        CFODrawPortsShape* pA = AddOwner(CRect(100, y, 150, y + 50));
+        CFODrawPortsShape* pB = AddOwner(CRect(300, y, 350, y + 50));
+        CFOPortShape* pA1 = AddPort(pA, CPoint(150, y + 25));
+        CFOPortShape* pB1 = AddPort(pB, CPoint(300, y + 25));
+        CFOLinkShape* pLink = AddLink(pA1, pB1);
+        CFOPortShape* pOwn = c.nHandle ? pB1 : pA1;
+        pOwn->SetPropInt(P_ID_PORT_CONNECT_NUMBER, c.nMostLinks);
+        History().ClearActionHistory();
+        core.m_pTrackShape = pLink;
+        core.m_nTrackHandle = c.nHandle;
+        core.m_pTrackPort = pOwn;
+        core.m_pLinkEndPort = pOwn;
+        core.m_sizeTrackOffset = CSize(4, 3);
+        core.m_nTrackMode = 113;
+        core.rects.clear();
+        core.OnLButtonUp(0, Device(pOwn->GetPortPoint() + CSize(4, 3)));
+        EXPECT_EQ(UndoCount(), 0);
+        EXPECT_EQ(pLink->GetStartPort(), pA1);
+        EXPECT_EQ(pLink->GetEndPort(), pB1);
+        EXPECT_TRUE(pOwn->HasLink(pLink));
+        EXPECT_FALSE(core.rects.empty());  // the owner repainted
+        EXPECT_EQ(core.m_nTrackMode, 0);
+    }
 }
 
 // A link drawn onto a port, then one of its ends pressed and let go without a move: both
@@ -690,6 +741,98 @@ TEST_F(CanvasRelease, LinkEndPressedAndLetGoStaysOnItsPort)
         EXPECT_EQ(pA1->GetLinkCount(), 1);
         EXPECT_EQ(pB1->GetLinkCount(), 1);
         EXPECT_TRUE(pA1->IsLinkedTo(pB1));
+    }
+}
+
+// A link drawn from a port ends on the port under the release unless that port takes no more
+// links, takes none going in, or is already linked from the start; then it ends free there. A
+// release within 30 of the start keeps the tool collecting.
+TEST_F(CanvasRelease, LinkDrawnOntoAPortEndsThereUnlessThePortRefusesIt)
+{
+    CFODrawPortsShape* pA = AddOwner(CRect(100, 100, 150, 150));
+    CFODrawPortsShape* pB = AddOwner(CRect(300, 100, 350, 250));
+    CFOPortShape* pA1 = AddPort(pA, CPoint(150, 125));
+    CFOPortShape* pFree = AddPort(pB, CPoint(300, 110));
+    CFOPortShape* pOutOnly = AddPort(pB, CPoint(300, 150), 2);
+    CFOPortShape* pFull = AddPort(pB, CPoint(300, 190));
+    pFull->SetPropInt(P_ID_PORT_CONNECT_NUMBER, 0);
+    CFOPortShape* pLinked = AddPort(pB, CPoint(300, 230));
+    AddLink(pA1, pLinked);
+    struct Case {
+        const char* name;
+        CFOPortShape* pTarget;  // null: the point below
+        CPoint at;
+        bool bMade, bOnPort;
+    };
+    const Case cases[] = {
+        {"a free port", pFree, {}, true, true},
+        {"an out-only port", pOutOnly, {}, true, false},
+        {"a full port", pFull, {}, true, false},
+        {"a port already linked from the start", pLinked, {}, true, false},
+        {"near the start", nullptr, {160, 140}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int nBefore = page.GetShapeCount();
+        core.m_nDrawShapeType = 91;
+        core.m_pLinkStartShape = pA1;
+        core.m_arClickPoints.RemoveAll();
+        core.m_arClickPoints.Add(pA1->GetPortPoint());
+        core.m_nTrackMode = 111;
+        const CPoint at = c.pTarget ? c.pTarget->GetPortPoint() : c.at;
+        core.OnLButtonUp(0, Device(at));
+        if (!c.bMade) {
+            EXPECT_EQ(page.GetShapeCount(), nBefore);
+            EXPECT_EQ(core.m_nTrackMode, 111);
+            EXPECT_EQ(core.m_arClickPoints.GetSize(), 1);
+            core.ResetToIdle();
+            continue;
+        }
+        ASSERT_EQ(page.GetShapeCount(), nBefore + 1);
+        auto* pLink = dynamic_cast<CFOLinkShape*>(page.GetShapeAt(nBefore));
+        ASSERT_NE(pLink, nullptr);
+        EXPECT_EQ(pLink->GetStartPort(), pA1);
+        EXPECT_EQ(pLink->GetEndPort(), c.bOnPort ? c.pTarget : nullptr);
+        EXPECT_EQ(CPoint(pLink->GetPoint(pLink->GetPointCount() - 1)), at);
+        EXPECT_EQ(c.pTarget->HasLink(pLink), c.bOnPort);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+    }
+}
+
+// A link end dropped on a port that refuses it leaves its own port and lies free where it was
+// dropped, in one step.
+TEST_F(CanvasRelease, LinkEndOntoARefusingPortIsLeftFreeWhereDropped)
+{
+    CFODrawPortsShape* pA = AddOwner(CRect(100, 100, 150, 150));
+    CFODrawPortsShape* pB = AddOwner(CRect(300, 100, 350, 150));
+    CFODrawPortsShape* pC = AddOwner(CRect(300, 300, 350, 350));
+    CFOPortShape* pA1 = AddPort(pA, CPoint(150, 125));
+    CFOPortShape* pB1 = AddPort(pB, CPoint(300, 125));
+    CFOPortShape* pInOnly = AddPort(pC, CPoint(300, 325), 1);
+    CFOPortShape* pOutOnly = AddPort(pC, CPoint(325, 300), 2);
+    struct Case {
+        const char* name;
+        int nHandle;
+        CFOPortShape* pTarget;
+    };
+    for (Case c : {Case{"start onto in-only", 0, pInOnly}, Case{"end onto out-only", 1, pOutOnly}}) {
+        SCOPED_TRACE(c.name);
+        History().ClearActionHistory();
+        CFOLinkShape* pLink = AddLink(pA1, pB1);
+        CFOPortShape* pOwn = c.nHandle ? pB1 : pA1;
+        const CPoint to = c.pTarget->GetPortPoint();
+        core.m_pTrackShape = pLink;
+        core.m_nTrackHandle = c.nHandle;
+        core.m_pTrackPort = pOwn;
+        core.m_sizeTrackOffset = to - pOwn->GetPortPoint();
+        core.m_nTrackMode = 113;
+        core.OnLButtonUp(0, Device(to));
+        EXPECT_EQ(UndoCount(), 1);
+        EXPECT_EQ(c.nHandle ? pLink->GetEndPort() : pLink->GetStartPort(), nullptr);
+        EXPECT_EQ(CPoint(pLink->GetPoint(c.nHandle ? pLink->GetPointCount() - 1 : 0)), to);
+        EXPECT_FALSE(pOwn->HasLink(pLink));
+        EXPECT_FALSE(c.pTarget->HasLink(pLink));
+        EXPECT_EQ(core.m_nTrackMode, 0);
     }
 }
 
@@ -802,6 +945,63 @@ TEST_F(CanvasRelease, ShearKeepsTheOppositeSideInPlace)
             got.push_back(pOutline->GetPoint(j));
         EXPECT_EQ(got, c.corners);
         EXPECT_EQ(core.m_nTrackMode, 0);
+    }
+}
+
+// A distortion or bend let go changes the selected paths in one step named by its command and
+// leaves other shapes as they are; the transform's parameters go back to their rest values.
+TEST_F(CanvasRelease, DistortionAndBendChangeOnlyThePathsInOneNamedStep)
+{
+    const std::vector<CPoint> square{{100, 100}, {200, 100}, {200, 200}, {100, 200}};
+    auto corners = [](CFOPathShape* p) {
+        std::vector<CPoint> got;
+        const FOPSimplePolygon* pOutline = p->GetPathOutline().GetObject(0);
+        for (LONG j = 0; pOutline && j < 4 && j < pOutline->GetPointCount(); ++j)
+            got.push_back(pOutline->GetPoint(j));
+        return got;
+    };
+    struct Case {
+        int nMode;
+        const char16_t* pszStep;
+    };
+    for (Case c : {Case{15, u"Distort shape"}, Case{17, u"Bend Shape"}}) {
+        SCOPED_TRACE(c.nMode);
+        History().ClearActionHistory();
+        auto* p = new CFOPathShape;
+        const POINT pts[4] = {square[0], square[1], square[2], square[3]};
+        const BYTE flags[4] = {FOP_POINT_NORMAL, FOP_POINT_NORMAL, FOP_POINT_NORMAL, FOP_POINT_NORMAL};
+        p->CreateFromPointList(pts, flags, 4, TRUE);
+        page.AddShape(p);
+        TaggedShape* t = Add("t", CRect(120, 120, 180, 180));
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(p);
+        core.AddToSelection(t);
+        core.m_pTrackShape = nullptr;
+        if (c.nMode == 15) {
+            CArray<CPoint, CPoint> dest;
+            for (CPoint pt : {CPoint(90, 90), CPoint(200, 100), CPoint(200, 200), CPoint(100, 200)})
+                dest.Add(pt);
+            core.GetTrackPolygon() = FOPSimplePolygon(dest, TRUE);
+        } else {
+            core.m_ptTrackAnchorPoint = CPoint(150, 100);
+            core.m_ptTrackAnchor2 = CPoint(0, 20);
+            core.m_nBendDirection = 0;
+        }
+        core.m_bTrackHorizontal = TRUE;
+        core.m_nTrackMode = c.nMode;
+        core.OnLButtonUp(0, Device(CPoint(300, 300)));
+        EXPECT_EQ(UndoCount(), 1);
+        EXPECT_EQ(LastUndoName(History()), CString(c.pszStep));
+        EXPECT_NE(corners(p), square);
+        if (c.nMode == 15)
+            EXPECT_EQ(corners(p)[0], CPoint(90, 90));
+        EXPECT_EQ(BoundsOf(t), Bounds(120, 120, 180, 180));
+        EXPECT_FALSE(core.m_bTrackHorizontal);
+        EXPECT_TRUE(core.m_bTrackScaling);
+        EXPECT_TRUE(core.m_fracTrack == FOFraction(1, 1));
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        History().UndoAction();
+        EXPECT_EQ(corners(p), square);
     }
 }
 
@@ -983,6 +1183,23 @@ TEST_F(CanvasRelease, MirrorLineMovesByTheDragAndShapesTurnOverIt)
         EXPECT_TRUE(core.m_listTrackShapes.IsEmpty());
         History().UndoAction();
         EXPECT_EQ(BoundsOf(s), Bounds(100, 100, 200, 140));
+    }
+    // A line drawn down to one point turns nothing over and copies nothing.
+    core.m_bTransformMirror = TRUE;
+    core.CreateMirrorLine(CPoint(300, 300), CPoint(300, 300));
+    for (UINT nFlags : {0u, static_cast<UINT>(MK_CONTROL)}) {
+        SCOPED_TRACE(nFlags);
+        History().ClearActionHistory();
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(s);
+        core.m_listTrackShapes.RemoveAll();
+        core.m_listTrackShapes.AddTail(s);
+        core.m_nTrackMode = 11;
+        core.OnLButtonUp(nFlags, Device(CPoint(200, 200)));
+        EXPECT_EQ(UndoCount(), 0);
+        EXPECT_EQ(page.GetShapeCount(), 1);
+        EXPECT_EQ(BoundsOf(s), Bounds(100, 100, 200, 140));
+        EXPECT_EQ(core.m_nTrackMode, 0);
     }
     core.EndMirrorMode();
 }
