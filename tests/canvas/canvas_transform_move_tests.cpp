@@ -138,6 +138,87 @@ TEST_F(CanvasTransformMove, ResizeFactorsFollowTheGrabbedHandleAndItsFixedPoint)
     }
 }
 
+// One resize drag over another shape and the grid: a point near the shape's corner takes the
+// corner (snap cursor and mark, no grid), away from it the mark goes and the grid applies, and
+// with shape snapping off only the grid does. The rulers mark the ghosts' extent on every move.
+TEST_F(CanvasTransformMove, ResizePointSnapsToAShapeBeforeTheGrid)
+{
+    TaggedShape* pShape = Add("s", CRect(100, 100, 200, 150));
+    Add("other", CRect(305, 307, 405, 407));
+    page.GetFormProperties()->m_bWithGrid = TRUE;
+    page.GetFormProperties()->m_bSnapToGrid = TRUE;
+    page.SetGridSize(20.0, 20.0);
+    page.SetSnapSwitch(CFODataModel::kSnapHelpLines, 0);
+    page.SetSnapSwitch(CFODataModel::kSnapMargins, 0);
+    core.m_bShowRulerMarks = TRUE;
+    Select({pShape});
+    core.m_pTrackShape = pShape;
+    core.m_nTrackHandle = 4;
+    core.m_ptTrackStart = CPoint(200, 150);
+    core.m_sizeTrack = CSize(100, 50);
+    core.m_dTrackScaleX = core.m_dTrackScaleY = 1.0;
+    core.m_listTrackShapes.RemoveAll();
+    core.m_listTrackShapes.AddTail(pShape);
+    core.PrepareActors(&core.m_listTrackShapes);
+    const struct {
+        const char* name;
+        BOOL bSnapToShapes;
+        CPoint to;     // logical
+        CPoint point;  // the point the resize takes
+        int nCursor;
+        bool bMark;
+    } moves[] = {
+        {"near the corner", TRUE, {306, 308}, {305, 307}, 29002, true},
+        {"away from it", TRUE, {251, 229}, {260, 220}, 28251, false},
+        {"near the corner without shape snapping", FALSE, {306, 308}, {300, 300}, 28251, false},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.name);
+        core.m_bSnapToShapes = m.bSnapToShapes;
+        const CPoint pt = Device(m.to);
+        core.TrackResizeHandle(&pt, 0);
+        EXPECT_EQ(core.m_ptTrackPoint, m.point);
+        ASSERT_FALSE(core.cursors.empty());
+        EXPECT_EQ(core.cursors.back(), m.nCursor);
+        EXPECT_EQ(core.m_bGuideFeedbackShown != FALSE, m.bMark);
+        if (m.bMark)
+            EXPECT_EQ(core.m_ptGuideFeedback, m.point);
+        EXPECT_NEAR(core.m_dTrackScaleX, 1.0 + (m.point.x - 200) / 100.0, 1e-9);
+        EXPECT_NEAR(core.m_dTrackScaleY, 1.0 + (m.point.y - 150) / 50.0, 1e-9);
+        CRect rcGhosts;
+        core.m_actors.GetBoundRect(rcGhosts);
+        EXPECT_EQ(core.m_rcRulerMark, rcGhosts);
+    }
+}
+
+// The page border dragged with the grid on: the point snaps as it is passed, the kind is the
+// opposite handle's (the centre for no handle), and neither status texts nor ruler marks change.
+TEST_F(CanvasTransformMove, PageBorderPointSnapsToTheGrid)
+{
+    page.GetFormProperties()->m_bWithGrid = TRUE;
+    page.GetFormProperties()->m_bSnapToGrid = TRUE;
+    page.SetGridSize(20.0, 20.0);
+    core.m_bShowRulerMarks = TRUE;
+    const struct {
+        int nHandle;
+        CPoint at;
+        CPoint point;
+        int nKind;
+    } cases[] = {{4, {51, 69}, {60, 60}, 0}, {2, {129, 111}, {120, 120}, 6}, {9, {-9, 31}, {0, 40}, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nHandle);
+        core.m_nTrackHandle = c.nHandle;
+        core.m_strPositionText.Empty();
+        core.m_strSizeText.Empty();
+        core.TrackPageResize(0, c.at.x, c.at.y);
+        EXPECT_EQ(core.m_ptTrackPoint, c.point);
+        EXPECT_EQ(core.m_nTrackKind, c.nKind);
+        EXPECT_TRUE(core.m_strPositionText.IsEmpty());
+        EXPECT_TRUE(core.m_strSizeText.IsEmpty());
+        EXPECT_FALSE(core.m_bRulerMarkShown);
+    }
+}
+
 TEST_F(CanvasTransformMove, ScaleGuardReplacesBadAndVanishingFactors)
 {
     core.m_dTrackScaleX = 0.4;
@@ -1138,4 +1219,57 @@ TEST(CanvasMirrorFeedback, DraggingTheMirrorLineLeavesNothingBehind)
             EXPECT_NE(c.nGrip == 1 ? q2 : q1, c.nGrip == 1 ? p2 : p1) << "the line moved";
         view.ReleaseMouseCapture();
     }
+}
+
+namespace {
+
+// A core whose side of the mirror line is set by the test, and that counts the erasing of the
+// mirror ghosts (each redraw erases first).
+class MirrorSideCore : public RecordingCore {
+public:
+    BOOL IsWithinHalfTurn(const POINT*, const POINT*) override { return bSide; }
+    void EndMirrorFeedback(CDC* pDC) override
+    {
+        ++nRedraws;
+        RecordingCore::EndMirrorFeedback(pDC);
+    }
+    BOOL bSide = FALSE;
+    int nRedraws = 0;
+};
+
+}  // namespace
+
+// A mirror drag redraws its ghosts only on a move whose crossing flag (the side differs from the
+// side the drag began on) differs from the flag drawn last; a redraw forgets the starting side.
+TEST(CanvasMirrorFeedback, GhostsAreRedrawnOnlyWhenTheCrossingFlagChanges)
+{
+    CFODataModel page;
+    page.SetCanvasSize(CRect(0, 0, 1000, 1000));
+    MirrorSideCore core;
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, u"mirror", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+    LayOut(core, &page, 400, 300);
+    core.SetCanvasWnd(&wnd);
+    const struct {
+        BOOL bStartSide, bFlagDrawn, bSide;
+        bool bRedraw;
+        BOOL bFlagAfter, bStartSideAfter;
+    } cases[] = {
+        {FALSE, FALSE, FALSE, false, FALSE, FALSE}, {FALSE, FALSE, TRUE, true, TRUE, FALSE},
+        {TRUE, FALSE, TRUE, false, FALSE, TRUE},    {TRUE, FALSE, FALSE, true, TRUE, FALSE},
+        {FALSE, TRUE, TRUE, false, TRUE, FALSE},    {FALSE, TRUE, FALSE, true, FALSE, FALSE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bStartSide << c.bFlagDrawn << c.bSide);
+        core.m_bMirrorSide = c.bStartSide;
+        core.m_bMirrorFeedbackSide = c.bFlagDrawn;
+        core.bSide = c.bSide;
+        core.nRedraws = 0;
+        const CPoint pt(50, 50);
+        core.TrackMirror(&pt, 0);
+        EXPECT_EQ(core.nRedraws, c.bRedraw ? 1 : 0);
+        EXPECT_EQ(core.m_bMirrorFeedbackSide, c.bFlagAfter);
+        EXPECT_EQ(core.m_bMirrorSide, c.bStartSideAfter);
+    }
+    core.SetCanvasWnd(nullptr);
 }
