@@ -191,6 +191,47 @@ TEST_F(CanvasTransformMove, ResizePointSnapsToAShapeBeforeTheGrid)
     }
 }
 
+// A selection frame's handle dragged while the selection holds a shape that keeps its size: the
+// shapes that resize are scaled by what the pointer moved over their own rectangle, so the
+// grabbed side of them moves with the pointer, and the release gives what the ghosts showed.
+TEST_F(CanvasTransformMove, SelectionResizeScalesOverTheShapesThatResize)
+{
+    const struct {
+        const char* name;
+        int nKeepId;  // the property that keeps the first shape's size
+        int nHandle;
+        CPoint press;  // the handle on the frame of both shapes
+        CSize by;
+        CRect result;  // of the shape that resizes
+    } cases[] = {
+        {"locked, top-left handle", P_ID_LOCK, 0, {0, 0}, {-10, -5}, {90, 95, 200, 150}},
+        {"resize-protected, top-left handle", P_ID_RESIZEPROTECT, 0, {0, 0}, {-10, -5}, {90, 95, 200, 150}},
+        {"locked, right side", P_ID_LOCK, 3, {200, 75}, {20, 9}, {100, 100, 220, 150}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TaggedShape* pKept = Add("kept", CRect(0, 0, 50, 50));
+        TaggedShape* pFree = Add("free", CRect(100, 100, 200, 150));
+        pKept->SetPropBool(c.nKeepId, TRUE);
+        Select({pKept, pFree});
+        Press(8, c.press, c.nHandle, nullptr);
+        core.OnMouseMove(0, Device(c.press + c.by));
+        ASSERT_EQ(core.m_nTrackMode, 9);
+        CRect rcGhosts;
+        core.m_actors.GetBoundRect(rcGhosts);
+        EXPECT_EQ(rcGhosts, c.result);
+        core.OnLButtonUp(0, Device(c.press + c.by));
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_EQ(CRect(pFree->GetBoundRect()), c.result);
+        EXPECT_EQ(CRect(pKept->GetBoundRect()), CRect(0, 0, 50, 50));
+        core.ReleaseMouseCapture();
+        core.m_listSelected.RemoveAll();
+        core.m_listTrackShapes.RemoveAll();
+        core.m_actors.Reset();
+        page.DeleteShapes();
+    }
+}
+
 // The page border dragged with the grid on: the point snaps as it is passed, the kind is the
 // opposite handle's (the centre for no handle), and neither status texts nor ruler marks change.
 TEST_F(CanvasTransformMove, PageBorderPointSnapsToTheGrid)
