@@ -148,14 +148,9 @@ BOOL CFOViewCore::BeginSelectionResize(const CPoint& ptDevice, UINT nFlags)
     }
     PrepareActors(&m_listTrackShapes);
     r = TtmTrackRect(*this);
-    // The factors are taken over the rectangle the ghosts scale in: the resizable part of the
-    // selection, so that shapes keeping their size do not slow the grabbed side down.
-    CRect rcScaled = r;
-    if (!m_pTrackShape) {
-        GetResizableSelectionRect(&rcScaled);
-        rcScaled.NormalizeRect();
-    }
-    m_sizeTrack = rcScaled.Size();
+    // The factors are taken over the rectangle the ghosts scale in, so that shapes keeping their
+    // size do not slow the grabbed side down.
+    m_sizeTrack = FOResizeTrackRect(*this).Size();
     m_nTrackKind = 8;
     m_ptLastTrack = ptDevice;
     m_sizeTrackOffset = CSize(0, 0);

@@ -20,6 +20,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -191,28 +192,45 @@ TEST_F(CanvasTransformMove, ResizePointSnapsToAShapeBeforeTheGrid)
     }
 }
 
-// A selection frame's handle dragged while the selection holds a shape that keeps its size: the
-// shapes that resize are scaled by what the pointer moved over their own rectangle, so the
-// grabbed side of them moves with the pointer, and the release gives what the ghosts showed.
+// A selection frame's handle dragged while the selection holds a shape that keeps its size (a
+// locked or resize-protected shape, or a link, which is not scaled): the shapes that resize are
+// scaled by what the pointer moved over their own rectangle, so the grabbed side of them moves
+// with the pointer, and the release gives what the ghosts showed.
 TEST_F(CanvasTransformMove, SelectionResizeScalesOverTheShapesThatResize)
 {
+    const auto keptBy = [this](int nPropId) {
+        return [this, nPropId]() -> CFODrawShape* {
+            CFODrawShape* pKept = Add("kept", CRect(0, 0, 50, 50));
+            pKept->SetPropBool(nPropId, TRUE);
+            return pKept;
+        };
+    };
+    const auto freeLink = [this]() -> CFODrawShape* {
+        auto* pLink = new CFOLinkShape;
+        const POINT raw[2] = {{0, 0}, {60, 20}};
+        pLink->SetPointsAndPorts(raw, 2, nullptr, nullptr);
+        page.AddShape(pLink);
+        pLink->UpdateBounds();
+        return pLink;
+    };
     const struct {
         const char* name;
-        int nKeepId;  // the property that keeps the first shape's size
+        std::function<CFODrawShape*()> addKept;
         int nHandle;
         CPoint press;  // the handle on the frame of both shapes
         CSize by;
         CRect result;  // of the shape that resizes
     } cases[] = {
-        {"locked, top-left handle", P_ID_LOCK, 0, {0, 0}, {-10, -5}, {90, 95, 200, 150}},
-        {"resize-protected, top-left handle", P_ID_RESIZEPROTECT, 0, {0, 0}, {-10, -5}, {90, 95, 200, 150}},
-        {"locked, right side", P_ID_LOCK, 3, {200, 75}, {20, 9}, {100, 100, 220, 150}},
+        {"locked, top-left handle", keptBy(P_ID_LOCK), 0, {0, 0}, {-10, -5}, {90, 95, 200, 150}},
+        {"resize-protected, top-left handle", keptBy(P_ID_RESIZEPROTECT), 0, {0, 0}, {-10, -5}, {90, 95, 200, 150}},
+        {"locked, right side", keptBy(P_ID_LOCK), 3, {200, 75}, {20, 9}, {100, 100, 220, 150}},
+        {"a link, bottom-right handle", freeLink, 4, {200, 150}, {20, 15}, {100, 100, 220, 165}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TaggedShape* pKept = Add("kept", CRect(0, 0, 50, 50));
+        CFODrawShape* pKept = c.addKept();
+        const CRect rcKept = pKept->GetBoundRect();
         TaggedShape* pFree = Add("free", CRect(100, 100, 200, 150));
-        pKept->SetPropBool(c.nKeepId, TRUE);
         Select({pKept, pFree});
         Press(8, c.press, c.nHandle, nullptr);
         core.OnMouseMove(0, Device(c.press + c.by));
@@ -223,7 +241,7 @@ TEST_F(CanvasTransformMove, SelectionResizeScalesOverTheShapesThatResize)
         core.OnLButtonUp(0, Device(c.press + c.by));
         EXPECT_EQ(core.m_nTrackMode, 0);
         EXPECT_EQ(CRect(pFree->GetBoundRect()), c.result);
-        EXPECT_EQ(CRect(pKept->GetBoundRect()), CRect(0, 0, 50, 50));
+        EXPECT_EQ(CRect(pKept->GetBoundRect()), rcKept);
         core.ReleaseMouseCapture();
         core.m_listSelected.RemoveAll();
         core.m_listTrackShapes.RemoveAll();
