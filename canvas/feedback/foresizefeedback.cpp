@@ -92,12 +92,8 @@ void CFOViewCore::TrackResizeHandle(const POINT* pDevice, UINT nFlags)
     const CRect rcPage = GetModelPageRect();
     dc.Get()->IntersectClipRect(&rcPage);
     EndResizeFeedback(dc.Get());
-    CRect r;
-    if (m_pTrackShape)
-        r = m_pTrackShape->GetBoundRect();
-    else
-        GetResizableSelectionRect(&r);
-    r.NormalizeRect();
+    // About the rectangle of the shapes the release scales (links and fixed-size shapes left out).
+    const CRect r = FOResizeTrackRect(*this);
     POINT fixed;
     FOGetRectPointByIndex(fixed, r, f.nFixed);
     m_actors.TrackScale(dc.Get(), fixed.x, fixed.y, CPoint(0, 0), f.sx, f.sy, bFree);

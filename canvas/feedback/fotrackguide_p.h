@@ -3,6 +3,7 @@
 // Small steps shared by the drag feedback and the mouse handlers.
 
 #include "core/foviewcore.h"
+#include "page/focomplist.h"
 #include "shape/fodrawshape.h"
 
 #include <algorithm>
@@ -61,6 +62,30 @@ inline void FOShowSnapGuide(CFOViewCore& core, const CPoint* pGuide, int nIdleCu
             core.m_arSnapGuide = {};
     }
     core.SetCanvasCursor(nIdleCursor);
+}
+
+// The rectangle a resize drag scales in, normalised: the tracked shape's bounds, or the union of
+// the bounds of the shapes whose ghosts are scaled (the resizable selection while none is listed).
+inline CRect FOResizeTrackRect(CFOViewCore& core)
+{
+    CRect r;
+    if (core.m_pTrackShape) {
+        r = core.m_pTrackShape->GetBoundRect();
+    } else if (core.m_listTrackShapes.IsEmpty()) {
+        core.GetResizableSelectionRect(&r);
+    } else {
+        bool bFirst = true;
+        for (CFODrawShape* pShape : FOShapesOf(&core.m_listTrackShapes)) {
+            const CRect rc = pShape->GetBoundRect();
+            if (bFirst)
+                r = rc;
+            else
+                r.UnionRect(&r, &rc);
+            bFirst = false;
+        }
+    }
+    r.NormalizeRect();
+    return r;
 }
 
 // The device point in logical units, snapped to other shapes (with the guide feedback) or else

@@ -148,7 +148,9 @@ BOOL CFOViewCore::BeginSelectionResize(const CPoint& ptDevice, UINT nFlags)
     }
     PrepareActors(&m_listTrackShapes);
     r = TtmTrackRect(*this);
-    m_sizeTrack = r.Size();
+    // The factors are taken over the rectangle the ghosts scale in, so that shapes keeping their
+    // size do not slow the grabbed side down.
+    m_sizeTrack = FOResizeTrackRect(*this).Size();
     m_nTrackKind = 8;
     m_ptLastTrack = ptDevice;
     m_sizeTrackOffset = CSize(0, 0);

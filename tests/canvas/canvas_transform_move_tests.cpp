@@ -20,6 +20,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -135,6 +136,145 @@ TEST_F(CanvasTransformMove, ResizeFactorsFollowTheGrabbedHandleAndItsFixedPoint)
         EXPECT_NEAR(core.m_dTrackScaleY, c.sy, 1e-9);
         EXPECT_EQ(core.m_nTrackKind, c.nKind);
         EXPECT_EQ(core.m_ptTrackPoint, CPoint(a.x + c.offset.cx, a.y + c.offset.cy));
+    }
+}
+
+// One resize drag over another shape and the grid: a point near the shape's corner takes the
+// corner (snap cursor and mark, no grid), away from it the mark goes and the grid applies, and
+// with shape snapping off only the grid does. The rulers mark the ghosts' extent on every move.
+TEST_F(CanvasTransformMove, ResizePointSnapsToAShapeBeforeTheGrid)
+{
+    TaggedShape* pShape = Add("s", CRect(100, 100, 200, 150));
+    Add("other", CRect(305, 307, 405, 407));
+    page.GetFormProperties()->m_bWithGrid = TRUE;
+    page.GetFormProperties()->m_bSnapToGrid = TRUE;
+    page.SetGridSize(20.0, 20.0);
+    page.SetSnapSwitch(CFODataModel::kSnapHelpLines, 0);
+    page.SetSnapSwitch(CFODataModel::kSnapMargins, 0);
+    core.m_bShowRulerMarks = TRUE;
+    Select({pShape});
+    core.m_pTrackShape = pShape;
+    core.m_nTrackHandle = 4;
+    core.m_ptTrackStart = CPoint(200, 150);
+    core.m_sizeTrack = CSize(100, 50);
+    core.m_dTrackScaleX = core.m_dTrackScaleY = 1.0;
+    core.m_listTrackShapes.RemoveAll();
+    core.m_listTrackShapes.AddTail(pShape);
+    core.PrepareActors(&core.m_listTrackShapes);
+    const struct {
+        const char* name;
+        BOOL bSnapToShapes;
+        CPoint to;     // logical
+        CPoint point;  // the point the resize takes
+        int nCursor;
+        bool bMark;
+    } moves[] = {
+        {"near the corner", TRUE, {306, 308}, {305, 307}, 29002, true},
+        {"away from it", TRUE, {251, 229}, {260, 220}, 28251, false},
+        {"near the corner without shape snapping", FALSE, {306, 308}, {300, 300}, 28251, false},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.name);
+        core.m_bSnapToShapes = m.bSnapToShapes;
+        const CPoint pt = Device(m.to);
+        core.TrackResizeHandle(&pt, 0);
+        EXPECT_EQ(core.m_ptTrackPoint, m.point);
+        ASSERT_FALSE(core.cursors.empty());
+        EXPECT_EQ(core.cursors.back(), m.nCursor);
+        EXPECT_EQ(core.m_bGuideFeedbackShown != FALSE, m.bMark);
+        if (m.bMark)
+            EXPECT_EQ(core.m_ptGuideFeedback, m.point);
+        EXPECT_NEAR(core.m_dTrackScaleX, 1.0 + (m.point.x - 200) / 100.0, 1e-9);
+        EXPECT_NEAR(core.m_dTrackScaleY, 1.0 + (m.point.y - 150) / 50.0, 1e-9);
+        CRect rcGhosts;
+        core.m_actors.GetBoundRect(rcGhosts);
+        EXPECT_EQ(core.m_rcRulerMark, rcGhosts);
+    }
+}
+
+// A selection frame's handle dragged while the selection holds a shape that keeps its size (a
+// locked or resize-protected shape, or a link, which is not scaled): the shapes that resize are
+// scaled by what the pointer moved over their own rectangle, so the grabbed side of them moves
+// with the pointer, and the release gives what the ghosts showed.
+TEST_F(CanvasTransformMove, SelectionResizeScalesOverTheShapesThatResize)
+{
+    const auto keptBy = [this](int nPropId) {
+        return [this, nPropId]() -> CFODrawShape* {
+            CFODrawShape* pKept = Add("kept", CRect(0, 0, 50, 50));
+            pKept->SetPropBool(nPropId, TRUE);
+            return pKept;
+        };
+    };
+    const auto freeLink = [this]() -> CFODrawShape* {
+        auto* pLink = new CFOLinkShape;
+        const POINT raw[2] = {{0, 0}, {60, 20}};
+        pLink->SetPointsAndPorts(raw, 2, nullptr, nullptr);
+        page.AddShape(pLink);
+        pLink->UpdateBounds();
+        return pLink;
+    };
+    const struct {
+        const char* name;
+        std::function<CFODrawShape*()> addKept;
+        int nHandle;
+        CPoint press;  // the handle on the frame of both shapes
+        CSize by;
+        CRect result;  // of the shape that resizes
+    } cases[] = {
+        {"locked, top-left handle", keptBy(P_ID_LOCK), 0, {0, 0}, {-10, -5}, {90, 95, 200, 150}},
+        {"resize-protected, top-left handle", keptBy(P_ID_RESIZEPROTECT), 0, {0, 0}, {-10, -5}, {90, 95, 200, 150}},
+        {"locked, right side", keptBy(P_ID_LOCK), 3, {200, 75}, {20, 9}, {100, 100, 220, 150}},
+        {"a link, bottom-right handle", freeLink, 4, {200, 150}, {20, 15}, {100, 100, 220, 165}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFODrawShape* pKept = c.addKept();
+        const CRect rcKept = pKept->GetBoundRect();
+        TaggedShape* pFree = Add("free", CRect(100, 100, 200, 150));
+        Select({pKept, pFree});
+        Press(8, c.press, c.nHandle, nullptr);
+        core.OnMouseMove(0, Device(c.press + c.by));
+        ASSERT_EQ(core.m_nTrackMode, 9);
+        CRect rcGhosts;
+        core.m_actors.GetBoundRect(rcGhosts);
+        EXPECT_EQ(rcGhosts, c.result);
+        core.OnLButtonUp(0, Device(c.press + c.by));
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_EQ(CRect(pFree->GetBoundRect()), c.result);
+        EXPECT_EQ(CRect(pKept->GetBoundRect()), rcKept);
+        core.ReleaseMouseCapture();
+        core.m_listSelected.RemoveAll();
+        core.m_listTrackShapes.RemoveAll();
+        core.m_actors.Reset();
+        page.DeleteShapes();
+    }
+}
+
+// The page border dragged with the grid on: the point snaps as it is passed, the kind is the
+// opposite handle's (the centre for no handle), and neither status texts nor ruler marks change.
+TEST_F(CanvasTransformMove, PageBorderPointSnapsToTheGrid)
+{
+    page.GetFormProperties()->m_bWithGrid = TRUE;
+    page.GetFormProperties()->m_bSnapToGrid = TRUE;
+    page.SetGridSize(20.0, 20.0);
+    core.m_bShowRulerMarks = TRUE;
+    const struct {
+        int nHandle;
+        CPoint at;
+        CPoint point;
+        int nKind;
+    } cases[] = {{4, {51, 69}, {60, 60}, 0}, {2, {129, 111}, {120, 120}, 6}, {9, {-9, 31}, {0, 40}, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nHandle);
+        core.m_nTrackHandle = c.nHandle;
+        core.m_strPositionText.Empty();
+        core.m_strSizeText.Empty();
+        core.TrackPageResize(0, c.at.x, c.at.y);
+        EXPECT_EQ(core.m_ptTrackPoint, c.point);
+        EXPECT_EQ(core.m_nTrackKind, c.nKind);
+        EXPECT_TRUE(core.m_strPositionText.IsEmpty());
+        EXPECT_TRUE(core.m_strSizeText.IsEmpty());
+        EXPECT_FALSE(core.m_bRulerMarkShown);
     }
 }
 
@@ -1138,4 +1278,57 @@ TEST(CanvasMirrorFeedback, DraggingTheMirrorLineLeavesNothingBehind)
             EXPECT_NE(c.nGrip == 1 ? q2 : q1, c.nGrip == 1 ? p2 : p1) << "the line moved";
         view.ReleaseMouseCapture();
     }
+}
+
+namespace {
+
+// A core whose side of the mirror line is set by the test, and that counts the erasing of the
+// mirror ghosts (each redraw erases first).
+class MirrorSideCore : public RecordingCore {
+public:
+    BOOL IsWithinHalfTurn(const POINT*, const POINT*) override { return bSide; }
+    void EndMirrorFeedback(CDC* pDC) override
+    {
+        ++nRedraws;
+        RecordingCore::EndMirrorFeedback(pDC);
+    }
+    BOOL bSide = FALSE;
+    int nRedraws = 0;
+};
+
+}  // namespace
+
+// A mirror drag redraws its ghosts only on a move whose crossing flag (the side differs from the
+// side the drag began on) differs from the flag drawn last; a redraw forgets the starting side.
+TEST(CanvasMirrorFeedback, GhostsAreRedrawnOnlyWhenTheCrossingFlagChanges)
+{
+    CFODataModel page;
+    page.SetCanvasSize(CRect(0, 0, 1000, 1000));
+    MirrorSideCore core;
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, u"mirror", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+    LayOut(core, &page, 400, 300);
+    core.SetCanvasWnd(&wnd);
+    const struct {
+        BOOL bStartSide, bFlagDrawn, bSide;
+        bool bRedraw;
+        BOOL bFlagAfter, bStartSideAfter;
+    } cases[] = {
+        {FALSE, FALSE, FALSE, false, FALSE, FALSE}, {FALSE, FALSE, TRUE, true, TRUE, FALSE},
+        {TRUE, FALSE, TRUE, false, FALSE, TRUE},    {TRUE, FALSE, FALSE, true, TRUE, FALSE},
+        {FALSE, TRUE, TRUE, false, TRUE, FALSE},    {FALSE, TRUE, FALSE, true, FALSE, FALSE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bStartSide << c.bFlagDrawn << c.bSide);
+        core.m_bMirrorSide = c.bStartSide;
+        core.m_bMirrorFeedbackSide = c.bFlagDrawn;
+        core.bSide = c.bSide;
+        core.nRedraws = 0;
+        const CPoint pt(50, 50);
+        core.TrackMirror(&pt, 0);
+        EXPECT_EQ(core.nRedraws, c.bRedraw ? 1 : 0);
+        EXPECT_EQ(core.m_bMirrorFeedbackSide, c.bFlagAfter);
+        EXPECT_EQ(core.m_bMirrorSide, c.bStartSideAfter);
+    }
+    core.SetCanvasWnd(nullptr);
 }

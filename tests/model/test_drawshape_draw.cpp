@@ -304,6 +304,41 @@ TEST_F(ShapeDraw, RotationHandleLiesAboveTheFrameInDesignMode)
     EXPECT_FALSE(pShape->GetRotateHandlePoint(pt));
 }
 
+// The handle kept between two asks is worked out again when the page's handle distance changes
+// or the shape's bounds were rebuilt by a move, turn, mirror or scale.
+TEST_F(ShapeDraw, KeptRotationHandleFollowsThePageDistanceAndEveryGeometryChange)
+{
+    FakePage page;
+    page.m_bDesignMode = TRUE;
+    auto pShape = NewMarkedShape(CString());
+    pShape->SetFrameHandles(TRUE);
+    pShape->SetModel(&page);
+    CPoint pt;
+    ASSERT_TRUE(pShape->GetRotateHandlePoint(pt));
+    ASSERT_EQ(pt, CPoint(80, -4));
+    const struct {
+        const char* name;
+        std::function<void(CFODrawShape&)> change;
+    } cases[] = {
+        {"a longer handle", [&](CFODrawShape&) { page.m_nRotateDistance = 30; }},
+        {"moved", [](CFODrawShape& s) { s.OffsetShape(5, 7); }},
+        {"turned", [](CFODrawShape& s) { s.Rotate(450); }},
+        {"mirrored", [](CFODrawShape& s) { s.MirrorAroundLine(CPoint(0, 0), CPoint(100, 0)); }},
+        {"scaled", [](CFODrawShape& s) { s.ScaleFromCenter(2, 2); }},
+        {"a shorter handle", [&](CFODrawShape&) { page.m_nRotateDistance = 10; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CPoint before = pt;
+        c.change(*pShape);
+        ASSERT_TRUE(pShape->GetRotateHandlePoint(pt));
+        CPoint fresh;
+        ASSERT_TRUE(pShape->CalcRotateHandlePoint(fresh));
+        EXPECT_EQ(pt, fresh);
+        EXPECT_NE(pt, before);
+    }
+}
+
 // The handle follows the shape's transform, and the turned handle is the handle turned about the
 // given centre whatever transform the shape has.
 TEST_F(ShapeDraw, RotationHandleFollowsTheTransformAndTurnsAboutTheCentre)

@@ -66,6 +66,42 @@ TEST(FOPRect, IntersectionUnionAndInside)
     EXPECT_TRUE(FOPRect(0, 0, 10, 10).ContainsRect(FOPRect(2, 2, 10, 10)));
 }
 
+// Overlap and intersection of two rectangles: one inside the other either way round, edges and
+// corners shared, apart on one axis only, and an empty one on either side.
+TEST(FOPRect, OverlapAndIntersectionOfPairs)
+{
+    const FOPRect kEmpty;
+    const struct {
+        const char* name;
+        FOPRect a, b;
+        bool bOver;
+        FOPRect cut;  // a.Intersection(b)
+    } cases[] = {
+        {"b inside a", {0, 0, 10, 10}, {2, 3, 5, 6}, true, {2, 3, 5, 6}},
+        {"a inside b", {2, 3, 5, 6}, {0, 0, 10, 10}, true, {2, 3, 5, 6}},
+        {"a shared corner", {0, 0, 10, 10}, {10, 10, 20, 20}, true, {10, 10, 10, 10}},
+        {"a shared edge", {0, 0, 10, 10}, {10, -5, 20, 5}, true, {10, 0, 10, 5}},
+        {"a cross", {0, 4, 10, 6}, {4, 0, 6, 10}, true, {4, 4, 6, 6}},
+        {"apart in x only", {0, 0, 10, 10}, {11, 0, 20, 10}, false, kEmpty},
+        {"apart in y only", {0, 0, 10, 10}, {0, 11, 10, 20}, false, kEmpty},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.a.IsOver(c.b), c.bOver);
+        FOPRect cut = c.a;
+        cut.Intersection(c.b);
+        EXPECT_EQ(cut, c.cut);
+        EXPECT_EQ(cut.IsEmpty(), !c.bOver);
+    }
+    // An empty other empties the rectangle whatever it held; an empty rectangle stays as it is.
+    FOPRect r(3, 3, 10, 10);
+    r.Intersection(FOPRect(1, 1, 5, FOP_RECT_EMPTY));
+    EXPECT_EQ(r, kEmpty);
+    FOPRect e(3, 3, FOP_RECT_EMPTY, 10);
+    e.Intersection(FOPRect(1, 1, 5, 5));
+    EXPECT_EQ(e, FOPRect(3, 3, FOP_RECT_EMPTY, 10));
+}
+
 TEST(FOPPoint, AnglesRotationAndMirror)
 {
     EXPECT_DOUBLE_EQ(FOPPoint(0, 5).GetAngle(), std::numbers::pi / 2);
