@@ -125,7 +125,10 @@ RealFont DCImpl::MakeFont(const LOGFONT& lf, double scale, double scaleX, bool m
     rf.maxWidth = r0.isValid() ? qRound(r0.maxCharWidth()) : em;
     if (lf.lfWidth != 0 && rf.aveWidth > 0) {
         const int w = s.map.LenXtoD(std::min(std::abs(int(lf.lfWidth)), 1 << 20));
-        rf.stretch = std::clamp(qreal(w) / rf.aveWidth, 0.01, 40.0);
+        // From the unrounded width, so that a small font stretched far keeps its width; a thousand
+        // times at most.
+        const qreal natural = r0.isValid() && r0.averageCharWidth() > 0 ? r0.averageCharWidth() : qreal(rf.aveWidth);
+        rf.stretch = std::clamp(qreal(w) / natural, 0.001, 1000.0);
         rf.aveWidth = std::max(1, w);
         rf.maxWidth = qRound(rf.maxWidth * rf.stretch);
     }

@@ -7,6 +7,7 @@
 #include "page/fofactory.h"
 #include "property/fopropids.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,7 +27,7 @@ void FORegisterAutoFontTextShape() { FORegisterShapeCreator(CFOAutoFontTextShape
 
 void FORunFontSteps(LOGFONT& lf, CSize& extent, const FOFontExtent& measure,
                     const std::function<bool(const LOGFONT&, const CSize&)>& more,
-                    const std::function<void(LOGFONT&)>& step, int nMaxSteps)
+                    const std::function<void(LOGFONT&)>& step, int nMaxSteps, int nPlateau)
 {
     int nSame = 0;
     for (int i = 0; i < nMaxSteps && more(lf, extent); ++i) {
@@ -37,9 +38,21 @@ void FORunFontSteps(LOGFONT& lf, CSize& extent, const FOFontExtent& measure,
         const CSize next = measure(lf);
         nSame = next == extent ? nSame + 1 : 0;
         extent = next;
-        if (nSame >= kFontFitPlateau)
+        if (nPlateau > 0 && nSame >= nPlateau)
             return;
     }
+}
+
+int FOFontFitPlateau(CDC* pDC)
+{
+    if (!pDC)
+        return kFontFitPlateau;
+    constexpr int kProbe = 1024;
+    CSize size(kProbe, kProbe);
+    pDC->LPtoDP(&size);
+    const long long nPixels = std::max<long long>(1, std::min(std::llabs(size.cx), std::llabs(size.cy)));
+    const long long nUnits = std::min<long long>((kProbe + nPixels - 1) / nPixels, kProbe);
+    return kFontFitPlateau * static_cast<int>(std::max<long long>(1, nUnits));
 }
 
 CSize FOMeasureOneLine(CDC* pDC, const CString& strText, const LOGFONT* pFont)
@@ -143,16 +156,18 @@ LOGFONT* CFOAutoFontTextShape::FitFontToBox(LOGFONT* pOut, CDC* pDC, const CStri
     if (FOAutoFontSetOut(*this, lf, box, strText, pStart, pBox)) {
         const LONG W = box.Width(), H = box.Height();
         const FOFontExtent measure = [&](const LOGFONT& f) { return MeasureTextExtent(pDC, strText, &f); };
+        const int nPlateau = FOFontFitPlateau(pDC);
         CSize e = measure(lf);
         FORunFontSteps(lf, e, measure, [W](const LOGFONT&, const CSize& s) { return s.cx < W; },
-                       [](LOGFONT& f) { f.lfWidth += 1; });
+                       [](LOGFONT& f) { f.lfWidth += 1; }, kFontFitStepLimit, nPlateau);
         FORunFontSteps(lf, e, measure, [H](const LOGFONT&, const CSize& s) { return s.cy < H; },
-                       [](LOGFONT& f) { f.lfHeight += f.lfHeight < 1 ? -1 : 1; });
+                       [](LOGFONT& f) { f.lfHeight += f.lfHeight < 1 ? -1 : 1; }, kFontFitStepLimit, nPlateau);
+        // Shrinking ends at the least width and height of its own.
         FORunFontSteps(lf, e, measure, [W](const LOGFONT& f, const CSize& s) { return s.cx > W && f.lfWidth >= 2; },
-                       [](LOGFONT& f) { f.lfWidth -= 1; });
+                       [](LOGFONT& f) { f.lfWidth -= 1; }, kFontFitStepLimit, 0);
         FORunFontSteps(lf, e, measure,
                        [H](const LOGFONT& f, const CSize& s) { return s.cy > H && std::abs(f.lfHeight) > 3; },
-                       [](LOGFONT& f) { f.lfHeight += f.lfHeight < 1 ? 1 : -1; });
+                       [](LOGFONT& f) { f.lfHeight += f.lfHeight < 1 ? 1 : -1; }, kFontFitStepLimit, 0);
         m_nFitFontHeight = lf.lfHeight;
     }
     if (pOut)

@@ -12,14 +12,20 @@ using FOFontExtent = std::function<CSize(const LOGFONT&)>;
 
 // At most this many steps per stretch of a search.
 constexpr int kFontFitStepLimit = 65536;
-// A search stops once this many steps in a row left the extent as it was.
+// A growing search stops once this many steps in a row left the extent as it was (times the
+// logical units in a pixel of the DC, see FOFontFitPlateau).
 constexpr int kFontFitPlateau = 8;
 
 // While more(extent) holds: step(font), measure again. Ends when a step leaves the font as it
-// was, when kFontFitPlateau steps in a row leave the extent unchanged, or after nMaxSteps.
+// was, when nPlateau steps in a row leave the extent unchanged (never for 0), or after nMaxSteps.
 void FORunFontSteps(LOGFONT& lf, CSize& extent, const FOFontExtent& measure,
                     const std::function<bool(const LOGFONT&, const CSize&)>& more,
-                    const std::function<void(LOGFONT&)>& step, int nMaxSteps = kFontFitStepLimit);
+                    const std::function<void(LOGFONT&)>& step, int nMaxSteps = kFontFitStepLimit,
+                    int nPlateau = kFontFitPlateau);
+
+// The unchanged steps a growing search on the DC may take: kFontFitPlateau for each logical unit
+// in a device pixel, since on a zoomed-out DC several steps of 1 stay within one pixel.
+int FOFontFitPlateau(CDC* pDC);
 
 // The extent of the whole text as one line in the font on the DC, each side plus 2 (not for a
 // side of 0x7FFFFFFE or more); the DC's own font without one.
@@ -61,7 +67,8 @@ public:
     void DrawCaptionText(CDC*, const CString&, const CRect&, UINT, const COLORREF*, const BOOL*, const BOOL*) override {}
 
     // Width steps of 1 while too narrow, height steps of 1 away from 0 while too low, then back
-    // while too wide (width at least 1) and too high (height magnitude above 3).
+    // while too wide (width at least 1) and too high (height magnitude above 3). Only the growing
+    // steps give up where the extent stops changing.
     LOGFONT* FitFontToBox(LOGFONT* pOut, CDC* pDC, const CString& strText, const LOGFONT* pStart, const RECT* pBox);
     virtual CSize MeasureTextExtent(CDC* pDC, const CString& strText, const LOGFONT* pFont);
 

@@ -77,11 +77,12 @@ Ptr<CFOPNewAnchorLineShape> NewAnchorLine(const CRect& rect)
 }
 
 // The text's extent grows with the font: the length times the width, the height's magnitude
-// (up to a cap, as a font whose size stops growing), each plus 2.
-CSize FakeExtent(const CString& s, const LOGFONT* f, LONG nCap)
+// (up to a cap, as a font whose size stops growing), each down to a multiple of the quantum (as
+// on a zoomed-out DC), each plus 2.
+CSize FakeExtent(const CString& s, const LOGFONT* f, LONG nCap, LONG nQuantum = 1)
 {
     const LONG w = f ? std::abs(f->lfWidth) : 0, h = f ? std::min<LONG>(std::abs(f->lfHeight), nCap) : 0;
-    return CSize(s.GetLength() * w + 2, h + 2);
+    return CSize(s.GetLength() * w / nQuantum * nQuantum + 2, h / nQuantum * nQuantum + 2);
 }
 
 class FakeFitText : public CFOAutoFontTextShape {
@@ -89,10 +90,11 @@ public:
     CSize MeasureTextExtent(CDC*, const CString& s, const LOGFONT* f) override
     {
         ++nCalls;
-        return FakeExtent(s, f, nCap);
+        return FakeExtent(s, f, nCap, nQuantum);
     }
     int nCalls = 0;
     LONG nCap = 1 << 20;
+    LONG nQuantum = 1;
 };
 
 class FakeFitFill : public CFOAutoFontFillShape {
@@ -540,6 +542,44 @@ TEST(AutoFont, TallBoxEndsWhenTheExtentStopsGrowing)
     EXPECT_GE(std::abs(out.lfHeight), 100);
 }
 
+TEST(AutoFont, ShrinkingGoesOnThroughStepsThatLeaveTheExtentAsItWas)
+{
+    // Twenty steps in a row give one extent; shrinking ends only inside the box.
+    FakeFitText shape;
+    shape.nQuantum = 20;
+    const LOGFONT start = StartFont(-400, 400);
+    const RECT box{0, 0, 100, 40};
+    LOGFONT out{};
+    shape.FitFontToBox(&out, nullptr, CString(u"a"), &start, &box);
+    EXPECT_EQ(out.lfWidth, 99);
+    EXPECT_EQ(out.lfHeight, -39);
+}
+
+TEST(AutoFont, ZoomedOutCanvasFitsTheTextToTheBoxAsAtFullSize)
+{
+    // On a zoomed-out DC a step of 1 can stay inside one pixel for several steps in a row; the
+    // width fitted at the start height is far wider than the font's own.
+    for (const int nZoom : {100, 50, 25, 10}) {
+        SCOPED_TRACE(nZoom);
+        auto shape = Own(new CFOAutoFontTextShape);
+        shape->Create(CRect(0, 0, 504, 104));
+        shape->SetCaption(CString(u"ab"));
+        CImageDC dc(600, 200);
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetWindowExt(100, 100);
+        dc.SetViewportExt(nZoom, nZoom);
+        shape->OnDraw(&dc);
+        LOGFONT lf = shape->GetFittedFont();
+        const CSize fit = shape->MeasureTextExtent(&dc, CString(u"ab"), &lf);
+        EXPECT_LE(fit.cx, 500);
+        EXPECT_LE(fit.cy, 100);
+        // Short of the box by no more than two pixels a character.
+        const int nPixel = 100 / nZoom;
+        EXPECT_GE(fit.cx, 500 - 2 * nPixel * 2);
+        EXPECT_GE(fit.cy, 100 - 2 * nPixel);
+    }
+}
+
 TEST(AutoFont, SameTextAndBoxMeasureNothingAgain)
 {
     auto shape = Own(new FakeFitText);
@@ -949,3 +989,4 @@ TEST(OleShape, ObjectsOfOneClassOnAPageAndAShapeFileKeepTheirItems)
     EXPECT_EQ(loaded->GetExtent(), CSize(7, 9));
     EXPECT_EQ(loaded->GetItem()->GetStorageBytes(), CompoundFile());
 }
+

@@ -967,6 +967,42 @@ TEST_F(InplaceControls, CompletionListShowsEightRowsAtMostAndHidesWhenTheFrameMo
     EXPECT_EQ(list.GetSelection(), -1);
 }
 
+TEST_F(InplaceControls, CompletionListHasADarkFrameWithItsRowsInside)
+{
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 40), &host, 77));
+    CFOPathAutoEdit complete;
+    complete.AttachAutoComplete(&edit);
+    CFOAutoCompleteListWnd& list = complete.GetList();
+    for (const char16_t* s : {u"ab1", u"ab2", u"ab3"})
+        complete.AddCandidate(s);
+    edit.SetWindowText(u"ab");
+    ASSERT_TRUE(list.IsListVisible());
+    const int bx = GetSystemMetrics(SM_CXBORDER), by = GetSystemMetrics(SM_CYBORDER);
+    const int ih = list.GetItemHeight();
+    // The rows start inside the frame: the last line of the first row is still the first.
+    struct Row {
+        int y, nRow;
+    };
+    for (const Row& r : {Row{by, 0}, Row{by + ih - 1, 0}, Row{by + ih, 1}, Row{by + 3 * ih - 1, 2}}) {
+        list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(20, r.y));
+        EXPECT_EQ(list.GetSelection(), r.nRow) << r.y;
+    }
+    EXPECT_EQ(list.GetPageSize(), 3);
+    const QImage img = list.GetWidget()->grab().toImage();
+    ASSERT_EQ(img.height(), 3 * ih + 2 * by);
+    auto colour = [&](int x, int y) {
+        const QRgb c = img.pixel(x, y);
+        return RGB(qRed(c), qGreen(c), qBlue(c));
+    };
+    const COLORREF crFrame = GetSysColor(COLOR_WINDOWTEXT);
+    for (const QPoint& pt : {QPoint(0, ih), QPoint(img.width() - 1, ih), QPoint(30, 0), QPoint(30, img.height() - 1)})
+        EXPECT_EQ(colour(pt.x(), pt.y()), crFrame) << pt.x() << "," << pt.y();
+    // The selected third row is highlighted from the frame on, the others are not.
+    EXPECT_EQ(colour(bx, by + 2 * ih + ih / 2), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(colour(bx, by + ih / 2), GetSysColor(COLOR_WINDOW));
+}
+
 // ---- The number editor's rules
 
 TEST(NumberInplaceEdit, ShowsTheValueWithItsDecimals)
@@ -2890,3 +2926,4 @@ TEST_F(InplaceControls, EditCommandsOnAnOpenListOrCheckFieldCopyItsText)
         form.core.SetFocusShape(nullptr);
     }
 }
+

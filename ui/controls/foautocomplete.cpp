@@ -145,14 +145,27 @@ BOOL CFOAutoCompleteListWnd::IsListVisible() const { return IsWindow() && IsWind
 
 BOOL CFOAutoCompleteListWnd::IsScrollBarShown() const { return m_scroll.IsWindow() && m_scroll.IsWindowVisible(); }
 
+CRect CFOAutoCompleteListWnd::RowsRect() const
+{
+    CRect rc(0, 0, 0, 0);
+    if (IsWindow())
+        GetClientRect(&rc);
+    rc.DeflateRect(GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CYBORDER));
+    if (rc.right < rc.left)
+        rc.right = rc.left;
+    if (rc.bottom < rc.top)
+        rc.bottom = rc.top;
+    return rc;
+}
+
 void CFOAutoCompleteListWnd::PositionScrollBar()
 {
     if (!m_scroll.IsWindow())
         return;
-    CRect rc;
-    GetClientRect(&rc);
+    const CRect rc = RowsRect();
     const int cx = GetSystemMetrics(SM_CXVSCROLL);
-    m_scroll.MoveWindow(rc.right - cx, rc.top - 1, cx, std::max(0, rc.Height() + 1 - (GetSystemMetrics(SM_CYHSCROLL) - 1)), TRUE);
+    // Along the right edge of the rows, ending a scroll-bar height less one above their end.
+    m_scroll.MoveWindow(rc.right - cx, rc.top, cx, std::max(0, rc.Height() - (GetSystemMetrics(SM_CYHSCROLL) - 1)), TRUE);
     if (m_pGrip) {
         const int nGrip = GetSystemMetrics(SM_CXHSCROLL);
         m_pGrip->setGeometry(rc.right - nGrip, rc.bottom - GetSystemMetrics(SM_CYVSCROLL), nGrip,
@@ -163,9 +176,7 @@ void CFOAutoCompleteListWnd::PositionScrollBar()
 
 void CFOAutoCompleteListWnd::UpdateScrollInfo()
 {
-    CRect rc;
-    if (IsWindow())
-        GetClientRect(&rc);
+    const CRect rc = RowsRect();
     m_nPageSize = m_nItemHeight > 0 ? rc.Height() / m_nItemHeight : 0;
     if (m_nFirstVisible > m_nCount - m_nPageSize)
         m_nFirstVisible = std::max(0, m_nCount - m_nPageSize);
@@ -331,9 +342,10 @@ BOOL CFOAutoCompleteListWnd::EnsureVisible(int nIndex, BOOL bAnimate)
 
 int CFOAutoCompleteListWnd::RowAt(const CPoint& point) const
 {
-    if (m_nItemHeight <= 0 || point.y < 0)
+    const int y = point.y - RowsRect().top;
+    if (m_nItemHeight <= 0 || y < 0)
         return -1;
-    const int nRow = m_nFirstVisible + point.y / m_nItemHeight;
+    const int nRow = m_nFirstVisible + y / m_nItemHeight;
     return nRow < m_nCount ? nRow : -1;
 }
 
@@ -398,8 +410,13 @@ void CFOAutoCompleteListWnd::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*)
 void CFOAutoCompleteListWnd::OnPaint()
 {
     CPaintDC dcPaint(this);
-    CRect rc;
-    GetClientRect(&rc);
+    // The frame, a border's width all round; the rows lie inside it.
+    CRect rcFrame;
+    GetClientRect(&rcFrame);
+    const CRect rcRows = RowsRect();
+    CBrush frame(GetSysColor(COLOR_WINDOWTEXT));
+    dcPaint.FrameRect(&rcFrame, &frame);
+    CRect rc(0, 0, rcRows.Width(), rcRows.Height());
     if (IsScrollBarShown())
         rc.right -= GetSystemMetrics(SM_CXVSCROLL);
     if (rc.Width() <= 0 || rc.Height() <= 0)
@@ -425,7 +442,7 @@ void CFOAutoCompleteListWnd::OnPaint()
     }
     if (pOldFont)
         dc.SelectObject(pOldFont);
-    dcPaint.BitBlt(0, 0, rc.Width(), rc.Height(), &dc, 0, 0, SRCCOPY);
+    dcPaint.BitBlt(rcRows.left, rcRows.top, rc.Width(), rc.Height(), &dc, 0, 0, SRCCOPY);
     dc.SelectObject(pOldBitmap);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Completion for an edit control: as the user types, the candidates that begin with the text
-// (ignoring case) are listed, sorted, in a frameless list under the control that takes no
+// (ignoring case) are listed, sorted, in a thin-framed list under the control that takes no
 // activation; arrows, page keys, Home and End walk the list and copy the chosen candidate into
 // the control, a click takes one. The control's parent hears of every text change (message
 // 2224, wParam 0x400) and of every completion copied in (0x100); lParam is the control's id.
@@ -76,6 +76,8 @@ private:
     // The least size the grip may give: the control's width by three scroll-bar heights, or
     // the height of every match when they all fit in less.
     void UpdateMinimumSize();
+    // The client area inside the frame: where the rows, the scroll bar and the grip lie.
+    CRect RowsRect() const;
     int RowAt(const CPoint& point) const;
     CRect OwnerFrameRect() const;
 
