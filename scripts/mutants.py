@@ -86,8 +86,10 @@ def faults(line):
         break
     if 'case ' not in code and '[' not in code.split('=')[0]:
         for m in NUMBER.finditer(code):
-            n = int(m.group(1))
-            found.append((f'number@{m.start()}@{n}@{n + 1}', f'{n} -> {n + 1}'))
+            old = m.group(1)
+            # A literal with a leading zero is octal: the next one keeps its base.
+            new = '0' + format(int(old, 8) + 1, 'o') if len(old) > 1 and old[0] == '0' else str(int(old) + 1)
+            found.append((f'number@{m.start()}@{old}@{new}', f'{old} -> {new}'))
             break
     if (s.endswith(';') and STATEMENT.match(code) and not NOT_STATEMENT.match(code)
             and balanced(s) and not s.startswith(('if', 'for', 'while', 'else', 'do'))):

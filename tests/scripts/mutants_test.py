@@ -20,6 +20,7 @@ class Faults(unittest.TestCase):
         ('    while (Next(pos) && bMore) {', ['&& -> ||', 'while condition negated'],
          '    while (Next(pos) || bMore) {'),
         ('    x = y + 2;', ['+ -> -', '2 -> 3', 'statement dropped'], '    x = y - 2;'),
+        ('    nMode = 0607;', ['0607 -> 0610', 'statement dropped'], '    nMode = 0610;'),
         # Not code, or not a fault that compiles to something else.
         ('    // if (a == b) x = 1;', [], None),
         ('#include "a.h"', [], None),
