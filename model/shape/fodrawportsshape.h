@@ -146,6 +146,8 @@ public:
     void OnDrawExtra(CDC* pDC) override;
 
 protected:
+    // The ports held before released, then a copy of each port of the other shape, in order.
+    void CopyPortsFrom(const CFODrawPortsShape& other);
     void AppendPort(CFODrawShape* pPort, BOOL bParent);
     BOOL PortsCount();
     BOOL HoldsPort(CFODrawShape* pPort) const;
