@@ -8,8 +8,11 @@
 
 IMPLEMENT_SERIAL(CFODrawPortsShape, CFODrawShape, 1 | VERSIONABLE_SCHEMA)
 
-CFODrawPortsShape::CFODrawPortsShape(const CFODrawPortsShape& other) : CFODrawShape(other)
+CFODrawPortsShape::CFODrawPortsShape(const CFODrawPortsShape& other) : CFODrawShape(other) { CopyPortsFrom(other); }
+
+void CFODrawPortsShape::CopyPortsFrom(const CFODrawPortsShape& other)
 {
+    RemoveAllPorts();
     const int n = other.GetPortCount();
     for (int i = 0; i < n; ++i)
         if (CFODrawShape* pPort = other.PortFromNumber(i))

@@ -94,7 +94,8 @@ public:
 
     // New ports at a place of the bounding rectangle; null while allow ports is off.
     virtual CFODrawShape* CreatePortAtRatio(double dRatioX, double dRatioY);
-    // Places the port (a new one when null) and adds it, whatever the switch.
+    // Places the port (a new one when null) and adds it, whatever the switch; null when the
+    // shape does not take it.
     virtual CFODrawShape* AddPortAtRatio(CFODrawShape* pPort, double dRatioX, double dRatioY);
     // Null for a rectangle without width or height.
     virtual CFODrawShape* CreatePortAtPoint(const CPoint& point);
@@ -146,6 +147,8 @@ public:
     void OnDrawExtra(CDC* pDC) override;
 
 protected:
+    // The ports held before released, then a copy of each port of the other shape, in order.
+    void CopyPortsFrom(const CFODrawPortsShape& other);
     void AppendPort(CFODrawShape* pPort, BOOL bParent);
     BOOL PortsCount();
     BOOL HoldsPort(CFODrawShape* pPort) const;

@@ -368,9 +368,17 @@ CFODrawShape* CFODrawPortsShape::AddPortAtRatio(CFODrawShape* pPort, double dRat
     pOps->Init(RoundPortHalfAway(rc.left + (rc.right - rc.left) * dRatioX),
                RoundPortHalfAway(rc.top + (rc.bottom - rc.top) * dRatioY), this);
     pOps->SetPortRatio(dRatioX, dRatioY);
-    pPort->AddRef();
+    // A new port that the shape refuses (a pin holds one) goes with this reference.
+    if (pNew)
+        pNew->AddRef();
     AddPort(pPort);
-    pPort->Release();
+    const BOOL bHeld = HoldsPort(pPort);
+    if (!bHeld && !pNew)
+        ClearOwner(pPort, FALSE);
+    if (pNew)
+        pNew->Release();
+    if (!bHeld)
+        return nullptr;
     pOps->SetOwner(this);
     return pPort;
 }

@@ -69,6 +69,7 @@ CFOGridShape::CFOGridShape(const CFOGridShape& other)
       m_nCellFrameStyle(other.m_nCellFrameStyle)
 {
     CFODrawShape::operator=(other);
+    CopyPortsFrom(other);
     m_cells.reserve(other.m_cells.size());
     for (CFODrawShape* pCell : other.m_cells) {
         CFODrawShape* pCopy = pCell ? pCell->Copy() : nullptr;

@@ -352,10 +352,7 @@ CFOPNewGridShape& CFOPNewGridShape::operator=(const CFOPNewGridShape& other)
     if (&other == this)
         return *this;
     CFODrawShape::operator=(other);
-    RemovePorts();
-    for (int i = 0; i < other.GetPortCount(); ++i)
-        if (CFODrawShape* pPort = other.PortFromNumber(i))
-            AddPort(pPort->Copy());
+    CopyPortsFrom(other);
     DeleteTitleFont();
     CreateTitleFont();
     CopySettingsFrom(other);

@@ -4,6 +4,7 @@
 #include "dc.h"
 #include "geometry/foarea.h"
 #include "page/fofactory.h"
+#include "page/foportlinks.h"
 #include "ports/fopinshape.h"
 #include "ports/foportshape.h"
 #include "property/fopropids.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,38 @@ TEST(PortsPin, WithoutAllowPortsNoPortIsMadeAndOnlyOneIsAdded)
     pSecond->Release();
     CFOPortShape loose;
     EXPECT_EQ(loose.GetOwnerPin(), nullptr);
+}
+
+// A pin holding its port refuses every further one: the placing calls answer null, a new port
+// is gone and a given one stays its caller's, without owner.
+TEST(PortsPin, PortsAddedBeyondTheFirstAreRefused)
+{
+    PinAllowPorts allow;
+    auto* pGiven = new CFOPortShape;
+    pGiven->AddRef();
+    const struct {
+        const char* what;
+        std::function<CFODrawShape*(CFOPinShape&)> add;
+    } cases[] = {
+        {"new by ratio", [](CFOPinShape& pin) { return pin.AddPortAtRatio(nullptr, 1, 0.5); }},
+        {"given by ratio", [pGiven](CFOPinShape& pin) { return pin.AddPortAtRatio(pGiven, 1, 0.5); }},
+        {"new at a point", [](CFOPinShape& pin) { return pin.AddPortAtPoint(nullptr, CPoint(40, 5)); }},
+        {"created by ratio", [](CFOPinShape& pin) { return pin.CreatePortAtRatio(0.5, 0.5); }},
+        {"created at a side", [](CFOPinShape& pin) { return pin.CreatePortAtSide(4); }},
+    };
+    for (const auto& c : cases) {
+        CFOPinShape pin;
+        pin.Create(CRect(0, 0, 40, 10));
+        ASSERT_EQ(pin.GetPortCount(), 1) << c.what;
+        CFODrawShape* pHeld = pin.GetPortAt(0);
+        EXPECT_EQ(c.add(pin), nullptr) << c.what;
+        ASSERT_EQ(pin.GetPortCount(), 1) << c.what;
+        EXPECT_EQ(pin.GetPortAt(0), pHeld) << c.what;
+        EXPECT_EQ(FOAsPort(pHeld)->GetOwner(), &pin) << c.what;
+    }
+    EXPECT_EQ(pGiven->GetRefCount(), 1);
+    EXPECT_EQ(pGiven->GetOwner(), nullptr);
+    pGiven->Release();
 }
 
 TEST(PortsPin, LogicMarksOnTheBody)

@@ -7,6 +7,7 @@
 #include "lines/fopathshape.h"
 #include "links/folinkshape.h"
 #include "page/fodatamodel.h"
+#include "page/fofactory.h"
 #include "ports/folistportshape.h"
 #include "ports/folineconnect.h"
 #include "ports/folinehandle.h"
@@ -542,6 +543,44 @@ TEST(PortGeometry, DefaultPortsTakeTheDefaultStyleWhenSwitchedOn)
         pOwner->Release();
     }
     options = saved;
+}
+
+// A copy of a shape of every kind that carries ports has a copy of each port, in order, at the
+// same point and owned by the copy.
+TEST(PortGeometry, CopiesOfEveryKindCarryCopiesOfThePorts)
+{
+    int nKinds = 0;
+    for (int nType = 1; nType < 1000; ++nType) {
+        CFODrawShape* pShape = FONewShapeOfType(nType);
+        if (!pShape)
+            continue;
+        pShape->AddRef();
+        if (auto* pOwner = dynamic_cast<CFODrawPortsShape*>(pShape)) {
+            ++nKinds;
+            // Held here too: a kind may refuse a second port.
+            std::unique_ptr<CFOPortShape, void (*)(CFOPortShape*)> ports[] = {
+                {Held(new CFOPortShape), [](CFOPortShape* p) { p->Release(); }},
+                {Held(new CFOPortShape), [](CFOPortShape* p) { p->Release(); }}};
+            ports[0]->Init(0, 25, pOwner);
+            ports[1]->Init(100, 50, pOwner);
+            for (auto& pPort : ports)
+                pOwner->AddPort(pPort.get());
+            const int nPorts = pOwner->GetPortCount();
+            CFODrawShape* pCopy = Held(pOwner->Copy());
+            auto* pCopyOwner = dynamic_cast<CFODrawPortsShape*>(pCopy);
+            ASSERT_NE(pCopyOwner, nullptr) << nType;
+            ASSERT_EQ(pCopyOwner->GetPortCount(), nPorts) << nType;
+            for (int i = 0; i < nPorts; ++i) {
+                CFODrawShape* pPort = pCopyOwner->GetPortAt(i);
+                EXPECT_NE(pPort, pOwner->GetPortAt(i)) << nType;
+                EXPECT_EQ(PortPoint(pPort), PortPoint(pOwner->GetPortAt(i))) << nType << " " << i;
+                EXPECT_EQ(FOAsPort(pPort)->GetOwner(), pCopy) << nType << " " << i;
+            }
+            pCopy->Release();
+        }
+        pShape->Release();
+    }
+    EXPECT_GT(nKinds, 0);
 }
 
 TEST(PortGeometry, CreationByRatioPointAndSide)
