@@ -151,6 +151,22 @@ TEST_F(BreakLines, MeasureTextOfTheLines)
     EXPECT_EQ(nFirst, szWide.cy);
 }
 
+// The lines are measured in the shape's font, and the DC gets its own font back.
+TEST_F(BreakLines, MeasureTextLeavesTheDCsOwnFont)
+{
+    CSize inShapeFont;
+    int nLineHeight = 0;
+    m_pShape->MeasureText(inShapeFont, m_pDC.get(), u"wide line", Tall(), nLineHeight);
+    CFont other;
+    ASSERT_TRUE(other.CreatePointFont(400, u"Liberation Sans"));
+    CFont* pShapeFont = m_pDC->SelectObject(&other);
+    CSize size;
+    m_pShape->MeasureText(size, m_pDC.get(), u"wide line", Tall(), nLineHeight);
+    EXPECT_EQ(m_pDC->GetCurrentFont(), &other);
+    m_pDC->SelectObject(pShapeFont);
+    EXPECT_EQ(size, inShapeFont);
+}
+
 // Empty text measures one average character wide and one line with its leading high.
 TEST_F(BreakLines, MeasureTextOfNothing)
 {
