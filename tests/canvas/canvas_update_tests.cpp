@@ -16,6 +16,7 @@
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
 #include "links/folinkshape.h"
+#include "page/fobandshape.h"
 #include "ports/foportshape.h"
 #include "shape/focompositeshape.h"
 #include "shape/fodrawportsshape.h"
@@ -253,6 +254,7 @@ TEST_F(CanvasUpdate, RemovedWindowControlsLoseTheirWindows)
     struct Case {
         const char* name;
         std::function<CFOBaseAction*(CFODrawShape*)> make;
+        bool bInBand = false;
     };
     const Case cases[] = {
         {"one shape", [&](CFODrawShape* p) { return new CFORemoveCompAction(&page, p); }},
@@ -268,6 +270,13 @@ TEST_F(CanvasUpdate, RemovedWindowControlsLoseTheirWindows)
              pMacro->AddAction(new CFORemoveCompAction(&page, p));
              return pMacro;
          }},
+        {"a list from the background band",
+         [&](CFODrawShape* p) {
+             CFOCompList l;
+             l.AddTail(p);
+             return new CFORemoveShapesFromBackAction(&page, &l);
+         },
+         true},
         {"a list in a direct macro",
          [&](CFODrawShape* p) {
              CFOCompList l;
@@ -280,7 +289,10 @@ TEST_F(CanvasUpdate, RemovedWindowControlsLoseTheirWindows)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto* pControl = new WindowedShape("w", CRect(100, 100, 160, 130), &live);
-        page.AddShape(pControl);
+        if (c.bInBand)
+            page.GetMasterShape()->AddShape(pControl);
+        else
+            page.AddShape(pControl);
         Select({pControl});
         ASSERT_TRUE(Do(c.make(pControl)));
         EXPECT_EQ(pControl->nDestroyed, 1);
