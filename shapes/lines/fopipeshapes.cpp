@@ -343,6 +343,11 @@ CFODrawShape* CFOPMovePathShape::FindLinkedShape()
 {
     const CString strKey = GetPropLinkMovePathKey();
     CFODrawShape* pFound = nullptr;
+    // No key links no shape: an empty key would match every shape without a name or key.
+    if (strKey.IsEmpty()) {
+        m_pLinkedShape = nullptr;
+        return nullptr;
+    }
     if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(GetParentShape()))
         pFound = pComposite->FindChildByName(strKey);
     if (!pFound)
@@ -434,7 +439,8 @@ void CFOPMovePathShape::OnLButtonDown(UINT nFlags, const CPoint& point)
 void CFOPMovePathShape::OnMouseMove(UINT nFlags, const CPoint& point)
 {
     CFOLineShape::OnMouseMove(nFlags, point);
-    if (!IsRunning() || !m_pLinkedShape || !m_bDragging)
+    // The knob is looked up again: it may have been renamed or removed since the press.
+    if (!IsRunning() || !m_bDragging || !FindLinkedShape())
         return;
     MoveKnob(point, PipePropDouble(*this, P_ID_EXT_MINVALUE, 0.0), PipePropDouble(*this, P_ID_EXT_MAXVALUE, 100.0),
              FALSE);

@@ -74,9 +74,11 @@ public:
 
     // The key of the knob (P_ID_ID1 of a page shape, or a sibling's name).
     CString GetPropLinkMovePathKey();
-    // The knob looked up again by the key: a sibling by name, else the page's shape by key.
+    // The knob looked up again by the key: a sibling by name, else the page's shape by key;
+    // none for an empty key.
     CFODrawShape* FindLinkedShape();
-    CFODrawShape* GetLinkedShape() const { return m_pLinkedShape; }
+    // Found again at each call: a knob removed since the last look-up is not handed out.
+    CFODrawShape* GetLinkedShape() { return FindLinkedShape(); }
 
     // While the page runs the knob's area joins the track's.
     void BuildOutlineArea(CFOArea* pArea) override;
