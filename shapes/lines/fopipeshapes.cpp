@@ -149,6 +149,16 @@ CFOPNewPipeShape::CFOPNewPipeShape(const CFOPNewPipeShape& other)
 {
 }
 
+CFOPNewPipeShape& CFOPNewPipeShape::operator=(const CFOPNewPipeShape& other)
+{
+    if (this != &other) {
+        CFOLineShape::operator=(other);
+        m_nFlowPeriod = other.m_nFlowPeriod;
+        m_nFlowPhase = -1;
+    }
+    return *this;
+}
+
 CFOPNewPipeShape::~CFOPNewPipeShape() { StopFlowTimer(); }
 
 void CFOPNewPipeShape::StopFlowTimer()
@@ -329,6 +339,13 @@ CFOPMovePathShape::CFOPMovePathShape()
 }
 
 CFOPMovePathShape::CFOPMovePathShape(const CFOPMovePathShape& other) : CFOLineShape(other) {}
+
+CFOPMovePathShape& CFOPMovePathShape::operator=(const CFOPMovePathShape& other)
+{
+    if (this != &other)
+        CFOLineShape::operator=(other);
+    return *this;
+}
 
 CString CFOPMovePathShape::GetPropLinkMovePathKey()
 {

@@ -367,6 +367,50 @@ TEST(LinesFlow, TimersStartInRunModeAndNoneIsLeftRunning)
     }
 }
 
+// An assignment takes the line and the flow period, never the source's timer or drag.
+TEST(LinesFlow, AnAssignedPipeOrTrackKeepsItsOwnTimerAndDrag)
+{
+    CFODataModel page;
+    page.SetDesignMode(FALSE);
+    PipeTimerCanvas canvas;
+    PipePtr<CFOPNewPipeShape> running = PipeNew<CFOPNewPipeShape>({{0, 0}, {100, 100}});
+    running->SetModel(&page);
+    running->SetView(&canvas);
+    running->SetPropBool(P_ID_GAUGE_AUTO_START, TRUE);
+    CRecordingDC dc(120, 120);
+    running->OnDraw3d(&dc);
+    ASSERT_GT(running->GetFlowTimer(), 0);
+    {
+        PipePtr<CFOPNewPipeShape> assigned = PipeNew<CFOPNewPipeShape>({{0, 0}, {10, 10}});
+        *assigned = *running;
+        EXPECT_EQ(assigned->GetFlowTimer(), -1);
+        EXPECT_EQ(assigned->GetFlowPhase(), -1);
+        EXPECT_EQ(assigned->GetPointCount(), 2);
+        EXPECT_EQ(CPoint(assigned->GetPointArray()[1]), CPoint(100, 100));
+    }
+    EXPECT_EQ(canvas.running.size(), 1u);
+    running->SetView(nullptr);
+
+    auto* pKnob = new CFORectShape;
+    pKnob->Create(CRect(0, 40, 10, 50));
+    FOSetKeyId1(pKnob, CString(u"knob"));
+    ASSERT_TRUE(page.AddShape(pKnob));
+    CFOPMovePathShape* tracks[2] = {};
+    for (CFOPMovePathShape*& pTrack : tracks) {
+        pTrack = new CFOPMovePathShape;
+        const POINT points[2] = {{0, 0}, {100, 0}};
+        pTrack->SetPointsAndCreate(points, 2);
+        pTrack->SetPropString(P_ID_LINK_MOVE_PATH_SHAPE, CString(u"knob"));
+        ASSERT_TRUE(page.AddShape(pTrack));
+    }
+    tracks[0]->OnLButtonDown(0, CPoint(30, 0));
+    *tracks[1] = *tracks[0];
+    // No press on the assigned track: its mouse moves drag nothing.
+    tracks[1]->OnMouseMove(0, CPoint(60, 0));
+    EXPECT_EQ(tracks[1]->GetValue(), 0.0);
+    EXPECT_EQ(pKnob->GetBoundRect().CenterPoint(), CPoint(5, 45));
+}
+
 TEST(LinesFlow, TenTicksBringTheLiquidBackAndThePhasesMoveTheGap)
 {
     CFODataModel page;
