@@ -149,6 +149,16 @@ CFOPNewPipeShape::CFOPNewPipeShape(const CFOPNewPipeShape& other)
 {
 }
 
+CFOPNewPipeShape& CFOPNewPipeShape::operator=(const CFOPNewPipeShape& other)
+{
+    if (this != &other) {
+        CFOLineShape::operator=(other);
+        m_nFlowPeriod = other.m_nFlowPeriod;
+        m_nFlowPhase = -1;
+    }
+    return *this;
+}
+
 CFOPNewPipeShape::~CFOPNewPipeShape() { StopFlowTimer(); }
 
 void CFOPNewPipeShape::StopFlowTimer()
@@ -330,6 +340,13 @@ CFOPMovePathShape::CFOPMovePathShape()
 
 CFOPMovePathShape::CFOPMovePathShape(const CFOPMovePathShape& other) : CFOLineShape(other) {}
 
+CFOPMovePathShape& CFOPMovePathShape::operator=(const CFOPMovePathShape& other)
+{
+    if (this != &other)
+        CFOLineShape::operator=(other);
+    return *this;
+}
+
 CString CFOPMovePathShape::GetPropLinkMovePathKey()
 {
     CString strKey;
@@ -343,6 +360,11 @@ CFODrawShape* CFOPMovePathShape::FindLinkedShape()
 {
     const CString strKey = GetPropLinkMovePathKey();
     CFODrawShape* pFound = nullptr;
+    // No key links no shape: an empty key would match every shape without a name or key.
+    if (strKey.IsEmpty()) {
+        m_pLinkedShape = nullptr;
+        return nullptr;
+    }
     if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(GetParentShape()))
         pFound = pComposite->FindChildByName(strKey);
     if (!pFound)
@@ -434,7 +456,8 @@ void CFOPMovePathShape::OnLButtonDown(UINT nFlags, const CPoint& point)
 void CFOPMovePathShape::OnMouseMove(UINT nFlags, const CPoint& point)
 {
     CFOLineShape::OnMouseMove(nFlags, point);
-    if (!IsRunning() || !m_pLinkedShape || !m_bDragging)
+    // The knob is looked up again: it may have been renamed or removed since the press.
+    if (!IsRunning() || !m_bDragging || !FindLinkedShape())
         return;
     MoveKnob(point, PipePropDouble(*this, P_ID_EXT_MINVALUE, 0.0), PipePropDouble(*this, P_ID_EXT_MAXVALUE, 100.0),
              FALSE);

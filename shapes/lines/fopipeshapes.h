@@ -27,6 +27,8 @@ public:
     CFOPNewPipeShape();
     // Starts idle without a flow line; the flow period is copied.
     CFOPNewPipeShape(const CFOPNewPipeShape& other);
+    // The line's part and the flow period; the timer stays this shape's own.
+    CFOPNewPipeShape& operator=(const CFOPNewPipeShape& other);
     ~CFOPNewPipeShape() override;
 
     // The line's format; a loaded pipe shows no flow line until its first step.
@@ -71,12 +73,16 @@ public:
     CFOPMovePathShape();
     // The linked shape and the drag are not copied.
     CFOPMovePathShape(const CFOPMovePathShape& other);
+    // Only the line's part: the linked shape and the drag stay this shape's own.
+    CFOPMovePathShape& operator=(const CFOPMovePathShape& other);
 
     // The key of the knob (P_ID_ID1 of a page shape, or a sibling's name).
     CString GetPropLinkMovePathKey();
-    // The knob looked up again by the key: a sibling by name, else the page's shape by key.
+    // The knob looked up again by the key: a sibling by name, else the page's shape by key;
+    // none for an empty key.
     CFODrawShape* FindLinkedShape();
-    CFODrawShape* GetLinkedShape() const { return m_pLinkedShape; }
+    // Found again at each call: a knob removed since the last look-up is not handed out.
+    CFODrawShape* GetLinkedShape() { return FindLinkedShape(); }
 
     // While the page runs the knob's area joins the track's.
     void BuildOutlineArea(CFOArea* pArea) override;

@@ -367,6 +367,50 @@ TEST(LinesFlow, TimersStartInRunModeAndNoneIsLeftRunning)
     }
 }
 
+// An assignment takes the line and the flow period, never the source's timer or drag.
+TEST(LinesFlow, AnAssignedPipeOrTrackKeepsItsOwnTimerAndDrag)
+{
+    CFODataModel page;
+    page.SetDesignMode(FALSE);
+    PipeTimerCanvas canvas;
+    PipePtr<CFOPNewPipeShape> running = PipeNew<CFOPNewPipeShape>({{0, 0}, {100, 100}});
+    running->SetModel(&page);
+    running->SetView(&canvas);
+    running->SetPropBool(P_ID_GAUGE_AUTO_START, TRUE);
+    CRecordingDC dc(120, 120);
+    running->OnDraw3d(&dc);
+    ASSERT_GT(running->GetFlowTimer(), 0);
+    {
+        PipePtr<CFOPNewPipeShape> assigned = PipeNew<CFOPNewPipeShape>({{0, 0}, {10, 10}});
+        *assigned = *running;
+        EXPECT_EQ(assigned->GetFlowTimer(), -1);
+        EXPECT_EQ(assigned->GetFlowPhase(), -1);
+        EXPECT_EQ(assigned->GetPointCount(), 2);
+        EXPECT_EQ(CPoint(assigned->GetPointArray()[1]), CPoint(100, 100));
+    }
+    EXPECT_EQ(canvas.running.size(), 1u);
+    running->SetView(nullptr);
+
+    auto* pKnob = new CFORectShape;
+    pKnob->Create(CRect(0, 40, 10, 50));
+    FOSetKeyId1(pKnob, CString(u"knob"));
+    ASSERT_TRUE(page.AddShape(pKnob));
+    CFOPMovePathShape* tracks[2] = {};
+    for (CFOPMovePathShape*& pTrack : tracks) {
+        pTrack = new CFOPMovePathShape;
+        const POINT points[2] = {{0, 0}, {100, 0}};
+        pTrack->SetPointsAndCreate(points, 2);
+        pTrack->SetPropString(P_ID_LINK_MOVE_PATH_SHAPE, CString(u"knob"));
+        ASSERT_TRUE(page.AddShape(pTrack));
+    }
+    tracks[0]->OnLButtonDown(0, CPoint(30, 0));
+    *tracks[1] = *tracks[0];
+    // No press on the assigned track: its mouse moves drag nothing.
+    tracks[1]->OnMouseMove(0, CPoint(60, 0));
+    EXPECT_EQ(tracks[1]->GetValue(), 0.0);
+    EXPECT_EQ(pKnob->GetBoundRect().CenterPoint(), CPoint(5, 45));
+}
+
 TEST(LinesFlow, TenTicksBringTheLiquidBackAndThePhasesMoveTheGap)
 {
     CFODataModel page;
@@ -701,6 +745,79 @@ TEST(LinesMovePath, TheKnobIsASiblingByNameOrAPageShapeByKeyAndTakesTheClampedVa
         EXPECT_EQ(pPath->GetValue(), c.dPath);
         EXPECT_EQ(pKnob->GetValue(), c.moved == Moved::kKnob ? 100.0 : 0.0);
         EXPECT_EQ(pOther->GetValue(), c.moved == Moved::kOther ? 100.0 : 0.0);
+    }
+}
+
+// An empty key links no shape, though the page's first shape without a key and a group's first
+// child without a name have the empty text too.
+TEST(LinesMovePath, AnEmptyKeyLinksNoShape)
+{
+    for (bool bGrouped : {false, true}) {
+        SCOPED_TRACE(bGrouped);
+        CFODataModel page;
+        page.SetDesignMode(FALSE);
+        auto* pBlank = new CFORectShape;
+        pBlank->Create(CRect(0, 40, 10, 50));
+        auto* pPath = new CFOPMovePathShape;
+        const POINT points[2] = {{0, 0}, {100, 0}};
+        pPath->SetPointsAndCreate(points, 2);
+        if (bGrouped) {
+            auto* pGroup = new CFOCompositeShape;
+            pGroup->AddChild(pBlank);
+            pGroup->AddChild(pPath);
+            pGroup->UpdateBounds();
+            ASSERT_TRUE(page.AddShape(pGroup));
+        } else {
+            ASSERT_TRUE(page.AddShape(pBlank));
+            ASSERT_TRUE(page.AddShape(pPath));
+        }
+        ASSERT_TRUE(pBlank->GetShapeName().IsEmpty());
+        double dValue = 60;
+        pPath->ClampValue(&dValue);
+        EXPECT_EQ(pPath->GetValue(), 60.0);
+        EXPECT_EQ(pBlank->GetValue(), 0.0);
+        EXPECT_EQ(pPath->GetLinkedShape(), nullptr);
+    }
+}
+
+// The knob is found again at each event: one renamed or removed during the drag is left alone,
+// and one removed after it is no longer handed out.
+TEST(LinesMovePath, AKnobRenamedOrRemovedIsLeftAlone)
+{
+    enum class Change { kRenamedAfterPress, kRemovedAfterPress, kRemovedAfterRelease };
+    for (Change change : {Change::kRenamedAfterPress, Change::kRemovedAfterPress, Change::kRemovedAfterRelease}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        CFODataModel page;
+        page.SetDesignMode(FALSE);
+        auto* pKnob = new CFORectShape;
+        pKnob->Create(CRect(0, 40, 10, 50));
+        FOSetKeyId1(pKnob, CString(u"knob"));
+        ASSERT_TRUE(page.AddShape(pKnob));
+        auto* pPath = new CFOPMovePathShape;
+        const POINT points[2] = {{0, 0}, {100, 0}};
+        pPath->SetPointsAndCreate(points, 2);
+        pPath->SetPropString(P_ID_LINK_MOVE_PATH_SHAPE, CString(u"knob"));
+        ASSERT_TRUE(page.AddShape(pPath));
+        pPath->OnLButtonDown(0, CPoint(30, 0));
+        if (change == Change::kRenamedAfterPress)
+            FOSetKeyId1(pKnob, CString(u"other"));
+        else if (change == Change::kRemovedAfterPress)
+            page.RemoveShape(pKnob);
+        pPath->OnMouseMove(0, CPoint(40, 0));
+        if (change == Change::kRemovedAfterRelease) {
+            EXPECT_EQ(pPath->GetValue(), 40.0);
+            pPath->OnLButtonUp(0, CPoint(40, 0));
+            ASSERT_EQ(pPath->GetLinkedShape(), pKnob);
+            page.RemoveShape(pKnob);
+            EXPECT_EQ(pPath->GetLinkedShape(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(pPath->GetValue(), 0.0);
+        if (change == Change::kRenamedAfterPress)
+            EXPECT_EQ(pKnob->GetBoundRect().CenterPoint(), CPoint(5, 45));
+        EXPECT_EQ(pPath->GetLinkedShape(), nullptr);
+        pPath->OnLButtonUp(0, CPoint(40, 0));
+        EXPECT_EQ(pPath->GetValue(), 0.0);
     }
 }
 
