@@ -687,6 +687,32 @@ TEST(ChartLegend, KeysAndNamesAreLockedAndALineKeyCrossesTheKeySquare)
     pLegend->Release();
 }
 
+// A kind with point markers keys each entry with the series' marker, filled in its colour
+// and outlined in black, centred in the key square.
+TEST(ChartLegend, MarkerKeysTakeTheSeriesFillAndABlackOutline)
+{
+    PartChartPtr chart = MakePartChart(NamedSeriesData(3, 4), 14);
+    CFOCompositeShape* pLegend = chart->BuildLegend(CRect(10, 10, 539, 539));
+    ASSERT_NE(pLegend, nullptr);
+    const std::vector<CFODrawShape*> parts = PartListOf(pLegend->GetChildren());
+    ASSERT_EQ(parts.size(), 7u);
+    const int h = CFOPChartShape::MeasureText(CString(u"S0")).cy;
+    for (int i = 0; i < 3; ++i) {
+        CFODrawShape* pKey = parts[static_cast<std::size_t>(1 + 2 * i)];
+        COLORREF fill = 1, line = 1;
+        pKey->GetPropColor(fill, P_ID_BK_COLOR);
+        pKey->GetPropColor(line, P_ID_LINE_COLOR);
+        EXPECT_EQ(fill, chart->GetSeriesColor(i)) << i;
+        EXPECT_EQ(line, 0u) << i;
+        EXPECT_EQ(pKey->GetShapeType(), 36) << i;
+        const CRect rc = pKey->GetBoundRect();
+        EXPECT_EQ(rc.CenterPoint(), CPoint(10, 3 + i * (h + 4) + 7)) << i;
+    }
+    // Series 0's square: half of 13 either side of the centre (4 + 6, 3 + 7).
+    EXPECT_EQ(PartPointsOf(parts[1]), (std::vector<POINT>{{4, 4}, {4, 16}, {16, 16}, {16, 4}, {4, 4}}));
+    pLegend->Release();
+}
+
 TEST(ChartLegend, TooManyNamesFillColumnsAndDropTheRest)
 {
     // 60 names in rows of 10 want 6 columns; a frame 5 columns wide takes half of that.

@@ -1449,11 +1449,14 @@ public:
             codes.push_back(static_cast<int>(nm->code));
             if (nm->code == TVN_SELCHANGED)
                 changedTo.push_back(reinterpret_cast<const NMTREEVIEW*>(lParam)->itemNew.hItem);
+            if (nm->code != TVN_KEYDOWN)
+                notices.push_back(*reinterpret_cast<const NMTREEVIEW*>(lParam));
         }
         return CtParent::OnNotify(wParam, lParam, pResult);
     }
     std::vector<int> codes;
     std::vector<HTREEITEM> changedTo;
+    std::vector<NMTREEVIEW> notices;
 };
 
 constexpr int kSelChanging = -401, kSelChanged = -402, kBeginDrag = -407, kKeyDown = -412;
@@ -1554,6 +1557,15 @@ TEST_F(MultiTree, PressingASelectedItemAndMovingDragsTheWholeSelection)
     m_tree.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x + 20, pt.y));
     EXPECT_EQ(m_parent.codes, std::vector<int>{kBeginDrag});
     EXPECT_EQ(Selected(), (std::vector<std::string>{"a", "b", "b1", "b2", "c"}));
+
+    // A tree without drag and drop keeps the selection and tells nothing.
+    m_tree.ModifyStyle(0, TVS_DISABLEDRAGDROP);
+    m_parent.codes.clear();
+    m_tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    m_tree.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(pt.x + 20, pt.y));
+    m_tree.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x + 20, pt.y));
+    EXPECT_TRUE(m_parent.codes.empty());
+    EXPECT_EQ(Selected(), (std::vector<std::string>{"a", "b", "b1", "b2", "c"}));
 }
 
 TEST_F(MultiTree, OnlyASlowSecondClickEditsTheLabel)
@@ -1596,6 +1608,78 @@ TEST_F(MultiTree, ShiftArrowsExtendFromTheAnchorAndCollapsingUnselects)
     m_tree.SendMessage(WM_KEYDOWN, VK_UP, 0);
     EXPECT_EQ(Selected(), std::vector<std::string>{"b2"});
     EXPECT_EQ(m_tree.GetAnchorItem(), m_items["b2"]);
+}
+
+// A Ctrl+click tells the parent before and after, with the items' handles, states and data.
+TEST_F(MultiTree, ACtrlClickNotifiesWithTheClickedAndTheFormerItem)
+{
+    m_tree.SetItemData(m_items["c"], 77);
+    Click("a", 0);
+    m_parent.notices.clear();
+    Click("c", MK_CONTROL);
+    ASSERT_EQ(m_parent.notices.size(), 2u);
+    const NMTREEVIEW& changing = m_parent.notices[0];
+    const NMTREEVIEW& changed = m_parent.notices[1];
+    EXPECT_EQ(static_cast<int>(changing.hdr.code), kSelChanging);
+    EXPECT_EQ(changing.action, static_cast<UINT>(TVC_BYMOUSE));
+    EXPECT_EQ(changing.itemNew.hItem, m_items["c"]);
+    EXPECT_EQ(CPoint(changing.ptDrag), Label("c"));
+    EXPECT_EQ(static_cast<int>(changed.hdr.code), kSelChanged);
+    EXPECT_EQ(changed.action, 0u);
+    EXPECT_EQ(changed.itemOld.hItem, m_items["a"]);
+    EXPECT_EQ(changed.itemNew.hItem, m_items["c"]);
+    EXPECT_EQ(changed.itemNew.mask, static_cast<UINT>(TVIF_HANDLE | TVIF_STATE | TVIF_PARAM));
+    EXPECT_TRUE(changed.itemNew.state & TVIS_SELECTED);
+    EXPECT_EQ(changed.itemNew.lParam, 77);
+    EXPECT_EQ(Selected(), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(m_tree.GetSelectedItem(), m_items["c"]);
+}
+
+// A right click moves the current item only while at most one item is selected.
+TEST_F(MultiTree, ARightClickMovesASingleSelectionOnly)
+{
+    struct Case {
+        const char* name;
+        bool bSeveral;
+        std::vector<std::string> selected;
+        const char* current;
+    };
+    const Case cases[] = {
+        {"one", false, {"d"}, "d"},
+        {"several", true, {"a", "b", "b1", "b2"}, "b2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Click("a", 0);
+        if (c.bSeveral)
+            Click("b2", MK_SHIFT);
+        const CPoint pt = Label("d");
+        m_tree.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(pt.x, pt.y));
+        m_tree.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        EXPECT_EQ(Selected(), c.selected);
+        EXPECT_EQ(m_tree.GetSelectedItem(), m_items[c.current]);
+    }
+}
+
+// Shift with a page key selects from the anchor to where the page goes; Shift+Up on the first
+// item moves nothing but still reports the key.
+TEST_F(MultiTree, ShiftPagesSelectFromTheAnchorAndShiftUpAtTheTopOnlyReportsTheKey)
+{
+    Click("a", 0);
+    m_parent.codes.clear();
+    AfxSetKeyState(VK_SHIFT, TRUE);
+    m_tree.SendMessage(WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(m_parent.codes, std::vector<int>{kKeyDown});
+    EXPECT_EQ(Selected(), std::vector<std::string>{"a"});
+    m_tree.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_EQ(Selected(), (std::vector<std::string>{"a", "b", "b1", "b2", "c", "d"}));
+    EXPECT_EQ(m_tree.GetSelectedItem(), m_items["d"]);
+    m_parent.codes.clear();
+    m_tree.SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
+    AfxSetKeyState(VK_SHIFT, FALSE);
+    EXPECT_EQ(Selected(), std::vector<std::string>{"a"});
+    EXPECT_EQ(m_parent.codes, std::vector<int>{kSelChanged});
+    EXPECT_EQ(m_tree.GetAnchorItem(), m_items["a"]);
 }
 
 // The keys that the tree itself handles move the current item, and the parent hears of each move.

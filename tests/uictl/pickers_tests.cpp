@@ -757,6 +757,38 @@ TEST(LinePickers, ValuesThroughExchangeTheNoneItemsAndTheArrowImages)
     dlg.DestroyWindow();
 }
 
+// The arrow button shows its value from the start arrows, or from the end arrows counted from
+// the last once the flag is set, 10 left of and 8 above the field's centre.
+TEST(LinePickers, TheArrowButtonDrawsItsValueFromTheStartOrTheEndArrows)
+{
+    PkReleaseKeys();
+    PkParent parent;
+    const FOGlobalResources& g = FOGetGlobalResources();
+    ASSERT_TRUE(g.m_imlStartArrows && g.m_imlEndArrows);
+    for (BOOL bEnd : {FALSE, TRUE}) {
+        SCOPED_TRACE(bEnd);
+        FOPDropDownArrowButton button;
+        ASSERT_TRUE(button.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 30), &parent, 32));
+        button.SetEndArrow(bEnd);
+        button.SetValue(3);
+        const CRect content = PkContentRect(button);
+        CRect inner = content;
+        inner.DeflateRect(1, 1);
+        const CPoint c = inner.CenterPoint();
+        CImageDC expected(content.Width(), content.Height(), 96, g.GetSysColor(COLOR_WINDOW));
+        (bEnd ? g.m_imlEndArrows : g.m_imlStartArrows)
+            ->Draw(&expected, bEnd ? 36 : 3, CPoint(c.x - 10 - content.left, c.y - 8 - content.top), ILD_TRANSPARENT);
+        expected.Flush();
+        const QImage img = PkDrawButton(button);
+        int nDiffer = 0;
+        for (int y = 0; y < content.Height(); ++y)
+            for (int x = 0; x < content.Width(); ++x)
+                nDiffer += PkPixel(img, content.left + x, content.top + y) != PkPixel(*expected.GetImage(), x, y);
+        EXPECT_EQ(nDiffer, 0);
+        EXPECT_GT(PkColours(img, content).size(), 1u);
+    }
+}
+
 // ---- Rename dialogs
 
 TEST(RenameDialogs, OKNeedsANameAndALayerNameMustBeFree)
