@@ -5,6 +5,7 @@
 #include "page/extabmodel.h"
 #include "page/fobandshape.h"
 #include "property/fopropids.h"
+#include "shape/fodrawshape.h"
 
 #include <QImage>
 
