@@ -1,6 +1,6 @@
 #include "docdialogs.h"
 
-#include "controls/rqwfiledialog.h"
+#include "controls/gdiplusfiledialog.h"
 #include "express/pxexpressmanager.h"
 #include "manager/extabmodelmanager.h"
 #include "manager/templatepassword.h"
@@ -811,8 +811,9 @@ BOOL CChangeBackgroundDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     if (HIWORD(wParam) == BN_CLICKED && nID == kAllowID) {
         ApplyEnabling();
     } else if (HIWORD(wParam) == BN_CLICKED && nID == kBrowseID) {
-        CRQWVC6FileDialog dlg(TRUE, nullptr, nullptr, 4100,
-                              u"Image Files|*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.tif;*.tiff|All Files|*.*||", this);
+        // Every picture format the image layer reads, and PDF pages.
+        CGdiplusFileOpenDialog dlg(nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, this);
+        dlg.m_bPdf = 1;
         if (dlg.DoModal() == IDOK)
             SetDlgItemText(kPathID, dlg.GetPathName().GetString());
         return TRUE;

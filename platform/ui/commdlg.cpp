@@ -13,6 +13,7 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <vector>
 
 namespace {
 
@@ -118,7 +119,10 @@ INT_PTR CFileDialog::DoModal()
         CString path;
         int nIndex = 0;
         if (CUiScript* s = CUiScript::GetCurrent()) {
-            if (!s->TakeFileDialog(title, path, nIndex))
+            std::vector<CString> shown;
+            for (const Filter& f : m_filters)
+                shown.push_back(ShownFilterName(f));
+            if (!s->TakeFileDialog(title, shown, path, nIndex))
                 return IDCANCEL;
         } else if (QGuiApplication::platformName() == u"offscreen") {
             qWarning("file dialog \"%s\" cancelled: nobody can answer it here", ToQ(title).toUtf8().constData());

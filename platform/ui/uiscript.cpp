@@ -54,11 +54,13 @@ BOOL CUiScript::TakeMessageBox(const CString& strText, int& nAnswer)
     return TRUE;
 }
 
-BOOL CUiScript::TakeFileDialog(const CString& strTitle, CString& strPath, int& nFilterIndex)
+BOOL CUiScript::TakeFileDialog(const CString& strTitle, const std::vector<CString>& filters, CString& strPath,
+                               int& nFilterIndex)
 {
     Step s;
     if (!Take(Kind::File, CString(u"file dialog: ") + strTitle, s))
         return FALSE;
+    m_fileFilters.push_back(filters);
     strPath = s.strPath;
     nFilterIndex = s.nAnswer;
     return TRUE;

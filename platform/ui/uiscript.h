@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <vector>
 
 class CDialog;
 class QDialog;
@@ -35,12 +36,15 @@ public:
     void ChooseMenu(std::function<UINT(QMenu& menu)> fn);
     // Texts of the message boxes answered so far.
     std::vector<CString> m_messages;
+    // Filters of the file dialogs answered so far, as each showed them.
+    std::vector<std::vector<CString>> m_fileFilters;
     // Answers not taken yet.
     size_t Pending() const;
 
     // Used by the steps: FALSE when nothing waits (the failure function has been told).
     BOOL TakeMessageBox(const CString& strText, int& nAnswer);
-    BOOL TakeFileDialog(const CString& strTitle, CString& strPath, int& nFilterIndex);
+    BOOL TakeFileDialog(const CString& strTitle, const std::vector<CString>& filters, CString& strPath,
+                        int& nFilterIndex);
     BOOL TakeDialog(const CString& strCaption, std::function<void(CDialog&)>& fn);
     BOOL TakeMenu(std::function<UINT(QMenu&)>& fn);
     BOOL TakeWidgetDialog(const CString& strCaption, std::function<void(QDialog&)>& fn);

@@ -1,4 +1,5 @@
 #include "vdp/pxpictureshapes.h"
+#include "afxjoints.h"
 
 #include "archive.h"
 #include "dc.h"
@@ -175,14 +176,29 @@ void PXPictureShape::Serialize(CArchive& ar)
     AfterRead(bEmbedded);
 }
 
+namespace {
+PXPictureFileChooser* g_pPictureFileChooser = nullptr;
+AFX_JOINT("PXSetPictureFileChooser", g_pPictureFileChooser == nullptr);
+}  // namespace
+
+void PXSetPictureFileChooser(PXPictureFileChooser* pChooser) { g_pPictureFileChooser = pChooser; }
+PXPictureFileChooser* PXGetPictureFileChooser() { return g_pPictureFileChooser; }
+
 BOOL PXPictureShape::StartTextEdit(FOCanvasHooks*, int, int)
 {
-    CRQWVC6FileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY,
-                          u"All Supported Files|*.bmp;*.dib;*.jpg;*.jpeg;*.jpe;*.jfif;*.png;*.tif;*.tiff;*.gif|"
-                          u"BMP|*.bmp;*.dib|JPEG|*.jpg;*.jpeg;*.jpe;*.jfif|PNG|*.png|TIFF|*.tif;*.tiff|GIF|*.gif||");
-    if (dlg.DoModal() != IDOK)
+    CString strPath;
+    if (PXPictureFileChooser* pChooser = PXGetPictureFileChooser()) {
+        strPath = pChooser->ChoosePictureFile();
+    } else {
+        CRQWVC6FileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY,
+                              u"All Supported Files|*.bmp;*.dib;*.jpg;*.jpeg;*.jpe;*.jfif;*.png;*.tif;*.tiff;*.gif|"
+                              u"BMP|*.bmp;*.dib|JPEG|*.jpg;*.jpeg;*.jpe;*.jfif|PNG|*.png|TIFF|*.tif;*.tiff|GIF|*.gif||");
+        if (dlg.DoModal() == IDOK)
+            strPath = dlg.GetPathName();
+    }
+    if (strPath.IsEmpty())
         return FALSE;
-    SetValueText(dlg.GetPathName());
+    SetValueText(strPath);
     return TRUE;
 }
 

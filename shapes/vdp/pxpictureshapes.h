@@ -15,6 +15,17 @@ void FORegisterFileShapeHooks();
 // Pictures decoded from files or bytes since the program started.
 std::uint64_t FOGetPictureDecodeCount();
 
+// Chooses the picture file of an image space or image control (the picture open dialog);
+// installed by the user interface. Empty when cancelled.
+class PXPictureFileChooser {
+public:
+    virtual ~PXPictureFileChooser() = default;
+    virtual CString ChoosePictureFile() = 0;
+};
+// The installed chooser, null when none; the caller keeps ownership.
+void PXSetPictureFileChooser(PXPictureFileChooser* pChooser);
+PXPictureFileChooser* PXGetPictureFileChooser();
+
 class PXPictureShape : public CFOEditBoxShape {
 public:
     PXPictureShape();

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -491,6 +492,37 @@ TEST_F(DocDialogs, BackgroundSwitchOffKeepsThePreviousFile)
     on.m_strPath = u"/images/new.png";
     on.StoreInto(*pPage);
     EXPECT_EQ(DocU8(pPage->GetPageProperty().m_strBackgroundFile), "/images/new.png");
+}
+
+TEST_F(DocDialogs, BackgroundBrowseOffersEveryPictureFormatAndPdfPages)
+{
+    auto* pPage = dynamic_cast<CExtTabModel*>(m_template.NewPage(u"Page"));
+    ASSERT_NE(pPage, nullptr);
+    pPage->GetPageProperty().m_bBackgroundPicture = 1;
+    const std::string png = m_dir + "/back.png";
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(QString::fromStdString(png)));
+    AboutDlgScript script;
+    script.RunDialog([&](CDialog& d) {
+        script.AnswerFileDialog(CString::FromUtf8(png));
+        DocClick(d, CChangeBackgroundDlg::kBrowseID);
+        EXPECT_EQ(DocU8(d.GetDlgItemText(CChangeBackgroundDlg::kPathID)), png);
+        DocClick(d, IDOK);
+    });
+    CChangeBackgroundDlg dlg(*pPage);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(DocU8(pPage->GetPageProperty().m_strBackgroundFile), png);
+    // All the readable formats first, PDF pages last and among them.
+    ASSERT_EQ(script.m_fileFilters.size(), 1u);
+    const std::vector<CString>& shown = script.m_fileFilters.front();
+    ASSERT_GE(shown.size(), 3u);
+    const std::string all = DocU8(shown.front());
+    EXPECT_EQ(all.rfind("All Supported Files (", 0), 0u) << all;
+    for (const char* ext : {"*.png", "*.jpg", "*.bmp", "*.gif"})
+        EXPECT_NE(all.find(ext), std::string::npos) << ext << " in " << all;
+    EXPECT_EQ(all.substr(all.size() - 7), " *.pdf)") << all;
+    EXPECT_EQ(DocU8(shown.back()), "Adobe File (*.pdf)");
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "figures/forectshape.h"
 #include "geometry/founits.h"
 #include "uiscript.h"
+#include "vdp/pxpictureshapes.h"
 #include "../support/scoped_restore.h"
 #include "../support/xdisplay_tools.h"
 #include "../support/dialog_layout.h"
@@ -43,6 +44,7 @@
 #include <QStandardPaths>
 #include <QWindow>
 #include <QImage>
+#include <QImageReader>
 #include "gdiobj.h"
 
 #include <QTabBar>
@@ -975,6 +977,32 @@ TEST_F(PdLayers, ComponentsListACompositeRowTheCountAndAnUndoableDelete)
     EXPECT_NE(page.GetHistory().UndoAction(), nullptr);
     EXPECT_EQ(page.GetShapeCount(), 2);
     EXPECT_FALSE(page.GetHistory().CanUndo());
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(PdLayers, PictureShapesChooseTheirFileAmongEveryReadableFormat)
+{
+    FOInstallShapePropertyDialogs();
+    CPXImageSpace space;
+    CPXImageControl control;
+    PXPictureShape* shapes[] = {&space, &control};
+    for (PXPictureShape* pShape : shapes) {
+        pShape->Create(CRect(0, 0, 80, 40));
+        script.m_fileFilters.clear();
+        script.AnswerFileDialog(u"/pictures/chosen.png");
+        EXPECT_TRUE(pShape->StartTextEdit(nullptr, 0, 0));
+        EXPECT_EQ(PdU8(pShape->GetFileValue()), "/pictures/chosen.png");
+        ASSERT_EQ(script.m_fileFilters.size(), 1u);
+        const std::string all = PdU8(script.m_fileFilters.front().front());
+        EXPECT_EQ(all.rfind("All Supported Files (", 0), 0u) << all;
+        for (const QByteArray& f : QImageReader::supportedImageFormats())
+            EXPECT_NE(all.find("*." + f.toLower().toStdString()), std::string::npos) << f.toStdString() << " in " << all;
+        EXPECT_EQ(all.find("*.pdf"), std::string::npos) << all;
+        // Cancelled: the file stays.
+        script.AnswerFileDialog(CString());
+        EXPECT_FALSE(pShape->StartTextEdit(nullptr, 0, 0));
+        EXPECT_EQ(PdU8(pShape->GetFileValue()), "/pictures/chosen.png");
+    }
     EXPECT_TRUE(reported.empty());
 }
 

@@ -1,6 +1,7 @@
 // The runners of the shape property dialogs.
 #include "dialogs/foshapedlgrunners.h"
 
+#include "controls/gdiplusfiledialog.h"
 #include "core/fopropdialogrunner.h"
 #include "dialogs/fobulletlistdlg.h"
 #include "dialogs/focomponentsdlg.h"
@@ -11,6 +12,7 @@
 #include "dialogs/fotabcontroldlg.h"
 #include "picture/foimageshape.h"
 #include "property/fopropids.h"
+#include "vdp/pxpictureshapes.h"
 
 namespace {
 
@@ -152,12 +154,24 @@ public:
     }
 };
 
+// The image space's and image control's file: every picture format the image layer reads.
+class SrPictureFile : public PXPictureFileChooser {
+public:
+    CString ChoosePictureFile() override
+    {
+        CGdiplusFileOpenDialog dlg;
+        return dlg.DoModal() == IDOK ? dlg.GetPathName() : CString();
+    }
+};
+
 }  // namespace
 
 void FOInstallShapePropertyDialogs()
 {
     static SrImageProperties s_imageProperties;
     FOSetImagePropertiesRunner(&s_imageProperties);
+    static SrPictureFile s_pictureFile;
+    PXSetPictureFileChooser(&s_pictureFile);
     FOSetPropDialogRunner(FO_PROPDLG_FILL, &SrFill);
     FOSetPropDialogRunner(FO_PROPDLG_SHADOW, &SrShadow);
     FOSetPropDialogRunner(FO_PROPDLG_BULLETS, &SrBullets);
