@@ -386,6 +386,14 @@ TEST(TableEditor, TextIsMeasuredInTheCurrentCellsFont)
     EXPECT_GT(large.cx, small.cx);
     EXPECT_GT(large.cy, small.cy);
     EXPECT_EQ(measure(8, 30), small);
+
+    // Without a DC nothing is measured, whatever the caller held.
+    TablePtr table = MakeTable(2, 2);
+    CSize none(5, 5);
+    int nNoLine = 7;
+    table->MeasureText(none, nullptr, u"Hello", CRect(0, 0, 1000, 1000), nNoLine);
+    EXPECT_EQ(none, CSize(0, 0));
+    EXPECT_EQ(nNoLine, 0);
 }
 
 TEST(TableDraw, HtmlOfATableIsItsCellsBlocksInWalkOrder)
