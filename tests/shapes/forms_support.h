@@ -8,6 +8,8 @@
 #include "archive.h"
 #include "file.h"
 
+#include "../support/stored_shape.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -30,19 +32,7 @@ using EditBoxPtr = std::unique_ptr<CFOEditBoxShape, ShapeReleaser>;
 // A shape stored alone with the property objects it uses, and read back (null when the bytes
 // hold another class). A reference back to an object read before is an archive error: the pool
 // owns that object and deletes it.
-inline std::vector<BYTE> StoreFormShape(CFODrawShape* pShape)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        PropertyPoolScope scope(FALSE);
-        pShape->PreparePropertyRefs();
-        FOGetPropertyPool().Serialize(ar);
-        ar.WriteObject(pShape);
-        ar.Close();
-    }
-    return file.GetBytes();
-}
+inline std::vector<BYTE> StoreFormShape(CFODrawShape* pShape) { return StoreShapeWithItsProperties(pShape); }
 
 template <class T>
 std::unique_ptr<T, ShapeReleaser> LoadFormShape(const std::vector<BYTE>& bytes)

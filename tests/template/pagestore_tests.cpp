@@ -20,6 +20,8 @@
 #include "property/foregistry.h"
 #include "user/userinformation.h"
 
+#include "../support/stored_shape.h"
+
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -39,24 +41,6 @@ public:
     }
     int m_nDraws = 0;
 };
-
-// A shape as it is stored: the property pool it names, then the shape.
-std::vector<BYTE> StoredBytes(CFODrawShape* pShape)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        PropertyPoolScope scope(FALSE);
-        pShape->PreparePropertyRefs();
-        FOGetPropertyPool().Serialize(ar);
-        ar.WriteObject(pShape);
-        ar.Close();
-    }
-    std::vector<BYTE> bytes(static_cast<std::size_t>(file.GetLength()));
-    file.SeekToBegin();
-    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    return bytes;
-}
 
 class PageStoreTest : public DataRootTest {
 protected:
@@ -140,7 +124,7 @@ TEST_F(PageStoreTest, EveryKindCopiesAsItsOwnClassAndStoresTheSame)
         // As the page and the canvas do with a copy.
         pCopy->UpdateBounds();
         EXPECT_STREQ(pCopy->GetRuntimeClass()->m_lpszClassName, pShape->GetRuntimeClass()->m_lpszClassName);
-        EXPECT_TRUE(StoredBytes(pCopy.get()) == StoredBytes(pShape));
+        EXPECT_TRUE(StoreShapeWithItsProperties(pCopy.get()) == StoreShapeWithItsProperties(pShape));
     }
     EXPECT_GT(nKinds, 200);
 }
