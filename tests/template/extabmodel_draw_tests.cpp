@@ -6,6 +6,8 @@
 #include "page/foformprops.h"
 #include "page_test_support.h"
 
+#include "../support/scoped_restore.h"
+
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -157,6 +159,33 @@ TEST_F(ExtTabDrawTest, ReadPageFindsItsBackgroundPictureBesideTheTemplate)
         read.DrawMasterBand(&screen, CRect(0, 0, 200, 100));
         EXPECT_EQ(screen.GetPixel(100, 50) == RGB(255, 0, 0), c.bFound);
     }
+}
+
+// A picture named without a folder is found beside the template; the first drawing keeps it,
+// also when the program runs in a folder that holds another picture of that name.
+TEST_F(ExtTabDrawTest, AFoundBackgroundStaysWhenTheWorkingFolderHoldsAPictureOfItsName)
+{
+    RedPicture(20, 10, "template/back.png");
+    std::filesystem::create_directories(m_root + "/work");
+    QImage blue(20, 10, QImage::Format_RGB32);
+    blue.fill(QColor(0, 0, 255));
+    ASSERT_TRUE(blue.save(QString::fromStdString(m_root + "/work/back.png"), "PNG"));
+    CExtTabModel page;
+    page.GetPageProperty().m_bBackgroundPicture = 1;
+    page.GetPageProperty().m_strBackgroundFile = U("back.png");
+    const CString strPage = U((m_root + "/template/page.kbp").c_str());
+    ASSERT_TRUE(page.SaveToFile(strPage));
+
+    ScopedRestore<std::filesystem::path> folder([] { return std::filesystem::current_path(); },
+                                                [](const std::filesystem::path& p) { std::filesystem::current_path(p); },
+                                                std::filesystem::path(m_root + "/work"));
+    CExtTabModel read;
+    ASSERT_TRUE(read.LoadFromFile(strPage));
+    read.SetCanvasSize(CRect(0, 0, 200, 100));
+    read.GetFormProperties()->m_bWithGrid = FALSE;
+    CImageDC screen(200, 100);
+    read.DrawMasterBand(&screen, CRect(0, 0, 200, 100));
+    EXPECT_EQ(screen.GetPixel(100, 50), RGB(255, 0, 0));
 }
 
 TEST_F(ExtTabDrawTest, HeaderAndFooterDrawAtTheSheetEdgesOnScreenInPageLayout)
