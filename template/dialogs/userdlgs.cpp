@@ -127,7 +127,13 @@ void CUserInfoDlg::OnBrowseLogo()
 void CUserInfoDlg::OnOK()
 {
     ReadEdits();
-    m_form.OnOK();
+    // The record keeps the edits for this run; a file that could not be written is said.
+    const CString strPath = GetUserInformationFilePath();
+    if (!m_form.OnOK() && !strPath.IsEmpty()) {
+        CString strText;
+        strText.Format(u"The user information could not be saved.\r\nFile: %s", strPath.GetString());
+        VdMessage(strText, MB_OK | MB_ICONWARNING);
+    }
     EndDialog(IDOK);
 }
 

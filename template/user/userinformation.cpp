@@ -154,11 +154,11 @@ void CUserInfoForm::OnBrowseLogo(const std::function<CString()>& chooseFile)
         m_edits[16] = strPath;
 }
 
-void CUserInfoForm::OnOK()
+BOOL CUserInfoForm::OnOK()
 {
     for (int i = 0; i < kUserInfoFieldCount; ++i)
         m_record.SetField(i, m_edits[i]);
-    SaveUserInformation(m_record);
+    return SaveUserInformation(m_record);
 }
 
 CString CUserInfoForm::GetEditText(UINT nId) const

@@ -60,8 +60,8 @@ public:
     // The chooser shows the picture open dialog and answers the chosen path ("" when none);
     // a chosen path goes into the Logo edit.
     void OnBrowseLogo(const std::function<CString()>& chooseFile);
-    // The record takes the edits and the file is written.
-    void OnOK();
+    // The record takes the edits and the file is written; FALSE when it could not be.
+    BOOL OnOK();
     // Nothing changes.
     void OnCancel() {}
 

@@ -903,6 +903,22 @@ TEST_F(VdpDialogs, UserInformationBrowsesALogoAndSavesOnlyOnOk)
     EXPECT_EQ(VdU8(loaded.GetField(0)), "Ann");
     EXPECT_EQ(VdU8(loaded.GetField(15)), "ann@example.org");
     std::filesystem::remove(file);
+
+    // A file that cannot be written is said; the record keeps the edits for this run.
+    std::filesystem::create_directory(file);
+    m_script.RunDialog([&](CDialog& d) {
+        d.SetDlgItemText(3869, u"lee@example.org");
+        m_script.AnswerMessageBox(IDOK);
+        VdClick(d, IDOK);
+    });
+    CUserInfoDlg unwritable(nullptr, record);
+    EXPECT_EQ(unwritable.DoModal(), IDOK);
+    EXPECT_EQ(VdU8(record.GetField(15)), "lee@example.org");
+    EXPECT_EQ(m_script.m_messages.size(), 1u);
+    const std::string said = m_script.m_messages.empty() ? "" : VdU8(m_script.m_messages[0]);
+    EXPECT_NE(said.find("could not be saved"), std::string::npos) << said;
+    EXPECT_NE(said.find(file), std::string::npos) << said;
+    std::filesystem::remove(file);
     SignedInUserName() = strOldUser;
     EXPECT_TRUE(m_unexpected.empty());
 }
