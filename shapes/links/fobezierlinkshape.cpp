@@ -511,6 +511,24 @@ void CFOBezierLinkShape::DrawTrackPolygon(CDC* pDC)
     pDC->RestoreDC(nSaved);
 }
 
+void CFOBezierLinkShape::DrawTrackOutline(CDC* pDC)
+{
+    if (!pDC)
+        return;
+    FOPPointList points;
+    GetOutlinePointList(points);
+    const int n = static_cast<int>(points.GetSize());
+    if (n == 0)
+        return;
+    pDC->LPtoDP(points.GetData(), n);
+    // Any other count than four is drawn as a polyline, as the link itself is.
+    const BOOL bCurve = n == 4;
+    if (GetTrackStyle())
+        DrawTrackCurve(pDC, points, bCurve, FALSE);
+    else
+        DrawTrackCurveSingle(pDC, points, bCurve, FALSE);
+}
+
 // --- Refitting
 
 BOOL CFOBezierLinkShape::StretchPointsRotate(int i, const CPoint& f1, int j, const CPoint& l1)

@@ -58,6 +58,8 @@ public:
     void OnDrawShadow(CDC* pDC) override;
     void DrawHighlight(CDC* pDC) override;
     void DrawTrackPolygon(CDC* pDC) override;
+    // The curve of the points through the matrix, in device units, in the tracking pens.
+    void DrawTrackOutline(CDC* pDC) override;
     // The bases of the start and the end arrow on the points.
     static void GetArrowBases(const POINT* pPoints, int nCount, POINT& ptStart, POINT& ptEnd);
 

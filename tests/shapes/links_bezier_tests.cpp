@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -350,6 +352,40 @@ TEST(BezierLink, TheCurveStopsAtTheArrowsWhoseTipsAreTheEndsAndTheShadowLiesFour
     link->BuildOutlineArea(&area);
     EXPECT_TRUE(area.HitTest(42, 40, 2));
     EXPECT_FALSE(area.HitTest(40, 5, 1));
+}
+
+// The outline the canvas draws round a selected link follows the curve, not its control polygon,
+// in either tracking style.
+TEST(BezierLink, TheTrackOutlineIsTheCurve)
+{
+    BzRef link = BzNew();
+    link->SetAutoLayoutState(0);
+    link->SetPointCount(4);
+    const CPoint pts[4] = {CPoint(10, 10), CPoint(110, 10), CPoint(110, 110), CPoint(210, 110)};
+    for (int i = 0; i < 4; ++i)
+        link->SetPoint(i, pts[i]);
+    link->UpdateBounds();
+    for (const int nStyle : {0, 1}) {
+        SCOPED_TRACE(nStyle);
+        link->SetTrackStyle(nStyle);
+        CImageDC dc(250, 150);
+        dc.FillSolidRect(CRect(0, 0, 250, 150), 0xFFFFFF);
+        link->DrawTrackOutline(&dc);
+        dc.Flush();
+        const QImage& image = *dc.GetImage();
+        const auto ink = [&](int x, int y) {
+            int n = 0;
+            for (int j = y - 2; j <= y + 2; ++j)
+                for (int i = x - 2; i <= x + 2; ++i)
+                    n += (image.pixel(i, j) & 0xFFFFFF) != 0xFFFFFF;
+            return n;
+        };
+        EXPECT_GT(ink(110, 60), 0) << "the curve's middle";
+        EXPECT_GT(ink(60, 20), 0) << "the curve at a fifth";
+        // The control polygon's corner and its first leg lie away from the curve.
+        EXPECT_EQ(ink(108, 12), 0);
+        EXPECT_EQ(ink(60, 10), 0);
+    }
 }
 
 TEST(BezierLink, BetweenTwoShapesTheRouteFoldsIntoTheEndsAndComputedControlPoints)
