@@ -25,6 +25,8 @@
 #include "shape/foinplacebutton.h"
 #include "shape/fopagehooks.h"
 #include "support/foglobals.h"
+#include "text/foprichshape.h"
+#include "text/fortf.h"
 #include "view/fodrawview.h"
 #include "view/fopdrawwnd.h"
 #include "view/forulerhost.h"
@@ -42,6 +44,8 @@
 #include <QLineEdit>
 #include <QDate>
 #include <QListWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTest>
 #include <QWidget>
@@ -2444,6 +2448,54 @@ TEST_F(InplaceControls, RichFieldOpensWithItsWholeTextSelected)
     }
 }
 
+// Reset gives the editor the shape's text: an RTF keeps the alignment of its own paragraphs (the
+// shape's alignment is only the editor's default), a plain text takes the shape's; what is
+// saved after typing keeps it too.
+TEST_F(InplaceControls, RichResetKeepsTheAlignmentOfTheRtf)
+{
+    const auto horizontal = [](const QTextDocument& doc) {
+        const Qt::Alignment a = doc.firstBlock().blockFormat().alignment();
+        if (a & Qt::AlignRight)
+            return Qt::AlignRight;
+        if (a & Qt::AlignHCenter)
+            return Qt::AlignHCenter;
+        return Qt::AlignLeft;
+    };
+    struct Case {
+        const char16_t* pszText;
+        int nHorz;  // -1: the shape's default (centred)
+        Qt::AlignmentFlag align;
+    };
+    const Case cases[] = {
+        {u"{\\rtf1\\pard\\qr right\\par}", -1, Qt::AlignRight},
+        {u"{\\rtf1\\pard left\\par}", -1, Qt::AlignLeft},
+        {u"{\\rtf1\\pard\\qc middle\\par}", 2, Qt::AlignHCenter},
+        {u"plain", 2, Qt::AlignRight},
+        {u"plain", 0, Qt::AlignLeft},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << CString(c.pszText).ToUtf8() << " horz " << c.nHorz);
+        IcFormPage form(&host);
+        auto* pRich = new CFOPRichEditShape;
+        pRich->CreateInView(CRect(20, 20, 220, 100), &form.core, c.pszText);
+        if (c.nHorz >= 0)
+            pRich->SetPropInt(P_ID_TEXT_HORZ, c.nHorz);
+        form.page.AddShape(pRich);
+        CFORichEditControl rich(pRich);
+        ASSERT_TRUE(rich.Create(&host, 2234, ES_MULTILINE, nullptr));
+        rich.Reset();
+        QTextEdit* e = rich.GetTextEdit();
+        EXPECT_EQ(horizontal(*e->document()), c.align);
+        EXPECT_FALSE(rich.IsModified());
+        e->moveCursor(QTextCursor::End);
+        QTest::keyClicks(e, "x");
+        ASSERT_TRUE(rich.SaveToShape());
+        QTextDocument saved;
+        FOReadRtf(pRich->GetValueText(), saved);
+        EXPECT_EQ(horizontal(saved), c.align) << pRich->GetValueText().ToUtf8();
+    }
+}
+
 // Keys the shape hands on before the editor has the focus: End and Home take the caret to an
 // end, Delete (without Ctrl or Shift) empties the text; each activates the editor.
 TEST_F(InplaceControls, RichKeysBeforeTheFocusMoveTheCaretOrEmptyTheText)
@@ -2926,4 +2978,3 @@ TEST_F(InplaceControls, EditCommandsOnAnOpenListOrCheckFieldCopyItsText)
         form.core.SetFocusShape(nullptr);
     }
 }
-

@@ -536,8 +536,11 @@ void CFORichEditControl::Reset()
     GetFormatsFromShape(pf, cf);
     if (!m_pEdit)
         return;
-    StreamInRtf(RichShapeText(m_pShape));
-    if (pf.dwMask & PFM_ALIGNMENT) {
+    // The shape's alignment is the paragraph format the text comes into: an RTF brings its own
+    // paragraphs, a plain text takes it.
+    const CString strText = RichShapeText(m_pShape);
+    StreamInRtf(strText);
+    if ((pf.dwMask & PFM_ALIGNMENT) && !FOIsRtfText(strText)) {
         m_pEdit->SetSel(0, -1);
         m_pEdit->SetParaFormat(pf);
     }
