@@ -11,6 +11,7 @@
 #include "lines/foextlineshape.h"
 #include "lines/fofreelineshape.h"
 #include "lines/folineshape.h"
+#include "links/foturncornerlinkshape.h"
 #include "gdiobj.h"
 #include "page/foformprops.h"
 #include "property/fogdiobjects.h"
@@ -546,6 +547,36 @@ TEST_F(CanvasFeedback, LinkEndsShowWhetherTheyAreAttached)
         EXPECT_EQ(dc.GetPixel(last.x + 2, last.y - 1), c.crLastInner);
         EXPECT_EQ(dc.GetPixel(middle.x, middle.y), kFbGreen);
         EXPECT_EQ(dc.GetPixel(middle.x - 3, middle.y - 3), kFbWhite);
+    }
+}
+
+// A corner link's bend handles, the ones it offers for its segments: green squares with a dark
+// green X (its first stroke checked), kept for the hit tests; a locked link keeps them but
+// draws none.
+TEST_F(CanvasFeedback, ACornerLinksBendHandlesAreDrawnAndKeptForTheHitTests)
+{
+    auto* pLink = new CFOTurnCornerLinkShape;
+    const POINT raw[4] = {{100, 100}, {151, 100}, {151, 180}, {220, 180}};
+    pLink->SetPointsAndPorts(raw, 4, nullptr, nullptr);
+    page.AddShape(pLink);
+    core.SelectShapeAlone(pLink);
+    for (BOOL bLocked : {FALSE, TRUE}) {
+        SCOPED_TRACE(bLocked);
+        pLink->SetPropBool(P_ID_LOCK, bLocked);
+        CImageDC dc(1200, 900);
+        DrawFeedback(dc);
+        CFOShapeHandleList offered;
+        pLink->AddSegmentHandles(&offered);
+        EXPECT_EQ(offered.GetHandleCount(), 3);
+        EXPECT_EQ(Points(core.m_linkControlHandles), Points(offered));
+        EXPECT_EQ(core.m_drawnHandles.GetHandleCount(), 0);
+        for (CPoint pt : Points(core.m_linkControlHandles)) {
+            core.LPtoDPPoint(&pt);
+            SCOPED_TRACE(testing::Message() << pt.x << ", " << pt.y);
+            EXPECT_EQ(dc.GetPixel(pt.x - 3, pt.y - 3) == RGB(0, 255, 0), !bLocked);
+            EXPECT_EQ(dc.GetPixel(pt.x - 1, pt.y - 1) == RGB(0, 128, 0), !bLocked);
+            EXPECT_EQ(dc.GetPixel(pt.x + 1, pt.y + 1) == RGB(0, 128, 0), !bLocked);
+        }
     }
 }
 

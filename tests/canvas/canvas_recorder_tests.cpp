@@ -243,6 +243,24 @@ TEST_F(CanvasRecorder, RecordersAndPrimitivesRecordOneActionOrNothing)
          "", unchanged},
         {"the primary shape's height", [&](CFOViewCore& c, auto&) { return c.MakeSameHeight(); },
          "Make Shapes Same Height", {a0, Bounds(200, 100, 300, 150), c0}},
+        {"aligning right to the primary shape", [&](CFOViewCore& c, auto&) { return c.AlignRight(); },
+         "Align right", {a0, Bounds(0, 100, 100, 200), c0}},
+        {"aligning top to the primary shape", [&](CFOViewCore& c, auto&) { return c.AlignTop(); }, "Align top",
+         {a0, Bounds(200, 0, 300, 100), c0}},
+        {"aligning bottom to the primary shape", [&](CFOViewCore& c, auto&) { return c.AlignBottom(); },
+         "Align bottom", {a0, Bounds(200, -50, 300, 50), c0}},
+        {"centring on the primary shape", [&](CFOViewCore& c, auto&) { return c.AlignCenter(); }, "Align center",
+         {a0, Bounds(0, 100, 100, 200), c0}},
+        {"the primary shape's middle", [&](CFOViewCore& c, auto&) { return c.AlignMiddle(); }, "Align middle",
+         {a0, Bounds(200, -25, 300, 75), c0}},
+        {"the primary shape's size", [&](CFOViewCore& c, auto&) { return c.MakeSameSize(); },
+         "Make Shapes Same Size", {a0, Bounds(200, 100, 300, 150), c0}},
+        {"spacing three shapes down",
+         [&](CFOViewCore& c, auto& s) {
+             c.SelectShapeList(ListOf({s[0], s[1], s[2]}).get(), TRUE);
+             return c.SpaceDown();
+         },
+         "Spacing Down", {a0, Bounds(200, 125, 300, 225), c0}},
         {"nothing in run mode",
          [&](CFOViewCore& c, auto&) {
              c.GetCurrentModel()->GetFormProperties()->m_bDesignMode = FALSE;

@@ -7,9 +7,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <vector>
 
 namespace {
+
+struct FbPoint {
+    int x, y;
+    int level;  // grey level expected there
+};
 
 int CountCalls(const CRecordingDC& dc, const char16_t* prefix)
 {
@@ -102,6 +108,53 @@ TEST(FODrawSplitGradient, TwoGradientsMeetAtTheCut)
     EXPECT_EQ(h.GetPixel(0, 5), nearSecond(firstTop, firstBottom));
     EXPECT_EQ(h.GetPixel(30, 5), secondBottom);
     EXPECT_EQ(h.GetPixel(99, 5), RGB(0, 0, (255 * 63) >> 6));
+}
+
+// Where each kind puts its two colours on the rectangle (20, 20, 220, 180): a point that shows
+// colour 1 (or close to it) and one that shows colour 2; nothing is drawn outside.
+TEST(FODrawGradientRect, EveryKindPutsItsColoursWhereItsRowSays)
+{
+    const COLORREF c1 = RGB(255, 0, 0), c2 = RGB(0, 0, 255);
+    const int L = 21, T = 21, R = 218, B = 178, CX = 120, CY = 100;
+    const struct {
+        int kind;
+        POINT at1, at2;
+    } rows[] = {
+        {0, {CX, T}, {CX, B}},   // c1 at the top
+        {1, {CX, B}, {CX, T}},   // c1 at the bottom
+        {2, {R, CY}, {L, CY}},   // c2 at the left
+        {3, {L, CY}, {R, CY}},   // c1 at the left
+        {4, {CX, T}, {CX, CY}},  // c1 at the top and bottom edges, c2 along the middle
+        {5, {CX, CY}, {CX, B}},
+        {6, {CX, CY}, {L, CY}},  // c2 at the left and right edges, c1 along the middle
+        {7, {R, CY}, {CX, CY}},
+        {8, {R, B}, {L, T}},     // c1 in the bottom-right corner
+        {9, {L, B}, {R, T}},     // bottom-left
+        {10, {L, T}, {R, B}},    // top-left
+        {11, {R, T}, {L, B}},    // top-right
+        {12, {L, CY}, {CX, CY}},  // rectangles: c1 at the border
+        {13, {CX, CY}, {R, CY}},
+        {14, {L, T}, {CX, CY}},   // ellipses: c1 outside
+        {15, {CX, CY}, {R, B}},
+        {16, {R, B}, {L, T}},     // c2 in the top-left corner
+        {17, {R, T}, {L, B}},     // c1 in the top-right corner
+        {18, {L, T}, {R, B}},     // c1 in the top-left corner
+        {19, {L, B}, {R, T}},     // c2 in the top-right corner
+    };
+    auto distance = [](COLORREF a, COLORREF b) {
+        return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+               std::abs(GetBValue(a) - GetBValue(b));
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "kind " << r.kind);
+        CImageDC dc(260, 220);
+        FODrawGradientRect(&dc, RECT{20, 20, 220, 180}, c1, c2, r.kind, nullptr);
+        const COLORREF p1 = dc.GetPixel(r.at1.x, r.at1.y), p2 = dc.GetPixel(r.at2.x, r.at2.y);
+        EXPECT_LT(distance(p1, c1), 40) << std::hex << p1;
+        EXPECT_LT(distance(p2, c2), 40) << std::hex << p2;
+        EXPECT_EQ(dc.GetPixel(19, 19), RGB(255, 255, 255));
+        EXPECT_EQ(dc.GetPixel(220, 180), RGB(255, 255, 255));
+    }
 }
 
 TEST(FODrawGradientRect, LowColourScreensGetTheFirstColour)
@@ -218,6 +271,32 @@ TEST(FODrawGradientObject, StartColourTakesItsIntensity)
         FODrawGradientObject(&dc, &rc, g);
         const int x = c.style == 0 ? 40 : 10;
         EXPECT_EQ(dc.GetPixel(x, 10), c.top) << c.style << " " << c.intensity;
+    }
+}
+
+// The bands of a description from black to grey 200 in four steps on (0, 0, 99, 99): a linear one
+// steps down from the start colour by a fifth of the difference per band (the first band
+// repeats the start), a square one inwards by a quarter per ring, from the second quarter.
+TEST(FODrawGradientObject, BandsStepFromTheStartColour)
+{
+    const struct {
+        LONG style;
+        FbPoint points[4];
+    } cases[] = {
+        {0, {{50, 10, 0}, {50, 30, 40}, {50, 60, 80}, {50, 90, 120}}},
+        {4, {{5, 5, 0}, {20, 20, 100}, {30, 30, 150}, {50, 50, 200}}},
+    };
+    for (const auto& c : cases) {
+        CImageDC dc(120, 120);
+        FOPGradient g(c.style);
+        g.SetStartColor(RGB(0, 0, 0));
+        g.SetEndColor(RGB(200, 200, 200));
+        g.SetStepCount(4);
+        const RECT rc{0, 0, 99, 99};
+        FODrawGradientObject(&dc, &rc, g);
+        for (const FbPoint& p : c.points)
+            EXPECT_EQ(dc.GetPixel(p.x, p.y), RGB(p.level, p.level, p.level)) << c.style << " at " << p.x << "," << p.y;
+        EXPECT_EQ(dc.GetPixel(110, 110), RGB(255, 255, 255)) << c.style;
     }
 }
 
