@@ -1,6 +1,5 @@
 #include "action/foactionhistory.h"
 
-#include "action/foactionmenu.h"
 #include "action_fakes.h"
 
 #include <gtest/gtest.h>
@@ -224,26 +223,26 @@ protected:
     }
 };
 
-TEST_F(Reporting, StatusTextNotificationsAndMenuTexts)
+TEST_F(Reporting, StatusTextNotificationsAndStepNames)
 {
-    CString strText;
-    EXPECT_FALSE(FOGetUndoMenuItem(page.history, TRUE, strText));
-    EXPECT_EQ(strText.ToUtf8(), "&Undo\tCtrl+Z");
+    auto name = [](const CFOBaseAction* pAction) {
+        CString s;
+        if (pAction)
+            pAction->GetActionName(s);
+        return s.ToUtf8();
+    };
+    EXPECT_EQ(page.history.PeekUndo(), nullptr);
 
     ASSERT_TRUE(page.history.DoAction(NewAddShape(1), 1));
     EXPECT_EQ(frame.texts, std::vector<std::string>{"Add Shape"});
     EXPECT_EQ(page.notices, (std::vector<Notice>{{FO_ACTION_ADD_COMP, "Add Shape"}}));
-    EXPECT_TRUE(FOGetUndoMenuItem(page.history, TRUE, strText));
-    EXPECT_EQ(strText.ToUtf8(), "&Undo Add Shape\tCtrl+Z");
-    EXPECT_FALSE(FOGetUndoMenuItem(page.history, FALSE, strText));  // not in design mode
-    EXPECT_FALSE(FOGetRedoMenuItem(page.history, TRUE, strText));
-    EXPECT_EQ(strText.ToUtf8(), "&Redo\tCtrl+Y");
+    EXPECT_EQ(name(page.history.PeekUndo()), "Add Shape");
+    EXPECT_EQ(page.history.PeekRedo(), nullptr);
 
     ASSERT_NE(page.history.UndoAction(), nullptr);
     EXPECT_EQ(frame.texts.back(), "Remove Shape");
     EXPECT_EQ(page.notices.back(), (Notice{FO_ACTION_REMOVE_COMP, "Remove Shape"}));
-    EXPECT_TRUE(FOGetRedoMenuItem(page.history, TRUE, strText));
-    EXPECT_EQ(strText.ToUtf8(), "&Redo Add Shape\tCtrl+Y");
+    EXPECT_EQ(name(page.history.PeekRedo()), "Add Shape");
 
     ASSERT_NE(page.history.RedoAction(), nullptr);
     EXPECT_EQ(frame.texts.back(), "Add Shape");

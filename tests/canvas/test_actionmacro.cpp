@@ -1,7 +1,6 @@
 #include "action/foactionmacro.h"
 
 #include "action/foactionres.h"
-#include "action/foactionmenu.h"
 #include "action_fakes.h"
 
 #include <gtest/gtest.h>
@@ -72,8 +71,9 @@ TEST_F(Macro, NamedMacroUndoShowsTheDefaultNameWhileRedoMenuShowsItsOwn)
     EXPECT_EQ(frame.texts.back(), "Macro Command");
     EXPECT_EQ(page.notices.back(), (Notice{FO_ACTION_DIRECT_MACRO, "Macro Command"}));
     CString strText;
-    EXPECT_TRUE(FOGetRedoMenuItem(page.history, TRUE, strText));
-    EXPECT_EQ(strText.ToUtf8(), "&Redo Align left\tCtrl+Y");
+    ASSERT_NE(page.history.PeekRedo(), nullptr);
+    page.history.PeekRedo()->GetActionName(strText);
+    EXPECT_EQ(strText.ToUtf8(), "Align left");
 }
 
 TEST_F(Macro, UndoCopiesTheFlagsButNotTheName)
