@@ -7,6 +7,8 @@
 #include "page/fofactory.h"
 #include "property/fopropids.h"
 
+#include <algorithm>
+#include <climits>
 #include <new>
 
 IMPLEMENT_SERIAL(CFOAutoFontFillShape, CFOEditBoxShape, 0)
@@ -15,9 +17,13 @@ namespace {
 
 CFODrawShape* AutoFillNew() { return new CFOAutoFontFillShape; }
 
+// A height held within +-INT_MAX: at the end of the range a step changes nothing, which ends
+// the search however tall the box.
+LONG AutoFillHeld(long long h) { return static_cast<LONG>(std::clamp<long long>(h, -INT_MAX, INT_MAX)); }
+
 // A sixth of the height, truncated, away from 0 for heights up to 0, toward 0 above.
-LONG AutoFillHeighten(LONG h) { return h <= 0 ? h + h / 6 : h - h / 6; }
-LONG AutoFillLower(LONG h) { return h <= 0 ? h - h / 6 : h + h / 6; }
+LONG AutoFillHeighten(LONG h) { return AutoFillHeld(h <= 0 ? 1LL * h + h / 6 : 1LL * h - h / 6); }
+LONG AutoFillLower(LONG h) { return AutoFillHeld(h <= 0 ? 1LL * h - h / 6 : 1LL * h + h / 6); }
 
 }  // namespace
 

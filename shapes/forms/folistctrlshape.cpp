@@ -27,6 +27,9 @@ IMPLEMENT_SERIAL(CFOListCtrlShape, CFODrawPortsShape, 1 | VERSIONABLE_SCHEMA)
 
 namespace {
 
+// The tallest row drawn, in drawing units.
+constexpr int kMaxRowHeight = 65535;
+
 // The smallest stored row: a class reference, an empty child list, key, empty text and four ints.
 constexpr ULONGLONG kMinRowBytes = 2 + 1 + 4 + 1 + 4 * 4;
 
@@ -576,13 +579,12 @@ BOOL CFOListCtrlShape::HitTestScrollDown(const CPoint& pt) { return m_rcScrollDo
 
 int CFOListCtrlShape::GetRowHeight()
 {
-    // The row height is in points, whatever the page's unit.
-    if (FOPageModelHooks* pModel = GetModel()) {
-        double d = m_nRowHeight;
+    // The row height is in points, whatever the page's unit. A stored height past what a page
+    // can hold is drawn at the limit, so that the rows and the least size stay in the int range.
+    double d = m_nRowHeight;
+    if (FOPageModelHooks* pModel = GetModel())
         pModel->ConvertToPixelsX(FO_UNIT_POINT, d, 0);
-        return std::max(1, static_cast<int>(d));
-    }
-    return std::max(1, m_nRowHeight);
+    return static_cast<int>(std::clamp(d, 1.0, static_cast<double>(kMaxRowHeight)));
 }
 
 int CFOListCtrlShape::GetRowSlotCount()

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -78,11 +79,12 @@ Ptr<CFOPNewAnchorLineShape> NewAnchorLine(const CRect& rect)
 
 // The text's extent grows with the font: the length times the width, the height's magnitude
 // (up to a cap, as a font whose size stops growing), each down to a multiple of the quantum (as
-// on a zoomed-out DC), each plus 2.
+// on a zoomed-out DC), each plus 2 and held in the int range.
 CSize FakeExtent(const CString& s, const LOGFONT* f, LONG nCap, LONG nQuantum = 1)
 {
-    const LONG w = f ? std::abs(f->lfWidth) : 0, h = f ? std::min<LONG>(std::abs(f->lfHeight), nCap) : 0;
-    return CSize(s.GetLength() * w / nQuantum * nQuantum + 2, h / nQuantum * nQuantum + 2);
+    const long long w = f ? std::llabs(f->lfWidth) : 0, h = f ? std::min<long long>(std::llabs(f->lfHeight), nCap) : 0;
+    auto held = [](long long v) { return static_cast<LONG>(std::min<long long>(v, INT_MAX)); };
+    return CSize(held(s.GetLength() * w / nQuantum * nQuantum + 2), held(h / nQuantum * nQuantum + 2));
 }
 
 class FakeFitText : public CFOAutoFontTextShape {
@@ -99,7 +101,8 @@ public:
 
 class FakeFitFill : public CFOAutoFontFillShape {
 public:
-    CSize MeasureText(CDC*, const CString& s, const LOGFONT* f) override { return FakeExtent(s, f, 1 << 20); }
+    CSize MeasureText(CDC*, const CString& s, const LOGFONT* f) override { return FakeExtent(s, f, nCap); }
+    LONG nCap = 1 << 20;
 };
 
 LOGFONT StartFont(LONG h, LONG w)
@@ -450,15 +453,20 @@ TEST(AutoFont, FillShapeSearchesBySixthsAndTerminates)
         RECT box;
         LONG nStartHeight;
         LONG nWidth, nHeight;
+        LONG nCap = 1 << 20;
     };
     const Case cases[] = {
         {u"ab", {0, 0, 100, 40}, -12, 48, -36},
         {u"abcdefghij", {0, 0, 50, 40}, -12, 10, -36},  // too long: one correction of 2
         {u"ab", {0, 0, 100, 100000}, -5, 48, -5},       // a sixth of -5 is 0: the search stops
         {u"ab", {0, 0, 100, 100000}, 0, 48, 0},
+        // A text that grows without end in a box as tall as the int range: the height stops at
+        // -INT_MAX, and the one step back lands a sixth of it inside.
+        {u"ab", {0, 0, 100, 0x7FFFFFF0}, -12, 48, -1789569706, INT_MAX},
     };
     for (const Case& c : cases) {
         FakeFitFill shape;
+        shape.nCap = c.nCap;
         const LOGFONT start = StartFont(c.nStartHeight, 12);
         LOGFONT out{};
         shape.FitFont(&out, nullptr, CString(c.text), &start, &c.box);

@@ -1239,6 +1239,44 @@ TEST(FormListCtrl, AStoredIconSizePastTheLimitDrawsNoIcon)
     EXPECT_TRUE(*dcRead.GetImage() == *dcPlain.GetImage());
 }
 
+// A stored row height past any page, as a damaged template gives it, is laid out and drawn at
+// 65535: the least size of two rows and the row slots stay in the int range.
+TEST(FormListCtrl, AStoredRowHeightPastTheLimitIsLaidOutAtIt)
+{
+    struct Case {
+        int nStored;
+        bool bOnPage;
+        int nDrawn;
+        CRect bounds;
+    };
+    const Case cases[] = {
+        {0x7FFFFFFF, false, 65535, CRect(10, 10, 131080, 131080)},
+        {0x7FFFFFFF, true, 65535, CRect(10, 10, 131080, 131080)},
+        {0, false, 1, CRect(10, 10, 110, 60)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nStored << (c.bOnPage ? " on a page" : ""));
+        CFODataModel page;
+        auto list = MakeFormControl<CFOListCtrlShape>(CRect(10, 10, 110, 60));
+        list->CreateWithItems(u"a\nb", nullptr, u"List");
+        list->GetOrCreateLeftPort(100);
+        list->m_nRowHeight = c.nStored;
+        auto read = RoundTripFormControl(list.get());
+        ASSERT_TRUE(read);
+        if (c.bOnPage)
+            read->SetModel(&page);
+        EXPECT_EQ(read->GetRowHeight(), c.nDrawn);
+        read->UpdateBounds();
+        CImageDC dc(130, 80);
+        read->OnDraw(&dc);
+        CRect rc = read->GetBoundRect();
+        rc.NormalizeRect();
+        EXPECT_EQ(rc, c.bounds);
+        EXPECT_EQ(read->m_nRowHeight, c.nStored) << "the record keeps what it read";
+        read->SetModel(nullptr);
+    }
+}
+
 TEST(FormControlRecords, EveryClassStoresWhatItReads)
 {
     FORegisterFormShapes();

@@ -141,13 +141,19 @@ BOOL FODropShadow::DrawDithered(CDC* pDC)
     const int W = m_rect.Width(), H = m_rect.Height(), d = m_nDepth;
     const CRect rcAll(m_rect.left, m_rect.top, m_rect.right + d, m_rect.bottom + d);
     FOShadowMemDC mem(pDC, &rcAll, FOShadowMemDC::kOffscreen);
-    mem.BitBlt(m_rect.left, m_rect.top, W + d, H + d, pDC, m_rect.left, m_rect.top, SRCCOPY);
+    // A printing target has no off-screen copy: the strips go onto it directly.
+    if (!mem.IsOffscreen() && !pDC->IsPrinting())
+        return FALSE;
+    CDC* pDraw = mem.IsOffscreen() ? static_cast<CDC*>(&mem) : pDC;
+    if (pDraw != pDC)
+        mem.BitBlt(m_rect.left, m_rect.top, W + d, H + d, pDC, m_rect.left, m_rect.top, SRCCOPY);
     const int b = std::min(d, 4);
-    CBrush* pOldBrush = mem.SelectObject(&brush);
-    mem.PatBlt(m_rect.left + b, m_rect.bottom, W, b, kPatAnd);
-    mem.PatBlt(m_rect.right, m_rect.top + b, b, H - b, kPatAnd);
-    mem.SelectObject(pOldBrush);
-    pDC->BitBlt(m_rect.left, m_rect.top, W + d, H + d, &mem, m_rect.left, m_rect.top, SRCCOPY);
+    CBrush* pOldBrush = pDraw->SelectObject(&brush);
+    pDraw->PatBlt(m_rect.left + b, m_rect.bottom, W, b, kPatAnd);
+    pDraw->PatBlt(m_rect.right, m_rect.top + b, b, H - b, kPatAnd);
+    pDraw->SelectObject(pOldBrush);
+    if (pDraw != pDC)
+        pDC->BitBlt(m_rect.left, m_rect.top, W + d, H + d, &mem, m_rect.left, m_rect.top, SRCCOPY);
     mem.Release(FALSE);
     return TRUE;
 }
