@@ -522,8 +522,14 @@ CSize CFODataModel::GetPageExtentSize() const { return CSize(RoundToInt(m_dCanva
 
 CRect CFODataModel::GetExtentRect() const
 {
+    // A stored origin and extents may lie at the ends of the int range: the far corner stops
+    // there.
     const CSize size = GetPageExtentSize();
-    return CRect(m_rcCanvas.left, m_rcCanvas.top, m_rcCanvas.left + size.cx, m_rcCanvas.top + size.cy);
+    const auto far = [](LONG origin, LONG extent) {
+        const long long v = static_cast<long long>(origin) + extent;
+        return static_cast<LONG>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    return CRect(m_rcCanvas.left, m_rcCanvas.top, far(m_rcCanvas.left, size.cx), far(m_rcCanvas.top, size.cy));
 }
 
 void CFODataModel::SetCanvasOrigin(int x, int y)

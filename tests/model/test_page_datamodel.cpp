@@ -1,4 +1,6 @@
 #include "action/foaction.h"
+#include "archive.h"
+#include "file.h"
 #include "page/fobandshape.h"
 #include "page/focomplist.h"
 #include "page/fodatamodel.h"
@@ -289,6 +291,26 @@ TEST(PageModel, ExtentsAndCanvasRectangle)
     EXPECT_EQ(w, 100.0);
     EXPECT_EQ(h, 50.0);
     EXPECT_EQ(page.GetCanvasRect(), CRect(5, 5, 105, 55));
+
+    // A page read from a file with its origin at the ends of the int range: the far corner
+    // stops there.
+    CFODataModel source;
+    source.SetCanvasOrigin(2147483000, -2147483000);
+    const double far = 1000.0, back = -1000.0;
+    source.SetPageExtents(&far, &back);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        source.Serialize(ar);
+        ar.Close();
+    }
+    file.SeekToBegin();
+    CFODataModel stored;
+    {
+        CArchive ar(&file, CArchive::load);
+        stored.Serialize(ar);
+    }
+    EXPECT_EQ(stored.GetExtentRect(), CRect(2147483000, -2147483000, 2147483647, -2147483647 - 1));
 }
 
 TEST(PageModel, CachedBoundsOfVisibleShapes)
