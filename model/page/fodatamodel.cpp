@@ -2,6 +2,7 @@
 #include "page/fodatamodel_p.h"
 
 #include "gdiobj.h"
+#include "geometry/foclamped.h"
 #include "geometry/founits.h"
 #include "page/fobandshape.h"
 #include "page/focomplist.h"
@@ -525,11 +526,8 @@ CRect CFODataModel::GetExtentRect() const
     // A stored origin and extents may lie at the ends of the int range: the far corner stops
     // there.
     const CSize size = GetPageExtentSize();
-    const auto far = [](LONG origin, LONG extent) {
-        const long long v = static_cast<long long>(origin) + extent;
-        return static_cast<LONG>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    };
-    return CRect(m_rcCanvas.left, m_rcCanvas.top, far(m_rcCanvas.left, size.cx), far(m_rcCanvas.top, size.cy));
+    return CRect(m_rcCanvas.left, m_rcCanvas.top, FOAddClamped(m_rcCanvas.left, size.cx),
+                 FOAddClamped(m_rcCanvas.top, size.cy));
 }
 
 void CFODataModel::SetCanvasOrigin(int x, int y)
