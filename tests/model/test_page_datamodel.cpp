@@ -69,6 +69,22 @@ TEST(PageModel, NewPage)
     EXPECT_FALSE(page.GetHistory().CanUndo());
     EXPECT_EQ(page.GetMapMode(), 8);
     EXPECT_EQ(page.GetLabelFontFace(), CString(u"Times New Roman"));
+    EXPECT_FLOAT_EQ(page.GetVersionRecord().m_fValue, 0.02f);
+    // Every snapping rule, ports, guide lines and the display option on; unit inch at 1:1,
+    // one sheet of one page.
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(page.GetSnapSwitch(i), 1) << i;
+    EXPECT_EQ(page.GetPageOptionA(), 1);
+    EXPECT_EQ(page.GetHelpLinesShown(), 1);
+    EXPECT_EQ(page.GetHelpLineOption(), 1);
+    EXPECT_EQ(page.GetDisplayOptionA(), 1);
+    EXPECT_EQ(page.GetMeasureUnitValue(), 0);
+    EXPECT_EQ(page.GetZoom().m_nNumerator, 1);
+    EXPECT_EQ(page.GetZoom().m_nDenominator, 1);
+    EXPECT_EQ(page.GetPagesAcross(), 1);
+    EXPECT_EQ(page.GetPagesDown(), 1);
+    EXPECT_EQ(page.GetOptionC(), 1);
+    EXPECT_EQ(page.GetOptionD(), 0);
     // No printer: the fallback sheet, plus one in each direction.
     EXPECT_EQ(page.GetPageRect(), CRect(0, 0, 768, 1060));
     EXPECT_EQ(page.GetPaperTwips(), CSize(12240, 15840));
