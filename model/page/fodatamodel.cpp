@@ -2,6 +2,7 @@
 #include "page/fodatamodel_p.h"
 
 #include "gdiobj.h"
+#include "geometry/foclamped.h"
 #include "geometry/founits.h"
 #include "page/fobandshape.h"
 #include "page/focomplist.h"
@@ -522,8 +523,11 @@ CSize CFODataModel::GetPageExtentSize() const { return CSize(RoundToInt(m_dCanva
 
 CRect CFODataModel::GetExtentRect() const
 {
+    // A stored origin and extents may lie at the ends of the int range: the far corner stops
+    // there.
     const CSize size = GetPageExtentSize();
-    return CRect(m_rcCanvas.left, m_rcCanvas.top, m_rcCanvas.left + size.cx, m_rcCanvas.top + size.cy);
+    return CRect(m_rcCanvas.left, m_rcCanvas.top, FOAddClamped(m_rcCanvas.left, size.cx),
+                 FOAddClamped(m_rcCanvas.top, size.cy));
 }
 
 void CFODataModel::SetCanvasOrigin(int x, int y)

@@ -3,6 +3,8 @@
 #include "archive.h"
 #include "dc.h"
 #include "geom/fodash.h"
+#include "geom/fogeom.h"
+#include "geometry/foclamped.h"
 #include "gdiobj.h"
 #include "support/foglobals.h"
 
@@ -35,17 +37,26 @@ private:
     CDC m_memDC;
 };
 
+// |a - b|, held in the int range.
+int AbsDifference(LONG a, LONG b)
+{
+    const long long d = static_cast<long long>(a) - b;
+    return FOClampToInt(d < 0 ? -d : d);
+}
+
 }  // namespace
 
 int FOPointSizeToHeight(float fPointSize, CDC* pDC, BOOL bVertical)
 {
+    // A size read from a file may lie beyond the int range (or be no number): the device
+    // point saturates (NaN gives 0).
     ConversionDC dc(pDC);
     const float fInch = 1.0f / 72.0f;
-    POINT pts[2] = {{static_cast<LONG>(dc->GetDeviceCaps(LOGPIXELSX) * fPointSize * fInch),
-                     static_cast<LONG>(dc->GetDeviceCaps(LOGPIXELSY) * fPointSize * fInch)},
+    POINT pts[2] = {{FOTruncate(dc->GetDeviceCaps(LOGPIXELSX) * fPointSize * fInch),
+                     FOTruncate(dc->GetDeviceCaps(LOGPIXELSY) * fPointSize * fInch)},
                     {0, 0}};
     dc->DPtoLP(pts, 2);
-    return bVertical ? std::abs(pts[0].y - pts[1].y) : std::abs(pts[0].x - pts[1].x);
+    return bVertical ? AbsDifference(pts[0].y, pts[1].y) : AbsDifference(pts[0].x, pts[1].x);
 }
 
 int FOHeightToPointSize(int nHeight, CDC* pDC, BOOL bVertical)
@@ -53,12 +64,11 @@ int FOHeightToPointSize(int nHeight, CDC* pDC, BOOL bVertical)
     ConversionDC dc(pDC);
     POINT pts[2] = {{nHeight, nHeight}, {0, 0}};
     dc->LPtoDP(pts, 2);
-    if (bVertical) {
-        const int nDpi = dc->GetDeviceCaps(LOGPIXELSY);
-        return nDpi > 0 ? std::abs(pts[0].y - pts[1].y) * 72 / nDpi : 0;
-    }
-    const int nDpi = dc->GetDeviceCaps(LOGPIXELSX);
-    return nDpi > 0 ? std::abs(pts[0].x - pts[1].x) * 72 / nDpi : 0;
+    const int nDpi = dc->GetDeviceCaps(bVertical ? LOGPIXELSY : LOGPIXELSX);
+    if (nDpi <= 0)
+        return 0;
+    const long long nDevice = bVertical ? AbsDifference(pts[0].y, pts[1].y) : AbsDifference(pts[0].x, pts[1].x);
+    return FOClampToInt(nDevice * 72 / nDpi);
 }
 
 void FOFillLogFont(LOGFONT& lf, const CString& strFace, BOOL bVertical, int nHeight, float fPointSize, int nWeight,

@@ -1,4 +1,6 @@
 #include "action/foaction.h"
+#include "archive.h"
+#include "file.h"
 #include "page/fobandshape.h"
 #include "page/focomplist.h"
 #include "page/fodatamodel.h"
@@ -67,6 +69,22 @@ TEST(PageModel, NewPage)
     EXPECT_FALSE(page.GetHistory().CanUndo());
     EXPECT_EQ(page.GetMapMode(), 8);
     EXPECT_EQ(page.GetLabelFontFace(), CString(u"Times New Roman"));
+    EXPECT_FLOAT_EQ(page.GetVersionRecord().m_fValue, 0.02f);
+    // Every snapping rule, ports, guide lines and the display option on; unit inch at 1:1,
+    // one sheet of one page.
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(page.GetSnapSwitch(i), 1) << i;
+    EXPECT_EQ(page.GetPageOptionA(), 1);
+    EXPECT_EQ(page.GetHelpLinesShown(), 1);
+    EXPECT_EQ(page.GetHelpLineOption(), 1);
+    EXPECT_EQ(page.GetDisplayOptionA(), 1);
+    EXPECT_EQ(page.GetMeasureUnitValue(), 0);
+    EXPECT_EQ(page.GetZoom().m_nNumerator, 1);
+    EXPECT_EQ(page.GetZoom().m_nDenominator, 1);
+    EXPECT_EQ(page.GetPagesAcross(), 1);
+    EXPECT_EQ(page.GetPagesDown(), 1);
+    EXPECT_EQ(page.GetOptionC(), 1);
+    EXPECT_EQ(page.GetOptionD(), 0);
     // No printer: the fallback sheet, plus one in each direction.
     EXPECT_EQ(page.GetPageRect(), CRect(0, 0, 768, 1060));
     EXPECT_EQ(page.GetPaperTwips(), CSize(12240, 15840));
@@ -289,6 +307,26 @@ TEST(PageModel, ExtentsAndCanvasRectangle)
     EXPECT_EQ(w, 100.0);
     EXPECT_EQ(h, 50.0);
     EXPECT_EQ(page.GetCanvasRect(), CRect(5, 5, 105, 55));
+
+    // A page read from a file with its origin at the ends of the int range: the far corner
+    // stops there.
+    CFODataModel source;
+    source.SetCanvasOrigin(2147483000, -2147483000);
+    const double far = 1000.0, back = -1000.0;
+    source.SetPageExtents(&far, &back);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        source.Serialize(ar);
+        ar.Close();
+    }
+    file.SeekToBegin();
+    CFODataModel stored;
+    {
+        CArchive ar(&file, CArchive::load);
+        stored.Serialize(ar);
+    }
+    EXPECT_EQ(stored.GetExtentRect(), CRect(2147483000, -2147483000, 2147483647, -2147483647 - 1));
 }
 
 TEST(PageModel, CachedBoundsOfVisibleShapes)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -222,16 +223,16 @@ struct RecordValues {
 };
 
 // A settings record as a given version of the writer laid it out, with distinct values.
-std::vector<BYTE> Record(int nVersion)
+std::vector<BYTE> Record(int nVersion, float fPointSize = 11.5f, int nHeight = 15)
 {
     Bytes b;
     b.i32(5020).i32(nVersion);
     b.str(u"Form").str(u"Cap").i32(7).i32(0).i32(1).i32(0x112233).i32(0x445566).str(u"Arial");
     if (nVersion >= 8)
-        b.f32(11.5f);
+        b.f32(fPointSize);
     else
         b.i32(11);
-    b.i32(0x0000FF).i32(15).i32(700).i32(1).i32(0).i32(1);
+    b.i32(0x0000FF).i32(nHeight).i32(700).i32(1).i32(0).i32(1);
     if (nVersion >= 4)
         b.f64(0.25).f64(0.5);
     else
@@ -281,6 +282,32 @@ TEST(FormProperties, RecordsOfEveryVersion)
         EXPECT_EQ(form.m_fPrintYScale, nVersion >= 5 ? 0.75f : 1.0f);
         EXPECT_EQ(form.m_bVerticalFont, nVersion >= 7 ? 1 : 0);
     }
+}
+
+// A stored record may hold no height and a point size beyond the int range, or no number:
+// the page font's height saturates (the background band selects that font on every page).
+TEST(FormProperties, StoredPointSizeBeyondTheIntRange)
+{
+    const float fHuge = 1e30f, fInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float fPoints;
+        LONG lfHeight;
+    } cases[] = {{fHuge, -INT_MAX}, {-fHuge, -INT_MAX}, {fInf, -INT_MAX},
+                 {std::numeric_limits<float>::quiet_NaN(), 0}, {12.0f, -16}};
+    for (const Case& c : cases) {
+        CFOFormProperties form;
+        LoadBytes(Record(8, c.fPoints, 0), [&](CArchive& ar) { form.Serialize(ar); });
+        std::unique_ptr<CFont> pOwn(form.CreateFont(nullptr));
+        LOGFONT lf{};
+        pOwn->GetLogFont(&lf);
+        EXPECT_EQ(lf.lfHeight, c.lfHeight) << c.fPoints;
+        LOGFONT shared{};
+        form.GetFont(nullptr)->GetLogFont(&shared);
+        EXPECT_EQ(shared.lfHeight, c.lfHeight) << c.fPoints;
+    }
+    // Back from a height at the end of the range: |height| x 72 / 96 without overflow.
+    CFOFormProperties form;
+    EXPECT_EQ(form.SetFontHeight(INT_MIN, nullptr), 1610612735);
 }
 
 TEST(FormProperties, WritesTheCurrentVersionField1By1)
