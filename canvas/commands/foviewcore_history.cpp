@@ -179,8 +179,7 @@ void CFOViewCore::OnPageNumber()
         pPage->SetLabelFontStrikeOut(v.GetBool(P_ID_FONT_STRIKEOUT));
         pPage->SetLabelFontUnderline(v.GetBool(P_ID_FONT_UNDERLINE));
         pPage->SetLabelFontColor(v.GetColor(P_ID_FONT_COLOR));
-        // The dialog's height is in screen pixels and its point size back from it would be
-        // truncated (10 points coming back as 9): the point size sets the height in the page's
+        // The dialog's height is in screen pixels: the point size sets the height in the page's
         // units. The height serves only without a usable point size; 0 would take the size.
         const int nHeight = v.GetInt(P_ID_FONT_HEIGHT);
         if (!(fPointSize >= 1.0f && fPointSize <= 1638.0f) && nHeight)

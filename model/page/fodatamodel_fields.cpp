@@ -120,7 +120,7 @@ void CFODataModel::SetLabelFontHeight(int nHeight, CDC* pDC)
 {
     DeleteLabelFont();
     m_nLabelFontHeight = nHeight;
-    m_fLabelFontPointSize = static_cast<float>(FOHeightToPointSize(nHeight, pDC, TRUE));
+    m_fLabelFontPointSize = FOHeightToPointSize(nHeight, pDC, TRUE);
 }
 
 void CFODataModel::SetLabelFontColor(COLORREF crColor)

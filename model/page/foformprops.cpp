@@ -509,7 +509,7 @@ int CFOFormProperties::PointSizeToHeight(const float& fSize, CDC* pDC, BOOL bVer
 
 int CFOFormProperties::HeightToPointSize(const int& nHeight, CDC* pDC, BOOL bVertical)
 {
-    return FOHeightToPointSize(nHeight, pDC, bVertical);
+    return FOHeightToWholePoints(nHeight, pDC, bVertical);
 }
 
 CFont* CFOFormProperties::CreateFont(CDC* pDC)

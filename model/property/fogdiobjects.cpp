@@ -9,6 +9,7 @@
 #include "support/foglobals.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,16 +60,36 @@ int FOPointSizeToHeight(float fPointSize, CDC* pDC, BOOL bVertical)
     return bVertical ? AbsDifference(pts[0].y, pts[1].y) : AbsDifference(pts[0].x, pts[1].x);
 }
 
-int FOHeightToPointSize(int nHeight, CDC* pDC, BOOL bVertical)
+namespace {
+
+// The height in device units on the axis, times 72, and the axis's LOGPIXELS (0 when unknown).
+void HeightTimes72(int nHeight, CDC* pDC, BOOL bVertical, long long& nTimes72, int& nDpi)
 {
     ConversionDC dc(pDC);
     POINT pts[2] = {{nHeight, nHeight}, {0, 0}};
     dc->LPtoDP(pts, 2);
-    const int nDpi = dc->GetDeviceCaps(bVertical ? LOGPIXELSY : LOGPIXELSX);
-    if (nDpi <= 0)
-        return 0;
-    const long long nDevice = bVertical ? AbsDifference(pts[0].y, pts[1].y) : AbsDifference(pts[0].x, pts[1].x);
-    return FOClampToInt(nDevice * 72 / nDpi);
+    const long long nDelta = bVertical ? static_cast<long long>(pts[0].y) - pts[1].y
+                                       : static_cast<long long>(pts[0].x) - pts[1].x;
+    nTimes72 = (nDelta < 0 ? -nDelta : nDelta) * 72;
+    nDpi = dc->GetDeviceCaps(bVertical ? LOGPIXELSY : LOGPIXELSX);
+}
+
+}  // namespace
+
+float FOHeightToPointSize(int nHeight, CDC* pDC, BOOL bVertical)
+{
+    long long nTimes72 = 0;
+    int nDpi = 0;
+    HeightTimes72(nHeight, pDC, bVertical, nTimes72, nDpi);
+    return nDpi > 0 ? static_cast<float>(static_cast<double>(nTimes72) / nDpi) : 0.0f;
+}
+
+int FOHeightToWholePoints(int nHeight, CDC* pDC, BOOL bVertical)
+{
+    long long nTimes72 = 0;
+    int nDpi = 0;
+    HeightTimes72(nHeight, pDC, bVertical, nTimes72, nDpi);
+    return nDpi > 0 ? static_cast<int>(std::min<long long>(nTimes72 / nDpi, INT_MAX)) : 0;
 }
 
 void FOFillLogFont(LOGFONT& lf, const CString& strFace, BOOL bVertical, int nHeight, float fPointSize, int nWeight,

@@ -180,8 +180,10 @@ void FODestroyFontCache();
 // The conversion of point sizes to logical heights that font properties and descriptions use:
 // LOGPIXELS x size x 1/72 (a float) truncated, converted from device to logical units.
 int FOPointSizeToHeight(float fPointSize, CDC* pDC, BOOL bVertical);
-// Back from logical units: |delta| x 72 / LOGPIXELS in integers.
-int FOHeightToPointSize(int nHeight, CDC* pDC, BOOL bVertical);
+// Back from logical units: |delta| x 72 / LOGPIXELS, as a float.
+float FOHeightToPointSize(int nHeight, CDC* pDC, BOOL bVertical);
+// The same in integers: the whole points, the fraction dropped.
+int FOHeightToWholePoints(int nHeight, CDC* pDC, BOOL bVertical);
 // The logical font of a description: height -h (h from the point size when not above 0),
 // weight, the three flags, the default character set and the face, "@" first when vertical.
 struct LOGFONT;

@@ -83,5 +83,5 @@ int CFOFontProperties::PointSizeToHeight(float fPointSize, CDC* pDC, BOOL bVerti
 
 int CFOFontProperties::HeightToPointSize(int nHeight, CDC* pDC, BOOL bVertical)
 {
-    return FOHeightToPointSize(nHeight, pDC, bVertical);
+    return FOHeightToWholePoints(nHeight, pDC, bVertical);
 }

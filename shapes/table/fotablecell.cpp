@@ -493,7 +493,7 @@ int CFOPTableCell::PointSizeToHeight(const float* pfSize, CDC* pDC, BOOL bVertic
 
 int CFOPTableCell::HeightToPointSize(const int* pnHeight, CDC* pDC, BOOL bVertical)
 {
-    return pnHeight ? FOHeightToPointSize(*pnHeight, pDC, bVertical) : 0;
+    return pnHeight ? FOHeightToWholePoints(*pnHeight, pDC, bVertical) : 0;
 }
 
 CFOPTableCell& CFOPTableCell::CopyFrom(const CFOPTableCell& other)

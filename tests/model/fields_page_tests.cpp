@@ -105,8 +105,21 @@ TEST(PageLabelFont, PointSizeOutsideRangeChangesNothing)
     }
     page.SetLabelFontPointSize(20.0f, nullptr);
     EXPECT_EQ(page.GetLabelFontHeight(), 26);
-    page.SetLabelFontHeight(39, nullptr);
-    EXPECT_FLOAT_EQ(page.GetLabelFontPointSize(), 29.0f);
+}
+
+// A height sets the point size back at 96 dpi, its fraction kept.
+TEST(PageLabelFont, HeightGivesThePointSizeWithItsFraction)
+{
+    struct HeightCase {
+        int height;
+        float size;
+    };
+    for (const HeightCase& c : {HeightCase{39, 29.25f}, HeightCase{13, 9.75f}, HeightCase{96, 72.0f}, HeightCase{0, 0.0f}}) {
+        CFODataModel page;
+        page.SetLabelFontHeight(c.height, nullptr);
+        EXPECT_EQ(page.GetLabelFontHeight(), c.height);
+        EXPECT_FLOAT_EQ(page.GetLabelFontPointSize(), c.size) << c.height;
+    }
 }
 
 TEST(PageLabelFont, WeightRangeAndNullFace)

@@ -307,7 +307,7 @@ TEST(FormProperties, StoredPointSizeBeyondTheIntRange)
     }
     // Back from a height at the end of the range: |height| x 72 / 96 without overflow.
     CFOFormProperties form;
-    EXPECT_EQ(form.SetFontHeight(INT_MIN, nullptr), 1610612735);
+    EXPECT_EQ(form.SetFontHeight(INT_MIN, nullptr), 1610612736);
 }
 
 TEST(FormProperties, WritesTheCurrentVersionField1By1)

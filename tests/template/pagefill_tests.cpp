@@ -342,6 +342,44 @@ TEST_F(PageFillTest, NumberedFilesStopAtTheFirstGap)
     }
 }
 
+// A record needs on a page the most pages one of its shapes needs: three numbered pictures
+// beside two detail pages of a table give three, and the picture shape gets its three files.
+TEST_F(PageFillTest, RecordPageCountIsTheMostPagesAShapeNeeds)
+{
+    for (const char* name : {"img001.jpg", "img002.jpg", "img003.jpg"})
+        WriteJpeg(m_root + "/tpl/" + name);
+    OpenData("OrderNo\nA1\n");
+    const std::string lines = WriteFile("lines.csv", "Order,Item\nA1,a\nA1,b\nA1,c\n");
+    ASSERT_EQ(m_template->GetSourceManager().AddNewVDPConnect(U(("file=" + lines + ";link=1").c_str())), 1);
+    static int nHandedFiles;
+    nHandedFiles = -1;
+    GetExtTabFileShapeHooks().pfnSetSourceFiles = [](CFODrawShape*, const CStringArray& arFiles,
+                                                    const CStringArray&, const CArray<int, int>&) {
+        nHandedFiles = static_cast<int>(arFiles.GetSize());
+    };
+    CFODrawShape* pSpace = AddShape<CPXImageSpace>(CRect(0, 0, 50, 50), 616);
+    pSpace->AddUserPropInt(9212, 1, CString());
+    pSpace->AddUserPropString(9213, u"img###.jpg", CString());
+    CFOPTableShape* pTable = AddTable(3);
+    pTable->AddUserPropInt(9000, 1, CString());
+    pTable->AddUserPropString(9001, u"lines", CString());
+    pTable->AddUserPropString(9002, u"Order", CString());
+    pTable->AddUserPropString(9003, u"OrderNo", CString());
+    pTable->AddUserPropInt(9016, 2, CString());
+    pTable->AddUserPropInt(9068, 2, CString());
+    pTable->AddUserPropInt(9010, 1, CString());
+    pTable->AddUserPropString(9020, u"Item", CString());
+
+    EXPECT_EQ(m_page->ComputeRecordPageCount(0, 1), 3);
+    EXPECT_EQ(m_page->m_nPagesPerSubRecord, 3);
+    EXPECT_EQ(nHandedFiles, 3);
+    // Without the pictures the table's two detail pages count; switched off, one page.
+    ASSERT_TRUE(pSpace->SetPropInt(9212, 0));
+    EXPECT_EQ(m_page->ComputeRecordPageCount(0, 1), 2);
+    EXPECT_EQ(m_page->ComputeRecordPageCount(0, 0), 1);
+    EXPECT_EQ(m_page->m_nPagesPerSubRecord, 1);
+}
+
 TEST_F(PageFillTest, PagesChooseTheirFilesForThePageOfRecord)
 {
     static std::vector<std::pair<CFODrawShape*, int>> selected;
