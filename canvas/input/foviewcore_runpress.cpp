@@ -2,6 +2,9 @@
 // its in-place control, a table cell's text editor, or the shape's own press.
 #include "core/foviewcore.h"
 
+#include "geom/fohittest.h"
+#include "geometry/foppolygon.h"
+#include "geometry/fopsimplepolygon.h"
 #include "grid/fogridshape.h"
 #include "grid/fopnewgridshape.h"
 #include "lines/fopipeshapes.h"
@@ -20,12 +23,30 @@ BOOL RunPropOn(CFODrawShape* pShape, int nPropId)
     return pShape->GetPropBool(bValue, nPropId) && bValue;
 }
 
-// Whether a child of a composite lies under the point within the page's hit width.
+// Whether a child of a composite lies under the point: a kind that takes a fill when its outline,
+// as an area, meets the square of half the page's hit width around the point; any other child
+// by its areas within the full hit width.
 BOOL RunChildHit(CFODataModel* pModel, CFODrawShape* pChild, const CPoint& pt)
 {
     if (!pChild->IsVisible())
         return FALSE;
     const int nTolerance = pModel ? pModel->GetHitWidth() : 4;
+    if (pModel && pModel->IsFillableShape(pChild)) {
+        const int nHalf = nTolerance / 2;
+        const CRect rcSquare(pt.x - nHalf, pt.y - nHalf, pt.x + nHalf, pt.y + nHalf);
+        FOPSimpleCompositePolygon outline;
+        pChild->GetOutlinePolygon(outline);
+        for (LONG i = 0; i < outline.GetCount(); ++i) {
+            const FOPSimplePolygon* pPart = outline.GetObject(i);
+            if (!pPart || pPart->GetPointCount() == 0)
+                continue;
+            FOPPolygon flat;
+            FOPFlattenBezierPolygon(flat, *pPart);
+            if (flat.GetSize() > 0 && FOPolygonIntersectsRectClosed(flat.GetPointArray(), flat.GetSize(), rcSquare))
+                return TRUE;
+        }
+        return FALSE;
+    }
     return pChild->GetArea()->HitTest(pt.x, pt.y, nTolerance) || pChild->GetExtraArea()->HitTest(pt.x, pt.y, nTolerance);
 }
 

@@ -863,6 +863,8 @@ public:
     // Hit only on its outline: frames, and unfilled closed outlines while the kit's hollow-shape
     // option is on.
     virtual BOOL IsHollowShape(CFODrawShape* pShape);
+    // A kind that takes a fill (a closed outline): its outline polygon is hit as an area.
+    virtual BOOL IsFillableShape(CFODrawShape* pShape);
     // The topmost visible, selectable shape under the point.
     virtual CFODrawShape* HitTestShapes(const CPoint& point);
     virtual CFODrawShape* HitTestInList(CFOCompList* pList, const CPoint& point);

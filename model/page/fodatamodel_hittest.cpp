@@ -21,7 +21,7 @@
 
 namespace {
 
-// The closed-outline classes that are hit on their outline only while unfilled.
+// The closed-outline classes: the kinds that take a fill, hit on their outline only while unfilled.
 constexpr const char* kClosedOutlineClasses[] = {
     "CFOBevelShape",          "CFOCloseBezierShape",       "CFOCrossShape",
     "CFODiamondShape",        "CFOEllipseShape",           "CFOEllipseShape2",
@@ -195,8 +195,13 @@ BOOL CFODataModel::IsHollowShape(CFODrawShape* pShape)
         return FALSE;
     if (FOIsKindOfClassName(pShape, "CFOAutoFontFillShape") || FOIsKindOfClassName(pShape, "CFOAutoFontTextShape"))
         return FALSE;
-    return std::any_of(std::begin(kClosedOutlineClasses), std::end(kClosedOutlineClasses),
-                       [pShape](const char* pszClass) { return FOIsKindOfClassName(pShape, pszClass); });
+    return IsFillableShape(pShape);
+}
+
+BOOL CFODataModel::IsFillableShape(CFODrawShape* pShape)
+{
+    return pShape && std::any_of(std::begin(kClosedOutlineClasses), std::end(kClosedOutlineClasses),
+                                 [pShape](const char* pszClass) { return FOIsKindOfClassName(pShape, pszClass); });
 }
 
 CFODrawShape* CFODataModel::HitTestShapes(const CPoint& point)

@@ -192,6 +192,9 @@ void CFOYueObj::Draw(CDC* pDC)
                       DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
     pDC->SetBkMode(OPAQUE);
+    // Only the title is in the UI font: the weekdays and days keep the owner's font.
+    if (pOldFont)
+        pDC->SelectObject(pOldFont);
 
     CRect cell(d.left + 1, d.top + h + 1, d.left + 1 + w, d.top + 2 * h + 1);
     if (m_nGridStyle == 1) {
@@ -214,9 +217,6 @@ void CFOYueObj::Draw(CDC* pDC)
         pDC->DrawText(LoadOrDefault(kIdsFirstWeekday + i, kWeekdayNames[i]), &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         cell.OffsetRect(w, 0);
     }
-    if (pOldFont)
-        pDC->SelectObject(pOldFont);
-
     pDC->SetTextColor(m_crText);
     for (POSITION pos = m_days.GetHeadPosition(); pos;)
         static_cast<CFODayObj*>(m_days.GetNext(pos))->Draw(pDC);

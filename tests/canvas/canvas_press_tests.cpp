@@ -16,6 +16,7 @@
 #include "support/foglobals.h"
 #include "table/fotablecell.h"
 #include "table/fotableshape.h"
+#include "figures/forectshape.h"
 #include "commdlg.h"
 #include "dc.h"
 #include "forms/folistctrlshape.h"
@@ -1007,6 +1008,38 @@ TEST_F(CanvasRunPress, PressReachesTheFormShape)
     EXPECT_EQ(core.GetRunModeTarget(outer, 0, &pt), nullptr);
 }
 
+// Inside a composite a child that takes a fill is hit where its outline, as an area, meets the
+// square of half the hit width around the press; the next child gets a press farther out.
+TEST_F(CanvasRunPress, AFilledChildIsHitWithinHalfTheHitWidthOfItsOutline)
+{
+    auto* pGroup = new CFOCompositeShape;
+    auto* pRect = new CFORectShape;
+    pRect->Create(CRect(600, 450, 700, 500), CString());
+    auto* pUnder = new PressFormShape("under", CRect(600, 450, 760, 500));
+    pGroup->AddChild(pRect);
+    pGroup->AddChild(pUnder);
+    EXPECT_TRUE(pGroup->AddUserPropBool(P_ID_ALLOW_HIT_CHILD, TRUE, u"hit child"));
+    EXPECT_TRUE(pGroup->AddUserPropBool(P_ID_COMPOSITE_ALLOWLABEL_SELECT, TRUE, u"label select"));
+    page.AddShape(pGroup);
+    const int nHalf = page.GetHitWidth() / 2;
+    ASSERT_GT(nHalf, 1);
+    const struct {
+        const char* what;
+        CPoint pt;
+        CFODrawShape* pExpected;
+    } rows[] = {
+        {"inside", {650, 475}, pRect},
+        {"on the right edge", {700, 475}, pRect},
+        {"half the hit width right of it", {700 + nHalf, 475}, pRect},
+        {"farther right", {700 + nHalf + 1, 475}, pUnder},
+        {"half the hit width above it", {650, 450 - nHalf}, pRect},
+    };
+    for (const auto& r : rows) {
+        POINT pt{r.pt.x, r.pt.y};
+        EXPECT_EQ(core.GetRunModeTarget(pGroup, 0, &pt), r.pExpected) << r.what;
+    }
+}
+
 TEST_F(CanvasRunPress, TableCellsOpenTheTextEditor)
 {
     auto* pTable = new CFOPTableShape;
@@ -1051,6 +1084,16 @@ TEST_F(CanvasRunPress, EmptyCanvasStartsPanning)
     EXPECT_EQ(core.m_nDrawShapeType, 0);
     EXPECT_FALSE(core.m_bMultiSelectMode);
     EXPECT_EQ(core.m_pMouseOverShape, nullptr);
+    // With hover highlighting the shape the mouse was over stays so.
+    core.ReleaseMouseCapture();
+    core.m_nTrackMode = 0;
+    core.m_bHoverHighlight = TRUE;
+    core.SetMouseOverShape(edit);
+    core.OnLButtonDown(0, pt);
+    EXPECT_EQ(core.m_nTrackMode, 107);
+    EXPECT_EQ(core.m_pMouseOverShape, edit);
+    core.m_bHoverHighlight = FALSE;
+    core.SetMouseOverShape(nullptr);
 
     // The armed zoom tool takes the run-mode press instead.
     core.ReleaseMouseCapture();
@@ -1383,4 +1426,3 @@ TEST_F(CanvasPress, AGridTakesADesignPressOnItsScrollBar)
     }
     page.RemoveShape(pGrid);
 }
-

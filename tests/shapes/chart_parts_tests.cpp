@@ -16,12 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <string>
@@ -816,6 +818,77 @@ TEST(ChartAxes, BackgroundGridsThenAxisGroups)
     EXPECT_EQ(parts[1]->GetShapeType(), 49);
     EXPECT_EQ(parts[2]->GetShapeType(), 53);
     EXPECT_EQ(dynamic_cast<CFOCompositeShape*>(parts[1])->GetChildCount(), 11);
+
+    // The category major grid alone: group 50, holding the category axis's grid lines.
+    chart->m_valueMajorGrid = 0;
+    chart->m_categoryMinorGrid = 0;
+    chart->m_categoryMajorGrid = 1;
+    chart->RebuildParts();
+    parts = PartListOf(PlotGroupOf(*chart)->GetChildren());
+    ASSERT_EQ(parts.size(), 4u + nSeriesParts);
+    EXPECT_EQ(parts[1]->GetShapeType(), 50);
+    EXPECT_GT(dynamic_cast<CFOCompositeShape*>(parts[1])->GetChildCount(), 0);
+}
+
+// The category axis's label extent: the largest label, with the widths of the first and the last
+// label noted. Numeric axes of XY charts measure their values from the minimum by the major unit;
+// each value whose next one reaches the maximum notes its width as the last.
+TEST(ChartAxes, AxisLabelsAreMeasuredFromTheFirstToTheLast)
+{
+    auto width = [](const char16_t* psz) { return static_cast<int>(CFOPChartShape::MeasureText(CString(psz)).cx); };
+    auto widest = [&width](std::initializer_list<const char16_t*> texts) {
+        int n = 0;
+        for (const char16_t* psz : texts)
+            n = std::max(n, width(psz));
+        return n;
+    };
+    CFOPChartData* pLabelled = NamedSeriesData(2, 3);
+    pLabelled->CategoryLabels[0] = CString(u"W");
+    pLabelled->CategoryLabels[1] = CString(u"Widest label");
+    pLabelled->CategoryLabels[2] = CString(u"i");
+    PartChartPtr columns = MakePartChart(pLabelled);
+    PartChartPtr xy = MakePartChart(NamedSeriesData(3, 4), 13);
+    auto scale = [&xy](int nAxisId, double dMin, double dMax, double dUnit, int nLog) {
+        FOPChartAxis& a = *xy->GetAxis(nAxisId);
+        a.m_min = dMin;
+        a.m_max = dMax;
+        a.m_majorUnit = dUnit;
+        a.m_logScale = nLog;
+    };
+    const struct {
+        const char* what;
+        CFOPChartShape* pChart;
+        BOOL bBySeries;
+        int nAxisId;
+        std::function<void()> setUp;
+        int nWidth, nFirst, nLast;
+    } rows[] = {
+        {"categories", columns.get(), FALSE, 1, [] {}, width(u"Widest label"), width(u"W"), width(u"i")},
+        {"series", columns.get(), TRUE, 1, [] {}, widest({u"S0", u"S1"}), width(u"S0"), width(u"S1")},
+        {"linear values", xy.get(), FALSE, 1, [&] { scale(1, -250, 1000, 250, 0); },
+         widest({u"-250", u"0", u"250", u"500", u"750", u"1000"}), width(u"-250"), width(u"1000")},
+        {"the secondary axis", xy.get(), FALSE, 5, [&] { scale(1, -250, 1000, 250, 0); scale(5, 0, 9, 3, 0); },
+         widest({u"0", u"3", u"6", u"9"}), width(u"0"), width(u"9")},
+        {"log values", xy.get(), FALSE, 1, [&] { scale(1, 1, 100000, 10, 1); }, width(u"100000"), width(u"1"),
+         width(u"100000")},
+        {"values of the unit's fraction", xy.get(), FALSE, 1, [&] { scale(1, -0.4, 2.5, 1, 0); },
+         widest({u"-0", u"1", u"2"}), width(u"-0"), width(u"2")},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        r.setUp();
+        int extents[2] = {-1, -1};
+        const CSize size = r.pChart->MeasureAxisLabels(r.bBySeries, r.nAxisId, extents);
+        EXPECT_EQ(size.cx, r.nWidth);
+        EXPECT_EQ(size.cy, CFOPChartShape::MeasureText(CString(u"W")).cy);
+        EXPECT_EQ(extents[0], r.nFirst);
+        EXPECT_EQ(extents[1], r.nLast);
+        EXPECT_EQ(r.pChart->m_labelExtent[0], r.nFirst);
+        EXPECT_EQ(r.pChart->m_labelExtent[1], r.nLast);
+    }
+    // An XY axis without a range measures nothing.
+    scale(1, 5, 5, 1, 0);
+    EXPECT_EQ(xy->MeasureAxisLabels(FALSE, 1, nullptr), CSize(0, 0));
 }
 
 TEST(ChartAxes, AxisTitlesTakeRoomAndStandAtTheOldEdge)
@@ -838,8 +911,10 @@ TEST(ChartAxes, AxisTitlesTakeRoomAndStandAtTheOldEdge)
         ASSERT_EQ(titles.GetSize(), 1);
         const CRect rcTitle = titles[0]->GetBoundRect();
         const BOOL bSwapped = c.nKind == 6;
-        // The X title of columns and the Y title of bars sit below the plot.
+        // The X title of columns and the Y title of bars sit below the plot, anchored at their
+        // bottom centre; the others at their left middle.
         const bool bBelow = (c.nTitle == 2) != bSwapped;
+        EXPECT_EQ(c.nTitle == 2 ? chart->m_xTitleAnchor : chart->m_yTitleAnchor, bBelow ? 7 : 3) << c.nKind << c.nTitle;
         if (bBelow) {
             EXPECT_EQ(rc.bottom, rcPlain.bottom - (rcTitle.bottom - rcTitle.top) - 200) << c.nKind << c.nTitle;
             EXPECT_EQ(rcTitle.TopLeft(), CPoint(rc.left + (rc.right - rc.left + 1) / 2, rcOuter.bottom));
@@ -2377,3 +2452,4 @@ TEST(ChartRadarPlot, TickMarksAndRingLabelsStandOnTheirRings)
         }
     }
 }
+

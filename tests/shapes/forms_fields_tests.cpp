@@ -1311,6 +1311,67 @@ TEST(FormCalendar, MonthsAgreeWithNcal)
     EXPECT_EQ(month.GetCell(30)->m_rect.top, 2 * h + 4 + 5 * h);
 }
 
+// The day cells of a month drawn off the origin: the first row starts at its weekday, later rows
+// at the left, each row one row height lower with the parity flipped.
+TEST(FormCalendar, DayCellsStandInTheirColumnsAndRows)
+{
+    CFOYueObj month(2024, 6, 1);  // 1 June 2024 is a Saturday
+    month.m_rcDraw = RECT{10, 20, 298, 188};
+    month.RemoveAllCells();
+    ASSERT_EQ(month.m_nRowHeight, 20);
+    ASSERT_EQ(month.m_nColumnWidth, 40);
+    ASSERT_EQ(month.GetCellCount(), 30);
+    const struct {
+        int nDay;
+        CRect rc;
+        int nColumn, nParity;
+        const char16_t* pszText;
+    } cells[] = {
+        {1, {254, 64, 294, 80}, 6, 1, u" 1"},
+        {2, {14, 84, 54, 100}, 0, 0, u" 2"},
+        {9, {14, 104, 54, 120}, 0, 1, u" 9"},
+        {12, {134, 104, 174, 120}, 3, 1, u"12"},
+        {30, {14, 164, 54, 180}, 0, 0, u"30"},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.nDay);
+        const CFODayObj* pDay = month.GetCell(c.nDay - 1);
+        EXPECT_EQ(CRect(pDay->m_rect), c.rc);
+        EXPECT_EQ(pDay->m_nColumn, c.nColumn);
+        EXPECT_EQ(pDay->m_nRowParity, c.nParity);
+        EXPECT_EQ(pDay->m_strText, CString(c.pszText));
+        EXPECT_EQ(pDay->m_nDay, c.nDay);
+        EXPECT_EQ(pDay->m_nMonth, 6);
+        EXPECT_EQ(pDay->m_nYear, 2024);
+    }
+}
+
+// Only the title is drawn in the UI font: the weekday names follow the font the owner chose.
+TEST(FormCalendar, WeekdaysAreInTheOwnersFontAndTheTitleInTheUiFont)
+{
+    auto pixels = [](int nPointSize, const CRect& rcBand) {
+        CFOYueObj month(2024, 9, 1);
+        month.m_rcDraw = RECT{0, 0, 400, 240};
+        month.RemoveAllCells();
+        CImageDC dc(400, 240);
+        CFont font;
+        font.CreatePointFont(nPointSize, u"Arial");
+        CGdiObject* pOld = dc.SelectObject(&font);
+        month.Draw(&dc);
+        dc.SelectObject(pOld);
+        dc.Flush();
+        std::vector<QRgb> out;
+        for (int y = rcBand.top; y < rcBand.bottom; ++y)
+            for (int x = rcBand.left; x < rcBand.right; ++x)
+                out.push_back(dc.GetImage()->pixel(x, y));
+        return out;
+    };
+    // Rows 29 high: the title band from 1, the weekday row below it.
+    const CRect rcTitle(1, 1, 399, 29), rcWeekdays(1, 30, 399, 59);
+    EXPECT_NE(pixels(60, rcWeekdays), pixels(160, rcWeekdays));
+    EXPECT_EQ(pixels(60, rcTitle), pixels(160, rcTitle));
+}
+
 TEST(FormCalendar, MonthFileHoldsNothingOfItsOwnAndAMissingFolderFails)
 {
     TempFolder dir;
@@ -1500,3 +1561,4 @@ TEST(FormFieldRecord, FieldsComeFromTheirTypeIds)
 }
 
 }  // namespace form_fields
+
