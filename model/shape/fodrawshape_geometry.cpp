@@ -310,10 +310,11 @@ CFODrawShape* CFODrawShape::BuildPathShape(const void* pFlatten, const FOPSimple
         }
     }
     if (!bKeepCurves && pFlatten) {
+        // The flatten flag stands for the device: curves get steps by their size.
         FOPSimpleCompositePolygon flat;
         for (LONG i = 0; i < work.GetCount(); ++i) {
             FOPPolygon lines;
-            FOPFlattenBezierPolygon(lines, *work.GetObject(i));
+            FOPFlattenBezierPolygon(lines, *work.GetObject(i), pFlatten);
             flat.Insert(FOPSimplePolygon(lines), 0xFFFF);
         }
         work = flat;

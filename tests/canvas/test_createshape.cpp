@@ -2,6 +2,7 @@
 #include "figures/forectshape.h"
 #include "file.h"
 #include "gdiobj.h"
+#include "geometry/fopsimplepolygon.h"
 #include "grid/fogridshape.h"
 #include "grid/fopnewgridshape.h"
 #include "lines/fopathshape.h"
@@ -447,6 +448,50 @@ TEST(ConvertToPath, RectangleBecomesAClosedPathEndingWithItsFirstPoint)
         pPath->Release();
         pRect->Release();
     }
+}
+
+// One curve 1000 units across: the flatten flag stands for a device, so the curve gets
+// 1000 / 25 + 4 = 44 steps (a fixed 10 without it); kept curves are not flattened.
+TEST(ConvertToPath, FlattenedCurvesGetStepsByTheirSize)
+{
+    const POINT pts[4] = {{0, 0}, {500, 0}, {1000, 500}, {1000, 1000}};
+    const BYTE flags[4] = {FOP_POINT_JOINT, FOP_POINT_CONTROL, FOP_POINT_CONTROL, FOP_POINT_NORMAL};
+    const FOPSimpleCompositePolygon curve(FOPSimplePolygon(pts, flags, 4, FALSE));
+    const struct {
+        const char* pszWhat;
+        bool bFlatten;
+        BOOL bClosed;
+        BOOL bKeepCurves;
+        int nKind;
+        int nPoints;
+    } cases[] = {
+        {"open, flattened", true, FALSE, FALSE, 3, 45},
+        {"closed, flattened: the closing line adds a point", true, TRUE, FALSE, 2, 46},
+        {"not flattened", false, FALSE, FALSE, 4, 4},
+        {"curves kept", true, FALSE, TRUE, 4, 4},
+    };
+    CFORectShape* pSource = NewRectShape(CRect(0, 0, 10, 10));
+    const int nFlag = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        auto* pPath = dynamic_cast<CFOPathShape*>(
+            pSource->BuildPathShape(c.bFlatten ? &nFlag : nullptr, curve, c.bClosed, c.bKeepCurves));
+        ASSERT_NE(pPath, nullptr);
+        pPath->AddRef();
+        EXPECT_EQ(pPath->GetPathKind(), c.nKind);
+        const FOPSimpleCompositePolygon& outline = pPath->GetPathOutline();
+        ASSERT_EQ(outline.GetCount(), 1);
+        const FOPSimplePolygon& polygon = *outline.GetObject(0);
+        EXPECT_EQ(polygon.GetPointCount(), c.nPoints);
+        EXPECT_EQ(HasControlPoints(outline), c.nPoints == 4);
+        if (c.nPoints > 4) {
+            // Half way along the curve, truncated toward zero.
+            EXPECT_EQ(CPoint(polygon.GetPoint(22)), CPoint(687, 312));
+            EXPECT_EQ(CPoint(polygon.GetPoint(44)), CPoint(1000, 1000));
+        }
+        pPath->Release();
+    }
+    pSource->Release();
 }
 
 TEST(ConvertToPath, PathSharesThePropertiesAndIsDrawnWhereTheSourceIsNot)

@@ -4,6 +4,7 @@
 #include "archive_util.h"
 #include "coll.h"
 #include "page/focomplist.h"
+#include "page/fodatamodel.h"
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
 #include "shape/focompositeshape.h"
@@ -149,6 +150,33 @@ TEST(CompositeList, FrameFollowsTheChildrenAndMoveFitsTheNewShape)
     EXPECT_EQ(f.shapes['N']->GetBoundRect(), CRect(80, 0, 90, 10));
     f.pComposite->RemoveChild(f.shapes['N']);
     EXPECT_EQ(f.pComposite->GetBoundRect(), CRect(0, 0, 30, 10));
+}
+
+// A shape in a composite in a composite: moving it through its page grows both frames, and
+// a rectangle grows by the frames of both.
+TEST(CompositeList, ANestedChildsMoveReachesEveryComposite)
+{
+    auto* pOuter = new CFOCompositeShape;
+    pOuter->AddRef();
+    auto* pInner = new CFOCompositeShape;
+    CFODrawShape* a = CompListRect(CRect(0, 0, 10, 10));
+    CFODrawShape* b = CompListRect(CRect(20, 0, 30, 10));
+    CFODrawShape* c = CompListRect(CRect(-40, -30, -20, -10));
+    pInner->AddChild(a);
+    pInner->AddChild(b);
+    pOuter->AddChild(pInner);
+    pOuter->AddChild(c);
+    ASSERT_EQ(pOuter->GetBoundRect(), CRect(-40, -30, 30, 10));
+
+    CRect rc(5, 5, 6, 6);
+    a->UnionParentBounds(rc);
+    EXPECT_EQ(rc, CRect(-40, -30, 30, 10));
+
+    CFODataModel page;
+    ASSERT_TRUE(page.MoveShape(a, 100, 200));
+    EXPECT_EQ(pInner->GetBoundRect(), CRect(20, 0, 110, 210));
+    EXPECT_EQ(pOuter->GetBoundRect(), CRect(-40, -30, 110, 210));
+    pOuter->Release();
 }
 
 TEST(CompositeList, DeepQueriesAndNumberingFollowThePreOrder)

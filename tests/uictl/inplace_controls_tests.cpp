@@ -725,6 +725,67 @@ TEST_F(InplaceControls, MaskedDateFieldTakesDigitsSkipsLiteralsAndCopiesEnteredC
     EXPECT_EQ(WindowTextOf(&edit), CString(u"2020/13/1-"));
 }
 
+// Keys on a filled date field: deletions close up the entered characters, the caret steps over
+// the literals, and Insert switches to overwriting.
+TEST_F(InplaceControls, MaskedKeysDeleteMoveAndOverwriteByInputPositions)
+{
+    struct Case {
+        const char* what;
+        const char16_t* pszStart;
+        int nStart, nEnd;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* pszTyped;  // typed instead of the key
+        bool bOverwrite;
+        const char16_t* pszAfter;
+        int nCaret;  // -1: not checked
+        bool bCanvas;
+    };
+    const Case cases[] = {
+        {"typing into a full field", u"2024/01/31", 0, 0, Qt::Key_unknown, {}, "5", false, u"2024/01/31", -1, false},
+        {"typing over", u"2024/01/31", 0, 0, Qt::Key_unknown, {}, "9", true, u"9024/01/31", 1, false},
+        {"typing over a selection", u"2024/01/31", 0, 3, Qt::Key_unknown, {}, "9", true, u"9401/31/--", 1, false},
+        {"typing into a selection", u"2024/01/31", 0, 4, Qt::Key_unknown, {}, "7", false, u"7013/1-/--", 1, false},
+        {"delete", u"2024/01/31", 0, 0, Qt::Key_Delete, {}, nullptr, false, u"0240/13/1-", 0, false},
+        {"delete before a literal", u"2024/01/31", 3, 3, Qt::Key_Delete, {}, nullptr, false, u"2020/13/1-", 3, false},
+        {"delete at the end", u"2024/01/31", 10, 10, Qt::Key_Delete, {}, nullptr, false, u"2024/01/31", 10, false},
+        {"delete a selection", u"2024/01/31", 0, 4, Qt::Key_Delete, {}, nullptr, false, u"0131/--/--", 0, false},
+        {"backspace a selection", u"2024/01/31", 2, 6, Qt::Key_Backspace, {}, nullptr, false, u"2013/1-/--", 2, false},
+        {"home", u"2024/01/31", 6, 6, Qt::Key_Home, {}, nullptr, false, u"2024/01/31", 0, false},
+        {"end after the last entered", u"2024/0-/--", 0, 0, Qt::Key_End, {}, nullptr, false, u"2024/0-/--", 6, false},
+        {"right over a literal", u"2024/01/31", 3, 3, Qt::Key_Right, {}, nullptr, false, u"2024/01/31", 5, false},
+        {"left over a literal", u"2024/01/31", 5, 5, Qt::Key_Left, {}, nullptr, false, u"2024/01/31", 3, false},
+        {"right from a selection", u"2024/01/31", 1, 4, Qt::Key_Right, {}, nullptr, false, u"2024/01/31", 5, false},
+        {"left at the start", u"2024/01/31", 0, 0, Qt::Key_Left, {}, nullptr, false, u"2024/01/31", 0, true},
+        {"right at the end", u"2024/01/31", 10, 10, Qt::Key_Right, {}, nullptr, false, u"2024/01/31", 10, true},
+        {"up", u"2024/01/31", 3, 3, Qt::Key_Up, {}, nullptr, false, u"2024/01/31", 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFODateInplaceEdit edit(pShape);
+        ASSERT_TRUE(edit.Create(&host, WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 40), 2242));
+        ASSERT_TRUE(edit.SetText(c.pszStart));
+        if (c.bOverwrite)
+            QTest::keyClick(W(&edit), Qt::Key_Insert);
+        EXPECT_EQ(edit.IsInsertMode() == FALSE, c.bOverwrite);
+        edit.SetMaskSelection(c.nStart, c.nEnd);
+        core.keys.clear();
+        if (c.pszTyped)
+            QTest::keyClicks(W(&edit), c.pszTyped);
+        else
+            QTest::keyClick(W(&edit), c.key, c.mods);
+        EXPECT_EQ(WindowTextOf(&edit), CString(c.pszAfter));
+        int nStart = 0, nEnd = 0;
+        edit.GetMaskSelection(nStart, nEnd);
+        if (c.nCaret >= 0) {
+            EXPECT_EQ(nStart, c.nCaret);
+            EXPECT_EQ(nEnd, c.nCaret);
+        }
+        EXPECT_EQ(!core.keys.empty(), c.bCanvas);
+    }
+    EXPECT_TRUE(g_icBeeps.empty());
+}
+
 TEST_F(InplaceControls, MaskedPasteTakesDisplayTextOrEnteredCharactersAndRefusesTheRest)
 {
     struct Case {
