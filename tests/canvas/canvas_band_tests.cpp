@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -300,6 +301,31 @@ TEST_F(CanvasBand, RoundedBandUsesAnEighthOfItsLargerSide)
         EXPECT_TRUE(drawn(c.nRadius) == band);
         EXPECT_FALSE(drawn(c.nWrongRadius) == band);
         EXPECT_TRUE(Shown() == before);
+    }
+}
+
+// The band's outline runs once round the rectangle from the middle of its bottom edge, also
+// when the rectangle is too narrow for the corners to be rounded.
+TEST(CanvasRoundBandOutline, StartsAndEndsAtTheBottomCentre)
+{
+    const struct {
+        const char* name;
+        CRect rect;
+        int nRadius;
+        const char* pszPoints;
+    } cases[] = {
+        {"rounded", {100, 100, 140, 116}, 5,
+         "(120,116) (105,116) (103,116) (100,113) (100,111) (100,105) (100,103) (103,100) (105,100) (135,100) "
+         "(137,100) (140,103) (140,105) (140,111) (140,113) (137,116) (135,116) (120,116)"},
+        {"too narrow to round", {100, 100, 101, 140}, 5,
+         "(100,140) (100,100) (101,100) (101,140) (100,140) (100,140)"},
+    };
+    for (const auto& c : cases) {
+        const FOPSimplePolygon q = FOBuildRoundRectPolygon(c.rect, c.nRadius);
+        std::string s;
+        for (LONG i = 0; i < q.GetPointCount(); ++i)
+            s += (i ? " (" : "(") + std::to_string(q.GetPoint(i).x) + "," + std::to_string(q.GetPoint(i).y) + ")";
+        EXPECT_EQ(s, c.pszPoints) << c.name;
     }
 }
 
