@@ -153,6 +153,41 @@ TEST_F(CanvasBand, EveryDrawerShowsItsFigureAndTheSecondDrawingErasesIt)
     }
 }
 
+// Zoomed and scrolled, the guide lines still cross the whole window at the point (moved to the
+// nearest logical unit).
+TEST_F(CanvasBand, GuideLinesCrossTheWindowWhenZoomedAndScrolled)
+{
+    frame->Zoom(200);
+    CFOViewCore& core = View();
+    core.SetScrollPosition(300, 200);
+    frame->Settle();
+    const CPoint pt(51, 61);
+    POINT at = pt;
+    core.DPtoLPPoints(&at, 1);
+    core.LPtoDPPoints(&at, 1);
+    ASSERT_NE(CPoint(at), pt) << "the point moves onto a logical unit";
+    const struct {
+        const char* name;
+        BandDrawer draw;
+        bool bHorizontal;
+    } cases[] = {
+        {"horizontal line", &CFOViewCore::DrawHorzLineFeedback, true},
+        {"horizontal guide", &CFOViewCore::DrawHorzGuideFeedback, true},
+        {"vertical line", &CFOViewCore::DrawVertLineFeedback, false},
+        {"vertical guide", &CFOViewCore::DrawVertGuideFeedback, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage before = Shown();
+        (core.*c.draw)(pt);
+        const CRect expected = c.bHorizontal ? CRect(0, at.y, before.width(), at.y + 1)
+                                             : CRect(at.x, 0, at.x + 1, before.height());
+        EXPECT_EQ(Bounds(ChangedBounds(before, Shown())), Bounds(expected));
+        (core.*c.draw)(pt);
+        EXPECT_TRUE(Shown() == before);
+    }
+}
+
 // The selection, zoom and cell-range bands draw with the dotted band pen, every other mode's
 // band with the canvas's solid outline pen.
 TEST_F(CanvasBand, BandModesUseTheDottedPenAndOtherModesTheOutlinePen)
