@@ -313,10 +313,10 @@ BOOL CFODataModel::SetPageSizeWithShape(CFODrawShape* pShape, const CString* pCa
         return FALSE;
     const BOOL bDone = Guarded([&] {
         pShape->SetExtraRect(pShape->GetNormalRect());
-        SetCanvasSize(rect);
         if (pCaption)
-            if (CFOFormProperties* pForm = GetFormProperties())
-                pForm->m_strCaption = *pCaption;
+            SetPageSizeAndCaption(rect, *pCaption);
+        else
+            SetPageSize(rect);
         FollowCanvas(m_pOutlineShape, GetExtentRect());
     });
     if (bDone)
