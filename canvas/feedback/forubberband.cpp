@@ -68,8 +68,9 @@ FOPSimplePolygon FOBuildRoundRectPolygon(const CRect& rect, int nRadius)
     if (n < 2)
         return q;
     q.SetSize(n + 1);
-    // The outline starts and ends at the bottom centre, P[0] is left out.
-    LONG j = std::max<LONG>(1, nRadius == 0 ? n - 2 : n - 5);
+    // The outline starts and ends at the bottom centre; after the last point, which repeats P[0],
+    // it goes on at P[1]. A rectangle too narrow to round has five points and starts at P[0].
+    LONG j = std::max<LONG>(0, nRadius == 0 ? n - 2 : n - 5);
     for (LONG i = 1; i < n; ++i) {
         q.GetPointForWrite(i) = p.GetPoint(j);
         q.SetFlag(i, p.GetFlag(j));

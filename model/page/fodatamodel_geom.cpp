@@ -1,15 +1,16 @@
 // Geometric edits of the page's shapes: moves, scales, turns and skews, shapes kept on the
 // canvas, the page resized with its drawing, the page size taken from a shape, default colours
 // and the bounds of shape lists.
-#include "action/foactionpageops.h"
 #include "geom/folinerect.h"
 #include "page/focomplist.h"
 #include "page/fodatamodel.h"
 #include "page/foformprops.h"
+#include "page/fofraction.h"
 #include "page/foportlinks.h"
 #include "property/fopropids.h"
 #include "shape/fodrawportsshape.h"
 #include "shape/fodrawshape.h"
+#include "support/fopcontainer.h"
 
 #include <cmath>
 #include <cstdint>
@@ -312,10 +313,10 @@ BOOL CFODataModel::SetPageSizeWithShape(CFODrawShape* pShape, const CString* pCa
         return FALSE;
     const BOOL bDone = Guarded([&] {
         pShape->SetExtraRect(pShape->GetNormalRect());
-        SetCanvasSize(rect);
         if (pCaption)
-            if (CFOFormProperties* pForm = GetFormProperties())
-                pForm->m_strCaption = *pCaption;
+            SetPageSizeAndCaption(rect, *pCaption);
+        else
+            SetPageSize(rect);
         FollowCanvas(m_pOutlineShape, GetExtentRect());
     });
     if (bDone)
@@ -404,16 +405,16 @@ CRect CFODataModel::GetLinkAreaBounds()
     ValidateShapeList();
     CRect rc;
     BOOL bAny = FALSE;
-    FOLinkActionServices* pLinks = FOGetLinkActionServices();
     for (ULONG i = 0; i < m_visibleList.GetCount(); ++i) {
         auto* pShape = static_cast<CFODrawShape*>(m_visibleList.GetObject(i));
         if (!pShape || !pShape->IsNewShape())
             continue;
+        // Links, and composites that hold links among their children.
         BOOL bCounts = FOAsLink(pShape) != nullptr;
-        if (!bCounts && dynamic_cast<CFODrawPortsShape*>(pShape)) {
-            std::vector<CFODrawShape*> links;
-            pLinks->CollectPortLinks(this, pShape, links);
-            bCounts = !links.empty();
+        if (auto* pPorts = dynamic_cast<CFODrawPortsShape*>(pShape); !bCounts && pPorts) {
+            FOPContainer links;
+            pPorts->GetChildLinks(&links);
+            bCounts = links.GetCount() > 0;
         }
         if (!bCounts)
             continue;

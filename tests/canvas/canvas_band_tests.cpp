@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,41 @@ TEST_F(CanvasBand, EveryDrawerShowsItsFigureAndTheSecondDrawingErasesIt)
             EXPECT_EQ(nInside, 0);
         }
         (core.*c.draw)(c.point);
+        EXPECT_TRUE(Shown() == before);
+    }
+}
+
+// Zoomed and scrolled, the guide lines still cross the whole window at the point (moved to the
+// nearest logical unit).
+TEST_F(CanvasBand, GuideLinesCrossTheWindowWhenZoomedAndScrolled)
+{
+    frame->Zoom(200);
+    CFOViewCore& core = View();
+    core.SetScrollPosition(300, 200);
+    frame->Settle();
+    const CPoint pt(51, 61);
+    POINT at = pt;
+    core.DPtoLPPoints(&at, 1);
+    core.LPtoDPPoints(&at, 1);
+    ASSERT_NE(CPoint(at), pt) << "the point moves onto a logical unit";
+    const struct {
+        const char* name;
+        BandDrawer draw;
+        bool bHorizontal;
+    } cases[] = {
+        {"horizontal line", &CFOViewCore::DrawHorzLineFeedback, true},
+        {"horizontal guide", &CFOViewCore::DrawHorzGuideFeedback, true},
+        {"vertical line", &CFOViewCore::DrawVertLineFeedback, false},
+        {"vertical guide", &CFOViewCore::DrawVertGuideFeedback, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage before = Shown();
+        (core.*c.draw)(pt);
+        const CRect expected = c.bHorizontal ? CRect(0, at.y, before.width(), at.y + 1)
+                                             : CRect(at.x, 0, at.x + 1, before.height());
+        EXPECT_EQ(Bounds(ChangedBounds(before, Shown())), Bounds(expected));
+        (core.*c.draw)(pt);
         EXPECT_TRUE(Shown() == before);
     }
 }
@@ -300,6 +336,31 @@ TEST_F(CanvasBand, RoundedBandUsesAnEighthOfItsLargerSide)
         EXPECT_TRUE(drawn(c.nRadius) == band);
         EXPECT_FALSE(drawn(c.nWrongRadius) == band);
         EXPECT_TRUE(Shown() == before);
+    }
+}
+
+// The band's outline runs once round the rectangle from the middle of its bottom edge, also
+// when the rectangle is too narrow for the corners to be rounded.
+TEST(CanvasRoundBandOutline, StartsAndEndsAtTheBottomCentre)
+{
+    const struct {
+        const char* name;
+        CRect rect;
+        int nRadius;
+        const char* pszPoints;
+    } cases[] = {
+        {"rounded", {100, 100, 140, 116}, 5,
+         "(120,116) (105,116) (103,116) (100,113) (100,111) (100,105) (100,103) (103,100) (105,100) (135,100) "
+         "(137,100) (140,103) (140,105) (140,111) (140,113) (137,116) (135,116) (120,116)"},
+        {"too narrow to round", {100, 100, 101, 140}, 5,
+         "(100,140) (100,100) (101,100) (101,140) (100,140) (100,140)"},
+    };
+    for (const auto& c : cases) {
+        const FOPSimplePolygon q = FOBuildRoundRectPolygon(c.rect, c.nRadius);
+        std::string s;
+        for (LONG i = 0; i < q.GetPointCount(); ++i)
+            s += (i ? " (" : "(") + std::to_string(q.GetPoint(i).x) + "," + std::to_string(q.GetPoint(i).y) + ")";
+        EXPECT_EQ(s, c.pszPoints) << c.name;
     }
 }
 

@@ -6,6 +6,8 @@
 #include "page/foportlinks.h"
 #include "page_test_support.h"
 #include "property/fopropids.h"
+#include "shape/focompositeshape.h"
+#include "shape/fodrawportsshape.h"
 #include "shape/fodrawshape.h"
 #include "shape/folayer.h"
 
@@ -262,6 +264,38 @@ TEST_F(PageGuarded, LinkAreaBoundsCoverTheLinksInView)
 
     CFODataModel noLinks;
     EXPECT_TRUE(noLinks.GetLinkAreaBounds().IsRectNull());
+}
+
+// A composite counts by the links among its children; a shape counts not for the links that
+// end at its ports (those links count themselves).
+TEST_F(PageGuarded, LinkAreaBoundsCountCompositesHoldingLinks)
+{
+    auto* pComposite = new CFOCompositeShape;
+    pComposite->AddChild(new CountedShape(journal, "c", CRect(300, 300, 340, 340)));
+    pComposite->AddChild(new FakeLink(journal, "C", CRect(340, 320, 400, 321)));
+    page.AddShape(pComposite);
+
+    auto* pOwner = new CFODrawPortsShape;
+    MakeRect(*pOwner, CRect(0, 0, 50, 50));
+    auto* pPort = new CountedShape(journal, "p", CRect(48, 23, 52, 27));
+    pOwner->AddPort(pPort);
+    page.AddShape(pOwner);
+    auto* pLink = new FakeLink(journal, "L", CRect(50, 25, 150, 26));
+    pLink->SetStartPort(pPort);
+    page.AddShape(pLink);
+    page.SetDirtyValue(1);
+
+    CRect expected = pComposite->GetNormalRect();
+    expected.InflateRect(pComposite->GetExtraMargin(), pComposite->GetExtraMargin());
+    CRect rcLink = pLink->GetNormalRect();
+    rcLink.InflateRect(pLink->GetExtraMargin(), pLink->GetExtraMargin());
+    expected.UnionRect(expected, rcLink);
+    ASSERT_GT(pOwner->GetNormalRect().Height(), rcLink.Height()) << "the owner would widen the area";
+    const auto text = [](const CRect& r) {
+        return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+               std::to_string(r.bottom);
+    };
+    EXPECT_EQ(text(page.GetLinkAreaBounds()), text(expected));
 }
 
 TEST_F(PageGuarded, DeleteShapesWithEverythingProtectedRecordsNothing)
