@@ -485,7 +485,8 @@ void CFOViewCore::ZoomInAtPoint(const POINT* pPoint)
     EndInplaceEdit();
     ZoomAbout(*this, pPoint, [this] {
         const CSize zoom = GetZoomPercent();
-        if (zoom.cx + m_nZoomStep <= m_nMaxZoom && zoom.cy + m_nZoomStep <= m_nMaxZoom)
+        // The ceiling of a zoom step is 2000 percent, whatever the upper limit.
+        if (zoom.cx + m_nZoomStep <= 2000 && zoom.cy + m_nZoomStep <= 2000)
             ZoomInBy(m_nZoomStep, m_nZoomStep);
     });
 }

@@ -119,7 +119,8 @@ static void ZoomToRectReduced(CFOViewCore& core, const CRect& rc, int nReduce)
 
 void CFOViewCore::ZoomToRect(CRect rc) { ZoomToRectReduced(*this, rc, 0); }
 
-void CFOViewCore::ZoomToRectInsideRulers(CRect rc) { ZoomToRectReduced(*this, rc, GetRulerThickness()); }
+// Only a shown horizontal ruler takes its band from the room.
+void CFOViewCore::ZoomToRectInsideRulers(CRect rc) { ZoomToRectReduced(*this, rc, IsRulerShown() ? GetRulerThickness() : 0); }
 
 void CFOViewCore::ZoomToSelectionBounds()
 {
@@ -353,7 +354,9 @@ int CFOViewCore::AdjustFontPointSize(double* pdPointSize)
 {
     if (!pdPointSize || m_nMapMode == MM_TEXT || m_nMapMode == MM_ISOTROPIC || m_nMapMode == MM_ANISOTROPIC)
         return m_nMapMode;
-    FOCanvasClientDC dc(this, TRUE);
+    // Mapped without the zoom: the size does not follow the canvas's zoom.
+    FOCanvasClientDC dc(this, FALSE);
+    PrepareDC(dc.Get(), FALSE);
     const double s = *pdPointSize;
     // Halves round away from zero.
     CPoint pts[2] = {CPoint(static_cast<int>(std::lround(dc->GetDeviceCaps(LOGPIXELSX) * s / 72.0)),

@@ -40,28 +40,42 @@ protected:
 
 TEST_F(CanvasZoom, StepsStopAtTheLimits)
 {
+    enum class Step { In, Out, InAt, OutAt };
     struct Case {
         const char* name;
         int nStart;
-        bool bIn;
+        Step step;
         int nAfter;
         int nRecorded;
+        int nMaxZoom = 2000;  // the ceiling of a step stays 2000 above it
     };
     const Case cases[] = {
-        {"in to the ceiling", 1995, true, 2000, 1},
-        {"in past the ceiling", 1996, true, 1996, 0},
-        {"in", 100, true, 105, 1},
-        {"out below the floor", 5, false, 5, 0},
-        {"out", 100, false, 95, 1},
+        {"in to the ceiling", 1995, Step::In, 2000, 1},
+        {"in past the ceiling", 1996, Step::In, 1996, 0},
+        {"in", 100, Step::In, 105, 1},
+        {"out below the floor", 5, Step::Out, 5, 0},
+        {"out", 100, Step::Out, 95, 1},
+        {"in past the ceiling, higher limit", 1996, Step::In, 1996, 0, 3000},
+        {"in at a point to the ceiling", 1995, Step::InAt, 2000, 1},
+        {"in at a point past the ceiling, higher limit", 1996, Step::InAt, 1996, 0, 3000},
+        {"out at a point below the floor", 5, Step::OutAt, 5, 0},
     };
+    const CPoint ptDevice(100, 100);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        core.m_nMaxZoom = c.nMaxZoom;
         core.SetZoomPercent(c.nStart, c.nStart);
         const int nBefore = Recorded();
-        c.bIn ? core.ZoomIn() : core.ZoomOut();
+        switch (c.step) {
+        case Step::In: core.ZoomIn(); break;
+        case Step::Out: core.ZoomOut(); break;
+        case Step::InAt: core.ZoomInAtPoint(&ptDevice); break;
+        case Step::OutAt: core.ZoomOutAtPoint(&ptDevice); break;
+        }
         EXPECT_EQ(core.GetZoomPercent(), CSize(c.nAfter, c.nAfter));
         EXPECT_EQ(Recorded() - nBefore, c.nRecorded);
     }
+    core.m_nMaxZoom = 2000;
 }
 
 TEST_F(CanvasZoom, ZoomToPercentRecordsOnlyWhenItScrolls)
@@ -158,6 +172,12 @@ TEST_F(CanvasZoom, FontPointSizeForTheMappingMode)
     EXPECT_EQ(core.AdjustFontPointSize(&dSize), MM_LOMETRIC);
     EXPECT_NE(dSize, 12.0);
     EXPECT_TRUE(std::isfinite(dSize));
+    // The canvas's zoom does not count.
+    core.SetZoomPercent(200, 200);
+    double dZoomed = 12.0;
+    core.AdjustFontPointSize(&dZoomed);
+    EXPECT_EQ(dZoomed, dSize);
+    core.SetZoomPercent(100, 100);
     dSize = 0.001;
     EXPECT_EQ(core.AdjustFontPointSize(&dSize), MM_LOMETRIC);
     EXPECT_EQ(dSize, 0.001);
@@ -342,24 +362,32 @@ TEST_F(CanvasZoom, ZoomToRectKeepsTheViewOnThePage)
     }
 }
 
+// Only a shown horizontal ruler takes its band from the room that sets the zoom.
 TEST_F(CanvasZoom, ZoomInsideRulersLeavesRoomForTheRuler)
 {
-    for (bool bRuler : {false, true}) {
-        SCOPED_TRACE(bRuler);
-        delete core.m_pHorzRuler;
-        core.m_pHorzRuler = bRuler ? new ZoomTestRuler : nullptr;
+    struct Case {
+        const char* name;
+        bool bHorz, bVert;
+        int nBand;
+    };
+    const Case cases[] = {{"none", false, false, 0}, {"horizontal", true, false, 18}, {"vertical only", false, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.m_pHorzRuler = c.bHorz ? new ZoomTestRuler : nullptr;
+        core.m_pVertRuler = c.bVert ? new ZoomTestRuler : nullptr;
         core.SetZoomPercent(100, 100);
         const CSize v = core.GetVisibleSize();
-        // A square as wide as the view: 100 % without a ruler, less with one.
+        // A square as wide as the view: 100 % without a band, less with one.
         const CRect rc(0, 0, v.cx, v.cx);
         const int n = Recorded();
         core.ZoomToRectInsideRulers(rc);
-        const int z = static_cast<int>((v.cx - (bRuler ? 18 : 0)) * 100LL / v.cx);
+        const int z = static_cast<int>((v.cx - c.nBand) * 100LL / v.cx);
         EXPECT_EQ(core.GetZoomPercent(), CSize(z, z));
         EXPECT_EQ(Recorded(), n + 1);
+        delete core.m_pHorzRuler;
+        delete core.m_pVertRuler;
+        core.m_pHorzRuler = core.m_pVertRuler = nullptr;
     }
-    delete core.m_pHorzRuler;
-    core.m_pHorzRuler = nullptr;
 }
 
 TEST_F(CanvasZoom, ZoomToTheSelection)

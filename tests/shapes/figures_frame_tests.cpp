@@ -272,6 +272,67 @@ TEST(FigureFrame, SingleShapeFilesLoadWholeOrNotAtAll)
     }
 }
 
+// Every class of the frame, made by its class record from a mirrored rectangle: its copy and
+// its single-shape file carry the whole state (the file of the copy, and of the shape read
+// back, is the original's byte for byte); an empty file changes nothing, a missing one fails.
+TEST(FigureFrame, EveryClassCopiesAndStoresItsWholeState)
+{
+    const char* const classes[] = {
+        "CFODiamondShape", "CFORightTriangleShape", "CFOOctagonShape", "CFOHexagonShape", "CFOPentagonShape",
+        "CFOCubeShape", "CFOBevelShape", "CFORectCalloutShape", "CFOTriangleShape", "CFORondCalloutShape",
+        "CFOCanShape", "CFOFiveStarShape", "CFOEllipseShape", "CFOEllipseShape2", "CFORoundRectShape",
+        "CFORectShape", "CFOPBorderShape", "CFOPScaleRefShape", "CFOGisLabelShape", "CFOCaptionShape",
+        "CFOAutoFontTextShape", "CFOPolygonShape", "CFOPWaterHighShape", "CFOPPolygonButtonShape",
+        "CFORightArrowShape", "CFOTopArrowShape", "CFOLeftRightArrowShape", "CFOUpDownArrowShape",
+        "CFOQuadArrowShape", "CFOLeftRightUpArrowShape", "CFOCornerShape", "CFOCrossShape",
+        "CFOParallelogramShape", "CFOTrapezoidShape", "CFOPRoundCalloutShape", "CFOPRectCalloutShape",
+        "CFOPCloudCalloutShape", "CFOPCloudShape", "CFOPAdvAnchorShape", "CFOPNewSingleArrowShape",
+        "CFOPNewReverseSingleArrowShape", "CFOPNewDoubleArrowShape", "CFOPCommShape", "CFOPExtLineShape",
+        "CFOPLiquidLineShape", "CFOLineShape", "CFOPFontworkShape", "CFOPNewAnchorLineShape", "CFOPipeShape",
+        "CFOPNewPipeShape", "CFOPMovePathShape", "CFOPathShape"};
+    TempFolder folder;
+    const std::string path = folder / "shape.bin";
+    const CString strPath = CString::FromUtf8(path);
+    WriteText(folder / "empty.bin", "");
+    auto make = [](const char* pszClass) {
+        auto* p = dynamic_cast<CFODrawShape*>(CRuntimeClass::CreateObject(pszClass));
+        if (p)
+            p->AddRef();
+        return FigPtr<CFODrawShape>(p);
+    };
+    // The single-shape file of a shape.
+    auto stored = [&](CFODrawShape& shape) { return shape.SaveToFile(strPath) ? ReadText(path) : std::string(); };
+    for (const char* pszClass : classes) {
+        SCOPED_TRACE(pszClass);
+        FigPtr<CFODrawShape> p = make(pszClass);
+        ASSERT_TRUE(p);
+        EXPECT_STREQ(p->GetRuntimeClass()->m_lpszClassName, pszClass);
+        const int nType = p->GetShapeType();
+        p->Create(CRect(110, 60, 10, 20), CString(u"Cap"));
+        EXPECT_EQ(p->GetShapeType(), nType);
+        const std::string bytes = stored(*p);
+        ASSERT_FALSE(bytes.empty());
+
+        FigPtr<CFODrawShape> pCopy(p->Copy());
+        ASSERT_TRUE(pCopy);
+        pCopy->AddRef();
+        EXPECT_EQ(pCopy->GetRuntimeClass(), p->GetRuntimeClass());
+        EXPECT_EQ(pCopy->GetShapeType(), nType);
+        // A copy makes its arrow ends afresh; laid out, they have their outlines again.
+        pCopy->UpdateBounds();
+        EXPECT_TRUE(stored(*pCopy) == bytes) << "the copy";
+
+        ASSERT_TRUE(p->SaveToFile(strPath));
+        FigPtr<CFODrawShape> pBack = make(pszClass);
+        ASSERT_TRUE(pBack->LoadFromFile(strPath));
+        EXPECT_TRUE(stored(*pBack) == bytes) << "read back";
+
+        EXPECT_TRUE(pBack->LoadFromFile(CString::FromUtf8(folder / "empty.bin")));
+        EXPECT_FALSE(pBack->LoadFromFile(CString::FromUtf8(folder / "missing.bin")));
+        EXPECT_TRUE(stored(*pBack) == bytes) << "after an empty and a missing file";
+    }
+}
+
 TEST(FigureFrame, AdjustableAnchorHandleMoveTrackAndOldFiles)
 {
     FigPtr<FigTestApexShape> apex = NewFigure<FigTestApexShape>(CRect(0, 0, 100, 80));
