@@ -147,6 +147,9 @@ POINT CFOPControlLinkBody::PathStart(BOOL bTrack) const
 
 POINT CFOPControlLinkBody::PathEnd(BOOL bTrack) const
 {
+    // Of an end kept twice, the tracking copy on the end port moves the last point.
+    if (bTrack && m_nTrackPointCount > 2 && const_cast<CFOPControlLinkBody*>(this)->GetEndPort())
+        return m_trackPoints[static_cast<std::size_t>(m_nTrackPointCount) - 1];
     if (bTrack)
         return m_nTrackPointCount > 1 ? m_trackPoints[1] : PathStart(TRUE);
     return m_nPointCount > 1 ? m_points[1] : PathStart(FALSE);
@@ -248,6 +251,18 @@ BOOL CFOPControlLinkBody::SetPointsAndPorts(const POINT* pPoints, int nCount, CF
 void CFOPControlLinkBody::SetPointArrayAndPorts(const FOPPointList& points, CFODrawShape* pStart, CFODrawShape* pEnd)
 {
     PlacePath(points.GetData(), static_cast<int>(points.GetSize()), pStart, pEnd, FALSE);
+}
+
+BOOL CFOPControlLinkBody::RerouteEnds()
+{
+    if (!CFOLinkShape::RerouteEnds())
+        return FALSE;
+    // Only points 0 and 1 are drawn, while the route puts the last point on the end port.
+    const int n = m_nPointCount;
+    if (GetEndPort())
+        for (int i = 1; i + 1 < n; ++i)
+            SetPoint(i, GetPoint(n - 1));
+    return TRUE;
 }
 
 BOOL CFOPControlLinkBody::ReattachEnds()

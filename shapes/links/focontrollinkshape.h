@@ -28,6 +28,9 @@ public:
     void SetPointArrayAndPorts(const FOPPointList& points, CFODrawShape* pStart, CFODrawShape* pEnd) override;
     // Both ends on their ports' link points.
     virtual BOOL ReattachEnds();
+    // The ends on their ports; an end kept twice (start, end, end) goes to its port as one
+    // point.
+    BOOL RerouteEnds() override;
 
     double GetFootRatio(int nIndex) const { return m_dRatio[nIndex]; }
     int GetControlCount() const { return m_nControls; }
