@@ -786,7 +786,7 @@ POINT CFOPSideLinkShape::DefaultControl(int, const POINT& s, const POINT& e)
 std::vector<POINT> CFOPSideLinkShape::GetSidePath(BOOL bTrack) const
 {
     const POINT s = PathStart(bTrack), e = PathEnd(bTrack), c = ControlAt(0, bTrack);
-    const int h = s.y + (e.y - c.y);
+    const int h = FOAddClamped(s.y, FOSubClamped(e.y, c.y));
     return {s, POINT{s.x, h}, POINT{c.x, h}, c, POINT{e.x, c.y}, e};
 }
 
