@@ -295,7 +295,7 @@ int CFOPControlLinkBody::TrackControl(int nIndex, int dx, int dy)
     POINT p = m_anchors[f][1];
     m_scratchMatrix.TransformPoint(p);
     m_anchors[f][2] = CPoint(p.x + dx, p.y + dy);
-    m_dRatio[nIndex] = FOFootRatio(ControlAt(nIndex, TRUE), PathStart(TRUE), PathEnd(TRUE));
+    // The foot ratio stays the placed point's until the drop: a drag given up changes nothing.
     return 1;
 }
 

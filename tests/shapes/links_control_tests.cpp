@@ -189,6 +189,35 @@ TEST(ControlCurve, ShortPointListsFallBackToTheDefaults)
     EXPECT_EQ(area.GetBoundRect(), CRect());
 }
 
+// A drag of a control point that is given up (the canvas drops the tracking copy) changes
+// nothing: when an end moves afterwards, the control point keeps its place along the chord.
+TEST(ControlCurve, AGivenUpDragLeavesTheControlPointsPlace)
+{
+    struct Case {
+        int nType;
+        bool bExt;  // the second control point is dragged
+    };
+    const Case cases[] = {{243, false}, {261, false}, {254, false}, {254, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nType);
+        SCOPED_TRACE(c.bExt);
+        CtlRef<CFOLinkShape> plain = CtlOfType(c.nType);
+        CtlRef<CFOLinkShape> dragged = CtlOfType(c.nType);
+        for (CFOLinkShape* p : {plain.get(), dragged.get()})
+            CtlSet(p, {{0, 0}, {100, 0}});
+        dragged->ResetTrackPoints();
+        if (c.bExt)
+            dragged->TrackExtAnchor(40, 30);
+        else
+            dragged->TrackAnchor(40, 30);
+        dragged->ResetTrackPoints();
+        for (CFOLinkShape* p : {plain.get(), dragged.get()})
+            p->MoveVertex(1, 0, 100);
+        EXPECT_EQ(dragged->GetAnchorPoint(), plain->GetAnchorPoint());
+        EXPECT_EQ(dragged->GetExtAnchorPoint(), plain->GetExtAnchorPoint());
+    }
+}
+
 // Two given points keep the end twice (start, end, end) while only the first two are drawn: the
 // copies go to the end port as one point when the shape there moves, also read back with the
 // page and in the tracking copy.
