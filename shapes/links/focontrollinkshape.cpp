@@ -147,6 +147,9 @@ POINT CFOPControlLinkBody::PathStart(BOOL bTrack) const
 
 POINT CFOPControlLinkBody::PathEnd(BOOL bTrack) const
 {
+    // Of an end kept twice, the tracking copy on the end port moves the last point.
+    if (bTrack && m_nTrackPointCount > 2 && const_cast<CFOPControlLinkBody*>(this)->GetEndPort())
+        return m_trackPoints[static_cast<std::size_t>(m_nTrackPointCount) - 1];
     if (bTrack)
         return m_nTrackPointCount > 1 ? m_trackPoints[1] : PathStart(TRUE);
     return m_nPointCount > 1 ? m_points[1] : PathStart(FALSE);
@@ -250,6 +253,18 @@ void CFOPControlLinkBody::SetPointArrayAndPorts(const FOPPointList& points, CFOD
     PlacePath(points.GetData(), static_cast<int>(points.GetSize()), pStart, pEnd, FALSE);
 }
 
+BOOL CFOPControlLinkBody::RerouteEnds()
+{
+    if (!CFOLinkShape::RerouteEnds())
+        return FALSE;
+    // Only points 0 and 1 are drawn, while the route puts the last point on the end port.
+    const int n = m_nPointCount;
+    if (GetEndPort())
+        for (int i = 1; i + 1 < n; ++i)
+            SetPoint(i, GetPoint(n - 1));
+    return TRUE;
+}
+
 BOOL CFOPControlLinkBody::ReattachEnds()
 {
     const int nBoth = -1;
@@ -280,7 +295,7 @@ int CFOPControlLinkBody::TrackControl(int nIndex, int dx, int dy)
     POINT p = m_anchors[f][1];
     m_scratchMatrix.TransformPoint(p);
     m_anchors[f][2] = CPoint(p.x + dx, p.y + dy);
-    m_dRatio[nIndex] = FOFootRatio(ControlAt(nIndex, TRUE), PathStart(TRUE), PathEnd(TRUE));
+    // The foot ratio stays the placed point's until the drop: a drag given up changes nothing.
     return 1;
 }
 
@@ -771,7 +786,7 @@ POINT CFOPSideLinkShape::DefaultControl(int, const POINT& s, const POINT& e)
 std::vector<POINT> CFOPSideLinkShape::GetSidePath(BOOL bTrack) const
 {
     const POINT s = PathStart(bTrack), e = PathEnd(bTrack), c = ControlAt(0, bTrack);
-    const int h = s.y + (e.y - c.y);
+    const int h = FOAddClamped(s.y, FOSubClamped(e.y, c.y));
     return {s, POINT{s.x, h}, POINT{c.x, h}, c, POINT{e.x, c.y}, e};
 }
 

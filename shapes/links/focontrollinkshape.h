@@ -28,6 +28,9 @@ public:
     void SetPointArrayAndPorts(const FOPPointList& points, CFODrawShape* pStart, CFODrawShape* pEnd) override;
     // Both ends on their ports' link points.
     virtual BOOL ReattachEnds();
+    // The ends on their ports; an end kept twice (start, end, end) goes to its port as one
+    // point.
+    BOOL RerouteEnds() override;
 
     double GetFootRatio(int nIndex) const { return m_dRatio[nIndex]; }
     int GetControlCount() const { return m_nControls; }
@@ -51,7 +54,7 @@ protected:
     POINT ControlAt(int nIndex, BOOL bTrack) const;
     // Moves freely (mapped through the matrix), then the foot ratio and the bounds.
     int MoveControl(int nIndex, int dx, int dy);
-    // The tracking position from the untransformed point plus the offset; the ratio from it.
+    // The tracking position from the untransformed point plus the offset.
     int TrackControl(int nIndex, int dx, int dy);
     // The point at the ratio on the chord and the one nOffset to its side, on their line.
     void GetRatioTargets(int nIndex, int nOffset, FOPPointList& arTargets, int* pnLineMode, const int* pbTrack);

@@ -266,6 +266,12 @@ TEST_F(ShapeHtmlPicture, ShapeIsDrawnIntoAnImageAtTheFormatsResolution)
     EXPECT_EQ(HtmlU8(pControl->ExportHtmlPicture(m_context.strPageFilePath, 1, 1, 1, jpeg)), "Images/Image_1_1_1.jpg");
     const QImage photo(File("Images/Image_1_1_1.jpg"), "JPEG");
     EXPECT_EQ(photo.size(), QSize(36, 18));
+
+    // Resolutions that are no multiples of 72: the pixel sizes are truncated (13.9 and 12.5).
+    ImageExportFormat uneven{u".png", u"image/png", 100, 60};
+    auto pSmall = MakeHtmlShape<CFOEllipseShape>(212, CRect(20, 30, 30, 45));
+    ASSERT_EQ(HtmlU8(pSmall->ExportHtmlPicture(m_context.strPageFilePath, 1, 1, 1, uneven)), "Images/Ellipse_1_1_1.png");
+    EXPECT_EQ(QImage(File("Images/Ellipse_1_1_1.png")).size(), QSize(13, 12));
 }
 
 // Kinds that show a picture or their value are drawn into pictures of their own as well: the

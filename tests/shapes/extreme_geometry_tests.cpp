@@ -79,6 +79,7 @@ const std::function<CFOLinkShape*()> kLinks[] = {
     [] { return new CFOPCenterArrowLink; },
     [] { return new CFOPExtBezierLinkShape; },
     [] { return new CFOPArcLinkShape; },
+    [] { return new CFOPSideLinkShape; },
     [] { return new CFOPCurvedLinkShape; },
     [] { return new CFOPRoundUpRightLinkShape; },
 };

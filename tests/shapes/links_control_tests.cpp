@@ -189,6 +189,85 @@ TEST(ControlCurve, ShortPointListsFallBackToTheDefaults)
     EXPECT_EQ(area.GetBoundRect(), CRect());
 }
 
+// A drag of a control point that is given up (the canvas drops the tracking copy) changes
+// nothing: when an end moves afterwards, the control point keeps its place along the chord.
+TEST(ControlCurve, AGivenUpDragLeavesTheControlPointsPlace)
+{
+    struct Case {
+        int nType;
+        bool bExt;  // the second control point is dragged
+    };
+    const Case cases[] = {{243, false}, {261, false}, {254, false}, {254, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nType);
+        SCOPED_TRACE(c.bExt);
+        CtlRef<CFOLinkShape> plain = CtlOfType(c.nType);
+        CtlRef<CFOLinkShape> dragged = CtlOfType(c.nType);
+        for (CFOLinkShape* p : {plain.get(), dragged.get()})
+            CtlSet(p, {{0, 0}, {100, 0}});
+        dragged->ResetTrackPoints();
+        if (c.bExt)
+            dragged->TrackExtAnchor(40, 30);
+        else
+            dragged->TrackAnchor(40, 30);
+        dragged->ResetTrackPoints();
+        for (CFOLinkShape* p : {plain.get(), dragged.get()})
+            p->MoveVertex(1, 0, 100);
+        EXPECT_EQ(dragged->GetAnchorPoint(), plain->GetAnchorPoint());
+        EXPECT_EQ(dragged->GetExtAnchorPoint(), plain->GetExtAnchorPoint());
+    }
+}
+
+// Two given points keep the end twice (start, end, end) while only the first two are drawn: the
+// copies go to the end port as one point when the shape there moves, also read back with the
+// page and in the tracking copy.
+TEST(ControlCurve, AnEndKeptTwiceFollowsItsPortAsOnePoint)
+{
+    for (int nType : {243, 250, 254, 261}) {
+        SCOPED_TRACE(nType);
+        std::vector<BYTE> bytes;
+        {
+            CFODataModel page;
+            CFODrawPortsShape* pLeft = NewPortOwner(CRect(0, 0, 40, 40));
+            CFODrawPortsShape* pRight = NewPortOwner(CRect(200, 100, 240, 140));
+            CFOPortShape* pStart = AddPortAt(pLeft, CPoint(40, 20));
+            CFOPortShape* pEnd = AddPortAt(pRight, CPoint(200, 120));
+            page.AddShape(pLeft);
+            page.AddShape(pRight);
+            auto* pLink = dynamic_cast<CFOPControlLinkBody*>(FONewShapeOfType(nType));
+            ASSERT_NE(pLink, nullptr);
+            const POINT ends[2] = {{40, 20}, {200, 120}};
+            pLink->SetPointsAndPorts(ends, 2, pStart, pEnd);
+            pStart->AddLink(pLink);
+            pEnd->AddLink(pLink);
+            page.AddShape(pLink);
+            ASSERT_EQ(pLink->GetPointCount(), 3);
+            bytes = StoreBytes([&](CArchive& ar) { page.Serialize(ar); });
+        }
+        CFODataModel back;
+        LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+        auto* pLink = dynamic_cast<CFOPControlLinkBody*>(back.GetShapeAt(2));
+        ASSERT_NE(pLink, nullptr);
+        ASSERT_EQ(pLink->GetPointCount(), 3);
+
+        // While the end's shape is dragged, the tracking copy ends at the port's new place.
+        CFODrawShape* pEnd = pLink->GetEndPort();
+        ASSERT_NE(pEnd, nullptr);
+        pLink->ResetTrackPoints();
+        pLink->FollowPortAnchor(pEnd, 200, 150);
+        if (auto* pCurve = dynamic_cast<CFOPExtBezierLinkShape*>(pLink); pCurve && nType == 243)
+            EXPECT_EQ(pCurve->GetCurvePoints(TRUE).back(), POINT({200, 150}));
+
+        CFOCompList moved;
+        moved.AddTail(back.GetShapeAt(1));
+        back.MoveShapes(&moved, 0, 60);
+        EXPECT_EQ(pLink->GetPoint(1), CPoint(200, 180));
+        EXPECT_EQ(pLink->GetPoint(2), CPoint(200, 180));
+        if (auto* pCurve = dynamic_cast<CFOPExtBezierLinkShape*>(pLink); pCurve && nType == 243)
+            EXPECT_EQ(pCurve->GetCurvePoints(FALSE).back(), POINT({200, 180}));
+    }
+}
+
 // --- Arc and right-angled forms
 
 TEST(ControlArc, TheArcRunsOnTheCircleThroughTheThreePoints)
