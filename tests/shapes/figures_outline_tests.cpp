@@ -21,6 +21,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -342,6 +343,58 @@ TEST(FigureOutline, OldFilesTakeTheAnchorFromTheNamedPoint)
               StoreBytes([&](CArchive& ar) { quad.SerializePortsPart(ar); }));
     EXPECT_EQ(StoreBytes([&](CArchive& ar) { updown.Serialize(ar); }).size(),
               StoreBytes([&](CArchive& ar) { updown.SerializePortsPart(ar); }).size() + 8);
+}
+
+// A file may state an anchor far from the outline: a drag of it moves the outline points by
+// the whole distance, held in the int range instead of wrapping round.
+TEST(FigureOutline, AnAnchorReadFarFromTheOutlineReshapesWithinTheIntRange)
+{
+    struct Case {
+        const char* what;
+        std::function<CFODrawShape*(CArchive&)> read;
+        const char* pszPoints;
+    };
+    const auto reader = [](auto* pShape) {
+        return [pShape](CArchive& ar) {
+            pShape->Create(CRect(0, 0, 120, 120));
+            pShape->ReadAnchorAs(ar, 29);
+            return static_cast<CFODrawShape*>(pShape);
+        };
+    };
+    const Case cases[] = {
+        {"octagon", reader(new OutOldFile<CFOOctagonShape>),
+         "(-2147483557,0) (2147483647,0) (120,-2147483557) (120,2147483647) (2147483647,120) (-2147483557,120) "
+         "(0,2147483647) (0,-2147483557)"},
+        {"hexagon", reader(new OutOldFile<CFOHexagonShape>),
+         "(-2147483557,0) (2147483647,0) (120,60) (2147483647,120) (-2147483557,120) (0,60)"},
+        {"cube", reader(new OutOldFile<CFOCubeShape>),
+         "(-2147483497,0) (120,0) (120,2147483617) (-2147483497,2147483617) (0,-2147483497) (2147483617,-2147483497) "
+         "(2147483617,120) (0,120)"},
+        {"bevel", reader(new OutOldFile<CFOBevelShape>),
+         "(0,0) (120,0) (120,120) (0,120) (-2147483572,2147483647) (2147483647,2147483647) "
+         "(2147483647,-2147483543) (-2147483572,-2147483543)"},
+    };
+    const std::vector<BYTE> anchor = StoreBytes([](CArchive& ar) { ar << LONG(INT_MAX) << LONG(INT_MIN); });
+    for (const Case& c : cases) {
+        // Stored in a page and read back as the figure's own class, as a template gives it.
+        std::vector<BYTE> bytes;
+        {
+            CFODataModel page;
+            CFODrawShape* pShape = nullptr;
+            LoadBytes(anchor, [&](CArchive& ar) { pShape = c.read(ar); });
+            ASSERT_TRUE(page.AddShape(pShape)) << c.what;
+            bytes = StoreBytes([&](CArchive& ar) { page.Serialize(ar); });
+        }
+        CFODataModel page;
+        LoadBytes(bytes, [&](CArchive& ar) { page.Serialize(ar); });
+        ASSERT_EQ(page.GetShapeCount(), 1) << c.what;
+        CFODrawShape* p = page.GetShapeAt(0);
+        EXPECT_EQ(p->GetAnchorPoint(), CPoint(INT_MAX, INT_MIN)) << c.what;
+        EXPECT_TRUE(p->TrackAnchor(3, -2)) << c.what;
+        EXPECT_EQ(OutPoints(p->GetTrackPointArray(), p->GetTrackPointCount()), c.pszPoints) << c.what;
+        EXPECT_TRUE(p->MoveAnchor(3, -2)) << c.what;
+        EXPECT_EQ(OutPoints(*p), c.pszPoints) << c.what;
+    }
 }
 
 TEST(FigureOutline, EveryFigureRoundTripsThroughAPageByteIdentical)
