@@ -176,6 +176,9 @@ public:
 protected:
     // The first anchor before the matrix.
     CPoint GetBaseAnchor() const { return this->m_anchors[CFODrawShape::kAnchorFirst][1]; }
+    // A moved base anchor's offset from the base anchor, wide enough for any two coordinates.
+    long long AnchorOffsetX(const CPoint& ptBase) const { return static_cast<long long>(ptBase.x) - GetBaseAnchor().x; }
+    long long AnchorOffsetY(const CPoint& ptBase) const { return static_cast<long long>(ptBase.y) - GetBaseAnchor().y; }
 
     // The body: the current point polygon filled by brush type, pattern and back colour.
     void DrawFigureBody(CDC* pDC)

@@ -352,6 +352,7 @@ TEST(FigureOutline, AnAnchorReadFarFromTheOutlineReshapesWithinTheIntRange)
     struct Case {
         const char* what;
         std::function<CFODrawShape*(CArchive&)> read;
+        CPoint anchor;
         const char* pszPoints;
     };
     const auto reader = [](auto* pShape) {
@@ -361,24 +362,47 @@ TEST(FigureOutline, AnAnchorReadFarFromTheOutlineReshapesWithinTheIntRange)
             return static_cast<CFODrawShape*>(pShape);
         };
     };
+    // The figures whose anchor moves in x only, from the far left; the others from the far
+    // right and top, where the drag itself leaves the int range.
+    const CPoint left(INT_MIN, INT_MAX), right(INT_MAX, INT_MIN);
     const Case cases[] = {
-        {"octagon", reader(new OutOldFile<CFOOctagonShape>),
-         "(-2147483557,0) (2147483647,0) (120,-2147483557) (120,2147483647) (2147483647,120) (-2147483557,120) "
-         "(0,2147483647) (0,-2147483557)"},
-        {"hexagon", reader(new OutOldFile<CFOHexagonShape>),
-         "(-2147483557,0) (2147483647,0) (120,60) (2147483647,120) (-2147483557,120) (0,60)"},
-        {"cube", reader(new OutOldFile<CFOCubeShape>),
-         "(-2147483497,0) (120,0) (120,2147483617) (-2147483497,2147483617) (0,-2147483497) (2147483617,-2147483497) "
-         "(2147483617,120) (0,120)"},
-        {"bevel", reader(new OutOldFile<CFOBevelShape>),
+        {"octagon", reader(new OutOldFile<CFOOctagonShape>), left,
+         "(2147483647,0) (-2147483558,0) (120,2147483647) (120,-2147483558) (-2147483558,120) (2147483647,120) "
+         "(0,-2147483558) (0,2147483647)"},
+        {"hexagon", reader(new OutOldFile<CFOHexagonShape>), left,
+         "(2147483647,0) (-2147483558,0) (120,60) (-2147483558,120) (2147483647,120) (0,60)"},
+        {"cube", reader(new OutOldFile<CFOCubeShape>), left,
+         "(2147483647,0) (120,0) (120,-2147483558) (2147483647,-2147483558) (0,2147483647) (-2147483558,2147483647) "
+         "(-2147483558,120) (0,120)"},
+        {"corner", reader(new OutOldFile<CFOCornerShape>), left,
+         "(0,0) (120,0) (120,2147483647) (2147483647,2147483647) (2147483647,120) (0,120)"},
+        {"cross", reader(new OutOldFile<CFOCrossShape>), left,
+         "(2147483647,0) (-2147483543,0) (-2147483543,2147483647) (120,2147483647) (120,-2147483543) "
+         "(-2147483543,-2147483543) (-2147483543,120) (2147483647,120) (2147483647,-2147483543) (0,-2147483543) "
+         "(0,2147483647) (2147483647,2147483647)"},
+        {"parallelogram", reader(new OutOldFile<CFOParallelogramShape>), left,
+         "(0,2147483647) (120,0) (-2147483558,120) (0,120)"},
+        {"bevel", reader(new OutOldFile<CFOBevelShape>), right,
          "(0,0) (120,0) (120,120) (0,120) (-2147483572,2147483647) (2147483647,2147483647) "
          "(2147483647,-2147483543) (-2147483572,-2147483543)"},
+        {"right arrow", reader(new OutOldFile<CFORightArrowShape>), right,
+         "(0,2147483647) (-2147483437,2147483647) (-2147483437,0) (120,60) (-2147483437,120) (-2147483437,-2147483558) "
+         "(0,-2147483558)"},
+        {"up arrow", reader(new OutOldFile<CFOTopArrowShape>), right,
+         "(0,2147483647) (60,0) (120,2147483647) (2147483647,2147483647) (2147483647,120) (-2147483557,120) "
+         "(-2147483557,2147483647)"},
+        {"left-right arrow", reader(new OutOldFile<CFOLeftRightArrowShape>), right,
+         "(0,60) (-2147483563,0) (-2147483563,2147483647) (2147483647,2147483647) (2147483647,0) (120,60) "
+         "(2147483647,120) (2147483647,-2147483558) (-2147483563,-2147483558) (-2147483563,120)"},
+        {"up-down arrow", reader(new OutOldFile<CFOUpDownArrowShape>), right,
+         "(0,2147483647) (60,0) (120,2147483647) (2147483647,2147483647) (2147483647,-2147483552) (120,-2147483552) "
+         "(60,120) (0,-2147483552) (-2147483557,-2147483552) (-2147483557,2147483647)"},
     };
-    const std::vector<BYTE> anchor = StoreBytes([](CArchive& ar) { ar << LONG(INT_MAX) << LONG(INT_MIN); });
     for (const Case& c : cases) {
         // Stored in a page and read back as the figure's own class, as a template gives it.
         std::vector<BYTE> bytes;
         {
+            const std::vector<BYTE> anchor = StoreBytes([&](CArchive& ar) { ar << LONG(c.anchor.x) << LONG(c.anchor.y); });
             CFODataModel page;
             CFODrawShape* pShape = nullptr;
             LoadBytes(anchor, [&](CArchive& ar) { pShape = c.read(ar); });
@@ -389,7 +413,7 @@ TEST(FigureOutline, AnAnchorReadFarFromTheOutlineReshapesWithinTheIntRange)
         LoadBytes(bytes, [&](CArchive& ar) { page.Serialize(ar); });
         ASSERT_EQ(page.GetShapeCount(), 1) << c.what;
         CFODrawShape* p = page.GetShapeAt(0);
-        EXPECT_EQ(p->GetAnchorPoint(), CPoint(INT_MAX, INT_MIN)) << c.what;
+        EXPECT_EQ(p->GetAnchorPoint(), c.anchor) << c.what;
         EXPECT_TRUE(p->TrackAnchor(3, -2)) << c.what;
         EXPECT_EQ(OutPoints(p->GetTrackPointArray(), p->GetTrackPointCount()), c.pszPoints) << c.what;
         EXPECT_TRUE(p->MoveAnchor(3, -2)) << c.what;
