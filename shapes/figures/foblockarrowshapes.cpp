@@ -54,7 +54,7 @@ void CFORightArrowShape::ClampFigureAnchor(CPoint& pt) const
 void CFORightArrowShape::ApplyFigureAnchor(const CPoint& pt, POINT* q) const
 {
     static const FOFigureAnchorMove kMoves[] = {{0, 0, 1}, {1, 1, 1}, {2, 1, 0}, {4, 1, 0}, {5, 1, -1}, {6, 0, -1}};
-    FOApplyFigureAnchorMoves(q, kMoves, 6, pt.x - GetBaseAnchor().x, pt.y - GetBaseAnchor().y);
+    FOApplyFigureAnchorMoves(q, kMoves, 6, AnchorOffsetX(pt), AnchorOffsetY(pt));
 }
 
 // ---- Up arrow
@@ -81,7 +81,7 @@ void CFOTopArrowShape::ClampFigureAnchor(CPoint& pt) const
 void CFOTopArrowShape::ApplyFigureAnchor(const CPoint& pt, POINT* q) const
 {
     static const FOFigureAnchorMove kMoves[] = {{0, 0, 1}, {2, 0, 1}, {3, -1, 1}, {4, -1, 0}, {5, 1, 0}, {6, 1, 1}};
-    FOApplyFigureAnchorMoves(q, kMoves, 6, pt.x - GetBaseAnchor().x, pt.y - GetBaseAnchor().y);
+    FOApplyFigureAnchorMoves(q, kMoves, 6, AnchorOffsetX(pt), AnchorOffsetY(pt));
 }
 
 // ---- Left-right arrow
@@ -112,7 +112,7 @@ void CFOLeftRightArrowShape::ApplyFigureAnchor(const CPoint& pt, POINT* q) const
 {
     static const FOFigureAnchorMove kMoves[] = {{1, 1, 0},  {2, 1, 1},   {3, -1, 1}, {4, -1, 0},
                                                 {6, -1, 0}, {7, -1, -1}, {8, 1, -1}, {9, 1, 0}};
-    FOApplyFigureAnchorMoves(q, kMoves, 8, pt.x - GetBaseAnchor().x, pt.y - GetBaseAnchor().y);
+    FOApplyFigureAnchorMoves(q, kMoves, 8, AnchorOffsetX(pt), AnchorOffsetY(pt));
 }
 
 // ---- Up-down arrow
@@ -143,7 +143,7 @@ void CFOUpDownArrowShape::ApplyFigureAnchor(const CPoint& pt, POINT* q) const
 {
     static const FOFigureAnchorMove kMoves[] = {{0, 0, 1},  {2, 0, 1},  {3, -1, 1}, {4, -1, -1},
                                                 {5, 0, -1}, {7, 0, -1}, {8, 1, -1}, {9, 1, 1}};
-    FOApplyFigureAnchorMoves(q, kMoves, 8, pt.x - GetBaseAnchor().x, pt.y - GetBaseAnchor().y);
+    FOApplyFigureAnchorMoves(q, kMoves, 8, AnchorOffsetX(pt), AnchorOffsetY(pt));
 }
 
 // ---- Four-way and left-right-up arrows
@@ -228,7 +228,7 @@ void CFOCornerShape::ClampFigureAnchor(CPoint& pt) const
 void CFOCornerShape::ApplyFigureAnchor(const CPoint& pt, POINT* q) const
 {
     static const FOFigureAnchorMove kMoves[] = {{4, 1, 0}, {2, 0, 1}, {3, 1, 1}};
-    const LONG e = pt.x - GetBaseAnchor().x;
+    const long long e = AnchorOffsetX(pt);
     FOApplyFigureAnchorMoves(q, kMoves, 3, e, e);
 }
 
@@ -312,7 +312,7 @@ void CFOCrossShape::ApplyFigureAnchor(const CPoint& pt, POINT* q) const
     static const FOFigureAnchorMove kMoves[] = {{0, 1, 0},  {1, -1, 0}, {2, -1, 1}, {3, 0, 1},
                                                 {4, 0, -1}, {5, -1, -1}, {6, -1, 0}, {7, 1, 0},
                                                 {8, 1, -1}, {9, 0, -1}, {10, 0, 1}, {11, 1, 1}};
-    const LONG e = pt.x - GetBaseAnchor().x;
+    const long long e = AnchorOffsetX(pt);
     FOApplyFigureAnchorMoves(q, kMoves, 12, e, e);
 }
 
@@ -378,9 +378,9 @@ void CFOParallelogramShape::ClampFigureAnchor(CPoint& pt) const
 void CFOParallelogramShape::ApplyFigureAnchor(const CPoint& pt, POINT* q) const
 {
     // The top-left and bottom-right corners move in opposite directions.
-    const LONG e = pt.x - GetBaseAnchor().x;
+    const long long e = AnchorOffsetX(pt);
     q[0] = POINT{pt.x, pt.y};
-    q[2].x -= e;
+    q[2].x = FOClampToInt(q[2].x - e);
 }
 
 void CFOParallelogramShape::Serialize(CArchive& ar)

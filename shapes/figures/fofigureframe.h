@@ -6,6 +6,7 @@
 // base in its class record and gets its record, dynamic creation and Copy from the two macros.
 #include "archive.h"
 #include "geometry/foarea.h"
+#include "geometry/foclamped.h"
 #include "geometry/fomatrix.h"
 #include "geometry/fopsimplepolygon.h"
 #include "property/fopropids.h"
@@ -24,12 +25,15 @@ struct FOFigureAnchorMove {
     int ay;
 };
 
-// Applies the moves to the points.
-inline void FOApplyFigureAnchorMoves(POINT* pPoints, const FOFigureAnchorMove* pMoves, int nMoves, int ex, int ey)
+// Applies the moves to the points, held in the int range: a file may place the anchor far
+// from the outline.
+inline void FOApplyFigureAnchorMoves(POINT* pPoints, const FOFigureAnchorMove* pMoves, int nMoves, long long ex,
+                                     long long ey)
 {
     for (int i = 0; i < nMoves; ++i) {
-        pPoints[pMoves[i].nIndex].x += pMoves[i].ax * ex;
-        pPoints[pMoves[i].nIndex].y += pMoves[i].ay * ey;
+        POINT& pt = pPoints[pMoves[i].nIndex];
+        pt.x = FOClampToInt(pt.x + pMoves[i].ax * ex);
+        pt.y = FOClampToInt(pt.y + pMoves[i].ay * ey);
     }
 }
 
@@ -172,6 +176,9 @@ public:
 protected:
     // The first anchor before the matrix.
     CPoint GetBaseAnchor() const { return this->m_anchors[CFODrawShape::kAnchorFirst][1]; }
+    // A moved base anchor's offset from the base anchor, wide enough for any two coordinates.
+    long long AnchorOffsetX(const CPoint& ptBase) const { return static_cast<long long>(ptBase.x) - GetBaseAnchor().x; }
+    long long AnchorOffsetY(const CPoint& ptBase) const { return static_cast<long long>(ptBase.y) - GetBaseAnchor().y; }
 
     // The body: the current point polygon filled by brush type, pattern and back colour.
     void DrawFigureBody(CDC* pDC)
@@ -210,8 +217,8 @@ private:
         const CFOMatrix* pMatrix = this->GetOrCreateMatrix();
         POINT pt = this->m_anchors[CFODrawShape::kAnchorFirst][1];
         pMatrix->TransformPoint(pt);
-        pt.x += dx;
-        pt.y += dy;
+        pt.x = FOAddClamped(pt.x, dx);
+        pt.y = FOAddClamped(pt.y, dy);
         pMatrix->InverseTransformPoint(pt);
         CPoint ptBase(pt);
         ClampFigureAnchor(ptBase);

@@ -189,7 +189,7 @@ void CFOOctagonShape::ApplyFigureAnchor(const CPoint& pt, POINT* q) const
     // Every corner cut changes by the same amount in x and in y.
     static const FOFigureAnchorMove kMoves[] = {{0, 1, 0},  {1, -1, 0}, {2, 0, 1},  {3, 0, -1},
                                                 {4, -1, 0}, {5, 1, 0},  {6, 0, -1}, {7, 0, 1}};
-    const LONG e = pt.x - GetBaseAnchor().x;
+    const long long e = AnchorOffsetX(pt);
     FOApplyFigureAnchorMoves(q, kMoves, 8, e, e);
 }
 
@@ -216,7 +216,7 @@ void CFOHexagonShape::ClampFigureAnchor(CPoint& pt) const
 void CFOHexagonShape::ApplyFigureAnchor(const CPoint& pt, POINT* q) const
 {
     static const FOFigureAnchorMove kMoves[] = {{0, 1, 0}, {1, -1, 0}, {3, -1, 0}, {4, 1, 0}};
-    const LONG e = pt.x - GetBaseAnchor().x;
+    const long long e = AnchorOffsetX(pt);
     FOApplyFigureAnchorMoves(q, kMoves, 4, e, 0);
 }
 
@@ -271,7 +271,7 @@ void CFOCubeShape::ApplyFigureAnchor(const CPoint& pt, POINT* q) const
 {
     // The depth of the box changes by the same amount in x and y.
     static const FOFigureAnchorMove kMoves[] = {{0, 1, 0}, {2, 0, -1}, {3, 1, -1}, {4, 0, 1}, {5, -1, 1}, {6, -1, 0}};
-    const LONG e = pt.x - GetBaseAnchor().x;
+    const long long e = AnchorOffsetX(pt);
     FOApplyFigureAnchorMoves(q, kMoves, 6, e, e);
 }
 
@@ -353,7 +353,7 @@ void CFOBevelShape::ApplyFigureAnchor(const CPoint& pt, POINT* q) const
 {
     // The inner face stays centred.
     static const FOFigureAnchorMove kMoves[] = {{4, 1, 1}, {5, -1, 1}, {6, -1, -1}, {7, 1, -1}};
-    FOApplyFigureAnchorMoves(q, kMoves, 4, pt.x - GetBaseAnchor().x, pt.y - GetBaseAnchor().y);
+    FOApplyFigureAnchorMoves(q, kMoves, 4, AnchorOffsetX(pt), AnchorOffsetY(pt));
 }
 
 void CFOBevelShape::DrawFaces(CDC* pDC)

@@ -21,6 +21,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -342,6 +343,82 @@ TEST(FigureOutline, OldFilesTakeTheAnchorFromTheNamedPoint)
               StoreBytes([&](CArchive& ar) { quad.SerializePortsPart(ar); }));
     EXPECT_EQ(StoreBytes([&](CArchive& ar) { updown.Serialize(ar); }).size(),
               StoreBytes([&](CArchive& ar) { updown.SerializePortsPart(ar); }).size() + 8);
+}
+
+// A file may state an anchor far from the outline: a drag of it moves the outline points by
+// the whole distance, held in the int range instead of wrapping round.
+TEST(FigureOutline, AnAnchorReadFarFromTheOutlineReshapesWithinTheIntRange)
+{
+    struct Case {
+        const char* what;
+        std::function<CFODrawShape*(CArchive&)> read;
+        CPoint anchor;
+        const char* pszPoints;
+    };
+    const auto reader = [](auto* pShape) {
+        return [pShape](CArchive& ar) {
+            pShape->Create(CRect(0, 0, 120, 120));
+            pShape->ReadAnchorAs(ar, 29);
+            return static_cast<CFODrawShape*>(pShape);
+        };
+    };
+    // The figures whose anchor moves in x only, from the far left; the others from the far
+    // right and top, where the drag itself leaves the int range.
+    const CPoint left(INT_MIN, INT_MAX), right(INT_MAX, INT_MIN);
+    const Case cases[] = {
+        {"octagon", reader(new OutOldFile<CFOOctagonShape>), left,
+         "(2147483647,0) (-2147483558,0) (120,2147483647) (120,-2147483558) (-2147483558,120) (2147483647,120) "
+         "(0,-2147483558) (0,2147483647)"},
+        {"hexagon", reader(new OutOldFile<CFOHexagonShape>), left,
+         "(2147483647,0) (-2147483558,0) (120,60) (-2147483558,120) (2147483647,120) (0,60)"},
+        {"cube", reader(new OutOldFile<CFOCubeShape>), left,
+         "(2147483647,0) (120,0) (120,-2147483558) (2147483647,-2147483558) (0,2147483647) (-2147483558,2147483647) "
+         "(-2147483558,120) (0,120)"},
+        {"corner", reader(new OutOldFile<CFOCornerShape>), left,
+         "(0,0) (120,0) (120,2147483647) (2147483647,2147483647) (2147483647,120) (0,120)"},
+        {"cross", reader(new OutOldFile<CFOCrossShape>), left,
+         "(2147483647,0) (-2147483543,0) (-2147483543,2147483647) (120,2147483647) (120,-2147483543) "
+         "(-2147483543,-2147483543) (-2147483543,120) (2147483647,120) (2147483647,-2147483543) (0,-2147483543) "
+         "(0,2147483647) (2147483647,2147483647)"},
+        {"parallelogram", reader(new OutOldFile<CFOParallelogramShape>), left,
+         "(0,2147483647) (120,0) (-2147483558,120) (0,120)"},
+        {"bevel", reader(new OutOldFile<CFOBevelShape>), right,
+         "(0,0) (120,0) (120,120) (0,120) (-2147483572,2147483647) (2147483647,2147483647) "
+         "(2147483647,-2147483543) (-2147483572,-2147483543)"},
+        {"right arrow", reader(new OutOldFile<CFORightArrowShape>), right,
+         "(0,2147483647) (-2147483437,2147483647) (-2147483437,0) (120,60) (-2147483437,120) (-2147483437,-2147483558) "
+         "(0,-2147483558)"},
+        {"up arrow", reader(new OutOldFile<CFOTopArrowShape>), right,
+         "(0,2147483647) (60,0) (120,2147483647) (2147483647,2147483647) (2147483647,120) (-2147483557,120) "
+         "(-2147483557,2147483647)"},
+        {"left-right arrow", reader(new OutOldFile<CFOLeftRightArrowShape>), right,
+         "(0,60) (-2147483563,0) (-2147483563,2147483647) (2147483647,2147483647) (2147483647,0) (120,60) "
+         "(2147483647,120) (2147483647,-2147483558) (-2147483563,-2147483558) (-2147483563,120)"},
+        {"up-down arrow", reader(new OutOldFile<CFOUpDownArrowShape>), right,
+         "(0,2147483647) (60,0) (120,2147483647) (2147483647,2147483647) (2147483647,-2147483552) (120,-2147483552) "
+         "(60,120) (0,-2147483552) (-2147483557,-2147483552) (-2147483557,2147483647)"},
+    };
+    for (const Case& c : cases) {
+        // Stored in a page and read back as the figure's own class, as a template gives it.
+        std::vector<BYTE> bytes;
+        {
+            const std::vector<BYTE> anchor = StoreBytes([&](CArchive& ar) { ar << LONG(c.anchor.x) << LONG(c.anchor.y); });
+            CFODataModel page;
+            CFODrawShape* pShape = nullptr;
+            LoadBytes(anchor, [&](CArchive& ar) { pShape = c.read(ar); });
+            ASSERT_TRUE(page.AddShape(pShape)) << c.what;
+            bytes = StoreBytes([&](CArchive& ar) { page.Serialize(ar); });
+        }
+        CFODataModel page;
+        LoadBytes(bytes, [&](CArchive& ar) { page.Serialize(ar); });
+        ASSERT_EQ(page.GetShapeCount(), 1) << c.what;
+        CFODrawShape* p = page.GetShapeAt(0);
+        EXPECT_EQ(p->GetAnchorPoint(), c.anchor) << c.what;
+        EXPECT_TRUE(p->TrackAnchor(3, -2)) << c.what;
+        EXPECT_EQ(OutPoints(p->GetTrackPointArray(), p->GetTrackPointCount()), c.pszPoints) << c.what;
+        EXPECT_TRUE(p->MoveAnchor(3, -2)) << c.what;
+        EXPECT_EQ(OutPoints(*p), c.pszPoints) << c.what;
+    }
 }
 
 TEST(FigureOutline, EveryFigureRoundTripsThroughAPageByteIdentical)
