@@ -168,8 +168,11 @@ void ClpEditorCommand(CFOViewCore& core, FOInplaceEditor* pEditor, UINT nID)
             pEditor->SetEditText(u" ");
             ClpEditorSelection(pEditor, strText, nStart, nEnd);
         }
+        // As in an edit control, a clipboard without text leaves the selection as it is.
         COleDataObject data;
-        const CString strPaste = data.AttachClipboard() ? core.GetClipboardText(&data) : CString();
+        if (!data.AttachClipboard() || !(data.IsDataAvailable(CF_UNICODETEXT) || data.IsDataAvailable(CF_TEXT)))
+            return;
+        const CString strPaste = core.GetClipboardText(&data);
         pEditor->SetEditText(strText.Left(nStart) + strPaste + strText.Mid(nEnd));
         pEditor->SetSel(nStart + strPaste.GetLength(), nStart + strPaste.GetLength());
         return;

@@ -740,7 +740,8 @@ TEST_F(CanvasClipboard, PasteIsOfferedForShapesTextAndPictures)
 FOInplaceEditor* ClipNewCaptionEditor(CFODrawShape* pShape) { return new CFOInplaceEdit(pShape); }
 
 // While a caption is edited in place the edit commands work on the editor's text: an empty
-// selection copies and cuts nothing, an empty editor takes a space before the paste.
+// selection copies and cuts nothing, an empty editor takes a space before the paste, and a
+// paste with no text on the clipboard leaves the selected text.
 TEST_F(CanvasClipboard, AnOpenCaptionEditorTakesTheEditCommands)
 {
     ScopedRestore<decltype(FOShapeUIHooks::pfnCreateInplaceEditor)> editors(
@@ -756,6 +757,7 @@ TEST_F(CanvasClipboard, AnOpenCaptionEditorTakesTheEditCommands)
         int nStart, nEnd;
         const char16_t* textAfter;
         const char* clipboardAfter;  // the clipboard holds "kept" before
+        bool bPictureOnly = false;   // it holds a picture and no text instead
     };
     const Case cases[] = {
         {57634, u"hello", 1, 3, u"hello", "el"},
@@ -765,12 +767,18 @@ TEST_F(CanvasClipboard, AnOpenCaptionEditorTakesTheEditCommands)
         {57632, u"hello", 1, 4, u"ho", "kept"},
         {57637, u"hello", 1, 4, u"hkepto", "kept"},
         {57637, u"", 0, 0, u"kept ", "kept"},
+        {57637, u"hello", 1, 4, u"hello", "", true},
     };
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
     const int nShapes = page.GetShapeCount();
     const int nSteps = UndoCount();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.nCommand << " " << CString(c.text).ToUtf8() << " " << c.nStart);
-        PutText("kept");
+        if (c.bPictureOnly)
+            QApplication::clipboard()->setImage(picture);
+        else
+            PutText("kept");
         pEditor->SetEditText(c.text);
         pEditor->SetSel(c.nStart, c.nEnd);
         core.OnEditCommand(c.nCommand);
