@@ -519,6 +519,11 @@ TEST(SheetTabPageWindows, AnAdoptedPageIsDeletedOnlyWhenOwned)
             pPage->SetPageModel(pModel);
             ASSERT_TRUE(pPage->CreateChildWnd(WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, CRect(0, 0, 50, 50),
                                               &tabs, 40));
+            // Over a document the layout is brought up to date first: the current page, moved
+            // aside, is back over the inside rectangle.
+            CWnd* pCurrent = tabs.GetPageWnd(0);
+            ASSERT_NE(pCurrent, nullptr);
+            pCurrent->MoveWindow(CRect(5, 5, 60, 60));
             BOOL bFlag = bOwns;
             EXPECT_EQ(tabs.AddPage(pPage, pModel, u"Adopted", &bFlag), pPage);
             EXPECT_EQ(tabs.GetPageCount(), 3);
@@ -533,6 +538,10 @@ TEST(SheetTabPageWindows, AnAdoptedPageIsDeletedOnlyWhenOwned)
             pPage->GetWindowRect(&rcPage);
             tabs.ScreenToClient(&rcPage);
             EXPECT_EQ(rcPage, rcInside);
+            CRect rcCurrent;
+            pCurrent->GetWindowRect(&rcCurrent);
+            tabs.ScreenToClient(&rcCurrent);
+            EXPECT_EQ(rcCurrent, rcInside);
             tabs.ActivatePage(2);
             EXPECT_TRUE(pPage->IsWindowVisible());
             EXPECT_EQ(pPage->GetPageModel(), pModel);

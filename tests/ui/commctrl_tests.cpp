@@ -133,13 +133,26 @@ TEST(CommonControls, DateTimeAndIpAddressValues)
     Host h;
     CDateTimeCtrl dt;
     ASSERT_TRUE(dt.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 150, 24), &h.wnd, 403));
-    ASSERT_TRUE(dt.SetTime(COleDateTime(2026, 2, 28, 13, 45, 10)));
-    COleDateTime t;
-    ASSERT_TRUE(dt.GetTime(t));
-    EXPECT_EQ(t.GetYear(), 2026);
-    EXPECT_EQ(t.GetMonth(), 2);
-    EXPECT_EQ(t.GetDay(), 28);
-    EXPECT_EQ(t.GetHour(), 13);
+    // Every time a COleDateTime holds comes back whole, its first and last too.
+    const struct {
+        int y, mo, d, h, mi, s;
+    } times[] = {
+        {2026, 2, 28, 13, 45, 10},
+        {100, 1, 1, 0, 0, 0},
+        {9999, 12, 31, 23, 59, 59},
+    };
+    for (const auto& r : times) {
+        SCOPED_TRACE(r.y);
+        ASSERT_TRUE(dt.SetTime(COleDateTime(r.y, r.mo, r.d, r.h, r.mi, r.s)));
+        COleDateTime t;
+        ASSERT_TRUE(dt.GetTime(t));
+        EXPECT_EQ(t.GetYear(), r.y);
+        EXPECT_EQ(t.GetMonth(), r.mo);
+        EXPECT_EQ(t.GetDay(), r.d);
+        EXPECT_EQ(t.GetHour(), r.h);
+        EXPECT_EQ(t.GetMinute(), r.mi);
+        EXPECT_EQ(t.GetSecond(), r.s);
+    }
     EXPECT_TRUE(h.wnd.Heard(403, DTN_DATETIMECHANGE));
     COleDateTime bad;
     bad.SetStatus(COleDateTime::invalid);
