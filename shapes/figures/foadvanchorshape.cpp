@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <iterator>
 #include <new>
-#include <utility>
 
 FO_IMPLEMENT_FIGURE(CFOPAdvAnchorShape, CFODrawPortsShape, 1 | VERSIONABLE_SCHEMA)
 FO_IMPLEMENT_FIGURE(CFOPNewSingleArrowShape, CFOPAdvAnchorShape, 0)
@@ -335,9 +334,12 @@ int CFOPAdvAnchorShape::MoveVertex(int nIndex, int dx, int dy)
     if (GetPointCount() < 2)
         return TRUE;
     const CFOMatrix& matrix = *GetOrCreateMatrix();
+    // A mirroring matrix turns the sides of the axis over: the value then counts the other way
+    // among the current points, so that the handle stays on the side its stored point is on.
+    const double dSide = matrix.Get(0) * matrix.Get(4) - matrix.Get(1) * matrix.Get(3) < 0 ? -1.0 : 1.0;
     for (int k = 0; k < kAnchors; ++k) {
         CPoint pt;
-        CalcAnchorOf(k, pt, CPoint(m_points[0]), CPoint(m_points[1]), m_dValue[k]);
+        CalcAnchorOf(k, pt, CPoint(m_points[0]), CPoint(m_points[1]), dSide * m_dValue[k]);
         const AnchorFamily f = kAnchorFamilies[k];
         m_anchors[f][0] = pt;
         POINT base = pt;
@@ -373,24 +375,19 @@ BOOL CFOPAdvAnchorShape::SnapToBoundRect(CPoint& ptResult, const CPoint& point)
     return FALSE;
 }
 
-void CFOPAdvAnchorShape::MirrorAroundLine(const CPoint& ptA, const CPoint& ptB)
-{
-    CFODrawPortsShape::MirrorAroundLine(ptA, ptB);
-    if (GetPointCount() < 2)
-        return;
-    std::swap(m_points[0], m_points[1]);
-    std::swap(m_basePoints[0], m_basePoints[1]);
-    for (int k = 0; k < kAnchors; ++k) {
-        m_dValue[k] = -m_dValue[k];
-        MoveAnchorOf(k, 0, 0);
-    }
-}
-
 void CFOPAdvAnchorShape::GetMirroredPoints(const CPoint& ptA, const CPoint& ptB)
 {
     CFODrawPortsShape::GetMirroredPoints(ptA, ptB);
-    if (GetTrackPointCount() >= 2)
-        std::swap(m_trackPoints[0], m_trackPoints[1]);
+    // The preview is built in the shape's own frame from the mirrored ends, where the sides
+    // of the axis change places.
+    for (int k = 0; k < kAnchors; ++k)
+        m_dTrackValue[k] = -m_dValue[k];
+}
+
+void CFOPAdvAnchorShape::ResetTrackPoints()
+{
+    CFODrawPortsShape::ResetTrackPoints();
+    std::copy(std::begin(m_dValue), std::end(m_dValue), std::begin(m_dTrackValue));
 }
 
 void CFOPAdvAnchorShape::BuildOutlineArea(CFOArea* pArea)

@@ -42,9 +42,10 @@ public:
     int MoveVertex(int nIndex, int dx, int dy) override;
     BOOL TrackVertex(int nIndex, int dx, int dy) override;
     BOOL SnapToBoundRect(CPoint& ptResult, const CPoint& point) override;
-    // Mirrored: the ends change places and every value changes sign.
-    void MirrorAroundLine(const CPoint& ptA, const CPoint& ptB) override;
+    // The mirror preview: the mirrored ends with the values' signs changed.
     void GetMirroredPoints(const CPoint& ptA, const CPoint& ptB) override;
+    // The tracked values go back to the values.
+    void ResetTrackPoints() override;
     // Shadow and body only: the body draws the caption itself.
     void OnDraw(CDC* pDC) override;
     void PrepareShadowDC(CDC* pDC) override;

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -343,17 +344,71 @@ TEST(FigureAnchorArrow, NegatedWidthGivesTheSameArrowAndAMirroredFlash)
     }
 }
 
-TEST(FigureAnchorArrow, MirroringExchangesTheEndsAndTurnsTheValues)
+TEST(FigureAnchorArrow, MirroringReflectsTheFigureItsHandleAndItsPreview)
 {
-    AcPtr<CFOPNewSingleArrowShape> p = AcNew<CFOPNewSingleArrowShape>(CRect(0, 0, 200, 100));
-    p->MirrorAroundLine(CPoint(0, 50), CPoint(200, 50));
-    EXPECT_EQ(AcPoints(p->GetPointArray(), 2), "(200,50) (0,50) ");
-    for (int k = 0; k < 5; ++k)
-        EXPECT_EQ(p->GetAnchorValue(k), -50.0) << k;
-    EXPECT_EQ(p->GetAnchorPoint(), CPoint(100, 0));
-    AcPtr<CFOPNewReverseSingleArrowShape> rev = AcNew<CFOPNewReverseSingleArrowShape>(CRect(0, 0, 200, 100));
-    EXPECT_EQ(CPoint(p->GetOutlinePoints()[0]), CPoint(200, 50));
-    EXPECT_EQ(AcPoints(AcSorted(p->GetOutlinePoints())), AcPoints(AcSorted(rev->GetOutlinePoints())));
+    struct Case {
+        CFOPAnchorOutlineShape* (*make)();
+        CPoint ptA, ptB;  // the mirror line
+    };
+    const auto single = []() -> CFOPAnchorOutlineShape* { return new CFOPNewSingleArrowShape; };
+    const auto reverse = []() -> CFOPAnchorOutlineShape* { return new CFOPNewReverseSingleArrowShape; };
+    const auto flash = []() -> CFOPAnchorOutlineShape* { return new CFOPCommShape; };
+    const Case cases[] = {
+        {single, CPoint(400, 0), CPoint(400, 100)},  // across a vertical line
+        {single, CPoint(0, 50), CPoint(300, 50)},    // across its own axis
+        {reverse, CPoint(400, 0), CPoint(400, 100)},
+        {flash, CPoint(400, 0), CPoint(400, 100)},
+        {flash, CPoint(0, 200), CPoint(300, 200)},
+    };
+    // Each point reflected across the line, which is vertical or horizontal here.
+    const auto reflect = [](const Case& c, std::vector<POINT> points) {
+        for (POINT& pt : points) {
+            if (c.ptA.x == c.ptB.x)
+                pt.x = 2 * c.ptA.x - pt.x;
+            else
+                pt.y = 2 * c.ptA.y - pt.y;
+        }
+        return points;
+    };
+    for (const Case& c : cases) {
+        AcPtr<CFOPAnchorOutlineShape> p(c.make());
+        p->AddRef();
+        p->Create(CRect(0, 0, 300, 100));
+        const char* pszClass = p->GetRuntimeClass()->m_lpszClassName;
+        const std::vector<POINT> mirrored = reflect(c, p->GetOutlinePoints());
+        const std::vector<POINT> ends = reflect(c, {p->GetPointArray()[0], p->GetPointArray()[1]});
+        const std::vector<POINT> handle = reflect(c, {POINT(p->GetAnchorPoint())});
+        const double dValue = p->GetAnchorValue(0);
+
+        // The preview while the mirror line is dragged.
+        p->ResetTrackPoints();
+        p->GetMirroredPoints(c.ptA, c.ptB);
+        POINT sk[6];
+        p->GetTrackSkeleton(sk);
+        std::vector<POINT> preview;
+        p->BuildSkeletonOutline(sk, preview);
+        p->ResetTrackPoints();
+        EXPECT_EQ(p->GetAnchorTrackValue(0), dValue) << pszClass;
+
+        // The flash's corners are rounded in its own frame: a unit or two off the reflection.
+        p->MirrorAroundLine(c.ptA, c.ptB);
+        const std::vector<POINT> outline = p->GetOutlinePoints();
+        ASSERT_EQ(outline.size(), mirrored.size()) << pszClass;
+        for (std::size_t i = 0; i < outline.size(); ++i)
+            EXPECT_LE(std::abs(outline[i].x - mirrored[i].x) + std::abs(outline[i].y - mirrored[i].y), 3)
+                << pszClass << " " << AcPoints(outline) << "/ " << AcPoints(mirrored);
+        EXPECT_EQ(AcPoints(preview), AcPoints(outline)) << pszClass;
+        EXPECT_EQ(AcPoints(p->GetPointArray(), 2), AcPoints(ends)) << pszClass;
+        EXPECT_EQ(p->GetAnchorPoint(), CPoint(handle[0])) << pszClass;
+        EXPECT_EQ(p->GetAnchorValue(0), dValue) << pszClass;
+
+        // Moving an end afterwards keeps the handle on the side that the outline has it on.
+        p->MoveVertex(1, 0, 30);
+        const CPoint ptHandle = p->GetAnchorPoint();
+        p->MoveAnchor(0, 0);
+        EXPECT_LE(std::abs(p->GetAnchorPoint().x - ptHandle.x) + std::abs(p->GetAnchorPoint().y - ptHandle.y), 1)
+            << pszClass;
+    }
 }
 
 TEST(FigureAnchorArrow, CaptionTurnsWithTheAxis)
