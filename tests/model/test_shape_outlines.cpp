@@ -96,6 +96,9 @@ const CalloutCase kCallouts[] = {
      "(0,0:0)(100,0:0)(100,50:0)(38,50:0)(20,200:0)(12,50:0)(0,50:0)(0,0:0)"},
     {"tip left of the lower half", FOPRect(0, 0, 100, 50), {-100, 40}, 0, 0, FALSE,
      "(0,0:0)(100,0:0)(100,50:0)(0,50:0)(0,44:0)(-100,40:0)(0,31:0)(0,0:0)"},
+    // Every edge of a body shrunk to a point has no length: the line to the tip crosses none.
+    {"body of a single point: no wedge", FOPRect(30, 30, 30, 30), {80, -20}, 0, 0, FALSE,
+     "(30,30:0)(30,30:0)(30,30:0)(30,30:0)(30,30:0)"},
     {"rounded, tip above the left half", FOPRect(0, 0, 100, 50), {25, -50}, 10, 10, TRUE,
      "(0,10:1)(0,5:2)(5,0:2)(10,0:1)(10,0:0)(25,-50:0)(34,0:0)"
      "(90,0:1)(95,0:2)(100,5:2)(100,10:1)(100,40:1)(100,45:2)(95,50:2)(90,50:1)"
