@@ -210,7 +210,7 @@ FOPSimplePolygon::FOPSimplePolygon(const FOPRect& rect, const POINT& tip, LONG r
             addWedgeAfter(j, w3, h3, true);
         }
     } else {
-        const LONG m = (r - l) / 8, o = (b - t) / 8;
+        const LONG m = static_cast<LONG>((i64(r) - l) / 8), o = static_cast<LONG>((i64(b) - t) / 8);
         const POINT corners[4] = {rect.TopLeft(), rect.TopRight(), rect.BottomRight(), rect.BottomLeft()};
         for (int j = 0; j < 4; ++j) {
             add(corners[j].x, corners[j].y, FOP_POINT_NORMAL);
@@ -255,8 +255,9 @@ void FOPSimpleCompositePolygon::FitToRect(const FOPRect& rect)
             continue;
         for (LONG j = 0; j < p->GetPointCount(); ++j) {
             POINT& pt = p->GetPointForWrite(j);
-            pt.x = static_cast<LONG>(rect.left + i64(FOTruncate((static_cast<double>(pt.x) - b.left) * sx)));
-            pt.y = static_cast<LONG>(rect.top + i64(FOTruncate((static_cast<double>(pt.y) - b.top) * sy)));
+            // The truncated product added in double, so that only the sum saturates.
+            pt.x = FOTruncate(rect.left + std::trunc((static_cast<double>(pt.x) - b.left) * sx));
+            pt.y = FOTruncate(rect.top + std::trunc((static_cast<double>(pt.y) - b.top) * sy));
         }
     }
 }

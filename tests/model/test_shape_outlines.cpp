@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -134,6 +135,35 @@ TEST(PresetOutlines, CompositeFitsIntoARectangle)
     d.AddPolyline(line, 3);
     d.FitToRect(FOPRect(0, 0, 15, 15));
     EXPECT_EQ(d.GetObject(0)->GetPoint(1), (POINT{4, 4}));
+}
+
+TEST(PresetOutlines, CoordinatesNearTheIntRangeSaturate)
+{
+    constexpr LONG kBig = 2000000000;
+    // The right end of this arc lies past the int range: it stops at the range's edge.
+    const FOPSimplePolygon arc(POINT{kBig, 0}, kBig, kBig, 0, 900, FALSE);
+    ASSERT_EQ(arc.GetPointCount(), 4);
+    EXPECT_EQ(arc.GetPoint(0), (POINT{INT_MAX, 0}));
+    EXPECT_EQ(arc.GetPoint(3), (POINT{kBig, -kBig}));
+
+    // Rectangles wider than the int range keep their radii and eighths.
+    FOPSimpleCompositePolygon c;
+    c.AddArcInRect(RECT{-kBig, -kBig, kBig, kBig}, 0, 900);
+    c.AddPieInRect(RECT{-kBig, -kBig, kBig, kBig}, 0, 900);
+    EXPECT_EQ(c.GetObject(0)->GetPoint(0), (POINT{-kBig, 0}));
+    EXPECT_EQ(c.GetObject(0)->GetPoint(3), (POINT{0, -kBig}));
+    EXPECT_EQ(c.GetObject(1)->GetPoint(4), (POINT{0, 0}));
+    const FOPSimplePolygon callout(FOPRect(-kBig, -kBig, kBig, kBig), POINT{kBig, -kBig - 100}, 0, 0, FALSE);
+    EXPECT_EQ(Describe(callout), "(-2000000000,-2000000000:0)(500000000,-2000000000:0)(2000000000,-2000000100:0)"
+                                 "(1500000000,-2000000000:0)(2000000000,-2000000000:0)(2000000000,2000000000:0)"
+                                 "(-2000000000,2000000000:0)(-2000000000,-2000000000:0)");
+
+    // Fitted into such a rectangle, a point whose offset exceeds the int range still lands inside.
+    FOPSimpleCompositePolygon small;
+    const POINT line[3] = {{0, 0}, {1, 1}, {0, 5}};
+    small.AddPolyline(line, 3);
+    small.FitToRect(FOPRect(-kBig, -kBig, kBig, kBig));
+    EXPECT_EQ(small.GetObject(0)->GetPoint(1), (POINT{kBig, -1200000000}));
 }
 
 TEST(PresetOutlines, RoundedSegmentBulgesLeftOfItsDirection)
