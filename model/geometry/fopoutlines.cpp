@@ -3,6 +3,7 @@
 #include "coll.h"
 #include "geom/fogeom.h"
 #include "geometry/fomatrix.h"
+#include "geometry/fopline.h"
 #include "geometry/fopsimplepolygon.h"
 #include "geometry/fogeometry_p.h"
 
@@ -26,36 +27,6 @@ double AxisScale(LONG targetFrom, LONG targetTo, LONG boundFrom, LONG boundTo)
     if (boundFrom == boundTo)
         return 1.0;
     return (static_cast<double>(targetTo) - targetFrom) / (static_cast<double>(boundTo) - boundFrom);
-}
-
-// The point where the segment from the centre (inside the rectangle) toward the tip leaves the
-// rectangle; the centre itself when the tip lies inside. FALSE when the centre lies outside.
-bool ClipFromCentre(const FOPRect& r, const POINT& c, const POINT& tip, POINT& out)
-{
-    if (!r.IsInside(c))
-        return false;
-    if (r.IsInside(tip)) {
-        out = c;
-        return true;
-    }
-    const LONG l = std::min(r.left, r.right), rt = std::max(r.left, r.right);
-    const LONG t = std::min(r.top, r.bottom), b = std::max(r.top, r.bottom);
-    const double dx = static_cast<double>(tip.x) - c.x, dy = static_cast<double>(tip.y) - c.y;
-    double tExit = 1.0;
-    int nEdge = -1;  // 0 top, 1 right, 2 bottom, 3 left
-    if (dy < 0 && (t - c.y) / dy < tExit) { tExit = (t - c.y) / dy; nEdge = 0; }
-    if (dx > 0 && (rt - c.x) / dx < tExit) { tExit = (rt - c.x) / dx; nEdge = 1; }
-    if (dy > 0 && (b - c.y) / dy < tExit) { tExit = (b - c.y) / dy; nEdge = 2; }
-    if (dx < 0 && (l - c.x) / dx < tExit) { tExit = (l - c.x) / dx; nEdge = 3; }
-    out = POINT{FORound(c.x + dx * tExit), FORound(c.y + dy * tExit)};
-    switch (nEdge) {
-    case 0: out.y = t; break;
-    case 1: out.x = rt; break;
-    case 2: out.y = b; break;
-    case 3: out.x = l; break;
-    default: break;
-    }
-    return true;
 }
 
 // The circular arc from p1 to p2 through the point at height h left of p1 -> p2; false when
@@ -167,8 +138,11 @@ FOPSimplePolygon::FOPSimplePolygon(const FOPRect& rect, const POINT& tip, LONG r
     const LONG midX = Mid(rect.left, rect.right), midY = Mid(rect.top, rect.bottom);
     const LONG l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
 
-    POINT x{0, 0};
-    const bool bWedge = ClipFromCentre(rect, POINT{midX, midY}, tip, x);
+    // The pointer leaves the body where the line from the centre to the tip crosses the border
+    // (the centre itself when the tip lies inside); no pointer when the line misses every edge.
+    FOPLine clipped;
+    const bool bWedge = FOPLine(POINT{midX, midY}, tip).ClipToRect(rect, clipped) != FALSE;
+    const POINT x = clipped.m_ptStart;
     m_pData->SetSize(bWedge ? 20 : 17);
     LONG k = 0;
     const auto add = [&](LONG px, LONG py, BYTE flag) {
@@ -236,7 +210,7 @@ FOPSimplePolygon::FOPSimplePolygon(const FOPRect& rect, const POINT& tip, LONG r
             addWedgeAfter(j, w3, h3, true);
         }
     } else {
-        const LONG m = (r - l) / 8, o = (b - t) / 8;
+        const LONG m = static_cast<LONG>((i64(r) - l) / 8), o = static_cast<LONG>((i64(b) - t) / 8);
         const POINT corners[4] = {rect.TopLeft(), rect.TopRight(), rect.BottomRight(), rect.BottomLeft()};
         for (int j = 0; j < 4; ++j) {
             add(corners[j].x, corners[j].y, FOP_POINT_NORMAL);
@@ -281,8 +255,9 @@ void FOPSimpleCompositePolygon::FitToRect(const FOPRect& rect)
             continue;
         for (LONG j = 0; j < p->GetPointCount(); ++j) {
             POINT& pt = p->GetPointForWrite(j);
-            pt.x = static_cast<LONG>(rect.left + i64(FOTruncate((static_cast<double>(pt.x) - b.left) * sx)));
-            pt.y = static_cast<LONG>(rect.top + i64(FOTruncate((static_cast<double>(pt.y) - b.top) * sy)));
+            // The truncated product added in double, so that only the sum saturates.
+            pt.x = FOTruncate(rect.left + std::trunc((static_cast<double>(pt.x) - b.left) * sx));
+            pt.y = FOTruncate(rect.top + std::trunc((static_cast<double>(pt.y) - b.top) * sy));
         }
     }
 }

@@ -701,12 +701,15 @@ void FOPSimplePolygon::SerializeFlags(CArchive& ar)
 
 void FOPSimplePolygon::SetQuarterArc(const POINT& c, LONG rx, LONG ry, LONG kx, LONG ky, LONG from, LONG to, int q, LONG i)
 {
+    // Coordinates as large as a file can state saturate at the int range.
+    const LONG xr = FOAddClamped(c.x, rx), xl = FOSubClamped(c.x, rx), xkr = FOAddClamped(c.x, kx), xkl = FOSubClamped(c.x, kx);
+    const LONG yt = FOSubClamped(c.y, ry), yb = FOAddClamped(c.y, ry), ykt = FOSubClamped(c.y, ky), ykb = FOAddClamped(c.y, ky);
     POINT p[4];
     switch (q) {
-    case 0: p[0] = {c.x + rx, c.y}; p[1] = {c.x + rx, c.y - ky}; p[2] = {c.x + kx, c.y - ry}; p[3] = {c.x, c.y - ry}; break;
-    case 1: p[0] = {c.x, c.y - ry}; p[1] = {c.x - kx, c.y - ry}; p[2] = {c.x - rx, c.y - ky}; p[3] = {c.x - rx, c.y}; break;
-    case 2: p[0] = {c.x - rx, c.y}; p[1] = {c.x - rx, c.y + ky}; p[2] = {c.x - kx, c.y + ry}; p[3] = {c.x, c.y + ry}; break;
-    default: p[0] = {c.x, c.y + ry}; p[1] = {c.x + kx, c.y + ry}; p[2] = {c.x + rx, c.y + ky}; p[3] = {c.x + rx, c.y}; break;
+    case 0: p[0] = {xr, c.y}; p[1] = {xr, ykt}; p[2] = {xkr, yt}; p[3] = {c.x, yt}; break;
+    case 1: p[0] = {c.x, yt}; p[1] = {xkl, yt}; p[2] = {xl, ykt}; p[3] = {xl, c.y}; break;
+    case 2: p[0] = {xl, c.y}; p[1] = {xl, ykb}; p[2] = {xkl, yb}; p[3] = {c.x, yb}; break;
+    default: p[0] = {c.x, yb}; p[1] = {xkr, yb}; p[2] = {xr, ykb}; p[3] = {xr, c.y}; break;
     }
     for (int k = 0; k < 4; ++k) {
         m_pData->m_points[static_cast<std::size_t>(i + k)] = p[k];
@@ -1015,7 +1018,7 @@ void FOPSimpleCompositePolygon::AddPolygon(const POINT* points, LONG n)
 void FOPSimpleCompositePolygon::AddArcInRect(const RECT& r, LONG start, LONG end)
 {
     const POINT c{static_cast<LONG>((i64(r.left) + r.right) / 2), static_cast<LONG>((i64(r.top) + r.bottom) / 2)};
-    AddArc(c, (r.right - r.left) / -2, (r.bottom - r.top) / 2, start, end);
+    AddArc(c, static_cast<LONG>((i64(r.right) - r.left) / -2), static_cast<LONG>((i64(r.bottom) - r.top) / 2), start, end);
 }
 
 void FOPSimpleCompositePolygon::AddArc(const POINT& centre, LONG rx, LONG ry, LONG start, LONG end)
@@ -1026,7 +1029,7 @@ void FOPSimpleCompositePolygon::AddArc(const POINT& centre, LONG rx, LONG ry, LO
 void FOPSimpleCompositePolygon::AddPieInRect(const RECT& r, LONG start, LONG end)
 {
     const POINT c{static_cast<LONG>((i64(r.left) + r.right) / 2), static_cast<LONG>((i64(r.top) + r.bottom) / 2)};
-    AddPie(c, (r.right - r.left) / -2, (r.bottom - r.top) / 2, start, end);
+    AddPie(c, static_cast<LONG>((i64(r.right) - r.left) / -2), static_cast<LONG>((i64(r.bottom) - r.top) / 2), start, end);
 }
 
 void FOPSimpleCompositePolygon::AddPie(const POINT& centre, LONG rx, LONG ry, LONG start, LONG end)

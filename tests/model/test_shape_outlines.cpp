@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -96,6 +97,9 @@ const CalloutCase kCallouts[] = {
      "(0,0:0)(100,0:0)(100,50:0)(38,50:0)(20,200:0)(12,50:0)(0,50:0)(0,0:0)"},
     {"tip left of the lower half", FOPRect(0, 0, 100, 50), {-100, 40}, 0, 0, FALSE,
      "(0,0:0)(100,0:0)(100,50:0)(0,50:0)(0,44:0)(-100,40:0)(0,31:0)(0,0:0)"},
+    // Every edge of a body shrunk to a point has no length: the line to the tip crosses none.
+    {"body of a single point: no wedge", FOPRect(30, 30, 30, 30), {80, -20}, 0, 0, FALSE,
+     "(30,30:0)(30,30:0)(30,30:0)(30,30:0)(30,30:0)"},
     {"rounded, tip above the left half", FOPRect(0, 0, 100, 50), {25, -50}, 10, 10, TRUE,
      "(0,10:1)(0,5:2)(5,0:2)(10,0:1)(10,0:0)(25,-50:0)(34,0:0)"
      "(90,0:1)(95,0:2)(100,5:2)(100,10:1)(100,40:1)(100,45:2)(95,50:2)(90,50:1)"
@@ -131,6 +135,35 @@ TEST(PresetOutlines, CompositeFitsIntoARectangle)
     d.AddPolyline(line, 3);
     d.FitToRect(FOPRect(0, 0, 15, 15));
     EXPECT_EQ(d.GetObject(0)->GetPoint(1), (POINT{4, 4}));
+}
+
+TEST(PresetOutlines, CoordinatesNearTheIntRangeSaturate)
+{
+    constexpr LONG kBig = 2000000000;
+    // The right end of this arc lies past the int range: it stops at the range's edge.
+    const FOPSimplePolygon arc(POINT{kBig, 0}, kBig, kBig, 0, 900, FALSE);
+    ASSERT_EQ(arc.GetPointCount(), 4);
+    EXPECT_EQ(arc.GetPoint(0), (POINT{INT_MAX, 0}));
+    EXPECT_EQ(arc.GetPoint(3), (POINT{kBig, -kBig}));
+
+    // Rectangles wider than the int range keep their radii and eighths.
+    FOPSimpleCompositePolygon c;
+    c.AddArcInRect(RECT{-kBig, -kBig, kBig, kBig}, 0, 900);
+    c.AddPieInRect(RECT{-kBig, -kBig, kBig, kBig}, 0, 900);
+    EXPECT_EQ(c.GetObject(0)->GetPoint(0), (POINT{-kBig, 0}));
+    EXPECT_EQ(c.GetObject(0)->GetPoint(3), (POINT{0, -kBig}));
+    EXPECT_EQ(c.GetObject(1)->GetPoint(4), (POINT{0, 0}));
+    const FOPSimplePolygon callout(FOPRect(-kBig, -kBig, kBig, kBig), POINT{kBig, -kBig - 100}, 0, 0, FALSE);
+    EXPECT_EQ(Describe(callout), "(-2000000000,-2000000000:0)(500000000,-2000000000:0)(2000000000,-2000000100:0)"
+                                 "(1500000000,-2000000000:0)(2000000000,-2000000000:0)(2000000000,2000000000:0)"
+                                 "(-2000000000,2000000000:0)(-2000000000,-2000000000:0)");
+
+    // Fitted into such a rectangle, a point whose offset exceeds the int range still lands inside.
+    FOPSimpleCompositePolygon small;
+    const POINT line[3] = {{0, 0}, {1, 1}, {0, 5}};
+    small.AddPolyline(line, 3);
+    small.FitToRect(FOPRect(-kBig, -kBig, kBig, kBig));
+    EXPECT_EQ(small.GetObject(0)->GetPoint(1), (POINT{kBig, -1200000000}));
 }
 
 TEST(PresetOutlines, RoundedSegmentBulgesLeftOfItsDirection)
