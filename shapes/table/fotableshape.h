@@ -291,13 +291,15 @@ public:
     // merged cell across the place grows instead.
     void InsertRow(int nRow, BOOL bRecalc = TRUE, int nUnused = 0);
     // The table InsertRow(nRow, bRecalc) called nCount times leaves (the new rows selected as the
-    // last call leaves them), in time linear in the cells and the new slots.
+    // last call leaves them), in time linear in the cells and the new slots; row edges that are
+    // not whole numbers take their steps one by one.
     void InsertRows(int nRow, int nCount, BOOL bRecalc = TRUE);
     // Removes the row; its cells that leave the grid go to the record, or are deleted when
     // there is none. With bFit the rows are fitted to the cell above.
     void RemoveRow(int nRow, FOPTableRowRecord* pRecord = nullptr, BOOL bFit = FALSE);
     // The table RemoveRow(nRow) called nCount times leaves, in time linear in the cells and the
-    // removed slots.
+    // removed slots; with row breaks or edges that are not whole numbers the edges take their
+    // steps one by one.
     void RemoveRows(int nRow, int nCount);
     void InsertColumn(int nCol, double dWidth);
     // The first removal with a buffer fills it; its cells that leave the grid go to a buffer
