@@ -288,11 +288,19 @@ public:
 
     // ---- Rows and columns
     // Inserts one row before nRow (the row count appends), formatted like its neighbour; a
-    // merged cell across the place grows instead. Callers that need n rows call it n times.
+    // merged cell across the place grows instead.
     void InsertRow(int nRow, BOOL bRecalc = TRUE, int nUnused = 0);
+    // The table InsertRow(nRow, bRecalc) called nCount times leaves (the new rows selected as the
+    // last call leaves them), in time linear in the cells and the new slots; row edges that are
+    // not whole numbers take their steps one by one.
+    void InsertRows(int nRow, int nCount, BOOL bRecalc = TRUE);
     // Removes the row; its cells that leave the grid go to the record, or are deleted when
     // there is none. With bFit the rows are fitted to the cell above.
     void RemoveRow(int nRow, FOPTableRowRecord* pRecord = nullptr, BOOL bFit = FALSE);
+    // The table RemoveRow(nRow) called nCount times leaves, in time linear in the cells and the
+    // removed slots; with row breaks or edges that are not whole numbers the edges take their
+    // steps one by one.
+    void RemoveRows(int nRow, int nCount);
     void InsertColumn(int nCol, double dWidth);
     // The first removal with a buffer fills it; its cells that leave the grid go to a buffer
     // not yet filled, or are deleted.
@@ -318,6 +326,15 @@ protected:
     // The shape refitted to the grid plus the margin in the given directions.
     void FitShapeHeightToGrid(BOOL bGrowOnly, BOOL bShrinkOnly);
     void FitShapeWidthToGrid(BOOL bGrowOnly, BOOL bShrinkOnly);
+    // Whether refitting the shape's height leaves the edges alone (the grid lies where the
+    // shape's rectangle puts it, the shape unturned).
+    bool GridFollowsShape();
+    // nCount rows inserted at nRow at once, as many single inserts would leave them while the
+    // refits between them would not move the grid.
+    void InsertRowBlock(int nRow, int nCount, BOOL bRecalc);
+    // nCount rows removed at nRow at once (at least 2), as many single removals would leave
+    // the table while the refits between them would not move the grid.
+    void RemoveRowBlock(int nRow, int nCount);
 
     int m_nRowCount = 0;
     int m_nColCount = 0;

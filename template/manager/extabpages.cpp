@@ -179,13 +179,15 @@ void CExtTabModelManager::ResetTableRows(CFODrawShape* pShape)
                              PropNumber(pTable, kPagesPropMinRows);
     const long long nExtra = pTable->GetRowCount() - nFixed;
     if (nExtra > 0) {
-        for (long long i = 0; i < nExtra && nLead < pTable->GetRowCount(); ++i)
-            pTable->RemoveRow(std::max(0, nLead));
+        if (nLead < pTable->GetRowCount())
+            pTable->RemoveRows(std::max(0, nLead), static_cast<int>(std::min<long long>(nExtra, INT_MAX)));
     } else {
-        // Rows are added after the leading ones, bounded against absurd stored row counts.
-        const long long nMissing = std::min<long long>(-nExtra, 10000);
-        for (long long i = 0; i < nMissing; ++i)
-            pTable->InsertRow(std::clamp(nLead + 1, 0, pTable->GetRowCount()), FALSE);
+        // Rows are added after the leading ones, bounded against absurd stored row counts: one at
+        // a time at the end while the table is shorter than that, then all at their place.
+        int nMissing = static_cast<int>(std::min<long long>(-nExtra, 10000));
+        for (; nMissing > 0 && nLead + 1 > pTable->GetRowCount(); --nMissing)
+            pTable->InsertRow(pTable->GetRowCount(), FALSE);
+        pTable->InsertRows(std::max(0, nLead + 1), nMissing, FALSE);
     }
     pTable->RecalcLayout();
 }

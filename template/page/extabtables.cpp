@@ -235,13 +235,11 @@ int CExtTabModel::AdjustTableRows(CFODrawShape* pShape, int nRows)
     if (nSurplus < 1) {
         const long long nInsert = static_cast<long long>(nRows) + a + f - nCount;
         const int nAt = static_cast<int>(std::min<long long>(a + 1, nCount));
-        for (long long i = 0; i < nInsert; ++i)
-            pTable->InsertRow(nAt);
+        pTable->InsertRows(nAt, static_cast<int>(std::min<long long>(nInsert, INT_MAX)));
     } else {
         // The rows after the first data row go; with no data row left the first one goes too.
         const int nAt = nRows > 0 ? a + 1 : a;
-        for (long long i = 0; i < nSurplus && nAt < pTable->GetRowCount(); ++i)
-            pTable->RemoveRow(nAt);
+        pTable->RemoveRows(nAt, static_cast<int>(std::min<long long>(nSurplus, INT_MAX)));
     }
     pTable->UpdateBounds();
     return pTable->GetBoundRect().Height() - nHeightBefore;

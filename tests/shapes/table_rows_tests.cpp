@@ -1,7 +1,10 @@
 #include "table_support.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -21,8 +24,241 @@ CString Text(const CFOPTableShape& table, int r, int c)
     return p ? p->GetCellText() : CString(u"<none>");
 }
 
+std::string ExactText(double d)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%a", d);
+    return buf;
+}
+
+std::string LineText(const FOPCellBorderLine& line)
+{
+    return std::to_string(line.m_nThickness) + "/" + std::to_string(line.m_nWidth) + "/" +
+           std::to_string(line.m_crColor) + "/" + std::to_string(line.m_nStyle);
+}
+
+// Everything an insert changes, one line each: counts, edges and breaks, the shape's and the
+// grid's rectangles, which cell sits in each slot, and each cell's place, flags, format and frame.
+std::vector<std::string> DescribeTable(CFOPTableShape& table)
+{
+    std::vector<std::string> out;
+    out.push_back("counts " + std::to_string(table.GetRowCount()) + " " + std::to_string(table.GetColumnCount()) +
+                  " " + std::to_string(table.GetCellCount()) + (table.GetCurrentCell() ? " current" : ""));
+    std::string edges = "rows";
+    for (double d : table.GetRowEdges())
+        edges += " " + ExactText(d);
+    out.push_back(edges);
+    edges = "columns";
+    for (double d : table.GetColumnEdges())
+        edges += " " + ExactText(d);
+    out.push_back(edges);
+    std::string breaks = "breaks";
+    for (int n : table.GetRowBreaks())
+        breaks += " " + std::to_string(n);
+    out.push_back(breaks);
+    const auto rect = [](const CRect& rc) {
+        return std::to_string(rc.left) + "," + std::to_string(rc.top) + "," + std::to_string(rc.right) + "," +
+               std::to_string(rc.bottom);
+    };
+    out.push_back("bound " + rect(table.GetBoundRect()) + " grid " + rect(table.GetTableRect()));
+    std::vector<const CFOPTableCell*> cells;
+    for (int r = 0; r < table.GetRowCount(); ++r) {
+        std::string slotLine = "slots " + std::to_string(r) + ":";
+        for (int c = 0; c < table.GetColumnCount(); ++c) {
+            const CFOPTableCell* p = table.GetCell(r, c);
+            auto it = std::find(cells.begin(), cells.end(), p);
+            if (p && it == cells.end())
+                it = cells.insert(cells.end(), p);
+            slotLine += " " + (p ? std::to_string(it - cells.begin()) : std::string("-"));
+        }
+        out.push_back(slotLine);
+    }
+    for (const CFOPTableCell* p : cells) {
+        const FOPCellFrame& f = *p->GetFrame();
+        out.push_back("cell " + std::to_string(p->m_nRow) + "," + std::to_string(p->m_nCol) + " span " +
+                      std::to_string(p->m_nRowSpan) + "x" + std::to_string(p->m_nColSpan) + " flags " +
+                      std::to_string(p->m_bMerged) + std::to_string(p->m_bSelected) + std::to_string(p->m_bVisited) +
+                      std::to_string(p->m_bEditable) + (p->GetTable() == &table ? "" : " foreign") + " text '" +
+                      p->GetCellText().ToUtf8() + "' fill " + std::to_string(p->m_crFill) + "/" +
+                      std::to_string(p->m_crPattern) + "/" + std::to_string(p->m_nFillType) + " font " +
+                      p->GetFontName().ToUtf8() + "/" + ExactText(p->m_fPointSize) + "/" + std::to_string(p->m_nWeight) +
+                      " align " + std::to_string(p->m_nHorzAlign) + std::to_string(p->m_nVertAlign) + " rect " +
+                      rect(CRect(f.m_rcCell)) + " kept " + ExactText(f.m_dKeptHeight) + " layout " +
+                      ExactText(f.m_dLayout[0]) + " " + ExactText(f.m_dLayout[3]) + " lines " + LineText(f.m_LeftLine) + " " +
+                      LineText(f.m_RightLine) + " " + LineText(f.m_TopLine) + " " + LineText(f.m_BottomLine));
+    }
+    return out;
+}
+
+// Tables for the bulk row edits, made afresh by each call: formats by slot, border lines thick
+// enough to move the cells' insets, a selection and a current cell for the edits to clear.
+TablePtr MarkedForRows(TablePtr table)
+{
+    MarkFormats(*table);
+    for (CFOPTableCell* p : table->GetAllCells()) {
+        p->GetFrame()->m_TopLine.m_nThickness = 2 + p->m_nRow;
+        p->GetFrame()->m_LeftLine.m_nThickness = 1 + p->m_nCol;
+        p->GetFrame()->m_dKeptHeight = 3 + p->m_nRow;
+    }
+    table->GetCell(0, 0)->m_bSelected = TRUE;
+    table->SetCurrentCell(table->GetCell(0, 0));
+    return table;
+}
+
+TablePtr RowsPlain() { return MarkedForRows(MakeTable(4, 3)); }
+
+TablePtr RowsMerged()
+{
+    TablePtr table = MarkedForRows(MakeTable(4, 3));
+    MergeBlock(*table, 0, 0, 2, 0);
+    MergeBlock(*table, 1, 1, 1, 2)->m_crFill = RGB(1, 2, 3);
+    return table;
+}
+
+TablePtr RowsBroken() { return MarkedForRows(TableWithBreaks({30, 50, 76, 80, 100, 116}, {2})); }
+
+// A header row, a data row and a footer of one cell across, as a template's table.
+TablePtr RowsHeaded()
+{
+    TablePtr table = MarkedForRows(MakeTable(3, 5));
+    for (int c = 0; c < 5; ++c)
+        table->GetCell(0, c)->m_nWeight = 700;
+    MergeBlock(*table, 2, 0, 2, 4)->m_strText = u"total";
+    return table;
+}
+
+// Three blocks of one row each.
+TablePtr RowsThreeBlocks() { return MarkedForRows(TableWithBreaks({30, 50, 54, 80, 84, 100}, {1, 3})); }
+
+// Merged cells that start inside rows 1 to 4 and go on below them, or start above and end in them.
+TablePtr RowsTallMerge()
+{
+    TablePtr table = MarkedForRows(MakeTable(8, 2));
+    MergeBlock(*table, 3, 0, 6, 0);
+    MergeBlock(*table, 0, 1, 2, 1);
+    return table;
+}
+
+// Heights whose sums depend on their order.
+TablePtr RowsFractional() { return MarkedForRows(TableWithBreaks({30.1, 50.8, 60.7, 81.1, 90.2}, {})); }
+
+// Columns 10 wider than the shape: the first refit scales them.
+TablePtr RowsNarrowShape()
+{
+    TablePtr table = MarkedForRows(MakeTable(3, 2));
+    table->SetColumnEdge(2, 130);
+    return table;
+}
+
+// The grid 4 below where the shape puts it: the first refit moves and scales the rows.
+TablePtr RowsLowGrid()
+{
+    TablePtr table = MarkedForRows(MakeTable(6, 2));
+    table->OffsetEdges(0, 4);
+    return table;
+}
+
+// Runs the edit one way on one table and the other way on a second one made alike, and
+// compares the two.
+void ExpectSameRowEdit(const std::function<TablePtr()>& make, const std::function<void(CFOPTableShape&)>& one,
+                    const std::function<void(CFOPTableShape&)>& other)
+{
+    TablePtr a = make();
+    TablePtr b = make();
+    ASSERT_EQ(DescribeTable(*a), DescribeTable(*b));
+    one(*a);
+    other(*b);
+    const std::vector<std::string> expected = DescribeTable(*a), got = DescribeTable(*b);
+    EXPECT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < std::min(got.size(), expected.size()); ++i)
+        EXPECT_EQ(got[i], expected[i]) << "line " << i;
+}
 
 }  // namespace
+
+TEST(TableRows, InsertRowsLeavesTheTableOfAsManySingleInserts)
+{
+    struct Case {
+        const char* name;
+        TablePtr (*make)();
+        int nRow, nCount;
+        BOOL bRecalc;
+    };
+    const Case cases[] = {
+        {"plain", RowsPlain, 2, 6, TRUE},
+        {"plain, no recalculation", RowsPlain, 2, 6, FALSE},
+        {"at row 0", RowsPlain, 0, 5, FALSE},
+        {"at row 0, recalculated", RowsPlain, 0, 5, TRUE},
+        {"at the end", RowsPlain, 4, 5, FALSE},
+        {"one row", RowsPlain, 1, 1, FALSE},
+        {"inside a merged cell", RowsMerged, 2, 4, FALSE},
+        {"under a merged cell", RowsMerged, 1, 4, TRUE},
+        {"merged cell at row 0", RowsMerged, 0, 3, FALSE},
+        {"row breaks, first block", RowsBroken, 1, 5, FALSE},
+        {"row breaks, at the break", RowsBroken, 2, 5, FALSE},
+        {"row breaks, at row 0", RowsBroken, 0, 4, TRUE},
+        {"row breaks, at the end", RowsBroken, 4, 4, FALSE},
+        {"header and footer", RowsHeaded, 2, 7, TRUE},
+        {"header and footer, no recalculation", RowsHeaded, 2, 7, FALSE},
+        {"fractional heights", RowsFractional, 2, 5, FALSE},
+        {"fractional heights at row 0", RowsFractional, 0, 5, FALSE},
+        {"grid wider than the shape", RowsNarrowShape, 1, 5, FALSE},
+        {"grid below its place", RowsLowGrid, 1, 5, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectSameRowEdit(
+            c.make,
+            [&](CFOPTableShape& t) {
+                for (int i = 0; i < c.nCount; ++i)
+                    t.InsertRow(c.nRow, c.bRecalc);
+            },
+            [&](CFOPTableShape& t) { t.InsertRows(c.nRow, c.nCount, c.bRecalc); });
+    }
+}
+
+// Removing rows from a table grown first (so that there is something to take away); the count
+// may pass the end, where single removals stop doing anything.
+TEST(TableRows, RemoveRowsLeavesTheTableOfAsManySingleRemovals)
+{
+    struct Case {
+        const char* name;
+        TablePtr (*make)();
+        int nGrowAt, nGrow, nRow, nCount;
+    };
+    const Case cases[] = {
+        {"plain", RowsPlain, 2, 4, 1, 5},
+        {"at row 0", RowsPlain, 2, 4, 0, 3},
+        {"past the end", RowsPlain, 2, 4, 5, 9},
+        {"one row", RowsPlain, 2, 4, 2, 1},
+        {"merged cells across the place", RowsMerged, 2, 4, 1, 4},
+        {"a merged cell emptied", RowsMerged, 2, 4, 0, 8},
+        {"row breaks", RowsBroken, 1, 3, 1, 5},
+        {"row breaks, the last block emptied", RowsBroken, 4, 2, 2, 4},
+        {"row breaks, blocks emptied", RowsThreeBlocks, 0, 0, 1, 2},
+        {"row breaks, the first block emptied", RowsThreeBlocks, 0, 0, 0, 2},
+        {"merged cells into and out of the place", RowsTallMerge, 0, 0, 1, 4},
+        {"header and footer", RowsHeaded, 2, 7, 2, 6},
+        {"fractional heights", RowsFractional, 2, 4, 0, 3},
+        {"grid wider than the shape", RowsNarrowShape, 1, 0, 0, 2},
+        {"grid below its place", RowsLowGrid, 1, 0, 1, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto make = [&] {
+            TablePtr table = c.make();
+            table->InsertRows(c.nGrowAt, c.nGrow, FALSE);
+            return table;
+        };
+        ExpectSameRowEdit(
+            make,
+            [&](CFOPTableShape& t) {
+                for (int i = 0; i < c.nCount; ++i)
+                    t.RemoveRow(c.nRow);
+            },
+            [&](CFOPTableShape& t) { t.RemoveRows(c.nRow, c.nCount); });
+    }
+}
 
 TEST(TableRows, InsertedRowTakesTheFormatOfItsNeighbour)
 {
