@@ -314,8 +314,7 @@ void CFOEditBoxShape::DrawInplaceControl(CDC* pDC, const CRect& rect)
     }
     pDC->LPtoDP(&rc);
     rc.NormalizeRect();
-    const CRect rcWnd = m_pControl->GetWindowRect();
-    if (rcWnd.Width() == 0 || rcWnd.Height() == 0 || rcWnd.Width() != rc.Width() || rcWnd.Height() != rc.Height()) {
+    if (ControlNeedsPlacing(rc)) {
         m_pControl->SetRedraw(FALSE);
         m_pControl->Show(FALSE);
         m_pControl->MoveWindow(rc, TRUE);

@@ -164,6 +164,10 @@ protected:
     CFont* NewControlFont(FOCanvasHooks* pView);
     // Deletes the control object and clears the control and canvas members.
     void DeleteControl();
+    // Whether the control must be moved to the device rectangle: it has no size yet, or its size
+    // or its place in the canvas window differs (the canvas scrolls by drawing anew, which moves
+    // no child window).
+    BOOL ControlNeedsPlacing(const CRect& rcDevice);
 
     CFODrawShape* m_pOwnerGroup = nullptr;
     CFOInplaceControl* m_pControl = nullptr;

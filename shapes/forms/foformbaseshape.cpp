@@ -7,6 +7,7 @@
 #include "geometry/fomatrix.h"
 #include "page/fodatamodel.h"
 #include "property/fopropids.h"
+#include "shape/fopagehooks.h"
 #include "support/foglobals.h"
 #include "wnd.h"
 #include "geometry/foclamped.h"
@@ -211,8 +212,7 @@ void CFOPEFormBaseShape::DrawInplaceControl(CDC* pDC, const CRect& rect)
     rc.bottom = FOSubClamped(rc.bottom, std::max(w - w / 2, 1));
     pDC->LPtoDP(&rc);
     rc.NormalizeRect();
-    const CRect rcWnd = m_pControl->GetWindowRect();
-    if (rcWnd.Width() == 0 || rcWnd.Height() == 0 || rcWnd.Width() != rc.Width() || rcWnd.Height() != rc.Height()) {
+    if (ControlNeedsPlacing(rc)) {
         m_pControl->SetRedraw(FALSE);
         m_pControl->Show(FALSE);
         m_pControl->MoveWindow(rc, TRUE);
@@ -221,6 +221,19 @@ void CFOPEFormBaseShape::DrawInplaceControl(CDC* pDC, const CRect& rect)
         m_pControl->SetRedraw(TRUE);
     }
     m_pControl->DrawButtons(pDC);
+}
+
+BOOL CFOPEFormBaseShape::ControlNeedsPlacing(const CRect& rcDevice)
+{
+    if (!m_pControl)
+        return FALSE;
+    // The window rectangle is on the screen; the canvas window's client area is the device's.
+    CRect rcWnd = m_pControl->GetWindowRect();
+    if (rcWnd.Width() == 0 || rcWnd.Height() == 0)
+        return TRUE;
+    if (CWnd* pCanvasWnd = m_pCanvas ? m_pCanvas->GetCanvasWnd() : nullptr)
+        pCanvasWnd->ScreenToClient(&rcWnd);
+    return rcWnd != rcDevice;
 }
 
 void CFOPEFormBaseShape::CommitControlText()

@@ -219,7 +219,7 @@ TEST_F(FormEdit, CommitLeavesOutSoftBreaksAndReportsOnce)
     box->EndInplaceEdit();
 }
 
-TEST_F(FormEdit, ControlStandsOverTheContentAndMovesOnlyWhenItsSizeChanges)
+TEST_F(FormEdit, ControlStandsOverTheContentAndMovesOnlyWhenItsPlaceChanges)
 {
     CImageDC dc(200, 100);
     ASSERT_TRUE(box->BeginInplaceEdit(&canvas, 0, 0));
@@ -251,6 +251,12 @@ TEST_F(FormEdit, ControlStandsOverTheContentAndMovesOnlyWhenItsSizeChanges)
 
     box->OnDraw(&dc);  // the new size moves it
     EXPECT_EQ(pControl->m_nMoves, 2);
+    // So does a scrolled canvas: the same size at another place.
+    const CRect rcBefore = pControl->m_rcWindow;
+    dc.SetViewportOrg(0, -20);
+    box->OnDraw(&dc);
+    EXPECT_EQ(pControl->m_nMoves, 3);
+    EXPECT_EQ(pControl->m_rcWindow, rcBefore - CPoint(0, 20));
     box->EndInplaceEdit();
 }
 

@@ -3039,3 +3039,34 @@ TEST_F(InplaceControls, EditCommandsOnAnOpenListOrCheckFieldCopyItsText)
         form.core.SetFocusShape(nullptr);
     }
 }
+
+// Scrolling a page in form mode while a field is being typed into: the canvas draws the page
+// anew at its new place, and the editor goes along with its field.
+TEST_F(InplaceControls, TheEditorStaysOverItsFieldWhenThePageScrolls)
+{
+    IcFormCanvas form;
+    form.page.SetCanvasSize(CRect(0, 0, 400, 1200));
+    form.Open();
+    auto* pBox = new CFOEditBoxShape;
+    pBox->Create(CRect(20, 200, 220, 224), CString());
+    pBox->SetPropBool(P_ID_TEXT_MULTILINE, FALSE);
+    form.page.AddShape(pBox);
+    form.canvas.SetFocusShape(pBox);
+    form.canvas.UpdateWindow();
+    CFOInplaceControl* pControl = pBox->GetInplaceControl();
+    ASSERT_NE(pControl, nullptr);
+    // The editor's place over its field, in the canvas window.
+    auto offset = [&] {
+        CRect rcEditor = pControl->GetWindowRect();
+        form.canvas.ScreenToClient(&rcEditor);
+        CRect rcBox = pBox->GetNormalRect();
+        form.canvas.LPtoDPRect(&rcBox);
+        return rcEditor.TopLeft() - rcBox.TopLeft();
+    };
+    const CSize before = offset();
+    ASSERT_GT(before.cy, 0);
+    form.canvas.ScrollToDevicePos(0, 100);
+    form.canvas.UpdateWindow();
+    EXPECT_EQ(offset(), before);
+    form.canvas.SetFocusShape(nullptr);
+}
