@@ -3,17 +3,23 @@
 #include "chart/fopchartaxis.h"
 #include "chart/fopchartdata.h"
 #include "chart/fopchartshape.h"
+#include "dc.h"
 #include "forms/focharttraits.h"
 #include "page/fodatamodel.h"
 #include "page/fofactory.h"
+#include "ports/foportshape.h"
 #include "property/fopropids.h"
+#include "proxy/visualproxy.h"
 #include "table_support.h"
 #include "../support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
 #include <cfloat>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -1029,6 +1035,47 @@ TEST(ChartShape, APageMakesAChartWithDefaultDataAndParts)
     EXPECT_EQ(pChart->GetChartData()->ShareCount, 1);
     EXPECT_EQ(pChart->GetChartKind(), 3);
     EXPECT_GE(pChart->GetChildCount(), 3);
+}
+
+// While it is moved, a chart shows the outline of its frame, never those of the parts inside;
+// with a port of its own it shows the port too.
+TEST(ChartShape, TheTrackingOutlineIsTheFrame)
+{
+    struct ShownPorts {
+        ShownPorts() : saved(FOGetPortKitOptions()) { FOGetPortKitOptions().bShowPorts = TRUE; }
+        ~ShownPorts() { FOGetPortKitOptions() = saved; }
+        FOPortKitOptions saved;
+    } shown;
+    for (bool bPort : {false, true}) {
+        SCOPED_TRACE(bPort ? "with a port" : "without ports");
+        ChartPtr chart = NewChart();
+        chart->Create(CRect(20, 20, 220, 220));
+        ASSERT_GT(chart->GetChildCount(), 0);
+        if (bPort)
+            ASSERT_NE(chart->AddPortAtRatio(new CFOPortShape, 0.25, 0.25), nullptr);
+        chart->ResetTrackPoints();
+        CImageDC dc(300, 300);
+        chart->DrawTrackPolygon(&dc);
+        dc.Flush();
+        const QImage* pImage = dc.GetImage();
+        const auto inked = [pImage](int x, int y) { return (pImage->pixel(x, y) & 0xFFFFFF) != 0xFFFFFF; };
+        const CRect rc = chart->GetBoundRect();
+        EXPECT_TRUE(inked(rc.CenterPoint().x, rc.top));
+        // Inside the frame: only the port, drawn around its place.
+        const CPoint ptPort(rc.left + rc.Width() / 4, rc.top + rc.Height() / 4);
+        int nInside = 0, nAtPort = 0;
+        for (int y = rc.top + 4; y < rc.bottom - 4; ++y)
+            for (int x = rc.left + 4; x < rc.right - 4; ++x) {
+                if (!inked(x, y))
+                    continue;
+                if (std::abs(x - ptPort.x) <= 8 && std::abs(y - ptPort.y) <= 8)
+                    ++nAtPort;
+                else
+                    ++nInside;
+            }
+        EXPECT_EQ(nInside, 0);
+        EXPECT_EQ(nAtPort > 0, bPort);
+    }
 }
 
 TEST(ChartTypeTraits, EveryChartTypeAgainstTheTable)
