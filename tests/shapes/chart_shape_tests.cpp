@@ -774,6 +774,58 @@ TEST(ChartShape, RoundTripKeepsTheStoredSettings)
     EXPECT_EQ(read->GetAxis(2)->m_max, 12.0);
 }
 
+// Values of the stored form that nothing reads come back as they were stored, each in its own
+// place, and are written again unchanged.
+TEST(ChartShape, StoredReservedValuesAreWrittenBackAsRead)
+{
+    ChartPtr chart = NewChart();
+    chart->SetChartData(NumberedData(2, 2), TRUE, TRUE);
+    CFOPChartShape::Reserved& r = chart->m_reserved;
+    r.dwItem3 = 3;
+    r.item4[7] = 4;
+    r.item6[8] = 6;
+    r.dwItem11 = 11;
+    r.item13[0] = 13;
+    r.item13[2] = 130;
+    r.item17[0] = 17;
+    r.item17[1] = 170;
+    r.wItem18 = 18;
+    r.dwItem19 = 19;
+    r.item21[0] = 21;
+    r.dItem24 = 2.4;
+    r.dwItem25 = 25;
+    r.item27[3] = 2.7;
+    r.dItem30 = 3.0;
+    r.dwItem31 = 31;
+    r.item33[0] = 33;
+    r.item33[5] = 330;
+    r.ptItem37 = {37, 370};
+    r.item38[0] = 38;
+    r.item38[2] = 380;
+    r.item39[1] = 0x393939;
+    r.wItem41 = 41;
+    r.item45[2] = 45;
+    const std::vector<BYTE> stored = ChartRecord(*chart);
+    const std::size_t nBase = StoreBytes([&](CArchive& ar) { chart->CFOCompositeShape::Serialize(ar); }).size();
+
+    CFOPChartShape read;
+    LoadBytes(stored, [&](CArchive& ar) { read.Serialize(ar); });
+    const CFOPChartShape::Reserved& b = read.m_reserved;
+    EXPECT_EQ(b.item17[1], 170u);
+    EXPECT_EQ(b.item13[2], 130);
+    EXPECT_EQ(b.item33[5], 330);
+    EXPECT_EQ(b.item38[2], 380);
+    EXPECT_EQ(b.ptItem37.y, 370);
+    EXPECT_EQ(b.dItem24, 2.4);
+    EXPECT_EQ(b.dItem30, 3.0);
+    EXPECT_EQ(b.item45[2], 45);
+    // The chart's own part again, byte for byte.
+    const std::vector<BYTE> again = ChartRecord(read);
+    const std::size_t nReadBase = StoreBytes([&](CArchive& ar) { read.CFOCompositeShape::Serialize(ar); }).size();
+    EXPECT_EQ(std::vector<BYTE>(again.begin() + static_cast<std::ptrdiff_t>(nReadBase), again.end()),
+              std::vector<BYTE>(stored.begin() + static_cast<std::ptrdiff_t>(nBase), stored.end()));
+}
+
 // A pie read back or copied and given its data again keeps the plot area it was built with,
 // whether the legend left it wide (one narrowing) or narrow (narrowed twice after its change of
 // kind).
