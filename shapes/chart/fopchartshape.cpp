@@ -243,8 +243,11 @@ void CFOPChartShape::ApplyStyleIndex(int) {}
 
 void CFOPChartShape::DrawTrackPolygon(CDC* pDC)
 {
-    if (GetPortCount() > 0 || !pDC) {
-        CFOCompositeShape::DrawTrackPolygon(pDC);
+    if (!pDC)
+        return;
+    // The chart's frame and its ports, not the outlines of the parts it builds.
+    if (GetPortCount() > 0) {
+        CFODrawPortsShape::DrawTrackPolygon(pDC);
         return;
     }
     if (m_nTrackPointCount > 0 && !m_trackPoints.empty())

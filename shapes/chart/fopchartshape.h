@@ -41,7 +41,7 @@ public:
     void OnDrawShadow(CDC* pDC) override;
     // Style indices do not apply.
     void ApplyStyleIndex(int nIndex) override;
-    // A polyline through the track points while the chart has no ports.
+    // A polyline through the track points while the chart has no ports; else its frame and ports.
     void DrawTrackPolygon(CDC* pDC) override;
 
     // ---- Operations added by the chart

@@ -3,17 +3,23 @@
 #include "chart/fopchartaxis.h"
 #include "chart/fopchartdata.h"
 #include "chart/fopchartshape.h"
+#include "dc.h"
 #include "forms/focharttraits.h"
 #include "page/fodatamodel.h"
 #include "page/fofactory.h"
+#include "ports/foportshape.h"
 #include "property/fopropids.h"
+#include "proxy/visualproxy.h"
 #include "table_support.h"
 #include "../support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
 #include <cfloat>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -768,6 +774,58 @@ TEST(ChartShape, RoundTripKeepsTheStoredSettings)
     EXPECT_EQ(read->GetAxis(2)->m_max, 12.0);
 }
 
+// Values of the stored form that nothing reads come back as they were stored, each in its own
+// place, and are written again unchanged.
+TEST(ChartShape, StoredReservedValuesAreWrittenBackAsRead)
+{
+    ChartPtr chart = NewChart();
+    chart->SetChartData(NumberedData(2, 2), TRUE, TRUE);
+    CFOPChartShape::Reserved& r = chart->m_reserved;
+    r.dwItem3 = 3;
+    r.item4[7] = 4;
+    r.item6[8] = 6;
+    r.dwItem11 = 11;
+    r.item13[0] = 13;
+    r.item13[2] = 130;
+    r.item17[0] = 17;
+    r.item17[1] = 170;
+    r.wItem18 = 18;
+    r.dwItem19 = 19;
+    r.item21[0] = 21;
+    r.dItem24 = 2.4;
+    r.dwItem25 = 25;
+    r.item27[3] = 2.7;
+    r.dItem30 = 3.0;
+    r.dwItem31 = 31;
+    r.item33[0] = 33;
+    r.item33[5] = 330;
+    r.ptItem37 = {37, 370};
+    r.item38[0] = 38;
+    r.item38[2] = 380;
+    r.item39[1] = 0x393939;
+    r.wItem41 = 41;
+    r.item45[2] = 45;
+    const std::vector<BYTE> stored = ChartRecord(*chart);
+    const std::size_t nBase = StoreBytes([&](CArchive& ar) { chart->CFOCompositeShape::Serialize(ar); }).size();
+
+    CFOPChartShape read;
+    LoadBytes(stored, [&](CArchive& ar) { read.Serialize(ar); });
+    const CFOPChartShape::Reserved& b = read.m_reserved;
+    EXPECT_EQ(b.item17[1], 170u);
+    EXPECT_EQ(b.item13[2], 130);
+    EXPECT_EQ(b.item33[5], 330);
+    EXPECT_EQ(b.item38[2], 380);
+    EXPECT_EQ(b.ptItem37.y, 370);
+    EXPECT_EQ(b.dItem24, 2.4);
+    EXPECT_EQ(b.dItem30, 3.0);
+    EXPECT_EQ(b.item45[2], 45);
+    // The chart's own part again, byte for byte.
+    const std::vector<BYTE> again = ChartRecord(read);
+    const std::size_t nReadBase = StoreBytes([&](CArchive& ar) { read.CFOCompositeShape::Serialize(ar); }).size();
+    EXPECT_EQ(std::vector<BYTE>(again.begin() + static_cast<std::ptrdiff_t>(nReadBase), again.end()),
+              std::vector<BYTE>(stored.begin() + static_cast<std::ptrdiff_t>(nBase), stored.end()));
+}
+
 // A pie read back or copied and given its data again keeps the plot area it was built with,
 // whether the legend left it wide (one narrowing) or narrow (narrowed twice after its change of
 // kind).
@@ -1029,6 +1087,47 @@ TEST(ChartShape, APageMakesAChartWithDefaultDataAndParts)
     EXPECT_EQ(pChart->GetChartData()->ShareCount, 1);
     EXPECT_EQ(pChart->GetChartKind(), 3);
     EXPECT_GE(pChart->GetChildCount(), 3);
+}
+
+// While it is moved, a chart shows the outline of its frame, never those of the parts inside;
+// with a port of its own it shows the port too.
+TEST(ChartShape, TheTrackingOutlineIsTheFrame)
+{
+    struct ShownPorts {
+        ShownPorts() : saved(FOGetPortKitOptions()) { FOGetPortKitOptions().bShowPorts = TRUE; }
+        ~ShownPorts() { FOGetPortKitOptions() = saved; }
+        FOPortKitOptions saved;
+    } shown;
+    for (bool bPort : {false, true}) {
+        SCOPED_TRACE(bPort ? "with a port" : "without ports");
+        ChartPtr chart = NewChart();
+        chart->Create(CRect(20, 20, 220, 220));
+        ASSERT_GT(chart->GetChildCount(), 0);
+        if (bPort)
+            ASSERT_NE(chart->AddPortAtRatio(new CFOPortShape, 0.25, 0.25), nullptr);
+        chart->ResetTrackPoints();
+        CImageDC dc(300, 300);
+        chart->DrawTrackPolygon(&dc);
+        dc.Flush();
+        const QImage* pImage = dc.GetImage();
+        const auto inked = [pImage](int x, int y) { return (pImage->pixel(x, y) & 0xFFFFFF) != 0xFFFFFF; };
+        const CRect rc = chart->GetBoundRect();
+        EXPECT_TRUE(inked(rc.CenterPoint().x, rc.top));
+        // Inside the frame: only the port, drawn around its place.
+        const CPoint ptPort(rc.left + rc.Width() / 4, rc.top + rc.Height() / 4);
+        int nInside = 0, nAtPort = 0;
+        for (int y = rc.top + 4; y < rc.bottom - 4; ++y)
+            for (int x = rc.left + 4; x < rc.right - 4; ++x) {
+                if (!inked(x, y))
+                    continue;
+                if (std::abs(x - ptPort.x) <= 8 && std::abs(y - ptPort.y) <= 8)
+                    ++nAtPort;
+                else
+                    ++nInside;
+            }
+        EXPECT_EQ(nInside, 0);
+        EXPECT_EQ(nAtPort > 0, bPort);
+    }
 }
 
 TEST(ChartTypeTraits, EveryChartTypeAgainstTheTable)
