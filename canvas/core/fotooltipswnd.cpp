@@ -597,7 +597,10 @@ void CFOToolTipsWnd::DrawTipText(CDC* pDC)
     for (const CString& strPart : body) {
         CRect rc(m_rcText.left, y, m_rcText.right, m_rcText.bottom);
         pDC->DrawText(strPart, &rc, DT_WORDBREAK | DT_VCENTER);
-        y += nLine + 2;
+        // A part that wraps pushes the next one below its last line.
+        CRect rcLines(m_rcText.left, y, m_rcText.right, y);
+        pDC->DrawText(strPart.IsEmpty() ? CString(u" ") : strPart, &rcLines, DT_WORDBREAK | DT_CALCRECT);
+        y += std::max(nLine, rcLines.Height()) + 2;
     }
     pDC->SelectObject(pOld);
 }

@@ -356,6 +356,54 @@ TEST(CanvasBalloon, ShowsAfterRestingAndStaysAwayUntilTheShapeIsLeft)
     EXPECT_FALSE(t.tips.IsWindowVisible());
 }
 
+// A body part that wraps pushes the next part below its last line: the lines of the first part
+// look the same whether a second part follows or not, and the second part is drawn under them.
+TEST(CanvasBalloon, AWrappedBodyPartPushesTheNextOneDown)
+{
+    TipHost t;
+    const CString strLong(u"Write to the office at the address printed on the back of the card");
+    struct Shown {
+        QImage image;
+        CRect text;
+    };
+    CFODrawShape* pShape = t.host.pPage->GetShapeAt(0);
+    const CPoint in = t.Screen(150, 130);
+    // The shape's tip as the canvas shows it after resting over the shape.
+    const auto show = [&](const CString& strTip) {
+        pShape->SetPropString(P_ID_TOOPTIP, strTip);
+        t.Relay(WM_MOUSEMOVE, t.Screen(400, 400));
+        t.Relay(WM_MOUSEMOVE, in);
+        t.RestAt(in + CPoint(1, 0));
+        EXPECT_EQ(t.tips.GetState(), CFOToolTipsWnd::kShown);
+        t.tips.UpdateWindow();
+        Shown s;
+        t.tips.GrabClient(s.image);
+        s.text = t.tips.GetTextRect();
+        return s;
+    };
+    const auto inkRow = [](const Shown& s, int y) {
+        int n = 0;
+        for (int x = s.text.left; x < s.text.right; ++x)
+            n += qGray(s.image.pixel(x, y)) < 100;
+        return n;
+    };
+    const Shown alone = show(strLong);
+    const Shown both = show(strLong + u"@Second part");
+    ASSERT_GT(alone.image.width(), alone.text.right - 1);
+    ASSERT_GT(both.image.height(), both.text.bottom - 1);
+    int nLast = -1;  // the last inked row of the lone part, from the text's top
+    for (int y = alone.text.top; y < alone.text.bottom; ++y)
+        if (inkRow(alone, y) > 0)
+            nLast = y - alone.text.top;
+    ASSERT_GT(nLast, 30) << "the long part wraps over more than one line";
+    for (int dy = 0; dy <= nLast; ++dy)
+        EXPECT_EQ(inkRow(both, both.text.top + dy), inkRow(alone, alone.text.top + dy)) << "row " << dy;
+    int nBelow = 0;
+    for (int y = both.text.top + nLast + 1; y < both.text.bottom; ++y)
+        nBelow += inkRow(both, y);
+    EXPECT_GT(nBelow, 10) << "the second part is drawn under the first";
+}
+
 // The canvas's own balloon, made at its set-up, and what moving from shape to shape does.
 TEST(CanvasBalloon, OntoTheNextShapeTheTipChangesAfterTheDelay)
 {
