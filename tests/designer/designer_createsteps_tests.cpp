@@ -386,7 +386,7 @@ TEST_F(CreateStepTest, BoundAmountKindsShowTheirRecordsAmount)
 }
 
 // A dynamic table whose columns are mapped to fields shows each record's items of those fields,
-// one a row ("|" between them); the rows past a record's items stay empty.
+// one a row ("|" between them, an empty item too); the rows past a record's items stay empty.
 TEST_F(CreateStepTest, ADynamicTableShowsItsRecordsItemsOneARow)
 {
     auto* pPage = dynamic_cast<CExtTabModel*>(View()->GetCurrentModel());
@@ -411,7 +411,8 @@ TEST_F(CreateStepTest, ADynamicTableShowsItsRecordsItemsOneARow)
     const CString strPath = CString::FromUtf8(m_dir / "sample.kbt");
     ASSERT_TRUE(Doc()->OnSaveDocument(strPath));
 
-    WriteText(m_dir / "lines.csv", "Name,Order,Amount,City,Country\nAnn,Pens | Ink|12,1,Oslo|Rome,N\nBo,Tape,2,,I\n");
+    WriteText(m_dir / "lines.csv",
+              "Name,Order,Amount,City,Country\nAnn,Pens | Ink|12,1,Oslo|Rome,N\nBo,Tape,2,,I\nCy,|Glue,3,|Bonn,D\n");
     CExtTabModelManager tmpl;
     ASSERT_TRUE(tmpl.LoadFromFile(strPath)) << tmpl.GetFileError().ToUtf8();
     ASSERT_TRUE(tmpl.AddDataConnection(CString::FromUtf8(m_dir / "lines.csv")));
@@ -419,8 +420,9 @@ TEST_F(CreateStepTest, ADynamicTableShowsItsRecordsItemsOneARow)
     const std::vector<std::vector<std::string>> expected[] = {
         {{"Pens", "Oslo"}, {"Ink", "Rome"}, {"12", ""}, {"", ""}},
         {{"Tape", ""}, {"", ""}, {"", ""}, {"", ""}},
+        {{"", ""}, {"Glue", "Bonn"}, {"", ""}, {"", ""}},  // an empty first item
     };
-    for (int nSheet = 0; nSheet < 2; ++nSheet) {
+    for (int nSheet = 0; nSheet < 3; ++nSheet) {
         QImage image;
         ASSERT_TRUE(renderer.RenderSheet(nSheet, image));
         CZelDynamicGridShape* pGrid = nullptr;

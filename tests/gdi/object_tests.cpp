@@ -148,16 +148,23 @@ TEST(Region, RectanglePolygonsAsFilled)
         filled.GetRgnBox(&want);
         EXPECT_EQ(box, want) << c[0].x << ", " << c[0].y;
     }
-    // Four corners that make no such rectangle: a diamond, and a side that is neither.
-    const POINT diamond[] = {{30, 0}, {60, 30}, {30, 60}, {0, 30}};
-    const POINT slanted[] = {{0, 0}, {40, 0}, {40, 40}, {10, 40}};
-    CRgn d, t;
-    ASSERT_TRUE(d.CreatePolygonRgn(diamond, 4, ALTERNATE));
-    ASSERT_TRUE(t.CreatePolygonRgn(slanted, 4, ALTERNATE));
-    EXPECT_TRUE(d.PtInRegion(30, 30));
-    EXPECT_FALSE(d.PtInRegion(2, 2));
-    EXPECT_TRUE(t.PtInRegion(12, 38));
-    EXPECT_FALSE(t.PtInRegion(1, 38));
+    // Four corners that make no such rectangle: a diamond, and a side that is neither, last or
+    // first.
+    const struct {
+        const char* name;
+        POINT corners[4];
+        POINT in, out;
+    } others[] = {
+        {"diamond", {{30, 0}, {60, 30}, {30, 60}, {0, 30}}, {30, 30}, {2, 2}},
+        {"slanted last side", {{0, 0}, {40, 0}, {40, 40}, {10, 40}}, {12, 38}, {1, 38}},
+        {"slanted first side", {{10, 40}, {0, 0}, {40, 0}, {40, 40}}, {2, 2}, {1, 38}},
+    };
+    for (const auto& o : others) {
+        CRgn rgn;
+        ASSERT_TRUE(rgn.CreatePolygonRgn(o.corners, 4, ALTERNATE)) << o.name;
+        EXPECT_TRUE(rgn.PtInRegion(o.in.x, o.in.y)) << o.name;
+        EXPECT_FALSE(rgn.PtInRegion(o.out.x, o.out.y)) << o.name;
+    }
     const POINT huge[] = {{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}};
     CRgn big;
     ASSERT_TRUE(big.CreatePolygonRgn(huge, 4, WINDING));

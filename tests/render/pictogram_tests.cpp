@@ -8,8 +8,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <QTransform>
 
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -111,6 +113,37 @@ TEST(Pictograms, TheirLightPartsAreDrawnOverAnyGround)
             const QImage img = FOPictogramImage(row.spec, n, QColor(40, 40, 40));
             EXPECT_EQ(img.pixel(int(row.x * n), int(row.y * n)), qRgb(255, 255, 255));
         }
+}
+
+// The drawings that turn the painter give it back as they found it, the caller's own saved
+// state included: what the caller draws next lands where it would have.
+TEST(Pictograms, TheDrawingsThatTurnThePainterLeaveItAsTheyFoundIt)
+{
+    const struct {
+        const char* name;
+        std::function<void(QPainter&)> draw;
+    } rows[] = {
+        {"pencil", [](QPainter& p) { fopg::Pencil(p, QRectF(2, 2, 28, 28)); }},
+        {"eyedropper", [](QPainter& p) { fopg::Eyedropper(p, QRectF(2, 2, 28, 28)); }},
+        {"the tools' spanner", [](QPainter& p) { FODrawPictogram(p, {FOPictogram::Tools}, 32); }},
+        {"a pencil badge", [](QPainter& p) { FODrawPictogram(p, {FOPictogram::Page, FOPictogramBadge::Pencil}, 32); }},
+        {"an arrow badge", [](QPainter& p) { FODrawPictogram(p, {FOPictogram::Page, FOPictogramBadge::Left}, 32); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QImage img(64, 64, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.save();
+        p.translate(16, 8);
+        row.draw(p);
+        const QTransform after = p.worldTransform();
+        EXPECT_EQ(after, QTransform::fromTranslate(16, 8))
+            << after.m11() << " " << after.m12() << " " << after.m21() << " " << after.m22() << " " << after.dx()
+            << " " << after.dy();
+        p.restore();
+        EXPECT_TRUE(p.worldTransform().isIdentity());
+    }
 }
 
 }  // namespace

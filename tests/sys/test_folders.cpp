@@ -2,6 +2,8 @@
 #include "datetime.h"
 #include "programfolders.h"
 #include "shellopen.h"
+#include "../support/scoped_env.h"
+#include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -314,6 +316,38 @@ TEST_F(FoldersTest, HelpOpensThroughTheDesktop)
     EXPECT_EQ(GetHelpFilePath(u"missing.chm"), doc + u"help.chm");
     WriteText(m_install / "Document/guide.chm", "h");
     EXPECT_EQ(GetHelpFilePath(u"guide.chm"), doc + u"guide.chm");
+}
+
+std::vector<CString> g_told;  // the failures ShellOpen reported
+
+// Without a handler a document goes to the desktop's opener and a program runs with its
+// parameters: each one started is done; one that cannot start is not, and is told.
+TEST_F(FoldersTest, TheDesktopOpensADocumentAndRunsAProgram)
+{
+    // An opener and a program of the test's own, alone on the PATH.
+    for (const char* name : {"xdg-open", "tool"}) {
+        WriteText(m_install / name, "#!/bin/sh\nexit 0\n");
+        fs::permissions(m_install / name, fs::perms::owner_all);
+    }
+    ScopedEnv path("PATH", m_install.path());
+    g_told.clear();
+    ScopedRestore<ShellOpenFailureReport> report(&SetShellOpenFailureReport,
+                                                 [](const CString& s) { g_told.push_back(s); }, nullptr);
+    const struct {
+        const char* name;
+        CString strFile, strParameters;
+        BOOL bDone;
+    } rows[] = {
+        {"a document", U(m_data / "letter.pdf"), CString(), TRUE},
+        {"a program with its parameters", U(m_install / "tool"), u"--go", TRUE},
+        {"a program that is not there", U(m_install / "missing"), u"--go", FALSE},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        g_told.clear();
+        EXPECT_EQ(ShellOpen(row.strFile, row.strParameters), row.bDone);
+        EXPECT_EQ(g_told.size(), row.bDone ? 0u : 1u);
+    }
 }
 
 }  // namespace

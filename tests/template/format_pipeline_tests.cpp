@@ -300,7 +300,7 @@ TEST(Pipeline, LocaleNamesGiveTheirLocaleIds)
 {
     const std::pair<const char*, DWORD> cases[] = {
         {"de_AT.UTF-8", 3079}, {"de_DE@euro", 1031}, {"zh_TW.Big5", 1028}, {"zh_SG", 4100}, {"fr_CA.UTF-8", 1036},
-        {"ja", 1041},          {"pt_BR.UTF-8", 1046}, {"sv_SE.UTF-8", 1033}, {"C.UTF-8", 1033},   {"POSIX", 1033}, {"", 1033},
+        {"ja", 1041},          {"it_IT.UTF-8", 1040}, {"pt_BR.UTF-8", 1046}, {"sv_SE.UTF-8", 1033}, {"C.UTF-8", 1033},   {"POSIX", 1033}, {"", 1033},
     };
     for (const auto& [name, lcid] : cases)
         EXPECT_EQ(LocaleIdFromName(name), lcid) << name;
