@@ -29,11 +29,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <sstream>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -382,6 +384,35 @@ TEST(PaletteCustomArea, ReleaseOnTheTextAsksForACustomColour)
     EXPECT_FALSE(palette.m_bCustomHot);
     EXPECT_EQ(owner.got, (std::vector<Report>{{FOWM_COLOR_SELECT + 2, crOdd, 0}}));
     EXPECT_FALSE(owner.IsWindowVisible());
+}
+
+// A colour no cell holds shows as a swatch; moving the selection to a cell, by a key or by a popup
+// drag (which reports nothing), repaints the custom area so the swatch goes.
+TEST(PaletteCustomArea, SwatchIsRepaintedWhenTheSelectionMovesToACell)
+{
+    PaletteOwner owner;
+    owner.ShowWindow(SW_SHOW);
+    PumpPalette();
+    CFODropPaletteControl palette;
+    const COLORREF crOdd = RGB(12, 34, 56);
+    palette.Create(&owner, static_cast<int>(crOdd), CRect(0, 0, 260, 290), TRUE);
+    CRect rcSwatch = palette.m_rcSavedCustom;
+    rcSwatch.left = rcSwatch.right - 21;
+    const CPoint ptCell = CellCentre(palette.GetCell(130).GetBounds());
+    const std::pair<const char*, std::function<void()>> moves[] = {
+        {"key", [&] { palette.OnKeyDown(VK_RIGHT, 1, 0); }},
+        {"drag", [&] { palette.OnMouseMove(MK_LBUTTON, ptCell); }},
+    };
+    for (const auto& [name, move] : moves) {
+        palette.SelectValue(static_cast<int>(crOdd));
+        owner.ValidateRect(nullptr);
+        move();
+        CRect rcUpdate;
+        owner.GetUpdateRect(&rcUpdate);
+        CRect rcBoth;
+        rcBoth.UnionRect(&rcUpdate, &rcSwatch);
+        EXPECT_EQ(rcBoth, rcUpdate) << name;
+    }
 }
 
 // ---- Keys and captions

@@ -126,6 +126,8 @@ void CFOPaletteControlBase::SelectValue(int nValue)
     if (nOld >= 0) {
         InvalidateArea(GetCellBounds(nOld));
         InvalidateSelectionExtras();
+    } else if (m_bHasCustomArea) {
+        InvalidateCustomArea();  // the swatch of the colour left
     }
 }
 
@@ -143,6 +145,8 @@ int CFOPaletteControlBase::HitTest(CPoint point)
     InvalidateSelectionExtras();
     if (nOld >= 0)
         InvalidateArea(GetCellBounds(nOld));
+    else if (m_bHasCustomArea)
+        InvalidateCustomArea();
     return nHit;
 }
 
