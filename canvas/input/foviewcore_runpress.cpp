@@ -2,9 +2,6 @@
 // its in-place control, a table cell's text editor, or the shape's own press.
 #include "core/foviewcore.h"
 
-#include "geom/fohittest.h"
-#include "geometry/foppolygon.h"
-#include "geometry/fopsimplepolygon.h"
 #include "grid/fogridshape.h"
 #include "grid/fopnewgridshape.h"
 #include "lines/fopipeshapes.h"
@@ -34,18 +31,7 @@ BOOL RunChildHit(CFODataModel* pModel, CFODrawShape* pChild, const CPoint& pt)
     if (pModel && pModel->IsFillableShape(pChild)) {
         const int nHalf = nTolerance / 2;
         const CRect rcSquare(pt.x - nHalf, pt.y - nHalf, pt.x + nHalf, pt.y + nHalf);
-        FOPSimpleCompositePolygon outline;
-        pChild->GetOutlinePolygon(outline);
-        for (LONG i = 0; i < outline.GetCount(); ++i) {
-            const FOPSimplePolygon* pPart = outline.GetObject(i);
-            if (!pPart || pPart->GetPointCount() == 0)
-                continue;
-            FOPPolygon flat;
-            FOPFlattenBezierPolygon(flat, *pPart);
-            if (flat.GetSize() > 0 && FOPolygonIntersectsRectClosed(flat.GetPointArray(), flat.GetSize(), rcSquare))
-                return TRUE;
-        }
-        return FALSE;
+        return CFODataModel::OutlineMeetsRect(pChild, rcSquare, TRUE);
     }
     return pChild->GetArea()->HitTest(pt.x, pt.y, nTolerance) || pChild->GetExtraArea()->HitTest(pt.x, pt.y, nTolerance);
 }

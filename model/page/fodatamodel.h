@@ -865,6 +865,9 @@ public:
     virtual BOOL IsHollowShape(CFODrawShape* pShape);
     // A kind that takes a fill (a closed outline): its outline polygon is hit as an area.
     virtual BOOL IsFillableShape(CFODrawShape* pShape);
+    // Whether the shape's outline polygons (curves flattened) meet the rectangle: as lines, or
+    // as the areas they close.
+    static BOOL OutlineMeetsRect(CFODrawShape* pShape, const RECT& rect, BOOL bAsArea);
     // The topmost visible, selectable shape under the point.
     virtual CFODrawShape* HitTestShapes(const CPoint& point);
     virtual CFODrawShape* HitTestInList(CFOCompList* pList, const CPoint& point);

@@ -129,21 +129,8 @@ BOOL HitsShape(CFODataModel& page, CFODrawShape* pShape, const CPoint& point, co
         return FALSE;
     if (FOAsPort(pShape))
         return PortHolds(pShape, point, 0);
-    if (page.IsHollowShape(pShape)) {
-        FOPSimpleCompositePolygon outline;
-        pShape->GetOutlinePolygon(outline);
-        const LONG nParts = outline.GetCount();
-        for (LONG i = 0; i < nParts; ++i) {
-            const FOPSimplePolygon* pPart = outline.GetObject(i);
-            if (!pPart || pPart->GetPointCount() == 0)
-                continue;
-            FOPPolygon flat;
-            FOPFlattenBezierPolygon(flat, *pPart);
-            if (flat.GetSize() > 0 && FOPolygonIntersectsRect(flat.GetPointArray(), flat.GetSize(), rcSquare))
-                return TRUE;
-        }
-        return pShape->HitTestLabel(point);
-    }
+    if (page.IsHollowShape(pShape))
+        return CFODataModel::OutlineMeetsRect(pShape, rcSquare, FALSE) || pShape->HitTestLabel(point);
     const int h = page.GetHitWidth();
     return pShape->GetArea()->HitTest(point.x, point.y, h) || pShape->GetExtraArea()->HitTest(point.x, point.y, h) ||
            pShape->HitTestLabel(point);
@@ -196,6 +183,27 @@ BOOL CFODataModel::IsHollowShape(CFODrawShape* pShape)
     if (FOIsKindOfClassName(pShape, "CFOAutoFontFillShape") || FOIsKindOfClassName(pShape, "CFOAutoFontTextShape"))
         return FALSE;
     return IsFillableShape(pShape);
+}
+
+BOOL CFODataModel::OutlineMeetsRect(CFODrawShape* pShape, const RECT& rect, BOOL bAsArea)
+{
+    if (!pShape)
+        return FALSE;
+    FOPSimpleCompositePolygon outline;
+    pShape->GetOutlinePolygon(outline);
+    for (LONG i = 0; i < outline.GetCount(); ++i) {
+        const FOPSimplePolygon* pPart = outline.GetObject(i);
+        if (!pPart || pPart->GetPointCount() == 0)
+            continue;
+        FOPPolygon flat;
+        FOPFlattenBezierPolygon(flat, *pPart);
+        if (flat.GetSize() == 0)
+            continue;
+        if (bAsArea ? FOPolygonIntersectsRectClosed(flat.GetPointArray(), flat.GetSize(), rect)
+                    : FOPolygonIntersectsRect(flat.GetPointArray(), flat.GetSize(), rect))
+            return TRUE;
+    }
+    return FALSE;
 }
 
 BOOL CFODataModel::IsFillableShape(CFODrawShape* pShape)
