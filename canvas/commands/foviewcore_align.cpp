@@ -376,8 +376,8 @@ BOOL CFOViewCore::OnArrangeCommand(UINT nID)
     switch (nID) {
     case 41012: AlignLeft(); break;
     case 41013: AlignRight(); break;
-    case 41014: y == 1 ? AlignTop() : AlignBottom(); break;
-    case 41015: y == 1 ? AlignBottom() : AlignTop(); break;
+    case 41014: AlignTopOrLeft(); break;
+    case 41015: AlignBottomOrRight(); break;
     case 41016: AlignCenter(); break;
     case 41017: AlignMiddle(); break;
     case 41018: {

@@ -749,6 +749,10 @@ public:
     virtual CFOBaseAction* AlignRight();
     virtual CFOBaseAction* AlignTop();
     virtual CFOBaseAction* AlignBottom();
+    // The top or bottom edges as the canvas shows them: on a canvas whose y axis points up the
+    // shown top is the larger y.
+    CFOBaseAction* AlignTopOrLeft();
+    CFOBaseAction* AlignBottomOrRight();
     virtual CFOBaseAction* MakeSameWidth();
     virtual CFOBaseAction* MakeSameHeight();
     virtual CFOBaseAction* MakeSameSize();

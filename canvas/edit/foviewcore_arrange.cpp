@@ -154,6 +154,10 @@ CFOBaseAction* CFOViewCore::AlignTop() { return ArrAlignSelection(*this, CFOAlig
 
 CFOBaseAction* CFOViewCore::AlignBottom() { return ArrAlignSelection(*this, CFOAlignAction::kBottom, 0, 2, false); }
 
+CFOBaseAction* CFOViewCore::AlignTopOrLeft() { return GetYDirection() == 1 ? AlignTop() : AlignBottom(); }
+
+CFOBaseAction* CFOViewCore::AlignBottomOrRight() { return GetYDirection() == 1 ? AlignBottom() : AlignTop(); }
+
 CFOBaseAction* CFOViewCore::AlignMiddle() { return ArrAlignSelection(*this, CFOAlignAction::kMiddle, 0, 3, true); }
 
 CFOBaseAction* CFOViewCore::AlignCenter() { return ArrAlignSelection(*this, CFOAlignAction::kCenter, 3, 0, true); }

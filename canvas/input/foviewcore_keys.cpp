@@ -137,8 +137,8 @@ void CFOViewCore::ArrowKeyDown(UINT nChar, BOOL bShift, BOOL bCtrl)
         switch (nChar) {
         case VK_LEFT: AlignLeft(); break;
         case VK_RIGHT: AlignRight(); break;
-        case VK_UP: AlignTop(); break;
-        default: AlignBottom(); break;
+        case VK_UP: AlignTopOrLeft(); break;
+        default: AlignBottomOrRight(); break;
         }
         return;
     }

@@ -479,8 +479,29 @@ TEST_F(CanvasInput, CtrlArrowAlignsAndShiftArrowResizesOneShapeByOneUnit)
     TaggedShape* b = Add("b", CRect(150, 300, 180, 330));
     Select({a, b});
     core.EnsurePrimarySelected();
-    Key(VK_LEFT, FALSE, TRUE);
-    EXPECT_EQ(a->GetBoundRect().left, b->GetBoundRect().left);
+    // Each arrow aligns the edge on its side as the canvas shows it: on a canvas whose y axis
+    // points up, Up aligns the larger y.
+    const struct {
+        UINT nChar;
+        int nYDirection;
+        LONG RECT::*edge;
+    } aligns[] = {
+        {VK_LEFT, 1, &RECT::left},    {VK_RIGHT, 1, &RECT::right},   {VK_UP, 1, &RECT::top},
+        {VK_DOWN, 1, &RECT::bottom},  {VK_UP, -1, &RECT::bottom},    {VK_DOWN, -1, &RECT::top},
+    };
+    for (const auto& c : aligns) {
+        const int nUndo = UndoCount();
+        core.SetYDirection(c.nYDirection);
+        Key(c.nChar, FALSE, TRUE);
+        core.SetYDirection(1);
+        const CRect ra = a->GetBoundRect(), rb = b->GetBoundRect();
+        EXPECT_EQ(ra.*c.edge, rb.*c.edge) << c.nChar << "/" << c.nYDirection;
+        // Put back for the next row.
+        ASSERT_EQ(UndoCount(), nUndo + 1);
+        ASSERT_NE(History().UndoAction(), nullptr);
+        EXPECT_EQ(BoundsOf(a), Bounds(100, 100, 101, 101));
+        EXPECT_EQ(BoundsOf(b), Bounds(150, 300, 180, 330));
+    }
 
     // Two shapes: Shift does nothing; nor for a link alone.
     const Bounds before = BoundsOf(b);

@@ -3495,6 +3495,78 @@ TEST_F(DesignerTest, ASelectionSavedWithCtrlTIsReadBackByOpenAppendAndByOpen)
     }
 }
 
+// The editing keys pressed on the designer's canvas act on the selection, each as one step
+// that Undo takes back: the arrows move it, Shift with an arrow sizes one shape by a unit, Ctrl
+// with an arrow aligns, Delete erases.
+TEST_F(DesignerTest, TheEditingKeysOnTheCanvasActOnTheSelectionOneStepEach)
+{
+    Start();
+    CDesignerView& view = *View();
+    CFODataModel* pPage = view.GetCurrentModel();
+    const auto bounds = [](CFODrawShape* p) {
+        CRect rc = p->GetBoundRect();
+        rc.NormalizeRect();
+        return rc;
+    };
+    // Two shapes of the template's page that no alignment leaves as they are.
+    CFODrawShape* pFirst = pPage->GetShapeAt(0);
+    CFODrawShape* pSecond = nullptr;
+    for (int i = 1; i < pPage->GetShapeCount() && !pSecond; ++i) {
+        const CRect a = bounds(pFirst), b = bounds(pPage->GetShapeAt(i));
+        if (a.left != b.left && a.right != b.right && a.top != b.top && a.bottom != b.bottom &&
+            a.Width() != b.Width() && a.Height() != b.Height())
+            pSecond = pPage->GetShapeAt(i);
+    }
+    ASSERT_NE(pSecond, nullptr);
+    struct Case {
+        const char* name;
+        Qt::Key nKey;
+        Qt::KeyboardModifiers modifiers;
+        bool bBoth;  // both shapes selected
+        std::function<void(const CRect& before, const CRect& after, const CRect& other)> check;
+    };
+    const Case cases[] = {
+        {"right", Qt::Key_Right, Qt::NoModifier, false,
+         [](const CRect& b, const CRect& a, const CRect&) { EXPECT_EQ(a, CRect(b.left + 1, b.top, b.right + 1, b.bottom)); }},
+        {"up", Qt::Key_Up, Qt::NoModifier, false,
+         [](const CRect& b, const CRect& a, const CRect&) { EXPECT_EQ(a, CRect(b.left, b.top - 1, b.right, b.bottom - 1)); }},
+        {"shift right", Qt::Key_Right, Qt::ShiftModifier, false,
+         [](const CRect& b, const CRect& a, const CRect&) {
+             EXPECT_EQ(a.left, b.left);
+             EXPECT_EQ(a.Width(), b.Width() + 1);
+             EXPECT_EQ(a.Height(), b.Height());
+         }},
+        {"ctrl left", Qt::Key_Left, Qt::ControlModifier, true,
+         [](const CRect&, const CRect& a, const CRect& o) { EXPECT_EQ(a.left, o.left); }},
+        {"ctrl down", Qt::Key_Down, Qt::ControlModifier, true,
+         [](const CRect&, const CRect& a, const CRect& o) { EXPECT_EQ(a.bottom, o.bottom); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.SelectShapeAlone(pFirst);
+        if (c.bBoth)
+            view.AddToSelection(pSecond);
+        const CRect before = bounds(pFirst), other = bounds(pSecond);
+        const int nUndo = pPage->GetHistory().GetUndoRing().GetCount();
+        QTest::keyClick(view.GetWidget(), c.nKey, c.modifiers);
+        QApplication::processEvents();
+        c.check(before, bounds(pFirst), bounds(pSecond));
+        EXPECT_EQ(pPage->GetHistory().GetUndoRing().GetCount(), nUndo + 1);
+        Command(57643);
+        EXPECT_EQ(bounds(pFirst), before);
+        EXPECT_EQ(bounds(pSecond), other);
+    }
+    view.SelectShapeAlone(pSecond);
+    const int nCount = ShapeCount();
+    QTest::keyClick(view.GetWidget(), Qt::Key_Delete);
+    QApplication::processEvents();
+    ASSERT_EQ(ShapeCount(), nCount - 1);
+    for (int i = 0; i < pPage->GetShapeCount(); ++i)
+        EXPECT_NE(pPage->GetShapeAt(i), pSecond);
+    Command(57643);
+    EXPECT_EQ(ShapeCount(), nCount);
+}
+
 // The text-format commands change the selected text as one undoable step, and a text being
 // typed takes the change too, keeping what was typed.
 TEST_F(DesignerTest, TheTextFormatCommandsActOnTheSelectionAndOnTheTextBeingTyped)
