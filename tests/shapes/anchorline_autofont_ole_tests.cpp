@@ -460,6 +460,8 @@ TEST(AutoFont, FillShapeSearchesBySixthsAndTerminates)
         {u"abcdefghij", {0, 0, 50, 40}, -12, 10, -36},  // too long: one correction of 2
         {u"ab", {0, 0, 100, 100000}, -5, 48, -5},       // a sixth of -5 is 0: the search stops
         {u"ab", {0, 0, 100, 100000}, 0, 48, 0},
+        {u"ab", {0, 0, 100, 10}, -12, 48, -10},  // too high: one sixth toward zero
+        {u"ab", {0, 0, 100, 10}, 12, 48, 14},    // a positive height steps the other way
         // A text that grows without end in a box as tall as the int range: the height stops at
         // -INT_MAX, and the one step back lands a sixth of it inside.
         {u"ab", {0, 0, 100, 0x7FFFFFF0}, -12, 48, -1789569706, INT_MAX},

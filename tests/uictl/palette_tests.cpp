@@ -773,9 +773,13 @@ TEST(DropShadow, APaletteScreenGetsACheckerShadow)
         CImageDC dc(120, 100);
         dc.m_bPrinting = bPrinting;
         const CRect rc(8, 8, 72, 48);
+        CBrush own(RGB(0, 0, 255));
+        CBrush* pOld = dc.SelectObject(&own);
         FODropShadow shadow;
         ASSERT_TRUE(shadow.Draw(&dc, rc, 4, TRUE));
         EXPECT_TRUE(shadow.HasSavedStrips());
+        EXPECT_EQ(dc.GetCurrentBrush(), &own) << "the caller's brush stays selected";
+        dc.SelectObject(pOld);
         const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255);
         const struct {
             int x, y;
