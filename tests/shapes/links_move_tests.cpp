@@ -1026,4 +1026,58 @@ TEST(SignLink, EachMarkTypeDrawsItsStrokesForTheSegmentsDirection)
     }
 }
 
+
+// A canvas that has no timer to give until told.
+class NoTimerCanvas : public FlowTimerCanvas {
+public:
+    bool bRefuse = true;
+    UINT StartShapeTimer(CFODrawShape* p, UINT nElapse) override
+    {
+        return bRefuse ? 0 : FlowTimerCanvas::StartShapeTimer(p, nElapse);
+    }
+};
+
+TEST(LiquidLink, ARefusedTimerIsAskedAgainAndTheFlowDrawsOverThePlainFlatLink)
+{
+    CFODataModel page;
+    page.SetDesignMode(FALSE);
+    NoTimerCanvas canvas;
+    LinkMoveFixture f;
+    auto* p = f.Link<CFOPLiquidLinkShape>({CPoint(10, 10), CPoint(110, 110)});
+    p->SetModel(&page);
+    p->SetView(&canvas);
+    p->SetPropBool(P_ID_GAUGE_AUTO_START, TRUE);
+    p->SetLineColor(RGB(10, 20, 30));
+    CRecordingDC dc(200, 150);
+    p->OnDrawFlat(&dc);
+    EXPECT_EQ(p->GetPhase(), -1);
+    canvas.bRefuse = false;
+    p->OnDrawFlat(&dc);
+    ASSERT_EQ(canvas.started.size(), 1u);
+    EXPECT_EQ(p->GetTimerId(), static_cast<int>(canvas.started[0]));
+    dc.ClearCalls();
+    p->OnDrawFlat(&dc);
+    const std::size_t nIdlePens = AnimCalls(dc, u"SelectObject(pen)").size();
+    // Another timer's tick leaves the phase.
+    p->OnTimer(canvas.started[0] + 1);
+    EXPECT_EQ(p->GetPhase(), -1);
+    p->OnTimer(canvas.started[0]);
+    EXPECT_EQ(p->GetPhase(), 0);
+    // Animated: flat draws the plain link and then the flow, 3D the flow alone.
+    dc.ClearCalls();
+    p->OnDrawFlat(&dc);
+    const std::size_t nFlat = AnimCalls(dc, u"Polyline(").size();
+    EXPECT_EQ(AnimCalls(dc, u"SelectObject(pen)").size(), nIdlePens + 2);  // the flow pen in and out
+    dc.ClearCalls();
+    p->OnDraw3d(&dc);
+    EXPECT_EQ(nFlat, 2 * AnimCalls(dc, u"Polyline(").size());
+    EXPECT_GT(nFlat, 0u);
+    CPen pen;
+    p->CreateFlowPen(pen);
+    EXTLOGPEN logPen[2]{};
+    ASSERT_GT(pen.GetExtLogPen(logPen), 0);
+    EXPECT_EQ(logPen[0].elpColor, RGB(10, 20, 30));
+    p->SetModel(nullptr);
+}
+
 }  // namespace

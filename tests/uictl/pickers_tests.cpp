@@ -3,6 +3,7 @@
 // rename and width dialogs; on an X server, real clicks, the eyedropper and the screen.
 #include "afxwin.h"
 #include "controls/foautocomplete.h"
+#include "dc.h"
 #include "dialog.h"
 #include "dialogs/fomorecolorsdlg.h"
 #include "dialogs/forenamedlg.h"
@@ -1057,6 +1058,102 @@ TEST_F(XDisplayPickers, ACompletionClickTakesTheRowUnderThePointerAndTheListGoes
     Button("click");
     EXPECT_TRUE(list.IsListVisible());
     EXPECT_TRUE(xdisplay::WaitFor([&] { return !list.IsListVisible(); }, 2000));
+}
+
+
+// What a value list reports to its button.
+class PkListNotify : public FOPPickerNotify {
+public:
+    std::vector<std::string> calls;
+    void OnPick(const int* p) override { calls.push_back("pick " + std::to_string(*p)); }
+    void OnPickClear() override { calls.push_back("clear"); }
+    void OnMore() override { calls.push_back("more"); }
+    void OnPickNone() override { calls.push_back("none"); }
+};
+
+TEST(PickerLists, HeaderModesGiveTheItemsTheirTextsAndPicks)
+{
+    struct Case {
+        int nMode;
+        int nCount;
+        const char* first;  // text of item 0
+        bool bNoneReported;  // picking item 0
+        int nNoneItem;       // item selected by the "none" value
+    } cases[] = {
+        {0, 0, "More", false, 0},
+        {1, 1, "None", true, 0},
+        {2, 1, "Default", false, 1},
+        {3, 2, "None", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nMode);
+        PkListNotify notify;
+        FOPLineWidthPickerList list;
+        list.SetNotify(&notify);
+        list.SetHeaderText(1, u"None");
+        list.SetHeaderText(2, u"Default");
+        list.SetHeaderText(3, u"other");
+        list.SetFooterText(1, u"More");
+        list.SetFooterText(2, u"Undefined");
+        list.SetHeaderMode(c.nMode);
+        list.SetFooterMode(c.nMode == 0 ? 1 : c.nMode);
+        EXPECT_EQ(list.m_nHeaderCount, c.nCount);
+        EXPECT_EQ(list.m_nFooterCount, c.nCount == 0 ? 1 : c.nCount);
+        EXPECT_EQ(PkU8(c.nMode ? list.GetHeaderText(0) : list.GetFooterText(0)), c.first);
+        EXPECT_EQ(PkU8(list.GetHeaderText(1)), "Default");
+        EXPECT_EQ(PkU8(list.GetFooterText(1)), "Undefined");
+        if (c.nCount > 0) {
+            list.OnHeaderPick(0, TRUE);
+            EXPECT_EQ(notify.calls, c.bNoneReported ? std::vector<std::string>{"none"} : std::vector<std::string>{});
+            EXPECT_EQ(list.GetSelection(), 0);
+        }
+        notify.calls.clear();
+        // A cell reports its value; the selection counts the header items.
+        EXPECT_EQ(list.OnCellPick(2, TRUE), 1);
+        EXPECT_EQ(notify.calls, std::vector<std::string>{"pick " + std::to_string(list.GetEntryValue(2))});
+        EXPECT_EQ(list.GetSelection(), c.nCount + 2);
+        list.SelectValue(list.GetNoneValue());
+        EXPECT_EQ(list.GetSelection(), c.nNoneItem);
+        // A value no cell holds leaves the selection.
+        list.SetSelection(c.nCount + 3);
+        EXPECT_EQ(list.SelectValue(987654), list.m_nCellCount);
+        EXPECT_EQ(list.GetSelection(), c.nCount + 3);
+        // Another header mode keeps the value selected.
+        const int nValue = list.GetSelectedValue();
+        list.SetHeaderMode(c.nMode == 3 ? 0 : 3);
+        EXPECT_EQ(list.GetSelection(), list.m_nHeaderCount + 3);
+        EXPECT_EQ(list.GetSelectedValue(), nValue);
+        // Closing the popup without a pick clears; closing elsewhere reports nothing.
+        notify.calls.clear();
+        EXPECT_EQ(list.OnClose(FALSE), 1);
+        EXPECT_EQ(list.OnClose(TRUE), 0);
+        EXPECT_EQ(notify.calls, std::vector<std::string>{"clear"});
+    }
+}
+
+TEST(PickerLists, EmptyTextsKeepTheirItemsAndDisabledTextIsDrawnTwice)
+{
+    PkGappedList list;
+    list.SetHeaderMode(3);
+    list.SetFooterMode(3);
+    list.SetHeaderText(1, nullptr);
+    EXPECT_EQ(PkU8(list.GetHeaderText(0)), "");
+    EXPECT_EQ(list.GetHeaderItemHeight(), FOPPickerList::MeasureTextHeight(list.GetHeaderFont()) + 10);
+    EXPECT_EQ(list.GetFooterItemHeight(), FOPPickerList::MeasureTextHeight(list.GetFooterFont()) + 8);
+    EXPECT_GT(list.GetHeaderItemHeight(), 10);
+    EXPECT_EQ(list.GetMinWidth(), 12);
+    list.SetFooterText(2, u"Undefined");
+    EXPECT_EQ(list.GetMinWidth(), FOPPickerList::MeasureTextWidth(list.GetFooterFont(), u"Undefined") + 12);
+
+    // Disabled: once a pixel right and down, then in place; both 2 below the item's top.
+    CRecordingDC dc(120, 30);
+    list.DrawFooterItem(&dc, CRect(0, 0, 100, 20), 1, FALSE);
+    std::vector<std::string> texts;
+    for (const CString& s : dc.GetCalls())
+        if (s.Find(u"DrawText(") == 0)
+            texts.push_back(s.ToUtf8());
+    EXPECT_EQ(texts, (std::vector<std::string>{"DrawText(\"Undefined\",1,3,101,21,25)",
+                                               "DrawText(\"Undefined\",0,2,100,20,25)"}));
 }
 
 }  // namespace
