@@ -146,6 +146,7 @@ BOOL CPXTabPageView::BeginDataOutput()
     m_nOutputCount = pTemplate->CountSelectedRecords();
     pTemplate->m_nRecordCount = m_nOutputCount;
     m_strOutputFailure.Empty();
+    pTemplate->ClearPageConditionFailure();
     m_pOutputStops.reset();
     m_pOutputStops = std::make_unique<CScriptStopCounter>();
     return TRUE;
@@ -167,6 +168,12 @@ BOOL CPXTabPageView::PrepareOutputRecord(int nRecordIndex)
     if (pTemplate->m_bFilled)
         pTemplate->ResetFilledShapes(0);
     pTemplate->SetCurrentSheet(nRecordIndex);
+    // A page whose condition cannot be decided is not written as if it held.
+    if (!pTemplate->GetPageConditionFailure().IsEmpty()) {
+        if (m_strOutputFailure.IsEmpty())
+            m_strOutputFailure = pTemplate->GetPageConditionFailure();
+        return FALSE;
+    }
     // What the record counters of the pages show.
     pTemplate->m_nRecordNumber = PXCurrentRecordOf(*pTemplate) + 1;
     if (pTemplate->m_bChangingShapes)

@@ -607,6 +607,7 @@ void CPXTabPageView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     if (CExtTabModelManager* pTemplate = GetTemplateModel()) {
         const CLNVDPSource* pSource = pTemplate->GetMainSource();
         m_nSourceFailures = pSource ? pSource->GetFailureCount() : 0;
+        pTemplate->ClearPageConditionFailure();
         pTemplate->ResetCurrentSheet();
         // The record count the pages show ("Record 3 of 10").
         pTemplate->m_nRecordCount =
@@ -762,6 +763,8 @@ void CPXTabPageView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
         pInfo->m_strJobFailure = pSource->GetLastError();
     if (m_pScriptStops && m_pScriptStops->IsExceeded() && pInfo->m_strJobFailure.IsEmpty())
         pInfo->m_strJobFailure = m_pScriptStops->GetFailure();
+    if (!pInfo->m_bPreview && pInfo->m_strJobFailure.IsEmpty() && !pTemplate->GetPageConditionFailure().IsEmpty())
+        pInfo->m_strJobFailure = pTemplate->GetPageConditionFailure();
     // The set text ends the job inside its last page: after the document ends nothing more
     // reaches the printer.
     if (!VariablePageMode && pInfo->m_nCurPage >= std::min(pInfo->GetToPage(), pInfo->GetMaxPage()))

@@ -100,6 +100,11 @@ public:
     void ResetCurrentSheet() { m_nCurrentSheet = -1; }
     // The index clamped to -1 .. selected groups - 1, made current; answers it.
     int SetCurrentSheetClamped(int nIndex);
+    // The first page condition script that could not run since the last clear: which page and
+    // why; "" when every one ran. A job fails with it.
+    const CString& GetPageConditionFailure() const { return m_strPageConditionFailure; }
+    void ClearPageConditionFailure() { m_strPageConditionFailure.Empty(); }
+    void NotePageConditionFailure(CExtTabModel* pPage, const CString& strReason);
     BOOL IsDesignView() const { return m_nCurrentSheet < 0; }
     BOOL IsDesignViewWithRecords();
     BOOL IsAtLastSheet();
@@ -438,6 +443,7 @@ protected:
 
     CString m_strLastScriptResult;
     CString m_strLastExpandedScript;
+    CString m_strPageConditionFailure;
     CFOCompList m_allShareShapes{16};
     CFOCompList m_mainShareShapes{16};
     CFOCompList m_subShareShapes{16};

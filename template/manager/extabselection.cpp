@@ -176,6 +176,23 @@ BOOL CExtTabModelManager::SetCurrentSheet(int nSheet, int nPageOfRecord)
     return TRUE;
 }
 
+void CExtTabModelManager::NotePageConditionFailure(CExtTabModel* pPage, const CString& strReason)
+{
+    if (!m_strPageConditionFailure.IsEmpty())
+        return;
+    CString strPage = pPage ? pPage->GetCaption() : CString();
+    if (strPage.IsEmpty()) {
+        int nIndex = 0;
+        while (nIndex < GetPageCount() && GetTemplatePage(nIndex) != pPage)
+            ++nIndex;
+        strPage.Format(u"%d", nIndex + 1);
+    } else {
+        strPage = u"\"" + strPage + u"\"";
+    }
+    m_strPageConditionFailure = u"The condition of page " + strPage + u" cannot run: " +
+                                (strReason.IsEmpty() ? CString(u"the script failed") : strReason);
+}
+
 int CExtTabModelManager::SetCurrentSheetClamped(int nIndex)
 {
     const int nCount = CountSelectedRecords();

@@ -27,6 +27,7 @@ int ResultToInt(const CString& str)
 void CExtTabModel::EvaluatePageCondition()
 {
     m_nConditionResult = 1;
+    m_strConditionError.Empty();
     const CPXModelPageProperty& prop = GetPageProperty();
     CExtTabModelManager* pTemplate = GetTemplate();
     if (!pTemplate || prop.m_bPageCondition == 0 || prop.m_strConditionScript.IsEmpty())
@@ -35,8 +36,10 @@ void CExtTabModel::EvaluatePageCondition()
     const CString strLanguage = prop.m_nConditionLanguage == 1 ? CString(u"VBScript") : CString(u"JScript");
     if (!pTemplate->EvaluateScriptChecked(pTemplate->GetCurrentSheetIndex(), CString(), prop.m_strConditionScript,
                                           strLanguage, prop.m_nConditionParam, strResult)) {
-        // Reported, and the page kept: a broken script does not silently drop it.
+        // The page is kept and the job that prints it fails with the reason: a broken script
+        // neither drops the page nor passes unseen.
         m_strConditionError = strResult;
+        pTemplate->NotePageConditionFailure(this, strResult);
         return;
     }
     m_nConditionResult = ResultToInt(strResult) != 0 ? 1 : 0;

@@ -119,7 +119,8 @@ public:
 
     // ---- Conditions per record
     // The page's condition result for the current sheet: 0 when its condition script gives 0.
-    // A script that cannot run keeps the page and leaves its error in m_strConditionError.
+    // A script that cannot run keeps the page, leaves its error in m_strConditionError and
+    // notes it with the template (GetPageConditionFailure).
     void EvaluatePageCondition();
     // Not print-, move- or y-position-protected and not locked.
     BOOL IsShiftableShape(CFODrawShape* pShape);

@@ -1091,6 +1091,59 @@ TEST_F(PrintedJobs, AJobWhoseScriptsKeepBeingStoppedEndsWithTheReason)
     }
 }
 
+// A page condition that cannot run keeps its page on screen, but a job does not print it as if the
+// condition held: the job fails with the page and the reason. A condition that runs prints as it says.
+TEST_F(PrintedJobs, APageConditionThatCannotRunFailsTheJob)
+{
+    const struct {
+        const char* name;
+        const char16_t* code;
+        int nPages;  // -1: the job fails
+    } rows[] = {
+        {"a script that does not compile", u"syntax error (", -1},
+        {"a script that throws", u"throw new Error('no stock table')", -1},
+        {"a condition that holds for one record", u"[Name] == 'N2' ? 1 : 0", 1},
+    };
+    WriteText(m_dir / "data.csv", "Name\nN1\nN2\nN3\n");
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        CExtTabModelManager tmpl;
+        ASSERT_EQ(tmpl.GetSourceManager().AddNewVDPConnect(PjW(m_dir / "data.csv")), 1);
+        auto* pPage = static_cast<CExtTabModel*>(tmpl.NewPage(u"Page"));
+        pPage->SetPageLayoutMode(1);
+        pPage->UpdatePageFromPrinter();
+        CPXModelPageProperty& prop = pPage->GetPageProperty();
+        prop.m_bPageCondition = 1;
+        prop.m_nConditionLanguage = 0;
+        prop.m_strConditionScript = r.code;
+        RECT rc{};
+        pPage->GetPageMargins(&rc);
+        CFODrawShape* pShape = pPage->AddNewShape(2, CRect(rc.left + 10, rc.top + 10, rc.left + 600, rc.top + 50));
+        ASSERT_NE(pShape, nullptr);
+        pShape->SetCaption(u"<[Name]>");
+        pShape->SetWithLabel(1);
+        ASSERT_TRUE(tmpl.SaveToFile(PjW(m_dir / "condition.kbt"))) << tmpl.GetFileError().ToUtf8();
+        ASSERT_NE(Start(m_dir / "condition.kbt"), nullptr);
+
+        std::vector<std::string> steps;
+        const std::vector<std::string> pages =
+            Print([&](CDialog& d) { PjMode(d, IDC_ZP_MODE_ALL); }, &steps, r.nPages >= 0);
+        const std::string error = AfxGetLastPrintJobError().ToUtf8();
+        if (r.nPages < 0) {
+            const std::string want = "The condition of page \"Page\" cannot run: ";
+            EXPECT_EQ(error.substr(0, want.size()), want) << error;
+            EXPECT_GT(error.size(), want.size()) << "no reason";
+            ASSERT_EQ(steps.size(), 1u) << "one message at the end of the job";
+            EXPECT_EQ(steps[0], "message box: " + error);
+        } else {
+            EXPECT_EQ(error, "");
+            ASSERT_EQ(pages.size(), static_cast<std::size_t>(r.nPages));
+            EXPECT_NE(pages[0].find("N2"), std::string::npos) << pages[0];
+        }
+        Stop();
+    }
+}
+
 // Twelve records over 1 MiB (a long field the template does not show): read again from the file
 // when each page is drawn.
 std::string PjLargeData()
