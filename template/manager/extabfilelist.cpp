@@ -76,7 +76,8 @@ int CExtTabModelManager::CollectShapeFiles(CFODrawShape* pShape, const CPXExpres
     arPages.RemoveAll();
     if (!pExpress || pExpress->m_nMode == CPXExpressFileCount::modeNone)
         return 1;
-    const int nRecord = m_nCurrentSheet;
+    // A group of records takes the files of its first record, as its fields do.
+    const int nRecord = GetCurrentGroupFirstRecord();
     const CString strFolder = ExpandBracketTokens(nRecord, CString(), pExpress->m_strFolder);
 
     // A name counts when it exists on its own or inside the folder, both under the template

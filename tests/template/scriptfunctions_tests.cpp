@@ -183,6 +183,21 @@ TEST_F(DataFileTest, PdfFilesCountTheirPages)
     EXPECT_EQ(U8(e.Compute(0)), "3");
 }
 
+// With two records on a sheet, the second sheet's files are those of its first record (record 3:
+// an absolute name, refused), not of record 2.
+TEST_F(DataFileTest, AGroupOfRecordsTakesTheFilesOfItsFirstRecord)
+{
+    m_template.GetTemplateProperty().RecordsPerSheet = 2;
+    CArray<int, int> pages;
+    m_template.SetCurrentSheet(0);
+    EXPECT_EQ(Collect(u"", u"[Image]", pages), 1);
+    m_template.SetCurrentSheet(1);
+    EXPECT_EQ(Collect(u"", u"[Image]", pages), 0);
+    m_template.GetTemplateProperty().RecordsPerSheet = 1;
+    m_template.SetCurrentSheet(1);
+    EXPECT_EQ(Collect(u"", u"[Image]", pages), 1);
+}
+
 TEST_F(DataFileTest, PictureSubFoldersAreSearched)
 {
     CArray<int, int> pages;
