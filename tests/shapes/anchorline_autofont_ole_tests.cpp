@@ -810,6 +810,16 @@ TEST(OleShape, ItemBytesComeBackByteForByte)
 
     const std::vector<BYTE> bytes = StorePage(shape.get());
     EXPECT_TRUE(Contains(bytes, record));
+    // The shape's own part: the extent, then the item's class record (schema 0) and its bytes.
+    shape->SetExtent(CSize(3, -2));
+    const std::vector<BYTE> own = StoreBytes([&](CArchive& ar) { shape->Serialize(ar); });
+    const std::vector<BYTE> base = StoreBytes([&](CArchive& ar) { shape->CFODrawShape::Serialize(ar); });
+    std::vector<BYTE> expected = {3, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 17, 0};
+    for (const char ch : std::string("CFOPOleClientItem"))
+        expected.push_back(static_cast<BYTE>(ch));
+    expected.insert(expected.end(), record.begin(), record.end());
+    EXPECT_EQ(std::vector<BYTE>(own.begin() + std::min(own.size(), base.size()), own.end()), expected);
+    shape->SetExtent(CSize(0, 0));
     RoundTripPage page;
     auto* pRead = dynamic_cast<CFOPOleShape*>(page.StoreAndRead(shape.get()));
     ASSERT_NE(pRead, nullptr);
@@ -837,6 +847,8 @@ TEST(OleShape, ItemBytesComeBackByteForByte)
     ASSERT_NE(pControl, nullptr);
     ASSERT_NE(pControl->GetItem(), nullptr);
     EXPECT_EQ(pControl->GetItem()->GetStorageBytes(), CompoundFile());
+    const std::string strClass = "CFOPNewOleClientItem";
+    EXPECT_TRUE(Contains(StorePage(control.get()), std::vector<BYTE>(strClass.begin(), strClass.end())));
 }
 
 TEST(OleShape, BrokenItemRecordsAreArchiveErrorsNamingTheShape)
@@ -944,6 +956,12 @@ TEST(OleShape, CreatedAtItsCornersAndStoredWithoutAnItem)
         p->OffsetPosition(10, 5);
         EXPECT_EQ(p->GetBoundRect(), CRect(30, 25, 310, 305)) << nKind;
         p->SetExtent(CSize(2540, -1270));
+        // After the draw shape's record: cx, then cy, raw, then the null reference.
+        const std::vector<BYTE> own = StoreBytes([&](CArchive& ar) { p->Serialize(ar); });
+        const std::vector<BYTE> base = StoreBytes([&](CArchive& ar) { p->CFODrawShape::Serialize(ar); });
+        EXPECT_EQ(std::vector<BYTE>(own.begin() + std::min(own.size(), base.size()), own.end()),
+                  (std::vector<BYTE>{0xEC, 0x09, 0, 0, 0x0A, 0xFB, 0xFF, 0xFF, 0, 0}))
+            << nKind;
         // A copy keeps the extent; a shape without an item is stored with a null reference.
         auto copy = Own(p->Copy());
         auto* pCopy = dynamic_cast<CFOPOleBaseShape*>(copy.get());

@@ -589,6 +589,33 @@ TEST(AnimatedLinks, TimersRunOnlyOutsideDesignModeWithAutoStart)
     }
 }
 
+// A new link's copy and the link read back keep auto start off: in run mode they stay still.
+// The animated link stores the link's record and nothing more.
+TEST(AnimatedLinks, CopiesAndLoadedLinksOfANewLinkStayStill)
+{
+    CFODataModel page;
+    page.SetDesignMode(FALSE);
+    FlowTimerCanvas canvas;
+    LinkMoveFixture f;
+    auto* p = f.Link<CFOAnimatedLinkShape>({CPoint(10, 10), CPoint(110, 110)});
+    CRecordingDC dc(200, 150);
+    p->OnDrawFlat(&dc);
+    const std::vector<BYTE> bytes = AnimStore(p);
+    EXPECT_EQ(bytes, StoreBytes([p](CArchive& ar) { p->CFOLinkShape::Serialize(ar); }));
+    auto* pCopy = f.Hold(static_cast<CFOAnimatedLinkShape*>(p->Copy()));
+    auto* pLoaded = f.Hold(new CFOAnimatedLinkShape);
+    LoadBytes(bytes, [pLoaded](CArchive& ar) { pLoaded->Serialize(ar); });
+    for (CFOAnimatedLinkShape* pLink : {pCopy, pLoaded}) {
+        pLink->SetModel(&page);
+        pLink->SetView(&canvas);
+        pLink->OnDrawFlat(&dc);
+        pLink->OnDraw3d(&dc);
+        EXPECT_EQ(pLink->GetTimerId(), -1);
+        pLink->SetModel(nullptr);
+    }
+    EXPECT_TRUE(canvas.started.empty());
+}
+
 TEST(AnimatedLinks, DesignModeStopsARunningTimerAndTheDotStays)
 {
     CFODataModel page;
