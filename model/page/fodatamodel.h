@@ -572,7 +572,7 @@ public:
     CString GetPrinterName() const;
     // 1 without printer blocks, else the device mode's orientation.
     short GetOrientation() const;
-    // FALSE without printer blocks, else whether the device mode is not simplex.
+    // FALSE without printer blocks, else whether the device mode names a duplex value above simplex.
     virtual BOOL IsDuplex();
     // Single printer settings, changed on a working copy that then replaces the page's.
     virtual BOOL SetPaperSize(short nPaper);

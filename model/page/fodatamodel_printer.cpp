@@ -51,8 +51,9 @@ BOOL CFODataModel::IsDuplex()
 {
     if (!m_pageSetup.hDevNames || !m_pageSetup.hDevMode || FOIsPlaceholderBlock(m_pageSetup.hDevMode))
         return FALSE;
+    // A device mode that leaves the duplex field at 0 names no two-sided printing.
     FODevMode dm(m_pageSetup.hDevMode);
-    return dm.IsValid() && dm.GetDuplex() != FO_DMDUP_SIMPLEX;
+    return dm.IsValid() && dm.GetDuplex() > FO_DMDUP_SIMPLEX;
 }
 
 BOOL CFODataModel::SetPaperSize(short nPaper)

@@ -214,6 +214,23 @@ TEST(PagePrinterTest, CustomSizeDuplexAndPaperCode)
     EXPECT_EQ(CRect(page.GetPageSetup().rtMargin), CRect(1, 2, 3, 4));
 }
 
+// Only a duplex value names two-sided printing: the spooler's default device mode leaves the
+// field at 0.
+TEST(PagePrinterTest, DuplexOnlyForTwoSidedValues)
+{
+    const struct {
+        short duplex;
+        BOOL expected;
+    } cases[] = {{0, FALSE}, {FO_DMDUP_SIMPLEX, FALSE}, {2, TRUE}, {3, TRUE}};
+    for (const auto& c : cases) {
+        CFODataModel page;
+        GiveSetupPrinter(page, 9, 1, c.duplex);
+        EXPECT_EQ(page.IsDuplex(), c.expected) << c.duplex;
+    }
+    std::unique_ptr<FOPrinterBlock> unset(FODevMode::Create(u"Office Laser"));
+    EXPECT_EQ(FODevMode(unset.get()).GetDuplex(), 0);
+}
+
 // A paper code gives the record its size, turned for landscape, and the unit of that paper.
 TEST(PagePrinterTest, PaperCodeSetsSizeAndUnit)
 {

@@ -15,6 +15,11 @@ TEST(FOUnits, FactorsInSinglePrecision)
     EXPECT_EQ(U::MillimetresToUnit(FO_UNIT_TWIP, 1.0), 56.692914962768555);
     EXPECT_EQ(U::CentimetresToUnit(FO_UNIT_POINT, 1.0), 28.34645652770996);
     EXPECT_EQ(U::FeetToUnit(FO_UNIT_INCH, 2.0), 24.0);
+    // The metre of the ruler's unit menu, both ways and from feet.
+    EXPECT_EQ(U::MetresToUnit(FO_UNIT_INCH, 1.0), 39.370079040527344);
+    EXPECT_EQ(U::InchesToUnit(FO_UNIT_METER, 1.0), 0.02539999969303608);
+    EXPECT_EQ(U::FeetToUnit(FO_UNIT_METER, 10.0), 10.0 * 0.30480000376701355);
+    EXPECT_EQ(U::MetresToUnit(FO_UNIT_MILLIMETER, 1.0), 1000.0);
     EXPECT_EQ(FOConvertUnit(FO_UNIT_TWIP, FO_UNIT_POINT, 20.0), 1.0);
     EXPECT_EQ(FOConvertUnit(FO_UNIT_NONE, FO_UNIT_MILLIMETER, 5.0), 5.0);
     EXPECT_EQ(FOConvertUnit(11, FO_UNIT_MILLIMETER, 5.0), 0.0);
