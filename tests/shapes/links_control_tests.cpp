@@ -197,7 +197,7 @@ TEST(ControlCurve, AGivenUpDragLeavesTheControlPointsPlace)
         int nType;
         bool bExt;  // the second control point is dragged
     };
-    const Case cases[] = {{243, false}, {261, false}, {254, false}, {254, true}};
+    const Case cases[] = {{243, false}, {261, false}, {254, false}, {254, true}, {255, true}, {262, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nType);
         SCOPED_TRACE(c.bExt);
