@@ -197,7 +197,7 @@ TEST(ControlCurve, AGivenUpDragLeavesTheControlPointsPlace)
         int nType;
         bool bExt;  // the second control point is dragged
     };
-    const Case cases[] = {{243, false}, {261, false}, {254, false}, {254, true}};
+    const Case cases[] = {{243, false}, {261, false}, {254, false}, {254, true}, {255, true}, {262, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nType);
         SCOPED_TRACE(c.bExt);
@@ -692,12 +692,12 @@ TEST(ControlLinked, ADraggedControlPointIsReadBackWithThePageAndFollowsAMovedSha
         CPoint drag;
     };
     const Case cases[] = {{243, CPoint(-20, 40)}, {261, CPoint(10, 30)}, {250, CPoint(0, 30)}, {259, CPoint(30, 0)},
-                          {260, CPoint(0, 30)}};
+                          {260, CPoint(0, 30)},  {255, CPoint(-40, -25)}, {262, CPoint(-40, -25)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nType);
         std::vector<BYTE> bytes;
         CPoint dragged;
-        double dRatio = 0.0, dDistance = 0.0;
+        double dRatio = 0.0, dDistance = 0.0, dLabelRatio = 0.0, dLabelDistance = 0.0;
         {
             CFODataModel page;
             CFODrawPortsShape* pLeft = NewPortOwner(CRect(0, 0, 40, 40));
@@ -713,9 +713,15 @@ TEST(ControlLinked, ADraggedControlPointIsReadBackWithThePageAndFollowsAMovedSha
             auto* pLink = dynamic_cast<CFOPControlLinkBody*>(page.GetShapeAt(2));
             ASSERT_NE(pLink, nullptr);
             pLink->MoveAnchor(c.drag.x, c.drag.y);
+            // The middle-mark links' label anchor slides three quarters along.
+            if (c.nType == 255 || c.nType == 262)
+                pLink->MoveExtAnchor(40, 25);
             dragged = pLink->GetControlPoint(0);
             dRatio = FOFootRatio(dragged, {40, 20}, {200, 120});
             dDistance = CtlDistanceFromLine(dragged, {40, 20}, {200, 120});
+            const CPoint label = pLink->GetControlPoint(1);
+            dLabelRatio = FOFootRatio(label, {40, 20}, {200, 120});
+            dLabelDistance = CtlDistanceFromLine(label, {40, 20}, {200, 120});
             bytes = StoreBytes([&](CArchive& ar) { page.Serialize(ar); });
         }
         CFODataModel back;
@@ -756,6 +762,20 @@ TEST(ControlLinked, ADraggedControlPointIsReadBackWithThePageAndFollowsAMovedSha
         case 260:
             EXPECT_EQ(now, CPoint(m.x, dragged.y + 30));
             break;
+        case 255:
+        case 262: {
+            // The middle mark stays on the line a quarter along it; the label anchor keeps its
+            // place along the line and its distance to the side (measured in steps of its short
+            // side target, whose whole units round the distance by up to a tenth).
+            EXPECT_NEAR(FOFootRatio(now, {40, 20}, {200, 180}), 0.25, 0.01);
+            EXPECT_LE(CtlDistanceFromLine(now, {40, 20}, {200, 180}), 1.0);
+            const CPoint label = pLink->GetControlPoint(1);
+            EXPECT_NEAR(FOFootRatio(label, {40, 20}, {200, 180}), dLabelRatio, 0.01);
+            EXPECT_NEAR(CtlDistanceFromLine(label, {40, 20}, {200, 180}), dLabelDistance, 2.0);
+            EXPECT_NEAR(dLabelRatio, 0.75, 0.01);
+            EXPECT_NEAR(dLabelDistance, 20.0, 1.0);
+            break;
+        }
         }
     }
 }
@@ -892,6 +912,34 @@ TEST(MiddleMark, MarksDrawnAtTheAnchor)
     CString strState;
     link->GetPropString(strState, P_ID_STATE_VALUE);
     EXPECT_EQ(strState, CString(u"Ellipse 2"));
+}
+
+// The triangle points along the line, from the start toward the end; without text rotation it
+// points toward +x whatever the line's direction.
+TEST(MiddleMark, TheTriangleTurnsWithTheLineUnlessTextRotationIsOff)
+{
+    struct Case {
+        POINT s, e;
+        BOOL bRotate;
+        POINT inside, outside;  // by the triangle's base, by its apex
+    };
+    const Case cases[] = {
+        {{50, 10}, {50, 90}, TRUE, {53, 44}, {53, 56}},
+        {{50, 90}, {50, 10}, TRUE, {53, 56}, {53, 44}},
+        {{50, 10}, {50, 90}, FALSE, {44, 53}, {56, 53}},
+        {{90, 50}, {10, 50}, FALSE, {44, 53}, {56, 53}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CtlText({c.s, c.e}) + (c.bRotate ? " turned" : " upright"));
+        CtlRef<CFOPCenterArrowLink> link = CtlNew<CFOPCenterArrowLink>({c.s, c.e});
+        link->SetPropBool(P_ID_WITH_TEXT_ROTATE, c.bRotate);
+        CImageDC dc(100, 100);
+        dc.FillSolidRect(0, 0, 100, 100, 0xFFFFFF);
+        link->OnDraw(&dc);
+        dc.Flush();
+        EXPECT_NE(dc.GetImage()->pixel(c.inside.x, c.inside.y), qRgb(255, 255, 255));
+        EXPECT_EQ(dc.GetImage()->pixel(c.outside.x, c.outside.y), qRgb(255, 255, 255));
+    }
 }
 
 // What the plain middle-mark link does differently from the centre-arrow link.
@@ -1120,3 +1168,4 @@ TEST(LinkPicture, BandControlAndMarkLinksMatchTheirReference)
     refimage::ExpectMatchesReference(*dc.GetImage(), QString(QV_SOURCE_DIR) + "/tests/data/shapes/links",
                                      "band_control_links.png");
 }
+

@@ -2,6 +2,7 @@
 // and new formats, events handed to every child under the pointer, and moves and turns.
 #include "archive_bytes.h"
 #include "coll.h"
+#include "dc.h"
 #include "links/folinkshape.h"
 #include "page/fofactory.h"
 #include "page/foportlinks.h"
@@ -325,5 +326,70 @@ TEST(PortsGroup, HiddenChildrenCountInTheRectanglesButNotInTheOutline)
     pEmpty->GetTrackBoundRect(rc);
     EXPECT_TRUE(rc.IsRectEmpty());
     pEmpty->Release();
+    pGroup->Release();
+}
+
+
+// Fitting into a rectangle (the position command): an empty one changes nothing, another moves
+// and scales the children with the group's frame.
+TEST(PortsGroup, FittingIntoARectangleMovesAndScalesTheChildren)
+{
+    CFOGroupShape* pGroup = GroupNew();
+    CFODrawShape* a = GroupBox(CRect(0, 0, 100, 100));
+    pGroup->AddChild(a);
+    const CRect rcStart = pGroup->GetBoundRect();
+    const int w = rcStart.Width(), h = rcStart.Height();
+    struct Case {
+        CRect target;
+        CPoint topLeft;  // of the group and of its child afterwards
+        int nChildWidth;
+    };
+    const Case cases[] = {
+        {CRect(50, 50, 50, 80), CPoint(0, 0), 100},  // empty: nothing moves
+        {CRect(200, 300, 200 + w, 300 + h), CPoint(200, 300), 100},
+        {CRect(-40, 10, -40 + 2 * w, 10 + h), CPoint(-40, 10), 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nChildWidth);
+        pGroup->SetPosition(c.target);
+        EXPECT_EQ(pGroup->GetBoundRect().TopLeft(), c.topLeft);
+        EXPECT_EQ(CPoint(a->GetPointArray()[0]), c.topLeft);
+        EXPECT_NEAR(a->GetPointArray()[1].x - a->GetPointArray()[0].x, c.nChildWidth, 3);
+        EXPECT_EQ(a->GetPointArray()[3].y - a->GetPointArray()[0].y, 100);
+    }
+    pGroup->Release();
+}
+
+namespace {
+
+// A box that notes that it was drawn.
+class GroupDrawnBox : public GroupNotingBox {
+public:
+    GroupDrawnBox(const CRect& rc, std::vector<std::string>* pLog, std::string strName)
+        : GroupNotingBox(rc, nullptr, std::string()), m_pLog(pLog), m_strName(std::move(strName))
+    {
+    }
+    void OnDraw(CDC*) override { m_pLog->push_back(m_strName); }
+
+private:
+    std::vector<std::string>* m_pLog;
+    std::string m_strName;
+};
+
+}  // namespace
+
+TEST(PortsGroup, AShownGroupDrawsItsChildrenBottomMostFirstAHiddenOneNothing)
+{
+    std::vector<std::string> log;
+    CFOGroupShape* pGroup = GroupNew();
+    pGroup->AddChild(new GroupDrawnBox(CRect(0, 0, 10, 10), &log, "bottom"));
+    pGroup->AddChild(new GroupDrawnBox(CRect(20, 0, 30, 10), &log, "top"));
+    CImageDC dc(40, 40);
+    pGroup->OnDraw(&dc);
+    EXPECT_EQ(log, (std::vector<std::string>{"bottom", "top"}));
+    log.clear();
+    pGroup->SetPropBool(P_ID_VISIBLE, FALSE);
+    pGroup->OnDraw(&dc);
+    EXPECT_TRUE(log.empty());
     pGroup->Release();
 }
