@@ -162,8 +162,9 @@ CFODrawShape* CFODataModel::CreateShapeByType(int nType, const RECT& rect, CStri
             if (m_nMeasureUnit == 8) {
                 dHalfHeight = FODefaultShapeUnit / 2;
             } else {
-                dHalfWidth = FOUnitToPixelsF(8, dHalfWidth, FALSE);
-                dHalfHeight = FOUnitToPixelsF(8, dHalfHeight, TRUE);
+                // Points into the page's logical units, each along its own axis.
+                UnitToLogicalUnzoomed(8, dHalfWidth, 0);
+                UnitToLogicalUnzoomed(8, dHalfHeight, 1);
             }
             const int w = FORound(dHalfWidth);
             const int h = FORound(dHalfHeight);
