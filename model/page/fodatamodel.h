@@ -351,16 +351,16 @@ public:
     // page's defaults and the undoable insertion; the page keeps the only reference and is
     // marked modified. Answers the shape, or null.
     CFODrawShape* RunCreateSequence(const char* pszClassName, int nType, FONewShapeGeometry& geometry, int nArrowEnds);
-    // A line from the points for type 24, a wide line for 204 (an end arrow when nArrow is 1);
+    // A line from the points for type 24, a wide line for 204 (an end arrow when nArrow is not 0);
     // other types make nothing and leave the page unmodified.
     virtual CFODrawShape* CreateLineShape(int nType, const POINT* pPoints, int nCount, int nArrow);
     // A line-family shape from the point list: type 26 a line (polyline) named after type 26.
     virtual CFODrawShape* CreateLineShapeByType(int nType, const FOPPointList& points, int nArrow);
     // A curve from the point list: type 28 a Bezier line (whole segments kept), 232 its spline
     // twin (every point), 273 the closed spline the spline tool draws; an end arrow when nArrow
-    // is 1. Other types make nothing.
+    // is not 0. Other types make nothing but mark the page modified.
     virtual CFODrawShape* CreateBezierShapeByType(int nType, const FOPPointList& points, int nArrow);
-    // A closed curve from the point list: type 29 a closed Bezier, 273 its spline twin.
+    // A closed Bezier from the point list, named after the type, whatever the type.
     virtual CFODrawShape* CreateCloseBezierShape(int nType, const FOPPointList& points);
     // A closed figure from the point list: 83 a path, 284 a water-high vessel, 287 a polygon
     // button, any other type a polygon; named after the type. Null for an empty list.
@@ -371,15 +371,16 @@ public:
     virtual CFODrawShape* CreatePieShape(const CRect& rect, const CPoint& ptStart, const CPoint& ptEnd);
     virtual CFODrawShape* CreateChordShape(const CRect& rect, const CPoint& ptStart, const CPoint& ptEnd);
     virtual CFODrawShape* CreateArcShape2(const CRect& rect, const CPoint& ptStart, const CPoint& ptEnd, BOOL bArrows);
-    // An arc (47) through the two points the bulge off their chord, style 3 arrows when asked;
-    // nothing for a bulge of 0 or another type.
+    // An arc through the two points the bulge off their chord, named after the type, style 3
+    // arrows when asked; nothing for a bulge of 0.
     virtual CFODrawShape* CreateArcShape(int nType, const CPoint& ptFirst, const CPoint& ptSecond, int nBulge,
                                          BOOL bArrows);
     // A dimension (41, 201, 202 or 203) between the points at the value, style 3 arrows when
     // asked; null for other types.
     virtual CFODrawShape* CreateDimLineShape(int nType, const CPoint& ptFirst, const CPoint& ptSecond, int nValue,
                                              BOOL bArrows);
-    // A free-hand line (37) of the points as given, a style 3 end arrow when asked.
+    // A free-hand line of the points as given, named after the type (a free line of type 37
+    // whatever the type), a style 3 end arrow when asked.
     virtual CFODrawShape* CreateFreeLineShape(int nType, const FOPPointList& points, BOOL bArrow);
     // A caption (84), a callout of kind 85 (round), 86 (rectangle) or 87 (cloud) around the
     // centre pointing at the tail with the half sizes; other kinds make nothing. The arrow flag

@@ -162,8 +162,9 @@ CFODrawShape* CFODataModel::CreateShapeByType(int nType, const RECT& rect, CStri
             if (m_nMeasureUnit == 8) {
                 dHalfHeight = FODefaultShapeUnit / 2;
             } else {
-                dHalfWidth = FOUnitToPixelsF(8, dHalfWidth, FALSE);
-                dHalfHeight = FOUnitToPixelsF(8, dHalfHeight, TRUE);
+                // Points into the page's logical units, each along its own axis.
+                UnitToLogicalUnzoomed(8, dHalfWidth, 0);
+                UnitToLogicalUnzoomed(8, dHalfHeight, 1);
             }
             const int w = FORound(dHalfWidth);
             const int h = FORound(dHalfHeight);
@@ -504,7 +505,7 @@ CFODrawShape* CFODataModel::CreateLineShape(int nType, const POINT* pPoints, int
     for (int i = 0; i < nCount; ++i)
         points.Add(CPoint(pPoints[i]));
     NewShapeGeometryFn geometry([&points](CFODrawShape* pShape) { pShape->CreateFromPoints(points); });
-    return RunCreateSequence(nType == 24 ? "CFOLineShape" : "CFOPExtLineShape", nType, geometry, nArrow == 1 ? 1 : 0);
+    return RunCreateSequence(nType == 24 ? "CFOLineShape" : "CFOPExtLineShape", nType, geometry, nArrow != 0 ? 1 : 0);
 }
 
 CFODrawShape* CFODataModel::CreateLineShapeByType(int nType, const FOPPointList& points, int nArrow)
@@ -514,7 +515,7 @@ CFODrawShape* CFODataModel::CreateLineShapeByType(int nType, const FOPPointList&
             if (FOPathOps* pPath = FOAsPath(pShape))
                 pPath->CreateFromPointArray(points, FALSE, CString());
         });
-        return RunCreateSequence("CFOPathShape", nType, geometry, nArrow == 1 ? 1 : 0);
+        return RunCreateSequence("CFOPathShape", nType, geometry, nArrow != 0 ? 1 : 0);
     }
     const char* pszClass = nType == 26    ? "CFOLineShape"
                            : nType == 204 ? "CFOPExtLineShape"
@@ -527,7 +528,7 @@ CFODrawShape* CFODataModel::CreateLineShapeByType(int nType, const FOPPointList&
         return nullptr;
     // The line classes take the points through their point-list creation.
     NewShapeGeometryFn geometry([&points](CFODrawShape* pShape) { pShape->CreateFromPoints(points); });
-    return RunCreateSequence(pszClass, nType, geometry, nArrow == 1 ? 1 : 0);
+    return RunCreateSequence(pszClass, nType, geometry, nArrow != 0 ? 1 : 0);
 }
 
 CFODrawShape* CFODataModel::CreateBezierShapeByType(int nType, const FOPPointList& points, int nArrow)
@@ -536,19 +537,23 @@ CFODrawShape* CFODataModel::CreateBezierShapeByType(int nType, const FOPPointLis
                            : nType == 232 ? "CFOPExtBezierLineShape"
                            : nType == 273 ? "CFOPExtCloseBezierShape"
                                           : nullptr;
-    if (!pszClass || points.GetSize() == 0)
+    // A type this makes nothing for still marks the page.
+    if (!pszClass) {
+        SetModifiedFlag(TRUE);
+        return nullptr;
+    }
+    if (points.GetSize() == 0)
         return nullptr;
     NewShapeGeometryFn geometry([&points](CFODrawShape* pShape) { pShape->CreateFromPoints(points); });
-    return RunCreateSequence(pszClass, nType, geometry, nArrow == 1 ? 1 : 0);
+    return RunCreateSequence(pszClass, nType, geometry, nArrow != 0 ? 1 : 0);
 }
 
 CFODrawShape* CFODataModel::CreateCloseBezierShape(int nType, const FOPPointList& points)
 {
-    const char* pszClass = nType == 29 ? "CFOCloseBezierShape" : nType == 273 ? "CFOPExtCloseBezierShape" : nullptr;
-    if (!pszClass || points.GetSize() == 0)
+    if (points.GetSize() == 0)
         return nullptr;
     NewShapeGeometryFn geometry([&points](CFODrawShape* pShape) { pShape->CreateFromPoints(points); });
-    return RunCreateSequence(pszClass, nType, geometry, 0);
+    return RunCreateSequence("CFOCloseBezierShape", nType, geometry, 0);
 }
 
 CFODrawShape* CFODataModel::CreatePolygonShapeByType(int nType, const FOPPointList& points)
@@ -603,7 +608,7 @@ CFODrawShape* CFODataModel::CreateArcShape2(const CRect& rect, const CPoint& ptS
 CFODrawShape* CFODataModel::CreateArcShape(int nType, const CPoint& ptFirst, const CPoint& ptSecond, int nBulge,
                                            BOOL bArrows)
 {
-    if (nType != 47 || nBulge == 0)
+    if (nBulge == 0)
         return nullptr;
     NewShapeGeometryFn geometry([&](CFODrawShape* pShape) { pShape->CreateFromBulge(ptFirst, ptSecond, nBulge); });
     return RunCreateSequence("CFOPArcShape", nType, geometry, bArrows ? 2 : 0);
@@ -625,8 +630,6 @@ CFODrawShape* CFODataModel::CreateDimLineShape(int nType, const CPoint& ptFirst,
 
 CFODrawShape* CFODataModel::CreateFreeLineShape(int nType, const FOPPointList& points, BOOL bArrow)
 {
-    if (nType != 37)
-        return nullptr;
     NewShapeGeometryFn geometry([&points](CFODrawShape* pShape) { pShape->CreateFromPoints(points); });
     return RunCreateSequence("CFOFreeLineShape", nType, geometry, bArrow ? 1 : 0);
 }

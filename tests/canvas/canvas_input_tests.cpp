@@ -708,7 +708,7 @@ TEST_F(CanvasInput, DoubleClickOnASmoothCurveInPointEditingInsertsIntoItsSegment
         FOPPointList list;
         for (const CPoint& p : {CPoint(100, 300), CPoint(300, 100), CPoint(500, 300)})
             list.Add(p);
-        CFODrawShape* p = c.nType == 232 ? page.CreateBezierShapeByType(232, list, 0) : page.CreateCloseBezierShape(273, list);
+        CFODrawShape* p = page.CreateBezierShapeByType(c.nType, list, 0);
         ASSERT_NE(p, nullptr);
         ASSERT_EQ(page.HitTestShapes(c.at), p);
         Select({p});
@@ -1514,7 +1514,7 @@ TEST_F(CanvasInput, CtrlPressOnAnOutlineSegmentInPointEditingInsertsTheFootPoint
         CFODrawShape* p = c.nType == 27    ? page.CreatePolygonShapeByType(27, list)
                           : c.nType == 37  ? page.CreateFreeLineShape(37, list, FALSE)
                           : c.nType == 232 ? page.CreateBezierShapeByType(232, list, 0)
-                          : c.nType == 273 ? page.CreateCloseBezierShape(273, list)
+                          : c.nType == 273 ? page.CreateBezierShapeByType(273, list, 0)
                                            : page.CreateLineShapeByType(26, list, 0);
         ASSERT_NE(p, nullptr);
         Select({p});

@@ -5,6 +5,7 @@
 #include "geometry/fopsimplepolygon.h"
 #include "grid/fogridshape.h"
 #include "grid/fopnewgridshape.h"
+#include "lines/folineshape.h"
 #include "lines/fopathshape.h"
 #include "link_fakes.h"
 #include "page/fomodelobserver.h"
@@ -118,6 +119,16 @@ TEST_F(CreateShapePage, HeaderFlagsColourTheFirstRowAndColumn)
 
 // ---- Every creation command: one shape on the page, named after the type, one undo step
 
+// Three points of a polyline or curve.
+struct ThreePoints {
+    ThreePoints()
+    {
+        for (const CPoint& p : {CPoint(10, 10), CPoint(60, 40), CPoint(100, 10)})
+            list.Add(p);
+    }
+    FOPPointList list;
+};
+
 struct CreationCase {
     const char* pszWhat;
     int nType;
@@ -177,7 +188,55 @@ INSTANTIATE_TEST_SUITE_P(
                      [](CFODataModel& p) {
                          const int n = 1;
                          p.CreateTableShape(CFOGridShape::kTypeId, CRect(0, 0, 5, 5), &n, &n);
-                     }}));
+                     }},
+        CreationCase{"free line named as a line", 24, "CFOFreeLineShape",
+                     [](CFODataModel& p) { ASSERT_NE(p.CreateFreeLineShape(24, ThreePoints().list, FALSE), nullptr); }},
+        CreationCase{"arc named as a dimension", 41, "CFOPArcShape",
+                     [](CFODataModel& p) {
+                         ASSERT_NE(p.CreateArcShape(41, CPoint(0, 0), CPoint(100, 0), 20, FALSE), nullptr);
+                     }},
+        CreationCase{"closed curve named as a spline", 273, "CFOCloseBezierShape",
+                     [](CFODataModel& p) { ASSERT_NE(p.CreateCloseBezierShape(273, ThreePoints().list), nullptr); }}));
+
+// A type an operation does not know makes nothing; only the curve operation marks the page.
+TEST_F(CreateShapePage, UnknownTypeOfAPointCommandMakesNothing)
+{
+    const POINT line[2] = {{0, 0}, {50, 50}};
+    const struct {
+        const char* name;
+        std::function<CFODrawShape*(CFODataModel&)> create;
+        bool bModified;
+    } cases[] = {
+        {"curve", [](CFODataModel& p) { return p.CreateBezierShapeByType(25, ThreePoints().list, 0); }, true},
+        {"line", [&line](CFODataModel& p) { return p.CreateLineShape(25, line, 2, 0); }, false},
+        {"line by type", [](CFODataModel& p) { return p.CreateLineShapeByType(25, ThreePoints().list, 0); }, false},
+        {"callout", [](CFODataModel& p) { return p.CreateCalloutByType(25, CPoint(0, 0), CPoint(9, 9), 5, 5, 0); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        page.SetModifiedFlag(FALSE);
+        EXPECT_EQ(c.create(page), nullptr);
+        EXPECT_EQ(page.IsModified() != FALSE, c.bModified);
+        EXPECT_EQ(page.GetShapeCount(), 0);
+    }
+}
+
+// Any arrow argument other than 0 gives the line an end arrow of style 3.
+TEST_F(CreateShapePage, AnyArrowArgumentEndsTheLineInAnArrow)
+{
+    const POINT line[2] = {{0, 0}, {50, 50}};
+    for (int nArrow : {0, 1, 2, -1}) {
+        SCOPED_TRACE(nArrow);
+        for (CFODrawShape* p : {page.CreateLineShape(24, line, 2, nArrow),
+                                page.CreateLineShapeByType(26, ThreePoints().list, nArrow)}) {
+            auto* pLine = dynamic_cast<CFOLineShape*>(p);
+            ASSERT_NE(pLine, nullptr);
+            EXPECT_EQ(pLine->GetPropEndArrow(), nArrow != 0 ? 3 : 0);
+            EXPECT_EQ(pLine->GetEndArrow() != nullptr, nArrow != 0);
+        }
+    }
+}
 
 TEST_F(CreateShapePage, DataGridTakesItsColumnsAndRowsFromTheTwoValues)
 {

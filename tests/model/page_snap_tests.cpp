@@ -5,6 +5,7 @@
 #include "page/foformprops.h"
 #include "page/fohelpline.h"
 #include "page_test_support.h"
+#include "property/fopropids.h"
 #include "support/foglobals.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,42 @@ TEST_F(PageSnap, PointSnapsToASideOrAnOutlineCrossing)
     FOGetGlobalResources().m_bSnapOption = FALSE;
     EXPECT_FALSE(page.SnapToShapes(nullptr, out, CPoint(104, 120), TRUE));
     EXPECT_EQ(out, CPoint(104, 120));
+}
+
+// A guide line wins over a shape's side, a vertex (here the centre) over a side's middle; a hidden
+// shape is not snapped to.
+TEST_F(PageSnap, PointSnapOrderAndHiddenShapes)
+{
+    AddRect(CRect(90, 50, 200, 200));
+    AddRect(CRect(300, 50, 320, 60));
+    CFODrawShape* pHidden = AddRect(CRect(400, 400, 500, 500));
+    pHidden->SetPropBool(P_ID_VISIBLE, FALSE);
+    AddLine(1, 100, 0);
+    const struct {
+        const char* name;
+        std::vector<int> switches;
+        CPoint point;
+        bool snapped;
+        CPoint result;
+    } cases[] = {
+        {"guide line before the side", {CFODataModel::kSnapHelpLines, CFODataModel::kSnapBoundRect}, {95, 100}, true,
+         {100, 100}},
+        {"the side without guide lines", {CFODataModel::kSnapBoundRect}, {95, 100}, true, {90, 100}},
+        {"the centre before the top middle", {CFODataModel::kSnapBoundRect, CFODataModel::kSnapVertex}, {310, 54},
+         true, {310, 55}},
+        {"the top middle", {CFODataModel::kSnapBoundRect}, {310, 54}, true, {310, 50}},
+        {"a hidden shape's side", {CFODataModel::kSnapBoundRect}, {404, 450}, false, {404, 450}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 6; ++i)
+            page.SetSnapSwitch(i, 0);
+        for (int n : c.switches)
+            page.SetSnapSwitch(n, 1);
+        CPoint out;
+        EXPECT_EQ(page.SnapToShapes(nullptr, out, c.point, TRUE) != FALSE, c.snapped);
+        EXPECT_EQ(out, c.result);
+    }
 }
 
 TEST_F(PageSnap, MovingShapesAreNotSnappedTo)

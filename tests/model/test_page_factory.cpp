@@ -1,5 +1,6 @@
 // Shapes made from their type ids, and new shapes put on a page with and without undo.
 #include "archive_util.h"
+#include "gditypes.h"
 #include "page/focomplist.h"
 #include "page/fodatamodel.h"
 #include "page/fofactory.h"
@@ -151,6 +152,31 @@ TEST(ShapeFactoryNames, DeviationsOfSingleKinds)
     page.SetUnit(8);
     Made pText(page.CreateShapeByType(2, CRect(100, 100, 100, 100)));
     EXPECT_EQ(Str(pText->GetBoundRect()), Str(CRect(74, 89, 126, 111)));
+}
+
+// A text kind's default is 26 by 6 points, converted into the page's own logical units.
+TEST(ShapeFactoryNames, TextKindsMeasureTheirDefaultInThePagesUnits)
+{
+    const struct {
+        int nMapMode;
+        int nUnit;
+        CRect rcExpect;
+    } cases[] = {
+        {MM_ANISOTROPIC, 2, CRect(965, 992, 1035, 1008)},  // pixels: 34.7 by 8
+        {MM_LOMETRIC, 2, CRect(908, 979, 1092, 1021)},     // tenths of a millimetre: 91.7 by 21.2
+        {MM_LOMETRIC, 8, CRect(974, 989, 1026, 1011)},     // counted in points: 26 by H, unconverted
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nMapMode * 100 + c.nUnit);
+        for (int nType : {2, 207, 272}) {
+            ZoomPage page;
+            page.SetMapMode(c.nMapMode);
+            page.SetUnit(c.nUnit);
+            Made p(page.CreateShapeByType(nType, CRect(1000, 1000, 1000, 1000)));
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(Str(p->GetBoundRect()), Str(c.rcExpect)) << nType;
+        }
+    }
 }
 
 TEST(ShapeFactoryNames, UnknownIdsAndMissingPicturesGiveNull)

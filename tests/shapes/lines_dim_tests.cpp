@@ -743,7 +743,7 @@ TEST_F(DimLineTest, ThePageMakesBulgeArcs)
         int nType, nBulge;
         BOOL bArrows;
         bool bMade;
-    } cases[] = {{47, 25, TRUE, true}, {47, -25, FALSE, true}, {47, 0, TRUE, false}, {41, 25, TRUE, false}};
+    } cases[] = {{47, 25, TRUE, true}, {47, -25, FALSE, true}, {47, 0, TRUE, false}, {41, 25, TRUE, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.nType) + " " + std::to_string(c.nBulge));
         CFODataModel page;
