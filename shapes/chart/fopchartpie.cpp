@@ -57,6 +57,10 @@ CFODrawShape* NewEllipsePart(const CRect& rc)
     return pEllipse;
 }
 
+// The angle of the value's share of the total; an infinite value or total gives no share
+// (the share is no number) rather than an angle beyond the turn.
+int ShareOfTurn(double dValue, double dTotal) { return FOPToInt(std::fabs(dValue) / dTotal * 36000.0); }
+
 // Value labels of the points, measured as they are built: (width x 6 / 5, height) of the widest
 // and the highest.
 struct LabelExtent {
@@ -306,7 +310,7 @@ CFOCompositeShape* CFOPChartShape::BuildPieChart(const CRect& rect)
         if (i == n - 1)
             nEnd = 45000;
         else if (dTotal != 0.0)
-            nEnd = nAngle + static_cast<int>(std::fabs(v) / dTotal * 36000.0);
+            nEnd = nAngle + ShareOfTurn(v, dTotal);
         nAngle = nEnd;
         CRect rcSlice = rc;
         if (const int p = GetExplode(i)) {
@@ -415,7 +419,7 @@ CFOCompositeShape* CFOPChartShape::BuildDoughnutChart(const CRect& rect)
             if (s == nSegments - 1)
                 nEnd = 9000;
             else if (dTotal != 0.0)
-                nEnd = nAngle + static_cast<int>(std::fabs(v) / dTotal * 36000.0);
+                nEnd = nAngle + ShareOfTurn(v, dTotal);
             nAngle = nEnd;
             CFODrawShape* pSegment = CreateDoughnutSegment(rcRing, 0, 0, 0, nStart, nEnd, nSegments);
             pSegment->SetPropColor(P_ID_BK_COLOR, GetSeriesColor(s));

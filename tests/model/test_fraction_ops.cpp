@@ -55,6 +55,9 @@ TEST(FractionDouble, NearestDecimalFraction)
         {2.0, {2, 1}},
         {3000000000.0, {0, -1}},
         {-3000000000.0, {0, -1}},
+        // The ends of the int range: the lowest is taken, one past the highest is not.
+        {-2147483648.0, {std::numeric_limits<int>::min(), 1}},
+        {2147483647.5, {0, -1}},
         {std::numeric_limits<double>::quiet_NaN(), {0, -1}},
         {std::numeric_limits<double>::infinity(), {0, -1}},
     };
@@ -78,6 +81,9 @@ TEST(FractionDivide, ExactOrInvalid)
         {FOFraction(1, 2), FOFraction(-3, 1), {-1, 6}},
         {FOFraction(1, 2), FOFraction(1, 0), {0, -1}},
         {FOFraction(7, 0), FOFraction(1, 2), {7, 0}},
+        // The largest magnitude that fits, and 2^31, which needs 32 bits.
+        {FOFraction(std::numeric_limits<int>::max(), 1), FOFraction(1, 1), {std::numeric_limits<int>::max(), 1}},
+        {FOFraction(std::numeric_limits<int>::min(), 1), FOFraction(-1, 1), {0, -1}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PartsOf(c.a / c.b), c.expected) << c.a.m_nNumerator << "/" << c.a.m_nDenominator;

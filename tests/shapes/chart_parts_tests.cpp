@@ -24,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -1931,6 +1932,34 @@ TEST(ChartPiePlot, LabelsWithAKeyBox)
     ASSERT_EQ(keyed.size(), 2u);
     const FOPChartAxis& y = *stock->GetAxis(2);
     EXPECT_NEAR(keyed[1]->GetBoundRect().bottom, y.ValueToCoord(20), 1);
+}
+
+// A value that reads as infinity has no share of the whole: its slice or segment sweeps
+// nothing and the others' angles stay within the turn.
+TEST(ChartPiePlot, InfiniteValuesSweepNothing)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    PartChartPtr pie = MakePartChart(OneSeriesData({1, inf, 2}), 12);
+    BuiltPlot plot;
+    plot.group.reset(pie->BuildPieChart(CRect(0, 0, 500, 500)));
+    const std::vector<CFOPPieShape*> slices = SlicesOf(plot);
+    ASSERT_EQ(slices.size(), 3u);
+    for (CFOPPieShape* pSlice : slices) {
+        EXPECT_NEAR(pSlice->GetStartAngle(), 9000, 1);
+        EXPECT_NEAR(pSlice->GetEndAngle(), 9000, 1);
+    }
+    EXPECT_EQ(LabelTextsOf(plot, 38), (std::vector<CString>{CString(u"1"), CString(u"inf"), CString(u"2")}));
+
+    PartChartPtr ring = MakePartChart(SeriesRows({{1, inf, 2}, {1, 1, 2}}), 18);
+    ring->m_showValueLabels = 0;
+    BuiltPlot rp;
+    rp.group.reset(ring->BuildDoughnutChart(CRect(0, 0, 400, 400)));
+    const std::vector<CFOPPieShape*> segments = SlicesOf(rp);
+    ASSERT_EQ(segments.size(), 6u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(segments[static_cast<std::size_t>(i)]->GetStartAngle(), 9000, 1) << i;
+    // The finite ring is shared as before.
+    EXPECT_NEAR(segments[4]->GetStartAngle(), 18000, 1);
 }
 
 TEST(ChartDoughnutPlot, RingsAroundTheHole)

@@ -133,6 +133,18 @@ TEST(PictureShape, EmptyShapeDrawsACrossAndStoresNoPicture)
     ASSERT_TRUE(pRead);
     EXPECT_EQ(pRead->GetImageType(), -1);
     EXPECT_FALSE(pRead->HasPixelData());
+
+    // Read into a shape that holds a picture, the record without one keeps that picture.
+    TempFolder folder;
+    const std::string path = WriteKeyedPng(folder);
+    auto pHolder = NewPicture(CRect(0, 0, 40, 40));
+    ASSERT_TRUE(pHolder->LoadImageFile(CString(path.c_str()), 4, 0xFFFFFF));
+    CFODrawImage* pHeld = pHolder->GetImage();
+    const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { pShape->Serialize(ar); });
+    LoadBytes(bytes, [&](CArchive& ar) { pHolder->Serialize(ar); });
+    EXPECT_EQ(pHolder->GetImage(), pHeld);
+    EXPECT_TRUE(pHolder->HasPixelData());
+    EXPECT_EQ(pHolder->GetImageType(), -1);
 }
 
 TEST(PictureShape, LoadedPictureTakesItsSizeAndIsShared)
@@ -173,6 +185,31 @@ TEST(PictureShape, LoadedPictureTakesItsSizeAndIsShared)
     PicturePtr pCopy(static_cast<CFOImageShape*>(pA->Copy()));
     pCopy->AddRef();
     EXPECT_EQ(pCopy->GetImage(), pA->GetImage());
+}
+
+// Shapes showing one file hold one picture: it outlives the first shape deleted, and leaves the
+// shared list at the first store after the last shape is gone.
+TEST(PictureShape, SharedPictureLeavesTheListAtTheStoreAfterItsLastShape)
+{
+    TempFolder folder;
+    const std::string path = folder / "shared.png";
+    QImage image(5, 3, QImage::Format_RGB32);
+    image.fill(qRgb(1, 2, 3));
+    ASSERT_TRUE(image.save(QString::fromStdString(path), "PNG"));
+    auto pA = NewPicture(CRect(0, 0, 10, 10));
+    auto pB = NewPicture(CRect(0, 0, 10, 10));
+    ASSERT_TRUE(pA->LoadImageFile(CString(path.c_str()), 4, 0xFFFFFF));
+    ASSERT_TRUE(pB->LoadImageFile(CString(path.c_str()), 4, 0xFFFFFF));
+    CFODrawImage* pShared = pA->GetImage();
+    ASSERT_EQ(pB->GetImage(), pShared);
+    pA.reset();
+    EXPECT_EQ(pB->GetImage(), pShared);
+    EXPECT_TRUE(pB->HasPixelData());
+    pB.reset();
+    EXPECT_TRUE(FOGetSharedImageList().Contains(pShared));
+    auto pOther = NewPicture(CRect(0, 0, 10, 10));
+    StoreBytes([&](CArchive& ar) { pOther->Serialize(ar); });
+    EXPECT_FALSE(FOGetSharedImageList().Contains(pShared));
 }
 
 // A picture on no page takes the dialog's values at once; there is no history to hold a step.
