@@ -36,7 +36,9 @@ void CFOViewCore::GetCanvasClientRect(CRect& rect)
     rect.SetRectEmpty();
     if (m_pHostWnd && m_pHostWnd->GetSafeHwnd())
         m_pHostWnd->GetClientRect(&rect);
-    rect.InflateRect(1, 1);
+    // One past the last pixel on the right and at the bottom.
+    rect.right += 1;
+    rect.bottom += 1;
 }
 
 void CFOViewCore::UpdateScrollBarPos()

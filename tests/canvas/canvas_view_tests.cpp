@@ -261,7 +261,8 @@ TEST_F(CanvasView, WholeAreaInvalidationRendersTheClientIntoTheBuffer)
     CRect client;
     View().GetClientRect(&client);
     CRect logical(client);
-    logical.InflateRect(1, 1);
+    logical.right += 1;
+    logical.bottom += 1;
     View().DPtoLPRect(&logical);
     EXPECT_EQ(CRect(page->GetUpdateRect()), logical);
 
