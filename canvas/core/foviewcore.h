@@ -198,7 +198,7 @@ public:
     void SetCanvasWnd(CWnd* pWnd) { m_pHostWnd = pWnd; }
     virtual void SetCanvasCursor(int nCursorId) = 0;
     virtual void SetStandardCursor(int nSystemCursorId) = 0;
-    // The host's client rectangle, its right and bottom one further.
+    // The host's client rectangle grown by 1.
     virtual void GetCanvasClientRect(CRect& rect);
     virtual BOOL IsCenterPage() { return FALSE; }
     virtual BOOL IsTabPage() { return FALSE; }

@@ -36,9 +36,7 @@ void CFOViewCore::GetCanvasClientRect(CRect& rect)
     rect.SetRectEmpty();
     if (m_pHostWnd && m_pHostWnd->GetSafeHwnd())
         m_pHostWnd->GetClientRect(&rect);
-    // One past the last pixel on the right and at the bottom.
-    rect.right += 1;
-    rect.bottom += 1;
+    rect.InflateRect(1, 1);
 }
 
 void CFOViewCore::UpdateScrollBarPos()

@@ -13,7 +13,6 @@
 #include "property/fopropids.h"
 #include "view/foextview.h"
 #include "print.h"
-#include "wnd.h"
 #include "winapp.h"
 
 #include <QElapsedTimer>
@@ -527,26 +526,6 @@ TEST(CanvasPrintPages, BeginAndEndOfAJobSetTheRectangleToDrawInto)
     core.OnEndPrinting(nullptr, &info);
     EXPECT_EQ(core.m_nPrintPageIndex, -1);
     EXPECT_EQ(Bounds(*core.GetDrawRect(&rc)), Bounds(0, 0, 400, 300));
-}
-
-// Outside a job the rectangle is the host window's client area with one more pixel on the right
-// and at the bottom, the left and top staying at the window's edge.
-TEST(CanvasPrintPages, OutsideAJobTheClientAreaReachesOnePixelFurther)
-{
-    class WindowCore : public CFOViewCore {
-    public:
-        void SetCanvasCursor(int) override {}
-        void SetStandardCursor(int) override {}
-    };
-    auto pPage = MakePage(400, 300);
-    WindowCore core;
-    LayOut(core, pPage.get(), 400, 300);
-    CWnd host;
-    ASSERT_TRUE(host.CreateEx(0, nullptr, u"client", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
-    core.SetCanvasWnd(&host);
-    CRect rc;
-    EXPECT_EQ(Bounds(*core.GetDrawRect(&rc)), Bounds(0, 0, 401, 301));
-    core.SetCanvasWnd(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------

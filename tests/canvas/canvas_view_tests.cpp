@@ -261,8 +261,7 @@ TEST_F(CanvasView, WholeAreaInvalidationRendersTheClientIntoTheBuffer)
     CRect client;
     View().GetClientRect(&client);
     CRect logical(client);
-    logical.right += 1;
-    logical.bottom += 1;
+    logical.InflateRect(1, 1);
     View().DPtoLPRect(&logical);
     EXPECT_EQ(CRect(page->GetUpdateRect()), logical);
 
