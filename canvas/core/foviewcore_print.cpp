@@ -14,6 +14,7 @@
 #include "table/fotableshape.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -462,8 +463,17 @@ void CFOViewCore::DrawPageOverlay(CDC* pDC, const CRect& rcArea)
         pDC->RestoreDC(nSaved);
     }
     if (m_pModel->GetHelpLineCount() > 0) {
+        // Across the page and its margins whatever the area of this pass: dotted lines begun at
+        // the area's edge would start their dots afresh at every partial repaint.
+        CRect rcSpan = m_pModel->GetExtentRect();
+        rcSpan.NormalizeRect();
+        CSize lt(m_rcMargins.left, m_rcMargins.top), rb(m_rcMargins.right, m_rcMargins.bottom);
+        DPtoLP(&lt);
+        DPtoLP(&rb);
+        rcSpan.InflateRect(std::abs(lt.cx), std::abs(lt.cy), std::abs(rb.cx), std::abs(rb.cy));
+        rcSpan.UnionRect(rcSpan, rcArea);
         CPen* pOld = pDC->SelectObject(GetGuideLinePen());
-        m_pModel->DrawHelpLines(pDC, rcArea.TopLeft(), rcArea.BottomRight());
+        m_pModel->DrawHelpLines(pDC, rcSpan.TopLeft(), rcSpan.BottomRight());
         if (pOld)
             pDC->SelectObject(pOld);
     }

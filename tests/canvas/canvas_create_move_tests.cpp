@@ -123,6 +123,74 @@ TEST_F(CanvasCreateMove, ArmedToolShowsTheSnapGuideNearAShapeAndItsCursorElsewhe
     EXPECT_EQ(core.cursors.back(), 29002);
 }
 
+// Every armed tool: its cursor away from shapes (the free-line cursor for the free-hand tools),
+// the snap cursor and the guide mark at a shape's snap point; the tool stays armed.
+TEST_F(CanvasCreateMove, EveryArmedToolHoversWithItsCursorOrTheSnapCursor)
+{
+    Add("a", CRect(500, 500, 600, 600));
+    core.m_nCursorId = 28293;
+    for (int nArmed : {18, 23, 48, 51, 54, 57, 60, 63, 66, 73, 80, 87, 94, 97, 100, 103, 90, 92}) {
+        SCOPED_TRACE(nArmed);
+        core.m_nTrackMode = nArmed;
+        core.cursors.clear();
+        MoveTo(CPoint(300, 300 + nArmed));
+        ASSERT_FALSE(core.cursors.empty());
+        EXPECT_EQ(core.cursors.back(), nArmed == 90 || nArmed == 92 ? 28285 : 28293);
+        MoveTo(CPoint(502, 501));
+        EXPECT_EQ(core.cursors.back(), 29002);
+        EXPECT_TRUE(core.m_bGuideFeedbackShown);
+        MoveTo(CPoint(300, 300));
+        EXPECT_FALSE(core.m_bGuideFeedbackShown);
+        EXPECT_EQ(core.m_nTrackMode, nArmed);
+        EXPECT_FALSE(core.HasCapture());
+    }
+}
+
+// Every first-press value: the first move captures the mouse and sets the dragging value; a
+// line-like end snaps onto the axis through the start; Shift squares, holds to 45 degrees from
+// the press or from the last collected point; only some drags keep the auto-scroll timer.
+TEST_F(CanvasCreateMove, EveryDrawingToolDragsAsItsFamilySays)
+{
+    enum Shift { kSquare, kFromPress, kFromLast };
+    struct Case {
+        int nPressed;
+        Shift shift;
+        bool bAxis, bKeepsScroll;
+    };
+    const Case cases[] = {
+        {19, kSquare, false, true},    {24, kSquare, false, true},    {49, kSquare, false, true},
+        {52, kSquare, false, true},    {55, kFromPress, true, true},  {58, kFromPress, true, true},
+        {61, kFromPress, true, true},  {64, kFromPress, true, true},  {88, kFromPress, true, false},
+        {67, kSquare, false, true},    {74, kSquare, false, true},    {81, kSquare, false, true},
+        {69, kFromLast, false, true},  {71, kFromLast, false, true},  {76, kFromLast, false, true},
+        {78, kFromLast, false, true},  {83, kFromLast, false, true},  {85, kFromLast, false, true},
+        {95, kFromLast, false, true},  {98, kFromLast, false, true},  {101, kFromLast, false, true},
+        {104, kFromLast, false, true},
+    };
+    core.m_nCursorId = 28293;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nPressed);
+        Press(c.nPressed, CPoint(300, 300));
+        core.m_arClickPoints.RemoveAll();
+        core.m_arClickPoints.Add(CPoint(300, 300));
+        if (c.shift == kFromLast)
+            core.m_arClickPoints.Add(CPoint(200, 100));
+        MoveTo(CPoint(400, 305));
+        EXPECT_EQ(core.m_nTrackMode, c.nPressed + 1);
+        EXPECT_TRUE(core.HasCapture());
+        EXPECT_EQ(Logical(core.m_ptLastFeedback), c.bAxis ? CPoint(400, 300) : CPoint(400, 305));
+        MoveTo(CPoint(340, 420), MK_SHIFT);
+        const CPoint want = c.shift == kSquare ? CPoint(420, 420) : c.shift == kFromPress ? CPoint(300, 420)
+                                                                                          : CPoint(520, 420);
+        EXPECT_EQ(Logical(core.m_ptLastFeedback), want);
+        BOOL bKeep = FALSE;
+        ASSERT_TRUE(core.TrackCreationMove(0, Device(CPoint(350, 325)), &bKeep));
+        EXPECT_EQ(bKeep != FALSE, c.bKeepsScroll);
+        EXPECT_EQ(core.cursors.back(), 28293);
+        core.ReleaseMouseCapture();
+    }
+}
+
 TEST_F(CanvasCreateMove, DragPointFollowsSnapGridAxisAndShiftInThatOrder)
 {
     Add("a", CRect(510, 505, 600, 600));

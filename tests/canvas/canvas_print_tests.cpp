@@ -5,6 +5,7 @@
 #include "page_fixture.h"
 
 #include "controls.h"
+#include "dc.h"
 #include "frame.h"
 #include "page/foformprops.h"
 #include "page/fohelpline.h"
@@ -16,6 +17,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -244,6 +246,36 @@ TEST(CanvasPageDrawing, GuideLinesInDesignModeAndTheEditedControlsFrameInRunMode
         core.DrawArea(&dc, area);
         EXPECT_EQ(LineCalls(dc), c.lines);
     }
+}
+
+// A repaint of part of the page draws the dotted guide lines with their dots where the whole
+// page's drawing put them.
+TEST(CanvasPageDrawing, GuideLineDotsStayInPlaceWhenPartOfThePageIsDrawnAgain)
+{
+    auto pPage = MakePage(400, 300);
+    pPage->AppendHelpLine(new CFOPHelpLine(CFOPHelpLine::kHorizontal, CPoint(0, 100)));
+    pPage->AppendHelpLine(new CFOPHelpLine(CFOPHelpLine::kVertical, CPoint(100, 0)));
+    pPage->SetDesignMode(TRUE);
+    BareCore core;
+    LayOut(core, pPage.get(), 400, 300);
+    const CRect all(0, 0, 400, 300);
+    pPage->SetUpdateRect(all);
+    CImageDC whole(500, 400);
+    core.PrepareDC(&whole, TRUE);
+    core.DrawArea(&whole, all);
+    CImageDC parts(500, 400);
+    core.PrepareDC(&parts, TRUE);
+    core.DrawArea(&parts, all);
+    // Strips that begin one dot off the lines' own start.
+    core.DrawArea(&parts, CRect(101, 0, 400, 300));
+    core.DrawArea(&parts, CRect(0, 151, 400, 300));
+    const QImage a = whole.GetImage()->copy(), b = parts.GetImage()->copy();
+    ASSERT_EQ(a.size(), b.size());
+    int nDiffering = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            nDiffering += a.pixel(x, y) != b.pixel(x, y);
+    EXPECT_EQ(nDiffering, 0);
 }
 
 // A rectangle that counts how often it is drawn.

@@ -40,6 +40,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -492,6 +493,41 @@ TEST_F(CanvasRelease, CopiedLinkJoinsTheCopiedPorts)
     // The originals keep their link.
     EXPECT_EQ(pLink->GetStartPort(), pOut);
     EXPECT_EQ(UndoCount(), 1);
+}
+
+// Moved, mirrored and rotated copies leave out copy-protected shapes: with only those selected
+// nothing is copied and no step recorded.
+TEST_F(CanvasRelease, CopiesLeaveOutCopyProtectedShapes)
+{
+    TaggedShape* pA = Add("a", CRect(100, 100, 150, 150));
+    // Square, each of its own size, so that a turned or mirrored copy tells which it came from.
+    TaggedShape* pProtected = Add("p", CRect(500, 500, 520, 520));
+    pProtected->SetPropBool(P_ID_COPYPROTECT, TRUE);
+    const POINT offset{0, 200}, from{600, 0}, to{600, 1000};
+    const int nAngle = 900;
+    const std::function<void()> placements[] = {
+        [&] { core.MoveShapesCopy(&offset); },
+        [&] { core.MirrorShapesCopy(&from, &to); },
+        [&] { core.RotateShapesCopy(&nAngle); },
+    };
+    int nPlacement = 0;
+    for (const auto& place : placements) {
+        SCOPED_TRACE(nPlacement++);
+        History().ClearActionHistory();
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(pProtected);
+        place();
+        EXPECT_EQ(page.GetShapeCount(), 2);
+        EXPECT_EQ(UndoCount(), 0);
+
+        core.AddToSelection(pA);
+        place();
+        ASSERT_EQ(page.GetShapeCount(), 3);
+        EXPECT_EQ(UndoCount(), 1);
+        EXPECT_EQ(page.GetShapeAt(2)->GetBoundRect().Width(), pA->GetBoundRect().Width());
+        History().UndoAction();
+        EXPECT_EQ(page.GetShapeCount(), 2);
+    }
 }
 
 // Rotated copies turn about the centre of the one shape copied, or keep the centre of the
