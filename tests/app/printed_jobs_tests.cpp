@@ -1034,6 +1034,23 @@ TEST_F(PrintedJobs, APrintAndAPreviewLeaveTheTemplatesSettings)
 
 namespace {
 
+// A full page "Page" with one text of the caption at its top margin; null when the text cannot
+// be added.
+CExtTabModel* PjPageWithText(CExtTabModelManager& tmpl, const CString& strCaption)
+{
+    auto* pPage = static_cast<CExtTabModel*>(tmpl.NewPage(u"Page"));
+    pPage->SetPageLayoutMode(1);
+    pPage->UpdatePageFromPrinter();
+    RECT rc{};
+    pPage->GetPageMargins(&rc);
+    CFODrawShape* pShape = pPage->AddNewShape(2, CRect(rc.left + 10, rc.top + 10, rc.left + 600, rc.top + 50));
+    if (!pShape)
+        return nullptr;
+    pShape->SetCaption(strCaption);
+    pShape->SetWithLabel(1);
+    return pPage;
+}
+
 // A template script that no limit inside its engine stops (one built-in call building gigabytes)
 // or that loops: every record's script is stopped at its limit, and after the third the job
 // ends with the reason and prints nothing; the program goes on and runs scripts.
@@ -1068,15 +1085,7 @@ TEST_F(PrintedJobs, AJobWhoseScriptsKeepBeingStoppedEndsWithTheReason)
         pScript->m_strLanguage = u"JScript";
         pScript->m_strCode = r.code;
         tmpl.GetExpressManager().SetExpression(u"Script", pScript);
-        auto* pPage = static_cast<CExtTabModel*>(tmpl.NewPage(u"Page"));
-        pPage->SetPageLayoutMode(1);
-        pPage->UpdatePageFromPrinter();
-        RECT rc{};
-        pPage->GetPageMargins(&rc);
-        CFODrawShape* pShape = pPage->AddNewShape(2, CRect(rc.left + 10, rc.top + 10, rc.left + 600, rc.top + 50));
-        ASSERT_NE(pShape, nullptr);
-        pShape->SetCaption(u"<[Name]: [Script]>");
-        pShape->SetWithLabel(1);
+        ASSERT_NE(PjPageWithText(tmpl, u"<[Name]: [Script]>"), nullptr);
         ASSERT_TRUE(tmpl.SaveToFile(PjW(m_dir / "scripts.kbt"))) << tmpl.GetFileError().ToUtf8();
         ASSERT_NE(Start(m_dir / "scripts.kbt"), nullptr);
 
@@ -1109,19 +1118,12 @@ TEST_F(PrintedJobs, APageConditionThatCannotRunFailsTheJob)
         SCOPED_TRACE(r.name);
         CExtTabModelManager tmpl;
         ASSERT_EQ(tmpl.GetSourceManager().AddNewVDPConnect(PjW(m_dir / "data.csv")), 1);
-        auto* pPage = static_cast<CExtTabModel*>(tmpl.NewPage(u"Page"));
-        pPage->SetPageLayoutMode(1);
-        pPage->UpdatePageFromPrinter();
+        CExtTabModel* pPage = PjPageWithText(tmpl, u"<[Name]>");
+        ASSERT_NE(pPage, nullptr);
         CPXModelPageProperty& prop = pPage->GetPageProperty();
         prop.m_bPageCondition = 1;
         prop.m_nConditionLanguage = 0;
         prop.m_strConditionScript = r.code;
-        RECT rc{};
-        pPage->GetPageMargins(&rc);
-        CFODrawShape* pShape = pPage->AddNewShape(2, CRect(rc.left + 10, rc.top + 10, rc.left + 600, rc.top + 50));
-        ASSERT_NE(pShape, nullptr);
-        pShape->SetCaption(u"<[Name]>");
-        pShape->SetWithLabel(1);
         ASSERT_TRUE(tmpl.SaveToFile(PjW(m_dir / "condition.kbt"))) << tmpl.GetFileError().ToUtf8();
         ASSERT_NE(Start(m_dir / "condition.kbt"), nullptr);
 
