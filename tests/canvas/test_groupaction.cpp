@@ -131,7 +131,42 @@ TEST_F(Grouping, GroupWithoutChildrenStaysAndTheStepSucceeds)
     page.AddShape(pEmpty);
     EXPECT_TRUE(Do(UngroupOf({pEmpty})));
     EXPECT_EQ(Order(page), "a E");
+    // Its undo and redo change nothing either, and the step leaves the undo list.
+    ASSERT_NE(History().UndoAction(), nullptr);
+    EXPECT_EQ(Order(page), "a E");
+    EXPECT_FALSE(History().CanUndo());
+    ASSERT_NE(History().RedoAction(), nullptr);
+    EXPECT_EQ(Order(page), "a E");
     EXPECT_TRUE(Do(new CFOMultiUnGroupAction(&page)));
+}
+
+// Ungroup Sub-graph on a new (empty) sub-graph and a filled one: one step that undo takes back.
+TEST_F(Grouping, UngroupOfAnEmptyAndAFilledSubGraphIsUndoneInOneStep)
+{
+    Add("a");
+    CFODrawShape* pNew = page.CreateShapeByType(247, CRect(200, 200, 300, 300));
+    ASSERT_NE(dynamic_cast<CFOPSubGraphShape*>(pNew), nullptr);
+    page.AddShape(pNew);
+    pNew->Release();
+    groupTags[pNew] = "N";
+    auto* pFull = new CFOPSubGraphShape;
+    pFull->Create(CRect(0, 100, 200, 200), CString());
+    pFull->AddChild(new TaggedShape("p", CRect(10, 110, 20, 120), &live));
+    pFull->AddChild(new TaggedShape("q", CRect(30, 110, 40, 120), &live));
+    groupTags[pFull] = "S";
+    page.AddShape(pFull);
+    BareCore core;
+    LayOut(core, &page, 800, 600);
+    core.AddToSelection(pNew);
+    core.AddToSelection(pFull);
+    ASSERT_TRUE(core.OnOrderCommand(41274));
+    EXPECT_EQ(Order(page), "a N p q");
+
+    ASSERT_NE(History().UndoAction(), nullptr);
+    EXPECT_EQ(Order(page), "a N S");
+    EXPECT_EQ(ListOrder(*pFull->GetChildren()), "p q");
+    EXPECT_FALSE(History().CanUndo());
+    History().ClearActionHistory();
 }
 
 TEST_F(Grouping, UngroupOfAGroupThatIsNotOnThePageIsRefused)
