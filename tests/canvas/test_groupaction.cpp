@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -228,6 +230,44 @@ TEST_F(Grouping, FailedGroupingPutsEveryShapeBack)
     EXPECT_EQ(page.GetShapeAt(1), pGroup);
     EXPECT_EQ(ListOrder(*pGroup->GetChildren()), "a c");
     History().ClearActionHistory();
+}
+
+// The type numbers by which the canvas refreshes, the names, and the opposite steps.
+TEST_F(Grouping, EachActionNamesItselfAndUndoesThroughTheOppositeAction)
+{
+    CFOCompositeShape* pGroup = NewGroup("pq", u"g", u"g");
+    page.AddShape(pGroup);
+    const auto single = [&](CFOGroupActionBase* p) {
+        p->SetGroupShape(pGroup);
+        return p;
+    };
+    const auto multi = [&](auto* pMacro, bool bUngroup) {
+        pMacro->AddAction(bUngroup ? static_cast<CFOBaseAction*>(single(new CFOUnGroupAction(&page)))
+                                   : single(new CFOGroupAction(&page)));
+        return pMacro;
+    };
+    const struct {
+        std::function<CFOBaseAction*()> make;
+        int nType;
+        const char16_t* name;
+        int nUndoType;
+    } cases[] = {
+        {[&] { return single(new CFOGroupAction(&page)); }, 21, u"Group Shape", 22},
+        {[&] { return single(new CFOUnGroupAction(&page)); }, 22, u"Ungroup Shape", 21},
+        {[&] { return multi(new CFOMultiGroupAction(&page), false); }, 35, u"Group", 34},
+        {[&] { return multi(new CFOMultiUnGroupAction(&page), true); }, 34, u"Ungroup", 35},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nType);
+        std::unique_ptr<CFOBaseAction> pAction(c.make());
+        EXPECT_EQ(pAction->GetActionType(), c.nType);
+        EXPECT_EQ(NameOf(pAction.get()), CString(c.name));
+        std::unique_ptr<CFOBaseAction> pUndo(pAction->MakeUndoAction());
+        std::unique_ptr<CFOBaseAction> pRedo(pAction->MakeRedoAction());
+        ASSERT_TRUE(pUndo && pRedo);
+        EXPECT_EQ(pUndo->GetActionType(), c.nUndoType);
+        EXPECT_EQ(pRedo->GetActionType(), c.nType);
+    }
 }
 
 // ---- Expanding and collapsing sub-graphs
