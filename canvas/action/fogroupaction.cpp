@@ -160,6 +160,9 @@ BOOL CFOGroupAction::Execute()
     }
     m_pChildren->RemoveAll();
     m_pChildren->AddList(m_pShapes.get());
+    // Nothing to put in (the undo of an ungroup that found no children): done as it is.
+    if (m_pShapes->IsEmpty())
+        return TRUE;
     return GroupShapes(m_pShapes.get(), m_pGroup);
 }
 

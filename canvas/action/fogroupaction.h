@@ -45,7 +45,7 @@ protected:
 
 // Puts the shapes of its list into the group shape (a new composite when none is set) and the
 // group on the page or into the parent. FALSE, with every shape back where it was, when a
-// shape cannot be moved into the group.
+// shape cannot be moved into the group; an empty list changes nothing and succeeds.
 class CFOGroupAction : public CFOGroupActionBase {
     DECLARE_DYNAMIC(CFOGroupAction)
 public:

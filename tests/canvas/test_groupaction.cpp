@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -131,7 +133,42 @@ TEST_F(Grouping, GroupWithoutChildrenStaysAndTheStepSucceeds)
     page.AddShape(pEmpty);
     EXPECT_TRUE(Do(UngroupOf({pEmpty})));
     EXPECT_EQ(Order(page), "a E");
+    // Its undo and redo change nothing either, and the step leaves the undo list.
+    ASSERT_NE(History().UndoAction(), nullptr);
+    EXPECT_EQ(Order(page), "a E");
+    EXPECT_FALSE(History().CanUndo());
+    ASSERT_NE(History().RedoAction(), nullptr);
+    EXPECT_EQ(Order(page), "a E");
     EXPECT_TRUE(Do(new CFOMultiUnGroupAction(&page)));
+}
+
+// Ungroup Sub-graph on a new (empty) sub-graph and a filled one: one step that undo takes back.
+TEST_F(Grouping, UngroupOfAnEmptyAndAFilledSubGraphIsUndoneInOneStep)
+{
+    Add("a");
+    CFODrawShape* pNew = page.CreateShapeByType(247, CRect(200, 200, 300, 300));
+    ASSERT_NE(dynamic_cast<CFOPSubGraphShape*>(pNew), nullptr);
+    page.AddShape(pNew);
+    pNew->Release();
+    groupTags[pNew] = "N";
+    auto* pFull = new CFOPSubGraphShape;
+    pFull->Create(CRect(0, 100, 200, 200), CString());
+    pFull->AddChild(new TaggedShape("p", CRect(10, 110, 20, 120), &live));
+    pFull->AddChild(new TaggedShape("q", CRect(30, 110, 40, 120), &live));
+    groupTags[pFull] = "S";
+    page.AddShape(pFull);
+    BareCore core;
+    LayOut(core, &page, 800, 600);
+    core.AddToSelection(pNew);
+    core.AddToSelection(pFull);
+    ASSERT_TRUE(core.OnOrderCommand(41274));
+    EXPECT_EQ(Order(page), "a N p q");
+
+    ASSERT_NE(History().UndoAction(), nullptr);
+    EXPECT_EQ(Order(page), "a N S");
+    EXPECT_EQ(ListOrder(*pFull->GetChildren()), "p q");
+    EXPECT_FALSE(History().CanUndo());
+    History().ClearActionHistory();
 }
 
 TEST_F(Grouping, UngroupOfAGroupThatIsNotOnThePageIsRefused)
@@ -193,6 +230,44 @@ TEST_F(Grouping, FailedGroupingPutsEveryShapeBack)
     EXPECT_EQ(page.GetShapeAt(1), pGroup);
     EXPECT_EQ(ListOrder(*pGroup->GetChildren()), "a c");
     History().ClearActionHistory();
+}
+
+// The type numbers by which the canvas refreshes, the names, and the opposite steps.
+TEST_F(Grouping, EachActionNamesItselfAndUndoesThroughTheOppositeAction)
+{
+    CFOCompositeShape* pGroup = NewGroup("pq", u"g", u"g");
+    page.AddShape(pGroup);
+    const auto single = [&](CFOGroupActionBase* p) {
+        p->SetGroupShape(pGroup);
+        return p;
+    };
+    const auto multi = [&](auto* pMacro, bool bUngroup) {
+        pMacro->AddAction(bUngroup ? static_cast<CFOBaseAction*>(single(new CFOUnGroupAction(&page)))
+                                   : single(new CFOGroupAction(&page)));
+        return pMacro;
+    };
+    const struct {
+        std::function<CFOBaseAction*()> make;
+        int nType;
+        const char16_t* name;
+        int nUndoType;
+    } cases[] = {
+        {[&] { return single(new CFOGroupAction(&page)); }, 21, u"Group Shape", 22},
+        {[&] { return single(new CFOUnGroupAction(&page)); }, 22, u"Ungroup Shape", 21},
+        {[&] { return multi(new CFOMultiGroupAction(&page), false); }, 35, u"Group", 34},
+        {[&] { return multi(new CFOMultiUnGroupAction(&page), true); }, 34, u"Ungroup", 35},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nType);
+        std::unique_ptr<CFOBaseAction> pAction(c.make());
+        EXPECT_EQ(pAction->GetActionType(), c.nType);
+        EXPECT_EQ(NameOf(pAction.get()), CString(c.name));
+        std::unique_ptr<CFOBaseAction> pUndo(pAction->MakeUndoAction());
+        std::unique_ptr<CFOBaseAction> pRedo(pAction->MakeRedoAction());
+        ASSERT_TRUE(pUndo && pRedo);
+        EXPECT_EQ(pUndo->GetActionType(), c.nUndoType);
+        EXPECT_EQ(pRedo->GetActionType(), c.nType);
+    }
 }
 
 // ---- Expanding and collapsing sub-graphs
