@@ -786,6 +786,37 @@ TEST_F(CanvasTransformPixels, ReleaseTakesTheDragFeedbackOffTheScreen)
     }
 }
 
+// A table edge is pressed a little off the edge it grabs, and the first move may come at the
+// press point itself: that move draws no line, so the release of the drag that follows leaves
+// the overlay empty.
+TEST_F(CanvasTransformPixels, ATableEdgeMovedFirstOntoItsPressLeavesNoLine)
+{
+    CFOViewCore& core = View();
+    auto marks = [&] {
+        int n = 0;
+        for (int y = 0; y < 300; ++y)
+            n += OverlayMarksInRow(View(), y, 0, 400);
+        return n;
+    };
+    for (const int nPressed : {145, 147}) {
+        SCOPED_TRACE(nPressed);
+        Press(nPressed, CPoint(90, 60), 0, nullptr);
+        const CPoint edge = core.m_ptCreateAnchor;
+        core.m_ptCreateAnchor = edge + CSize(2, 2);
+        core.m_ptMouseMove = CPoint(1, 1);
+        core.OnMouseMove(MK_LBUTTON, core.m_ptCreateAnchor);
+        EXPECT_EQ(core.m_nTrackMode, nPressed);
+        EXPECT_EQ(marks(), 0) << "no line before the drag starts";
+        core.OnMouseMove(MK_LBUTTON, edge + CSize(20, 15));
+        core.OnMouseMove(MK_LBUTTON, edge + CSize(30, 25));
+        EXPECT_EQ(core.m_nTrackMode, nPressed + 1);
+        EXPECT_NE(marks(), 0) << "the drag shows its line";
+        core.OnLButtonUp(0, edge + CSize(30, 25));
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_EQ(marks(), 0);
+    }
+}
+
 // The outlines of a shear, distortion or bend go with their drag: the drag after one finds
 // nothing of it to draw back, and its release leaves the overlay empty.
 TEST_F(CanvasTransformPixels, ADragAfterAShearDistortionOrBendLeavesNothingBehind)
