@@ -10,6 +10,7 @@
 #include "page/fofactory.h"
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
+#include "shape/focompositeshape.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -339,11 +340,11 @@ void CFOGridShape::SetRowHeaderColor(COLORREF cr)
 void CFOGridShape::SetPropValueAll(int nPropId, const FOPPropertyValue& value)
 {
     for (CFODrawShape* pCell : m_cells) {
-        if (!pCell)
-            continue;
-        if (auto* pGrid = dynamic_cast<CFOGridShape*>(pCell))
+        if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(pCell))
+            pComposite->SetPropValueDeep(nPropId, value);
+        else if (auto* pGrid = dynamic_cast<CFOGridShape*>(pCell))
             pGrid->SetPropValueAll(nPropId, value);
-        else
+        else if (pCell)
             pCell->SetPropValue(nPropId, value);
     }
     SetPropValue(nPropId, value);

@@ -2105,12 +2105,22 @@ TEST(ChartXYPlot, PointsInXOrderUnlessKeptAsGiven)
                                                : std::vector<int>{x.ValueToCoord(2), x.ValueToCoord(5), x.ValueToCoord(9)};
         EXPECT_EQ(XsOf(lines[0]), want) << nOptions;
     }
-    // The data stays sorted: Y follows its X.
+    // The data stays sorted: Y follows its X, also when the chart's series are the data's
+    // categories.
     PartChartPtr chart = MakePartChart(SeriesRows({{5, 2, 9}, {1, 2, 3}}), 13);
     BuildXYPlot(*chart);
     EXPECT_EQ(chart->GetValue(0, 0, FALSE), 2);
     EXPECT_EQ(chart->GetValue(0, 1, FALSE), 2);
     EXPECT_EQ(chart->GetValue(1, 1, FALSE), 1);
+    PartChartPtr byRows = MakePartChart(SeriesRows({{5, 1}, {2, 2}, {9, 3}}), 13);
+    byRows->m_plotByColumns = 0;
+    const BuiltPlot rp = BuildXYPlot(*byRows);
+    const std::vector<CFODrawShape*> rowLines = PartsByCode(rp, 30);
+    ASSERT_EQ(rowLines.size(), 1u);
+    const FOPChartAxis& rx = *byRows->GetAxis(1);
+    EXPECT_EQ(XsOf(rowLines[0]), (std::vector<int>{rx.ValueToCoord(2), rx.ValueToCoord(5), rx.ValueToCoord(9)}));
+    EXPECT_EQ(byRows->GetValue(0, 1, FALSE), 2);
+    EXPECT_EQ(byRows->GetValue(1, 1, FALSE), 1);
 
     // A single series (the X values) has only the axes.
     PartChartPtr lone = MakePartChart(SeriesRows({{1, 2, 3}}), 13);

@@ -1,12 +1,14 @@
 // The grid of cell shapes: layout of new cells, cell addressing, stepping, property
 // operations, copying and the stored form.
 #include "dc.h"
+#include "figures/forectshape.h"
 #include "forms/fopanelshapes.h"
 #include "grid/fogridshape.h"
 #include "page/fofactory.h"
 #include "property/foregistry.h"
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
+#include "shape/focompositeshape.h"
 #include "support/foglobals.h"
 #include "table_support.h"
 
@@ -67,6 +69,19 @@ GridPtr LoadGrid(const std::vector<BYTE>& bytes)
     EXPECT_NE(pGrid, nullptr);
     return Adopt(pGrid);
 }
+
+// A grid whose cell can be swapped for another shape, as a stored grid may hold any shape.
+class CellSwapGrid : public CFOGridShape {
+public:
+    void PutCell(int nIndex, CFODrawShape* pShape)
+    {
+        CFODrawShape*& pCell = m_cells[static_cast<std::size_t>(nIndex)];
+        pCell->Release();
+        pShape->AddRef();
+        pShape->SetParentShape(this);
+        pCell = pShape;
+    }
+};
 
 // The bytes of a stored grid whose three counts are replaced.
 std::vector<BYTE> WithCounts(const std::vector<BYTE>& good, std::size_t nCountsAt, int nRows, int nColumns,
@@ -192,6 +207,19 @@ TEST(GridShape, PropertiesOnCellsRowsAndColumns)
     grid->SetPropValueAll(P_ID_BK_COLOR, blue);
     EXPECT_EQ(grid->GetBkColor(), RGB(0, 0, 255));
     EXPECT_EQ(grid->GetCell(11)->GetBkColor(), RGB(0, 0, 255));
+
+    // A composite cell passes the property down to its children.
+    auto* pSwap = new CellSwapGrid;
+    GridPtr swapped = Adopt(pSwap);
+    swapped->CreateGrid(CRect(0, 0, 200, 100), 1, 2, CString());
+    auto* pComposite = new CFOCompositeShape;
+    auto* pChild = new CFORectShape;
+    pChild->Create(CRect(100, 0, 150, 50), CString());
+    pComposite->AddChild(pChild);
+    pSwap->PutCell(1, pComposite);
+    swapped->SetPropValueAll(P_ID_BK_COLOR, blue);
+    EXPECT_EQ(pChild->GetBkColor(), RGB(0, 0, 255));
+    EXPECT_EQ(swapped->GetCell(0)->GetBkColor(), RGB(0, 0, 255));
 }
 
 TEST(GridShape, CopyHasItsOwnCells)
