@@ -551,14 +551,35 @@ void FOPChartAxis::CrossLine(int nCoord, POINT pts[2]) const
     }
 }
 
-CString FOPChartAxis::FormatValue(double dValue, BOOL bPercent)
+CString FOPChartAxis::FormatValue(double dValue, BOOL bPercent, int nDecimals)
 {
+    const int nPlaces = bPercent ? 2 : std::clamp(nDecimals, 0, 6);
+    // A sum of fractional steps a hair below zero is zero, not "-0.0".
+    if (nPlaces > 0 && !bPercent && std::fabs(dValue) < 0.5 * std::pow(10.0, -nPlaces))
+        dValue = 0.0;
     char buf[400];
-    const auto r = std::to_chars(buf, buf + sizeof buf - 2, dValue, std::chars_format::fixed, bPercent ? 2 : 0);
+    const auto r = std::to_chars(buf, buf + sizeof buf - 2, dValue, std::chars_format::fixed, nPlaces);
     char* pEnd = r.ec == std::errc() ? r.ptr : buf;
     if (bPercent)
         *pEnd++ = '%';
     return CString(std::string(buf, pEnd));
+}
+
+int FOPChartAxis::UnitDecimals(double dUnit)
+{
+    if (!(dUnit > 0.0) || !std::isfinite(dUnit))
+        return 0;
+    for (int d = 0; d < 6; ++d) {
+        const double dScaled = dUnit * std::pow(10.0, d);
+        if (std::fabs(dScaled - std::round(dScaled)) <= 1e-6 * dScaled)
+            return d;
+    }
+    return 6;
+}
+
+CString FOPChartAxis::LabelText(double dValue) const
+{
+    return FormatValue(dValue, m_percent, m_logScale ? 0 : UnitDecimals(m_majorUnit));
 }
 
 int FOPChartAxis::MaxValueLabelExtent() const
@@ -588,7 +609,7 @@ void FOPChartAxis::MeasureLabels()
                 if (bLabel)
                     strText = m_chart->GetCategoryLabel(k);
             } else {
-                strText = FormatValue(v, m_percent);
+                strText = LabelText(v);
             }
             if (bLabel) {
                 const CSize size = CFOPChartShape::MeasureText(strText);
@@ -686,7 +707,7 @@ void FOPChartAxis::AddValueLabel(double dValue, int nCoord)
             c += IsVertical() ? -nHalf : nHalf;
         }
     } else {
-        strText = FormatValue(dValue, m_percent);
+        strText = LabelText(dValue);
     }
     if (bLabel && m_labelList) {
         if (strText.IsEmpty())

@@ -74,8 +74,13 @@ public:
     void BuildTicks();
     BOOL CrossInRange() const { return m_min <= m_crossAt && m_crossAt <= m_max; }
     static CFODrawShape* FindChildByCode(CFOCompList* pList, int nCode);
-    // "%.f", or "%.2f%%" with bPercent, in the C locale.
-    static CString FormatValue(double dValue, BOOL bPercent);
+    // "%.f", or "%.2f%%" with bPercent, in the C locale; nDecimals places without bPercent.
+    static CString FormatValue(double dValue, BOOL bPercent, int nDecimals = 0);
+    // The places a step of the unit needs to show it: 0 for a whole unit, 2 for 1.25, at most 6.
+    static int UnitDecimals(double dUnit);
+    // A value label of this scale: a major unit with a fraction shows the places it needs, so
+    // the labels of a scale from 0.2 to 0.7 by 0.1 differ.
+    CString LabelText(double dValue) const;
     // The largest extent of the labels of min, max and a value between, along the axis.
     int MaxValueLabelExtent() const;
 

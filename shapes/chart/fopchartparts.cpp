@@ -221,7 +221,7 @@ CSize CFOPChartShape::MeasureAxisLabels(BOOL bBySeries, int nAxisId, int* pExten
             return result;
         double v = pAxis->m_min;
         for (int i = 0; i < 100000 && v <= pAxis->m_max; ++i) {
-            const CSize size = MeasureText(FOPChartAxis::FormatValue(v, FALSE));
+            const CSize size = MeasureText(pAxis->LabelText(v));
             widen(size);
             if (i == 0)
                 note(0, size.cx);

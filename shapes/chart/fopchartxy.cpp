@@ -228,7 +228,9 @@ CFOCompositeShape* CFOPChartShape::BuildRadarChart(const CRect& rect)
             }
             const int y = FOPToInt(cy - d);
             if (y - hL > nLastLabelY) {
-                addSpokePart(CreateTextPart(FOPChartAxis::FormatValue(g, FALSE), kPartText, CPoint(cx + T, y), 3));
+                addSpokePart(CreateTextPart(
+                    FOPChartAxis::FormatValue(g, FALSE, axis.m_logScale ? 0 : FOPChartAxis::UnitDecimals(axis.m_majorUnit)),
+                    kPartText, CPoint(cx + T, y), 3));
                 nLastLabelY = y;
             }
             if (pMajor)

@@ -206,6 +206,46 @@ TEST(ChartAxisScale, RangesOfTheData)
     }
 }
 
+// A value label shows the places its major unit needs: the ticks of a scale from 0.2 to 0.7 read as
+// their values, each different, and a whole unit shows whole numbers.
+TEST(ChartAxisScale, ValueLabelsShowThePlacesOfTheirUnit)
+{
+    const struct {
+        std::vector<double> values;
+        bool bWhole;
+    } cases[] = {{{0.2, 0.45, 0.7}, false}, {{0.0, 0.013, 0.05}, false}, {{-0.35, 0.4}, false}, {{0.0, 7.0}, false}, {{0.0, 70.0}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.values.back());
+        PartChartPtr chart = MakePartChart(OneSeriesData(c.values));
+        FOPChartAxis& y = ScaledPartAxis(*chart, CRect(0, 0, 399, 399));
+        auto* pGroup = new CFOCompositeShape;
+        pGroup->AddRef();
+        y.m_labelList = pGroup->GetChildren();
+        y.BuildTicks();
+        std::vector<double> shown;
+        for (CFODrawShape* p : PartListOf(pGroup->GetChildren()))
+            if (p->GetShapeType() == 1) {
+                const std::string text = p->GetCaptionText().ToUtf8();
+                EXPECT_EQ(text.find('.') == std::string::npos, c.bWhole) << text;
+                EXPECT_NE(text, "-0") << "a zero reads without its sign";
+                shown.push_back(std::stod(text));
+            }
+        ASSERT_GE(shown.size(), 2u);
+        std::sort(shown.begin(), shown.end());
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            EXPECT_NEAR(shown[i], y.m_min + static_cast<double>(i) * y.m_majorUnit, 1e-9) << i;
+        y.m_labelList = nullptr;
+        pGroup->Release();
+    }
+    const struct {
+        double dUnit;
+        int nPlaces;
+    } units[] = {{10.0, 0}, {1.0, 0}, {1.25, 2}, {2.5, 1}, {0.1, 1}, {0.05, 2}, {1e-9, 6}, {0.0, 0}, {-0.5, 0}};
+    for (const auto& u : units)
+        EXPECT_EQ(FOPChartAxis::UnitDecimals(u.dUnit), u.nPlaces) << u.dUnit;
+    EXPECT_EQ(FOPChartAxis::FormatValue(-1e-17, FALSE, 1), CString(u"0.0"));
+}
+
 TEST(ChartAxisScale, AnAxisWithoutValuesIsAllZeroAndBuildsNothing)
 {
     const double e = CFOPChartData::kEmptyValue;
@@ -2437,8 +2477,8 @@ TEST(ChartRadarPlot, TickMarksAndRingLabelsStandOnTheirRings)
     } cases[] = {
         {{{20, 40, 60, 80}, {10, 30, 50, 70}},
          {u"80", u"72", u"64", u"56", u"48", u"40", u"32", u"24", u"16", u"8", u"0"}},
-        // Rings step down from the maximum by the unit, here 1.25.
-        {{{1, 2, 3}}, {u"3", u"2", u"0"}},
+        // Rings step down from the maximum by the unit, here 1.25, each shown with its places.
+        {{{1, 2, 3}}, {u"3.00", u"1.75", u"0.50"}},
     };
     for (const Case& tc : cases) {
         PartChartPtr chart = MakePartChart(SeriesRows(tc.rows), 22);
