@@ -97,6 +97,11 @@ LRESULT CFOLabelEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     if (message == WM_GETDLGCODE)
         return CEdit::WindowProc(message, wParam, lParam) | DLGC_WANTALLKEYS;
+    if (message == WM_KILLFOCUS) {
+        const LRESULT lResult = CEdit::WindowProc(message, wParam, lParam);
+        NotifyHost(WM_FOP_LABELEDIT_END);
+        return lResult;
+    }
     return CEdit::WindowProc(message, wParam, lParam);
 }
 
@@ -120,10 +125,4 @@ void CFOLabelEdit::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
     if (nChar == VK_RETURN || nChar == VK_ESCAPE)
         return;
     CEdit::OnKeyUp(nChar, nRepCnt, nFlags);
-}
-
-void CFOLabelEdit::OnKillFocus(CWnd* pNewWnd)
-{
-    CEdit::OnKillFocus(pNewWnd);
-    NotifyHost(WM_FOP_LABELEDIT_END);
 }

@@ -19,13 +19,12 @@ public:
 
     // Enter and Escape key-downs end the edit before dialog or accelerator handling.
     BOOL PreTranslateMessage(MSG* pMsg) override;
-    // All keys are wanted in a dialog.
+    // All keys are wanted in a dialog. Losing the focus takes the typed text: the host is told
+    // after the edit's own handling, as the last thing, since it may delete the editor then.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     // The key-ups of Enter and Escape are swallowed.
     void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-    // Clicking elsewhere takes the typed text.
-    void OnKillFocus(CWnd* pNewWnd) override;
 
 protected:
     void NotifyHost(UINT nMessage);

@@ -297,26 +297,36 @@ TEST_F(DimLineTest, OneArrowHasOneEndForHeadShorteningAndHit)
 
 TEST(FreeLine, PointsAsGivenAndUprightByItself)
 {
+    // A line already upright is routed between its first and last point instead.
     struct Case {
         std::vector<POINT> points;
+        BOOL bUprightBefore;
+        const char* pszMade;
         BOOL bUpright;
     } cases[] = {
-        {{{0, 0}, {30, 10}, {50, 70}}, FALSE},
-        {{{0, 0}, {30, 0}, {30, 70}, {80, 70}}, TRUE},
+        {{{0, 0}, {30, 10}, {50, 70}}, FALSE, "(0,0)(30,10)(50,70)", FALSE},
+        {{{0, 0}, {30, 0}, {30, 70}, {80, 70}}, FALSE, "(0,0)(30,0)(30,70)(80,70)", TRUE},
+        {{{0, 0}, {30, 10}, {50, 70}}, TRUE, "(0,0)(0,35)(50,35)(50,70)", TRUE},
     };
     for (const Case& c : cases) {
         CFOFreeLineShape line;
+        line.SetPropUprightMode(c.bUprightBefore);
         FOPPointList list;
         for (const POINT& p : c.points)
             list.Add(CPoint(p));
-        line.CreateFromPointList(list);
-        EXPECT_EQ(DimDescribe(line.GetPointArray(), line.GetPointCount()),
-                  DimDescribe(c.points.data(), static_cast<int>(c.points.size())));
+        EXPECT_TRUE(line.CreateFromPointList(list));
+        EXPECT_EQ(DimDescribe(line.GetPointArray(), line.GetPointCount()), c.pszMade);
         EXPECT_EQ(line.GetPropUprightMode(), c.bUpright);
     }
-    CFOFreeLineShape line;
-    line.Create(CRect(0, 0, 40, 20));
-    EXPECT_EQ(DimDescribe(line.GetPointArray(), line.GetPointCount()), "(0,0)(40,0)(40,20)(0,20)");
+    // From a rectangle: three sides of it, or upright the route from its top-left to its
+    // bottom-left corner.
+    for (BOOL bUpright : {FALSE, TRUE}) {
+        CFOFreeLineShape line;
+        line.SetPropUprightMode(bUpright);
+        line.Create(CRect(0, 0, 40, 20));
+        EXPECT_EQ(DimDescribe(line.GetPointArray(), line.GetPointCount()),
+                  bUpright ? "(0,0)(0,20)" : "(0,0)(40,0)(40,20)(0,20)");
+    }
     std::unique_ptr<CFODrawShape> made(FONewShapeOfType(37));
     ASSERT_TRUE(made);
     EXPECT_STREQ(made->GetRuntimeClass()->m_lpszClassName, "CFOFreeLineShape");

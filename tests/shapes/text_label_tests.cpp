@@ -546,20 +546,32 @@ TEST_F(LabelEditTest, InADialogEnterAndEscapeReachTheEditor)
     dlg.DestroyWindow();
 }
 
+// The host ends the edit inside the editor's report, of a key or of the focus moving to
+// another control, and deletes the editor there.
 TEST_F(LabelEditTest, HostIgnoresTheEndThatFollowsItsOwnEnding)
 {
     struct Case {
-        Qt::Key key;
+        Qt::Key key;  // none: the focus moves to another control
         std::vector<CString> taken;
     };
-    const Case cases[] = {{Qt::Key_Return, {CString(u"Renamed")}}, {Qt::Key_Escape, {}}};
+    const Case cases[] = {
+        {Qt::Key_Return, {CString(u"Renamed")}}, {Qt::Key_Escape, {}}, {Qt::Key_unknown, {CString(u"Renamed")}}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.key));
         EditHost host;
+        host.ShowWindow(SW_SHOW);
+        CEdit other;
+        ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, CRect(5, 40, 150, 60), &host, 1));
         host.bEndEdits = TRUE;
         host.pEdit = std::make_unique<CFOLabelEdit>(&host, CRect(5, 5, 150, 25), WS_VISIBLE);
         host.pEdit->SetWindowText(u"Renamed");
+        host.pEdit->SetFocus();
+        QCoreApplication::processEvents();
         QWidget* pWidget = host.pEdit->GetWidget();
-        QTest::keyPress(pWidget, c.key);
+        if (c.key == Qt::Key_unknown)
+            other.SetFocus();
+        else
+            QTest::keyPress(pWidget, c.key);
         EXPECT_FALSE(host.pEdit);
         EXPECT_EQ(host.taken, c.taken);
         // The end that the lost focus sent while ending arrived and changed nothing.

@@ -582,6 +582,44 @@ TEST_F(PaletteHosts, EmbeddedEscCancelsTheDialogAndTabMovesOn)
     EXPECT_TRUE(host.IsWindowVisible());
 }
 
+// Every host passes each of its palette's three reports on unchanged; only a popup host hides
+// itself then, and the colour host stays for a select report marked 100.
+TEST_F(PaletteHosts, EachHostRelaysItsThreeReportsAndHidesOnlyAsAPopup)
+{
+    struct Host {
+        const char* pszName;
+        UINT nSelect;
+        std::function<std::unique_ptr<CFOPaletteHostWnd>()> make;
+    };
+    const Host hosts[] = {
+        {"DropPaletteWnd", FOWM_COLOR_SELECT, [] { return std::make_unique<CFODropPaletteWnd>(); }},
+        {"ImageTypeWnd", FOWM_IMAGE_SELECT, [] { return std::make_unique<CFOImageTypeWnd>(); }},
+        {"GradientTypeWnd", FOWM_GRADIENT_SELECT, [] { return std::make_unique<CFOGradientTypeWnd>(); }},
+        {"BrushTypeWnd", FOWM_BRUSH_SELECT, [] { return std::make_unique<CFOBrushTypeWnd>(); }},
+    };
+    for (const Host& h : hosts) {
+        for (BOOL bPopup : {FALSE, TRUE}) {
+            const std::unique_ptr<CFOPaletteHostWnd> pHost = h.make();
+            ASSERT_TRUE(pHost->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 300), &dialog, 100, 2, bPopup));
+            EXPECT_EQ(pHost->GetWindowText().ToUtf8(), h.pszName);
+            for (UINT nReport = 0; nReport < 3; ++nReport) {
+                for (LPARAM lMarker : {LPARAM(0), LPARAM(100)}) {
+                    SCOPED_TRACE(std::string(h.pszName) + " popup " + std::to_string(bPopup) + " report " +
+                                 std::to_string(nReport) + " marker " + std::to_string(lMarker));
+                    pHost->ShowWindow(SW_SHOW);
+                    dialog.got.clear();
+                    EXPECT_EQ(pHost->SendMessage(h.nSelect + nReport, 1234, lMarker), 0);
+                    PumpPalette();
+                    EXPECT_EQ(dialog.got, (std::vector<Report>{{h.nSelect + nReport, 1234, lMarker}}));
+                    const bool bStays =
+                        !bPopup || (h.nSelect == FOWM_COLOR_SELECT && nReport == 0 && lMarker == 100);
+                    EXPECT_EQ(pHost->IsWindowVisible() != FALSE, bStays);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(PaletteHosts, ColourTabGivesTheFocusToTheControlBefore)
 {
     PaletteDialog shown(WS_POPUP | WS_VISIBLE);

@@ -48,6 +48,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -932,6 +933,116 @@ TEST(FontCombo, ListsTheFamiliesOfTheFontConfiguration)
     const QString out = QString::fromLocal8Bit(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+}
+
+// What the list takes: a family once (by its exact name, with its first character set), no
+// Macintosh character set; what an item shows: the TrueType glyph, the printer glyph for a
+// device font without TrueType, none for a raster font, and the name from 22 pixels on.
+TEST(FontCombo, TheListTakesEachFamilyOnceAndTheItemsShowTheGlyphOfTheirType)
+{
+    ScHost host;
+    CFOFontComboBox box;
+    ASSERT_TRUE(box.Create(WS_CHILD | CBS_DROPDOWNLIST | CBS_SORT, CRect(0, 0, 200, 300), &host, 28359));
+    CObList* pList = FOGetGlobalResources().GetFontRecordList();
+    // The families made up here leave the process-wide list with the test.
+    struct Drop {
+        CObList* pList;
+        ~Drop()
+        {
+            for (POSITION pos = pList->GetHeadPosition(); pos;) {
+                const POSITION at = pos;
+                auto* p = dynamic_cast<CFOFontRecord*>(pList->GetNext(pos));
+                if (p && p->m_strFaceName.Find(u"qvfc") >= 0) {
+                    pList->RemoveAt(at);
+                    delete p;
+                }
+            }
+        }
+    } drop{pList};
+    const struct {
+        const char16_t* pszFace;
+        BYTE nCharSet;
+        DWORD dwType;
+        const char16_t* pszScript;
+        int nAdded;
+    } fonts[] = {
+        {u"Aqvfc Mac", MAC_CHARSET, TRUETYPE_FONTTYPE, u"", 0},
+        {u"Aqvfc Face", ANSI_CHARSET, TRUETYPE_FONTTYPE, u"Western", 1},
+        {u"Aqvfc Face", GREEK_CHARSET, TRUETYPE_FONTTYPE, u"Greek", 0},
+        {u"Aqvfc face", ANSI_CHARSET, TRUETYPE_FONTTYPE, u"", 1},
+        {u"@Aqvfc Vertical", ANSI_CHARSET, TRUETYPE_FONTTYPE, u"", 1},  // not a double-byte system
+        {u"Aqvfc Device", ANSI_CHARSET, DEVICE_FONTTYPE, u"", 1},
+        {u"Aqvfc Raster", ANSI_CHARSET, RASTER_FONTTYPE, u"", 1},
+    };
+    for (const auto& f : fonts) {
+        LOGFONT lf{};
+        std::u16string(f.pszFace).copy(lf.lfFaceName, LF_FACESIZE - 1);
+        lf.lfCharSet = f.nCharSet;
+        EXPECT_EQ(box.AddFont(&lf, f.dwType, f.pszScript), f.nAdded) << CString(f.pszFace).ToUtf8();
+    }
+    // The list is in code order of face and script.
+    std::vector<std::string> listed;
+    for (POSITION pos = pList->GetHeadPosition(); pos;) {
+        const auto* p = dynamic_cast<const CFOFontRecord*>(pList->GetNext(pos));
+        if (p && p->m_strFaceName.Find(u"qvfc") >= 0)
+            listed.push_back(p->GetDisplayName().ToUtf8());
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{"@Aqvfc Vertical", "Aqvfc Device", "Aqvfc Face(Western)", "Aqvfc Raster",
+                                                "Aqvfc face"}));
+    box.FillFontList();
+    std::map<std::string, int> items;
+    for (int i = 0; i < box.GetCount(); ++i) {
+        const CFOFontRecord* p = box.GetItemRecord(i);
+        ASSERT_NE(p, nullptr);
+        if (p->m_strFaceName.Find(u"qvfc") >= 0)
+            items[p->m_strFaceName.ToUtf8()] = i;
+        if (p->m_strFaceName == u"Aqvfc Face") {
+            EXPECT_EQ(p->m_nCharSet, ANSI_CHARSET);
+            EXPECT_EQ(p->m_strScript, CString(u"Western"));
+        }
+    }
+    // A face the box already holds under another case is not added again.
+    EXPECT_EQ(items.size(), 4u);
+    EXPECT_EQ(items.count("Aqvfc face"), 0u);
+
+    // The glyph column (x < 15) of an item, and whether anything lies between it and the name.
+    auto draw = [&](const char* pszFace, QImage& glyph, bool& bGap) {
+        CImageDC dc(200, 24);
+        dc.FillSolidRect(CRect(0, 0, 200, 24), RGB(255, 255, 255));
+        dc.SetBkColor(RGB(255, 255, 255));
+        DRAWITEMSTRUCT dis{};
+        dis.itemID = static_cast<UINT>(items.at(pszFace));
+        dis.hDC = &dc;
+        dis.rcItem = CRect(0, 0, 200, 24);
+        dis.itemData = box.GetItemData(items.at(pszFace));
+        box.DrawItem(&dis);
+        dc.Flush();
+        const QImage img = dc.GetImage()->convertToFormat(QImage::Format_RGB32);
+        glyph = img.copy(0, 0, 15, 24);
+        bGap = false;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 15; x < 22; ++x)
+                bGap |= img.pixel(x, y) != qRgb(255, 255, 255);
+    };
+    auto blank = [](const QImage& img) {
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixel(x, y) != qRgb(255, 255, 255))
+                    return false;
+        return true;
+    };
+    QImage trueType, device, raster;
+    bool bGap = true;
+    draw("Aqvfc Face", trueType, bGap);
+    EXPECT_FALSE(bGap);
+    draw("Aqvfc Device", device, bGap);
+    EXPECT_FALSE(bGap);
+    draw("Aqvfc Raster", raster, bGap);
+    EXPECT_FALSE(bGap);
+    EXPECT_FALSE(blank(trueType));
+    EXPECT_FALSE(blank(device));
+    EXPECT_NE(trueType, device);
+    EXPECT_TRUE(blank(raster));
 }
 
 // ---- Fill sample button
