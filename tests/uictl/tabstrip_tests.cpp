@@ -63,6 +63,10 @@ public:
     TabStripOwner() { CreateEx(0, nullptr, u"owner", WS_POPUP, CRect(0, 0, 400, 100), nullptr, 0); }
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
     {
+        if (message == WM_CONTEXTMENU) {
+            menus.emplace_back(wParam, lParam);
+            return TRUE;
+        }
         if (message >= FOWM_TAB_SELECTED && message <= FOWM_RENAME_CANCEL) {
             got.emplace_back(message, wParam);
             if (pResult)
@@ -73,6 +77,7 @@ public:
     }
     BOOL refuse = FALSE;
     std::vector<std::pair<UINT, WPARAM>> got;
+    std::vector<std::pair<WPARAM, LPARAM>> menus;  // WM_CONTEXTMENU: window, screen point
 };
 
 void PumpTabStrip()
@@ -212,6 +217,43 @@ TEST_F(TabStrip, ClicksAskTheOwnerAndSelect)
             const bool selected = m_owner.got.size() == 2 && m_owner.got[1].first == FOWM_TAB_SELECTED &&
                                   m_owner.got[1].second == static_cast<WPARAM>(c.nCurrent);
             EXPECT_EQ(selected, !c.bRefuse);
+        }
+    }
+}
+
+TEST_F(TabStrip, ARightClickSelectsAndAsksForTheMenuOnlyWhenTheTabBecameCurrent)
+{
+    ASSERT_EQ(m_strip.m_nCurrent, 0);
+    struct Case {
+        UINT nFlags;
+        int x;
+        BOOL bRefuse;
+        int nCurrent;
+        bool bMenu;
+    };
+    const Case cases[] = {
+        {0, 75, TRUE, 0, false},   // the owner refuses even the current tab: no menu
+        {0, 68, TRUE, 0, false},   // the slant after the buttons, refused
+        {0, 120, TRUE, 0, false},  // another tab, refused
+        {0, 120, FALSE, 1, true},  // tab 1 becomes current, then its menu
+        {0, 120, FALSE, 1, true},  // the current tab again
+        {MK_CONTROL, 75, FALSE, 1, false},
+        {MK_SHIFT, 75, FALSE, 1, false},
+        {0, 30, FALSE, 1, false},  // over the scroll buttons
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " refuse " << c.bRefuse << " flags " << c.nFlags);
+        m_owner.refuse = c.bRefuse;
+        m_owner.menus.clear();
+        m_strip.DispatchInput({WM_RBUTTONDOWN, MK_RBUTTON | c.nFlags, CPoint(c.x, 8)});
+        PumpTabStrip();
+        EXPECT_EQ(m_strip.m_nCurrent, c.nCurrent);
+        ASSERT_EQ(m_owner.menus.size(), c.bMenu ? 1u : 0u);
+        if (c.bMenu) {
+            CPoint pt(c.x, 8);
+            m_strip.ClientToScreen(&pt);
+            EXPECT_EQ(m_owner.menus[0].first, reinterpret_cast<WPARAM>(m_strip.GetSafeHwnd()));
+            EXPECT_EQ(m_owner.menus[0].second, MAKELPARAM(pt.x, pt.y));
         }
     }
 }

@@ -309,6 +309,7 @@ int CFOTabControlWnd::FindTabByCaption(const CString& strCaption)
 void CFOTabControlWnd::SelectTabAt(int x, int y)
 {
     (void)y;
+    m_bMadeCurrent = FALSE;
     if (m_bShowButtons && x < m_nButtonAreaWidth)
         return;
     int nTarget;
@@ -323,6 +324,7 @@ void CFOTabControlWnd::SelectTabAt(int x, int y)
         return;
     const int nOld = m_nCurrent;
     m_nCurrent = nTarget;
+    m_bMadeCurrent = TRUE;
     if (!GetTabItem(nTarget)->m_bMultiSelected)
         for (const auto& pItem : m_tabs)
             pItem->m_bMultiSelected = FALSE;
@@ -337,12 +339,9 @@ void CFOTabControlWnd::SelectTabAt(int x, int y)
 
 void CFOTabControlWnd::SelectTabForMenu(int x, int y)
 {
-    const int nOld = m_nCurrent;
-    const int nFirst = m_nFirstVisible;
+    // Only a tab that the click made current (the owner did not refuse) gets its menu.
     SelectTabAt(x, y);
-    const BOOL bSelected = m_nCurrent >= 0 && (m_nCurrent != nOld || m_nFirstVisible != nFirst ||
-                                                TabFromX(x) == m_nCurrent);
-    if (!bSelected)
+    if (!m_bMadeCurrent)
         return;
     CPoint pt(x, y);
     ClientToScreen(&pt);

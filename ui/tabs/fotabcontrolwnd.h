@@ -124,6 +124,8 @@ protected:
     int m_nHeight;
     int m_nButtonAreaWidth;
     BOOL m_bTracking = FALSE;
+    // Set by SelectTabAt when its click made a tab current.
+    BOOL m_bMadeCurrent = FALSE;
     CWnd* m_pNotifyWnd = nullptr;
     std::unique_ptr<CFont> m_pBoldFont, m_pNormalFont;
     COLORREF m_crSelectedFill = 0, m_crRepaintBack = 0, m_crCurrentText = 0, m_crOtherText = 0;
