@@ -597,8 +597,12 @@ public:
     // The printer-settings part of the record; reading keeps every stored byte.
     virtual void SerializePrinterSettings(CArchive& ar);
     // The property objects of the shapes of the page and of its three bands become indices of
-    // the process-wide pool; answers the number of the page's shapes.
+    // the process-wide pool; a band being edited is put back first, so that the page's own
+    // shapes are the ones prepared. Answers the number of the page's shapes.
     int PrepareAllPropertyRefs();
+    // Ends the editing of the master, header and footer bands (observers are told), so that
+    // band shapes are back in their bands before the page is stored.
+    void EndBandEdits();
     // The page record alone in a file; the path becomes the page's file path. Saving writes
     // beside the file and moves over it; a failed load leaves the page as it was. An empty
     // file loads nothing and succeeds.

@@ -120,8 +120,17 @@ WORD WordAt(const std::vector<BYTE>& bytes, std::size_t nOffset)
 
 }  // namespace
 
+void CFODataModel::EndBandEdits()
+{
+    const int bKeep = 1;
+    EndEditMaster(&bKeep);
+    EndEditHeader(&bKeep);
+    EndEditFooter(&bKeep);
+}
+
 int CFODataModel::PrepareAllPropertyRefs()
 {
+    EndBandEdits();
     const int n = PreparePropertyRefs(&m_shapes);
     if (m_pMasterBand)
         PreparePropertyRefs(m_pMasterBand->GetShapes());
@@ -135,10 +144,7 @@ int CFODataModel::PrepareAllPropertyRefs()
 void CFODataModel::Serialize(CArchive& ar)
 {
     // Band shapes go back into their bands first.
-    const int bKeep = 1;
-    EndEditMaster(&bKeep);
-    EndEditHeader(&bKeep);
-    EndEditFooter(&bKeep);
+    EndBandEdits();
     PropertyPool& pool = FOGetPropertyPool();
 
     if (ar.IsStoring()) {
@@ -432,10 +438,7 @@ void CFODataModel::SerializeShapeRecord(CArchive& ar, FOPContainer* pShapes, int
     CFOFormProperties* pForm = GetFormProperties();
     if (ar.IsStoring()) {
         if (bTemplate) {
-            const int bKeep = 1;
-            EndEditMaster(&bKeep);
-            EndEditHeader(&bKeep);
-            EndEditFooter(&bKeep);
+            EndBandEdits();
             pShapes = &m_shapes;
         }
         {
@@ -603,10 +606,7 @@ void CFODataModel::SerializeShapesOnly(CArchive& ar)
     PropertyPool& pool = FOGetPropertyPool();
     FOReleaseSharedObjects();
     if (ar.IsStoring()) {
-        const int bKeep = 1;
-        EndEditMaster(&bKeep);
-        EndEditHeader(&bKeep);
-        EndEditFooter(&bKeep);
+        EndBandEdits();
         {
             PropertyPoolScope scope(FALSE, pool);
             const int bWithPool = 1;

@@ -358,11 +358,11 @@ void CFOPVisualProxy::DrawPipePolyline(CDC* pDC, const POINT* pPoints, int nCoun
         inc[c] = static_cast<long long>(centre[c] - edge[c]) * 256 / nSteps;
     }
     for (int i = 0; i < nSteps; ++i) {
+        // Capped for this pen only: a channel that falls toward the centre stays at the centre
+        // value instead of running on below it.
         int ch[3];
-        for (int c = 0; c < 3; ++c) {
-            value[c] = std::min(value[c], static_cast<long long>(centre[c]) << 8);
-            ch[c] = static_cast<int>(value[c] / 256);
-        }
+        for (int c = 0; c < 3; ++c)
+            ch[c] = static_cast<int>(std::min(value[c], static_cast<long long>(centre[c]) << 8) / 256);
         {
             LinePenScope pen(pDC, 2 * (nSteps - i), RGB(ch[0], ch[1], ch[2]));
             pDC->Polyline(pPoints, nCount);

@@ -850,6 +850,21 @@ TEST_F(DesignerTest, ATemplateSavedUnchangedKeepsItsPagesAndBytes)
     EXPECT_TRUE(ReadBytes(m_path) == first);
 }
 
+// Saved while its master page is edited, a template keeps the page's own shapes and their
+// properties; the master page's shapes go back to it.
+TEST_F(DesignerTest, ATemplateSavedWhileTheMasterPageIsEditedKeepsThePagesShapes)
+{
+    CExtTabModelManager before;
+    ASSERT_TRUE(before.LoadFromFile(CString::FromUtf8(m_path)));
+    Start();
+    Command(41267);
+    ASSERT_TRUE(View()->GetCurrentModel()->IsEditingBand());
+    Command(ID_FILE_SAVE);
+    CExtTabModelManager after;
+    ASSERT_TRUE(after.LoadFromFile(CString::FromUtf8(m_path)));
+    EXPECT_EQ(DumpPages(after), DumpPages(before));
+}
+
 // New Page puts the page last in the template, where its tab goes, also when the file names a
 // current page; the saved template has the pages in the tabs' order.
 TEST_F(DesignerTest, NewPageGoesLastInTheTemplateAsItsTab)

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -677,6 +678,49 @@ TEST_F(PageArchiveTest, DocumentRoundTripWritesThePoolOnce)
     ASSERT_TRUE(emptyBack.LoadFromFile(Path("none.bin")));
     EXPECT_EQ(emptyBack.GetPageCount(), 0);
     EXPECT_EQ(emptyBack.GetCurrentPageIndex(), -1);
+}
+
+TEST_F(PageArchiveTest, DocumentSavedWhileABandIsEditedKeepsEveryShape)
+{
+    // While a band is edited its shapes stand in the page's list and the page's own are set
+    // aside: the property objects of both must be in the pool that is written.
+    const struct {
+        const char* name;
+        std::function<void(CFODataModel&)> begin;
+        std::function<CFOBandShape*(CFODataModel&)> band;
+    } cases[] = {
+        {"master", [](CFODataModel& p) { p.BeginEditMaster(); }, [](CFODataModel& p) { return p.GetMasterShape(); }},
+        {"header", [](CFODataModel& p) { p.BeginEditHeader(); }, [](CFODataModel& p) { return p.GetHeaderShape(); }},
+        {"footer", [](CFODataModel& p) { p.BeginEditFooter(); }, [](CFODataModel& p) { return p.GetFooterShape(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFOTabModelManager doc;
+        CFOTabPageModel* pPage = doc.NewPage(u"Cover");
+        for (const char16_t* psz : {u"Title", u"Subtitle"}) {
+            CFODrawShape* pShape = NewArchiveRect(CRect(0, 0, 40, 20));
+            pShape->SetCaption(psz);
+            pPage->AddShape(pShape);
+        }
+        CFODrawShape* pBandShape = NewArchiveRect(CRect(0, 0, 8, 8));
+        pBandShape->SetCaption(u"Band");
+        c.band(*pPage)->AddShape(pBandShape);
+        ASSERT_TRUE(doc.SaveToFile(Path("before.bin")));  // the shapes have indices of an earlier save
+        c.begin(*pPage);
+        ASSERT_TRUE(c.band(*pPage)->IsEditing());
+        ASSERT_TRUE(doc.SaveToFile(Path("doc.bin")));
+        EXPECT_FALSE(c.band(*pPage)->IsEditing());
+
+        CFOTabModelManager back;
+        ASSERT_TRUE(back.LoadFromFile(Path("doc.bin")));
+        ASSERT_EQ(back.GetPageCount(), 1);
+        CFOTabPageModel* pBack = back.GetPageAt(0);
+        ASSERT_EQ(pBack->GetShapeCount(), 2);
+        EXPECT_EQ(pBack->GetShapeAt(0)->GetCaptionText(), CString(u"Title"));
+        EXPECT_EQ(pBack->GetShapeAt(1)->GetCaptionText(), CString(u"Subtitle"));
+        ASSERT_EQ(c.band(*pBack)->GetShapeCount(), 1);
+        EXPECT_EQ(c.band(*pBack)->GetShapeAt(0)->GetCaptionText(), CString(u"Band"));
+    }
 }
 
 TEST_F(PageArchiveTest, GroupedLinksAreFoundAndJoinedAgain)

@@ -189,8 +189,18 @@ TEST(VisualProxyPipe, PensNarrowTowardsTheCentreColour)
     CImageDC dark(60, 60);
     proxy.DrawPipePolyline(&dark, pts, 2, 1, 2, RGB(255, 0, 0), RGB(10, 10, 10), RGB(200, 200, 200));
     EXPECT_EQ(dark.GetPixel(30, 28), RGB(10, 10, 10));
+    EXPECT_EQ(dark.GetPixel(30, 30), RGB(10, 10, 10));  // the last, narrowest pen
     EXPECT_EQ(dark.GetPixel(30, 27), RGB(255, 0, 0));  // the outline pen, 2 x 2 + 2 x 1 wide
     EXPECT_EQ(dark.GetPixel(30, 26), RGB(255, 255, 255));
+
+    // One channel rising and one falling: the falling one stays at the centre's value.
+    CImageDC mixed(60, 60);
+    proxy.DrawPipePolyline(&mixed, pts, 2, 0, 4, RGB(255, 0, 0), RGB(255, 0, 0), RGB(0, 255, 0));
+    std::vector<COLORREF> colours;
+    for (int y = 26; y <= 30; ++y)
+        colours.push_back(mixed.GetPixel(30, y));
+    EXPECT_EQ(colours, (std::vector<COLORREF>{RGB(0, 0, 0), RGB(63, 0, 0), RGB(127, 0, 0), RGB(191, 0, 0),
+                                              RGB(191, 0, 0)}));
 }
 
 }  // namespace
