@@ -339,6 +339,33 @@ void CFOPVisualProxy::BuildCustomDashArray(const FOPLineInfo& line)
 
 // Pipe
 
+namespace {
+
+// The colours of nSteps pens from crFrom toward crTo, in 1/256 steps: a channel that rises steps
+// up to crTo; one that falls is held at crTo from the first pen on. The cap is taken for each pen
+// and never carried into the next step, so no channel runs past crTo or wraps.
+template <class Draw>
+void ForEachPipePen(int nSteps, COLORREF crFrom, COLORREF crTo, Draw draw)
+{
+    const int to[3] = {GetRValue(crTo), GetGValue(crTo), GetBValue(crTo)};
+    const int from[3] = {GetRValue(crFrom), GetGValue(crFrom), GetBValue(crFrom)};
+    long long value[3], inc[3];
+    for (int c = 0; c < 3; ++c) {
+        value[c] = static_cast<long long>(from[c]) << 8;
+        inc[c] = static_cast<long long>(to[c] - from[c]) * 256 / nSteps;
+    }
+    for (int i = 0; i < nSteps; ++i) {
+        int ch[3];
+        for (int c = 0; c < 3; ++c)
+            ch[c] = static_cast<int>(std::min(value[c], static_cast<long long>(to[c]) << 8) / 256);
+        draw(i, RGB(ch[0], ch[1], ch[2]));
+        for (int c = 0; c < 3; ++c)
+            value[c] += inc[c];
+    }
+}
+
+}  // namespace
+
 void CFOPVisualProxy::DrawPipePolyline(CDC* pDC, const POINT* pPoints, int nCount, const int& nOutlineWidth,
                                        int nSteps, const COLORREF& crOutline, COLORREF crCentre, COLORREF crEdge)
 {
@@ -350,26 +377,10 @@ void CFOPVisualProxy::DrawPipePolyline(CDC* pDC, const POINT* pPoints, int nCoun
     }
     if (nSteps < 1)
         return;
-    const int centre[3] = {GetRValue(crCentre), GetGValue(crCentre), GetBValue(crCentre)};
-    const int edge[3] = {GetRValue(crEdge), GetGValue(crEdge), GetBValue(crEdge)};
-    long long value[3], inc[3];
-    for (int c = 0; c < 3; ++c) {
-        value[c] = static_cast<long long>(edge[c]) << 8;
-        inc[c] = static_cast<long long>(centre[c] - edge[c]) * 256 / nSteps;
-    }
-    for (int i = 0; i < nSteps; ++i) {
-        // Capped for this pen only: a channel that falls toward the centre stays at the centre
-        // value instead of running on below it.
-        int ch[3];
-        for (int c = 0; c < 3; ++c)
-            ch[c] = static_cast<int>(std::min(value[c], static_cast<long long>(centre[c]) << 8) / 256);
-        {
-            LinePenScope pen(pDC, 2 * (nSteps - i), RGB(ch[0], ch[1], ch[2]));
-            pDC->Polyline(pPoints, nCount);
-        }
-        for (int c = 0; c < 3; ++c)
-            value[c] += inc[c];
-    }
+    ForEachPipePen(nSteps, crEdge, crCentre, [&](int i, COLORREF cr) {
+        LinePenScope pen(pDC, 2 * (nSteps - i), cr);
+        pDC->Polyline(pPoints, nCount);
+    });
 }
 
 void CFOPVisualProxy::DrawStyledPolyline(CDC* pDC, const POINT* pPoints, int nCount, int nLineWidth, int nPipeWidth,
@@ -383,26 +394,10 @@ void CFOPVisualProxy::DrawStyledPolyline(CDC* pDC, const POINT* pPoints, int nCo
     }
     if (nPipeWidth < 1)
         return;
-    const int back[3] = {GetRValue(crBack), GetGValue(crBack), GetBValue(crBack)};
-    const int pattern[3] = {GetRValue(crPattern), GetGValue(crPattern), GetBValue(crPattern)};
-    long long value[3], step[3];
-    for (int c = 0; c < 3; ++c) {
-        value[c] = static_cast<long long>(pattern[c]) * 256;
-        step[c] = static_cast<long long>(back[c] - pattern[c]) * 256 / nPipeWidth;
-    }
-    for (int i = 0; i < nPipeWidth; ++i) {
-        int ch[3];
-        for (int c = 0; c < 3; ++c) {
-            value[c] = std::min(value[c], static_cast<long long>(back[c]) * 256);
-            ch[c] = static_cast<int>(value[c] / 256) & 0xFF;
-        }
-        {
-            LinePenScope pen(pDC, 2 * (nPipeWidth - i), RGB(ch[0], ch[1], ch[2]));
-            DrawPolyline(pDC, pPoints, nCount);
-        }
-        for (int c = 0; c < 3; ++c)
-            value[c] += step[c];
-    }
+    ForEachPipePen(nPipeWidth, crPattern, crBack, [&](int i, COLORREF cr) {
+        LinePenScope pen(pDC, 2 * (nPipeWidth - i), cr);
+        DrawPolyline(pDC, pPoints, nCount);
+    });
 }
 
 // Line-style outlines

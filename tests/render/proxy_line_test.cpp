@@ -201,6 +201,16 @@ TEST(VisualProxyPipe, PensNarrowTowardsTheCentreColour)
         colours.push_back(mixed.GetPixel(30, y));
     EXPECT_EQ(colours, (std::vector<COLORREF>{RGB(0, 0, 0), RGB(63, 0, 0), RGB(127, 0, 0), RGB(191, 0, 0),
                                               RGB(191, 0, 0)}));
+
+    // The pipe shapes' bands, from the pattern colour toward the back colour, by the same rule:
+    // a pattern above the back colour is held at it on every band rather than wrapping below it.
+    CImageDC styled(60, 60);
+    proxy.DrawStyledPolyline(&styled, pts, 2, 0, 4, RGB(255, 0, 0), RGB(10, 10, 200), RGB(200, 200, 0));
+    colours.clear();
+    for (int y = 26; y <= 30; ++y)
+        colours.push_back(styled.GetPixel(30, y));
+    EXPECT_EQ(colours, (std::vector<COLORREF>{RGB(10, 10, 0), RGB(10, 10, 50), RGB(10, 10, 100), RGB(10, 10, 150),
+                                              RGB(10, 10, 150)}));
 }
 
 }  // namespace
