@@ -21,15 +21,17 @@
 
 namespace {
 
-// Counts its live objects.
+// Counts its live objects, and the most that were alive when one was made.
 class CCountingProxy : public CFOPVisualProxy {
     DECLARE_DYNCREATE(CCountingProxy)
 public:
-    CCountingProxy() { ++live; }
+    CCountingProxy() { mostAtBirth = std::max(mostAtBirth, ++live); }
     ~CCountingProxy() override { --live; }
     static int live;
+    static int mostAtBirth;
 };
 int CCountingProxy::live = 0;
+int CCountingProxy::mostAtBirth = 0;
 IMPLEMENT_DYNCREATE(CCountingProxy, CFOPVisualProxy)
 
 // A class that derives from the proxy but cannot be created.
@@ -54,10 +56,13 @@ TEST(VisualProxyInstance, MadeOnFirstUseAndAfterDestroy)
 TEST(VisualProxyInstance, ReplacingLeavesOneLiveProxy)
 {
     FODestroyVisualProxy();
+    CCountingProxy::mostAtBirth = 0;
     ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(CCountingProxy)));
     CFOPVisualProxy* pFirst = FOGetVisualProxy();
     ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(CCountingProxy)));
     EXPECT_EQ(CCountingProxy::live, 1);
+    // The old proxy went before the new one was made.
+    EXPECT_EQ(CCountingProxy::mostAtBirth, 1);
     EXPECT_EQ(FOGetVisualProxy()->GetRuntimeClass(), RUNTIME_CLASS(CCountingProxy));
     (void)pFirst;
     FODestroyVisualProxy();
