@@ -317,7 +317,6 @@ void CFOBitmapShape::Serialize(CArchive& ar)
         ar << LONG(m_nBitmapId) << m_strBitmapName << LONG(m_bTransparent);
     } else {
         ar >> m_nBitmapId >> m_strBitmapName >> m_bTransparent;
-        m_pEntry = nullptr;
     }
     SerializeLabelAnchor(ar);
 }
@@ -341,9 +340,7 @@ CSize CFOBitmapShape::EntrySize(FOProxyBitmapEntry* pEntry)
 
 void CFOBitmapShape::CreateFromEntry(const CRect& rect, const CString& strCaption)
 {
-    if (!m_pEntry)
-        m_pEntry = LookUpEntry();
-    CreateFramed(EntrySize(m_pEntry), rect, strCaption, FALSE);
+    CreateFramed(EntrySize(LookUpEntry()), rect, strCaption, FALSE);
 }
 
 void CFOBitmapShape::Create(const CRect& rect, const CString& strCaption)
@@ -358,14 +355,12 @@ void CFOBitmapShape::CreateFromResourceName(const CString& strName, const CRect&
 {
     m_nBitmapId = 0;
     m_strBitmapName = strName;
-    m_pEntry = nullptr;
     CreateFromEntry(rect, strCaption);
 }
 
 void CFOBitmapShape::CreateFromResourceId(const int& nId, const CRect& rect, CString strCaption)
 {
     m_nBitmapId = nId;
-    m_pEntry = nullptr;
     CreateFromEntry(rect, strCaption);
 }
 
@@ -379,16 +374,15 @@ void CFOBitmapShape::DrawPicture(CDC* pDC, const CPoint& ptCentre)
                                          ILD_TRANSPARENT);
         return;
     }
-    if (!m_pEntry)
-        m_pEntry = LookUpEntry();
-    if (!m_pEntry || !m_pEntry->GetBitmap()->GetSafeHandle())
+    FOProxyBitmapEntry* pEntry = LookUpEntry();
+    if (!pEntry || !pEntry->GetBitmap()->GetSafeHandle())
         return;
-    const CSize size = EntrySize(m_pEntry);
+    const CSize size = EntrySize(pEntry);
     const int x = ptCentre.x - size.cx / 2, y = ptCentre.y - size.cy / 2;
     CDC memDC;
     if (!memDC.CreateCompatibleDC(nullptr))
         return;
-    CBitmap* pOld = memDC.SelectObject(m_pEntry->GetBitmap());
+    CBitmap* pOld = memDC.SelectObject(pEntry->GetBitmap());
     pDC->StretchBlt(x, y, ptCentre.x + size.cx / 2 - x, ptCentre.y + size.cy / 2 - y, &memDC, 0, 0, size.cx, size.cy,
                     SRCCOPY);
     memDC.SelectObject(pOld);
@@ -417,7 +411,6 @@ void CFOImageListShape::Serialize(CArchive& ar)
         DWORD dwMask = 0;
         ar >> m_nBitmapId >> m_nImage >> dwMask >> m_nCellWidth;
         m_crMask = dwMask;
-        m_pImageList = nullptr;
     }
     SerializeLabelAnchor(ar);
 }
@@ -450,21 +443,17 @@ void CFOImageListShape::CreateImageList(const int& nBitmapId, const CRect& rect,
     m_nImage = nImage;
     m_nCellWidth = nCellWidth;
     m_crMask = crMask;
-    if (!m_pImageList)
-        m_pImageList = LookUpList();
-    const CSize size = ImageSize(m_pImageList);
-    m_pImageList = nullptr;
+    const CSize size = ImageSize(LookUpList());
     CreateFramed(size, rect, strCaption, TRUE);
 }
 
 void CFOImageListShape::DrawPicture(CDC* pDC, const CPoint& ptCentre)
 {
-    if (!m_pImageList)
-        m_pImageList = LookUpList();
-    if (!m_pImageList || m_nImage < 0 || m_nImage >= m_pImageList->GetImageCount())
+    CImageList* pList = LookUpList();
+    if (!pList || m_nImage < 0 || m_nImage >= pList->GetImageCount())
         return;
-    const CSize size = m_pImageList->GetImageSize();
-    m_pImageList->Draw(pDC, m_nImage, POINT{ptCentre.x - size.cx / 2, ptCentre.y - size.cy / 2}, ILD_NORMAL);
+    const CSize size = pList->GetImageSize();
+    pList->Draw(pDC, m_nImage, POINT{ptCentre.x - size.cx / 2, ptCentre.y - size.cy / 2}, ILD_NORMAL);
 }
 
 // ---------------------------------------------------------------------------------------

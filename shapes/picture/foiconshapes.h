@@ -107,7 +107,8 @@ public:
 
 protected:
     void DrawPicture(CDC* pDC, const CPoint& ptFrameCentre) override;
-    // The proxy's entry by id, else by name; null with neither.
+    // The proxy's entry by id, else by name; null with neither. Asked at every use: a proxy
+    // replaced frees the entries of the one before.
     FOProxyBitmapEntry* LookUpEntry();
     // The bitmap's size, 32 x 32 without one.
     static CSize EntrySize(FOProxyBitmapEntry* pEntry);
@@ -115,7 +116,6 @@ protected:
 
     int m_nBitmapId = 0;
     CString m_strBitmapName;
-    FOProxyBitmapEntry* m_pEntry = nullptr;  // the proxy's, not owned
     int m_bTransparent = 1;
 };
 
@@ -141,12 +141,11 @@ public:
 
 protected:
     void DrawPicture(CDC* pDC, const CPoint& ptFrameCentre) override;
-    // The proxy's list for the bitmap id, null for id 0.
+    // The proxy's list for the bitmap id, null for id 0; asked at every use as the entry is.
     CImageList* LookUpList();
     // The image's size; 0 x 0 outside a list that has images, 32 x 32 without one.
     CSize ImageSize(CImageList* pList) const;
 
-    CImageList* m_pImageList = nullptr;  // the proxy's, not owned
     int m_nImage = 0;
     int m_nCellWidth = 16;
     COLORREF m_crMask = 0xFFFFFF;

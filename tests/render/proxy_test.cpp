@@ -1,7 +1,9 @@
 #include "dc.h"
 #include "geometry/foppolygon.h"
+#include "geometry/fopsimplepolygon.h"
 #include "imagelist.h"
 #include "property/fodefstyle.h"
+#include "proxy/folinejoin.h"
 #include "proxy/proxycache.h"
 #include "proxy/visualproxy.h"
 #include "shape/foshapehandle.h"
@@ -19,15 +21,17 @@
 
 namespace {
 
-// Counts its live objects.
+// Counts its live objects, and the most that were alive when one was made.
 class CCountingProxy : public CFOPVisualProxy {
     DECLARE_DYNCREATE(CCountingProxy)
 public:
-    CCountingProxy() { ++live; }
+    CCountingProxy() { mostAtBirth = std::max(mostAtBirth, ++live); }
     ~CCountingProxy() override { --live; }
     static int live;
+    static int mostAtBirth;
 };
 int CCountingProxy::live = 0;
+int CCountingProxy::mostAtBirth = 0;
 IMPLEMENT_DYNCREATE(CCountingProxy, CFOPVisualProxy)
 
 // A class that derives from the proxy but cannot be created.
@@ -52,10 +56,13 @@ TEST(VisualProxyInstance, MadeOnFirstUseAndAfterDestroy)
 TEST(VisualProxyInstance, ReplacingLeavesOneLiveProxy)
 {
     FODestroyVisualProxy();
+    CCountingProxy::mostAtBirth = 0;
     ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(CCountingProxy)));
     CFOPVisualProxy* pFirst = FOGetVisualProxy();
     ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(CCountingProxy)));
     EXPECT_EQ(CCountingProxy::live, 1);
+    // The old proxy went before the new one was made.
+    EXPECT_EQ(CCountingProxy::mostAtBirth, 1);
     EXPECT_EQ(FOGetVisualProxy()->GetRuntimeClass(), RUNTIME_CLASS(CCountingProxy));
     (void)pFirst;
     FODestroyVisualProxy();
@@ -313,6 +320,48 @@ public:
         calls.push_back(bClosed ? "DrawLinePolygon closed" : "DrawLinePolygon open");
         CFOPVisualProxy::DrawLinePolygon(pDC, p, bClosed, line);
     }
+    BOOL FillPolyPolyDraw(CDC* pDC, const RECT& rc, int n, const int* counts, const POINT* const* pp,
+                          const BYTE* const* pf, COLORREF c1, COLORREF c2, UINT t, CBrush* b) override
+    {
+        calls.push_back("FillPolyPolyDraw");
+        return CFOPVisualProxy::FillPolyPolyDraw(pDC, rc, n, counts, pp, pf, c1, c2, t, b);
+    }
+    void FillClosedBezier(CDC* pDC, const POINT* p, int n, COLORREF c1, COLORREF c2, UINT t, CBrush* b) override
+    {
+        calls.push_back("FillClosedBezier " + std::to_string(p[0].x) + "," + std::to_string(p[0].y));
+        CFOPVisualProxy::FillClosedBezier(pDC, p, n, c1, c2, t, b);
+    }
+    void FillBezierArea(CDC* pDC, const POINT* p, int n, COLORREF c1, COLORREF c2, UINT t, CBrush* b) override
+    {
+        calls.push_back("FillBezierArea " + std::to_string(p[0].x) + "," + std::to_string(p[0].y));
+        CFOPVisualProxy::FillBezierArea(pDC, p, n, c1, c2, t, b);
+    }
+    void FillPolyPolygon(CDC* pDC, const POINT* p, const int* counts, int n, const RECT& rc, COLORREF c1,
+                         COLORREF c2, UINT t, CBrush* b) override
+    {
+        calls.push_back("FillPolyPolygon " + std::to_string(p[0].x) + "," + std::to_string(p[0].y));
+        CFOPVisualProxy::FillPolyPolygon(pDC, p, counts, n, rc, c1, c2, t, b);
+    }
+    BOOL DrawTextureBitmap(CDC* pDC, int l, int t, int r, int b, BOOL bTile, int nTexture) override
+    {
+        calls.push_back("DrawTextureBitmap");
+        return CFOPVisualProxy::DrawTextureBitmap(pDC, l, t, r, b, bTile, nTexture);
+    }
+    void DrawEllipseArc(CDC* pDC, const POINT& c, double w, double h, double a, double b) override
+    {
+        calls.push_back("DrawEllipseArc");
+        CFOPVisualProxy::DrawEllipseArc(pDC, c, w, h, a, b);
+    }
+    void DrawPolyline(CDC* pDC, const POINT* p, int n) override
+    {
+        calls.push_back("DrawPolyline");
+        CFOPVisualProxy::DrawPolyline(pDC, p, n);
+    }
+    void DrawThinLineSegment(CDC* pDC, const POINT& a, const POINT& b, FOLineJoinState& state) override
+    {
+        calls.push_back("DrawThinLineSegment");
+        CFOPVisualProxy::DrawThinLineSegment(pDC, a, b, state);
+    }
     CFOShapeHandle* CreateHandle(int nIndex, const RECT& rc) override
     {
         calls.push_back("CreateHandle");
@@ -330,8 +379,12 @@ TEST(VisualProxyRouting, OuterOperationsGoThroughTheInnerOnes)
     const POINT tri[3] = {{10, 10}, {50, 10}, {30, 40}};
     const POINT bend[3] = {{10, 10}, {60, 10}, {60, 60}};
     const POINT curve[4] = {{0, 0}, {10, 20}, {30, 20}, {40, 0}};
+    const POINT square[4] = {{10, 10}, {40, 10}, {40, 40}, {10, 40}};
+    const RECT rcSquare{10, 10, 40, 40};
+    const FOPSimplePolygon simple(square, nullptr, 4, TRUE);
     const POINT a{10, 50}, b{50, 10}, c{90, 50};
-    const BOOL bNotDirect = FALSE, bOpen = FALSE;
+    const BOOL bNotDirect = FALSE, bOpen = FALSE, bClosed = TRUE;
+    const int nArc = 1;
     FOPLineInfo solid(nullptr, 0, 0, 0, 0, 0);
     solid.m_nFlag3 = 0;
     FOPLineInfo dotted(nullptr, 1, 10, 0, 0, 10);
@@ -352,8 +405,48 @@ TEST(VisualProxyRouting, OuterOperationsGoThroughTheInnerOnes)
              p.FillPolygonOffset(d, pts, 3, 0, 0, 1, 5, 6, nullptr);
          },
          "FillPolygon 15,16"},
+        {"simple polygon fill",
+         [&](CRoutingProxy& p, CDC* d) { p.FillSimplePolygon(d, rcSquare, simple, 0, 1, 1, nullptr); },
+         "FillPolyDraw"},
+        {"composite of one straight part",
+         [&](CRoutingProxy& p, CDC* d) {
+             p.FillCompositePolygon(d, rcSquare, 1, FOPSimpleCompositePolygon(simple), 0, 1, 1, nullptr);
+         },
+         "FillPolygon"},
+        {"composite of two parts",
+         [&](CRoutingProxy& p, CDC* d) {
+             FOPSimpleCompositePolygon parts(simple);
+             parts.Insert(FOPSimplePolygon(tri, nullptr, 3, TRUE));
+             p.FillCompositePolygon(d, rcSquare, 2, parts, 0, 1, 1, nullptr);
+         },
+         "FillPolyPolyDraw"},
+        {"texture rectangle",
+         [&](CRoutingProxy& p, CDC* d) { p.FillTextureRect(d, rcSquare, TRUE, 3, nullptr); }, "DrawTextureBitmap"},
+        {"closed Bezier shadow, moved",
+         [&](CRoutingProxy& p, CDC* d) {
+             POINT pts[4] = {curve[0], curve[1], curve[2], curve[3]};
+             p.FillClosedBezierOffset(d, pts, 4, 0, 1, 1, 5, 6, nullptr);
+         },
+         "FillClosedBezier 5,6"},
+        {"Bezier area shadow, moved",
+         [&](CRoutingProxy& p, CDC* d) {
+             POINT pts[4] = {curve[0], curve[1], curve[2], curve[3]};
+             p.FillBezierAreaOffset(d, pts, 4, 0, 1, 1, 5, 6, nullptr);
+         },
+         "FillBezierArea 5,6"},
+        {"polygons shadow, moved",
+         [&](CRoutingProxy& p, CDC* d) {
+             POINT pts[3] = {tri[0], tri[1], tri[2]};
+             const int counts[1] = {3};
+             p.FillPolyPolygonOffset(d, pts, counts, 1, rcSquare, 0, 1, 1, 5, 6, nullptr);
+         },
+         "FillPolyPolygon 15,16"},
         {"arc through three points", [&](CRoutingProxy& p, CDC* d) { p.DrawArc3Points(d, a, b, c, bNotDirect); },
          "DrawArc"},
+        {"arc through points by angles", [&](CRoutingProxy& p, CDC* d) { p.DrawArcThroughPoints(d, a, b, c); },
+         "DrawEllipseArcShape"},
+        {"rounded polyline of GDI arcs", [&](CRoutingProxy& p, CDC* d) { p.DrawRoundedPolyline(d, bend, 3, 10.0); },
+         "DrawEllipseArc"},
         {"reversed arc", [&](CRoutingProxy& p, CDC* d) { p.DrawArc3PointsReverse(d, a, b, c, bNotDirect); }, "DrawArc"},
         {"arc by angles", [](CRoutingProxy& p, CDC* d) { p.DrawEllipseArcShape(d, POINT{50, 50}, 40, 30, 0, 90); },
          "DrawArc"},
@@ -392,6 +485,41 @@ TEST(VisualProxyRouting, OuterOperationsGoThroughTheInnerOnes)
              p.DrawLineShape(d, POINT{0, 5}, POINT{50, 5}, dotted);
          },
          "DrawLine"},
+        {"thin dash segments",
+         [&](CRoutingProxy& p, CDC* d) {
+             p.BuildCustomDashArray(dotted);
+             p.DrawLineShape(d, POINT{0, 5}, POINT{50, 5}, dotted);
+         },
+         "DrawThinLineSegment"},
+        {"hairline", [&](CRoutingProxy& p, CDC* d) { p.DrawLineShape(d, POINT{0, 5}, POINT{50, 5}, solid); },
+         "DrawPolyline"},
+        {"closed points in a line style", [&](CRoutingProxy& p, CDC* d) { p.DrawClosedPointsShape(d, tri, 3, solid); },
+         "DrawLinePolygon closed"},
+        {"points in a line style", [&](CRoutingProxy& p, CDC* d) { p.DrawPointsShape(d, tri, 3, solid, bOpen); },
+         "DrawLinePolygon open"},
+        {"rounded rectangle in a line style",
+         [&](CRoutingProxy& p, CDC* d) { p.DrawRoundRectShape(d, rcSquare, 5, 5, solid, bClosed); },
+         "DrawLinePolygon"},
+        {"arc in a line style",
+         [&](CRoutingProxy& p, CDC* d) {
+             p.DrawArcShape(d, rcSquare, POINT{40, 25}, POINT{10, 25}, solid, nArc, bOpen);
+         },
+         "DrawLinePolygon"},
+        {"simple polygon in a line style",
+         [&](CRoutingProxy& p, CDC* d) { p.DrawSimplePolygonShape(d, simple, solid, bClosed); }, "DrawLinePolygon"},
+        {"composite in a line style",
+         [&](CRoutingProxy& p, CDC* d) { p.DrawCompositePolygonShape(d, FOPSimpleCompositePolygon(simple), solid); },
+         "DrawLinePolygon closed"},
+        {"polygon list in a line style",
+         [&](CRoutingProxy& p, CDC* d) {
+             FOPPolyPolygon list;
+             list.Insert(FOPPolygon(3, tri));
+             p.DrawPolygonListShape(d, list, solid);
+         },
+         "DrawLinePolygon closed"},
+        {"polygon by reference in a line style",
+         [&](CRoutingProxy& p, CDC* d) { p.DrawFOPPolygonRef(d, FOPPolygon(3, tri), solid, bClosed); },
+         "DrawLinePolygon closed"},
     };
     for (const auto& k : cases) {
         CImageDC dc(120, 120);

@@ -709,6 +709,30 @@ TEST(PictureLabelShapes, DrawsThePictureAndItsLabel)
     EXPECT_EQ(PixelOf(iconDC, 30, 50), qRgb(255, 255, 255));
 }
 
+// The pictures belong to the proxy's caches: drawn after the proxy was replaced, a bitmap and an
+// image list come from the new one's.
+TEST(PictureLabelShapes, DrawnAfterTheProxyWasReplacedTheyUseTheNewOnesPictures)
+{
+    RegisterPictureResources();
+    PicHolder<CFOBitmapShape> bitmap;
+    bitmap->SetTransparentMode(0);
+    bitmap->CreateFromResourceId(kHalfRedBitmap, CRect(0, 0, 100, 100), CString());
+    PicHolder<CFOImageListShape> list;
+    list->CreateImageList(kStripBitmap, CRect(0, 0, 100, 100), 3, 16, RGB(255, 255, 255), CString());
+    {
+        CImageDC dc(120, 120);
+        bitmap->OnDraw(&dc);
+        list->OnDraw(&dc);
+    }
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(CFOPGDIPlusProxy));
+    CImageDC bitmapDC(120, 120);
+    bitmap->OnDraw(&bitmapDC);
+    EXPECT_EQ(PixelOf(bitmapDC, 47, 50), qRgb(255, 0, 0));
+    CImageDC listDC(120, 120);
+    list->OnDraw(&listDC);
+    EXPECT_EQ(PixelOf(listDC, 50, 50), qRgb(255, 255, 0));
+}
+
 TEST(PictureLabelShapes, LabelPositionPlacesTheLabelBesideTheFrame)
 {
     RegisterPictureResources();
