@@ -7,6 +7,7 @@
 #include "dc.h"
 #include "gdiobj.h"
 #include "geom/fodash.h"
+#include "geometry/foclamped.h"
 #include "picture/fodrawimage.h"
 #include "property/fogdiobjects.h"
 #include "support/foglobals.h"
@@ -188,12 +189,15 @@ void FOPCellFrame::DrawBorders(CDC* pDC, const RECT& rc) const
 {
     if (!pDC)
         return;
-    const int L = rc.left, T = rc.top, R = rc.right - 1, B = rc.bottom - 1;
-    auto clamp0 = [](int n) { return n < 0 ? 0 : n; };
-    const int t0 = clamp0(m_LeftLine.m_nThickness), w0 = clamp0(m_LeftLine.m_nWidth);
-    const int t1 = clamp0(m_RightLine.m_nThickness), w1 = clamp0(m_RightLine.m_nWidth);
-    const int t2 = clamp0(m_TopLine.m_nThickness), w2 = clamp0(m_TopLine.m_nWidth);
-    const int t3 = clamp0(m_BottomLine.m_nThickness), w3 = clamp0(m_BottomLine.m_nWidth);
+    // Stored lines and rectangles may hold any int: the strokes are worked out in 64 bits and
+    // held in the int range.
+    using Coord = long long;
+    const Coord L = rc.left, T = rc.top, R = Coord(rc.right) - 1, B = Coord(rc.bottom) - 1;
+    auto clamp0 = [](int n) { return n < 0 ? Coord(0) : Coord(n); };
+    const Coord t0 = clamp0(m_LeftLine.m_nThickness), w0 = clamp0(m_LeftLine.m_nWidth);
+    const Coord t1 = clamp0(m_RightLine.m_nThickness), w1 = clamp0(m_RightLine.m_nWidth);
+    const Coord t2 = clamp0(m_TopLine.m_nThickness), w2 = clamp0(m_TopLine.m_nWidth);
+    const Coord t3 = clamp0(m_BottomLine.m_nThickness), w3 = clamp0(m_BottomLine.m_nWidth);
 
     // One side: the pen of the line (the null pen for no width), the strokes, the old pen back.
     auto side = [pDC](const FOPCellBorderLine& line, auto strokes) {
@@ -210,13 +214,13 @@ void FOPCellFrame::DrawBorders(CDC* pDC, const RECT& rc) const
             pDC->SelectObject(pOld);
         delete pPen;
     };
-    auto line = [pDC](int x0, int y0, int x1, int y1) {
-        pDC->MoveTo(x0, y0);
-        pDC->LineTo(x1, y1);
+    auto line = [pDC](Coord x0, Coord y0, Coord x1, Coord y1) {
+        pDC->MoveTo(FOClampToInt(x0), FOClampToInt(y0));
+        pDC->LineTo(FOClampToInt(x1), FOClampToInt(y1));
     };
 
     if (t2 > 1) {
-        const int y = T + w2 / 2 - t2;
+        const Coord y = T + w2 / 2 - t2;
         side(m_TopLine, [&] {
             if (m_TopLine.m_nStyle == 5) {
                 line(L - t0 + 1, y, R + 2 * w1 + 2, y);
@@ -227,7 +231,7 @@ void FOPCellFrame::DrawBorders(CDC* pDC, const RECT& rc) const
         });
     }
     if (t3 >= 1) {
-        const int y = B + w3 / 2 + 2;
+        const Coord y = B + w3 / 2 + 2;
         side(m_BottomLine, [&] {
             if (m_BottomLine.m_nStyle == 5) {
                 line(L - w0 + 1, y, R + w1 + 1, y);
@@ -238,7 +242,7 @@ void FOPCellFrame::DrawBorders(CDC* pDC, const RECT& rc) const
         });
     }
     if (t0 > 1) {
-        const int x = L + w0 / 2 - t0;
+        const Coord x = L + w0 / 2 - t0;
         side(m_LeftLine, [&] {
             if (m_LeftLine.m_nStyle == 5) {
                 line(x, T - t2 + 1, x, B + 2 * w3 + 2);
@@ -251,11 +255,11 @@ void FOPCellFrame::DrawBorders(CDC* pDC, const RECT& rc) const
     if (t1 >= 1) {
         side(m_RightLine, [&] {
             if (m_RightLine.m_nStyle == 5) {
-                const int x = R + w1 / 2 + 1;
+                const Coord x = R + w1 / 2 + 1;
                 line(x, T - w2 + 1, x, B + w3 + 1);
                 line(x + w1 + 1, T - t2 + 1, x + w1 + 1, B + 2 * w3 + 2);
             } else {
-                const int x = R + w1 / 2 + 2;
+                const Coord x = R + w1 / 2 + 2;
                 line(x, T - t2 + 1, x, B + t3 + 1);
             }
         });

@@ -6,7 +6,9 @@
 #include "property/fogdiobjects.h"
 #include "support/foglobals.h"
 
+#include <climits>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -29,6 +31,22 @@ std::vector<BYTE> OldCell(int nFormat, const std::vector<RECT>& rects, int nPoin
         w.Append(StoreBytes([](CArchive& ar) { ar << CString(u"fmt"); }));
     }
     return w.bytes;
+}
+
+// The MoveTo and LineTo calls of the frame's borders around the rectangle: "Mx,y Lx,y ...".
+std::string BorderStrokes(const FOPCellFrame& frame, const RECT& rc)
+{
+    CRecordingDC dc(100, 100);
+    dc.ClearCalls();
+    frame.DrawBorders(&dc, rc);
+    std::string strokes;
+    for (const CString& call : dc.GetCalls()) {
+        const std::string s = call.ToUtf8();
+        for (const char* name : {"MoveTo(", "LineTo("})
+            if (s.rfind(name, 0) == 0)
+                strokes += std::string(1, name[0]) + s.substr(7, s.size() - 8) + " ";
+    }
+    return strokes;
 }
 
 std::unique_ptr<CFOPTableCell> ReadCell(const std::vector<BYTE>& bytes)
@@ -193,18 +211,23 @@ TEST(TableCellFrame, ThickAndDoubleLinesAroundTheRectangle)
             lines[i]->m_nStyle = c.nStyle[i];
             lines[i]->SetWidth(c.nWidth[i]);
         }
-        CRecordingDC dc(100, 100);
-        dc.ClearCalls();
-        frame.DrawBorders(&dc, RECT{10, 10, 50, 30});
-        std::string strokes;
-        for (const CString& call : dc.GetCalls()) {
-            const std::string s = call.ToUtf8();
-            for (const char* name : {"MoveTo(", "LineTo("})
-                if (s.rfind(name, 0) == 0)
-                    strokes += std::string(1, name[0]) + s.substr(7, s.size() - 8) + " ";
-        }
-        EXPECT_EQ(strokes, c.expected) << c.what;
+        EXPECT_EQ(BorderStrokes(frame, RECT{10, 10, 50, 30}), c.expected) << c.what;
     }
+}
+
+TEST(TableCellFrame, LinesAsWideAsAFileCanStateStayInTheIntRange)
+{
+    // A stored line is read as it is: the strokes end at the int range instead of wrapping.
+    FOPCellFrame frame;
+    frame.m_BottomLine.m_nWidth = INT_MAX;
+    frame.m_BottomLine.m_nThickness = INT_MAX;
+    EXPECT_EQ(BorderStrokes(frame, RECT{10, 10, 50, 30}), "M10,1073741854 L51,1073741854 M51,10 L51,2147483647 ");
+    frame.m_RightLine.m_nStyle = 5;
+    frame.m_RightLine.m_nWidth = INT_MAX;
+    frame.m_RightLine.m_nThickness = INT_MAX;
+    EXPECT_EQ(BorderStrokes(frame, RECT{10, 10, 50, 30}),
+              "M10,1073741854 L2147483647,1073741854 M1073741873,10 L1073741873,2147483647 "
+              "M2147483647,10 L2147483647,2147483647 ");
 }
 
 TEST(TableCellFrame, StoredLinesComeFirstLeftRightTopBottom)
