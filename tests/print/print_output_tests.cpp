@@ -714,16 +714,23 @@ TEST_F(PrintOutput, HtmlLeavesOutAPageItsConditionDrops)
     EXPECT_EQ(m_view.WrittenHtmlPages.GetSize(), 0);
     EXPECT_EQ(m_view.ExportRecordAsHtml(0), 0);
 
-    // A condition that cannot run stops the run at its record, with the page and the reason; the
-    // next run begins without it.
+    // A condition that cannot run stops the run at its record, with the page (its name, or its
+    // number when it has none) and the reason; the next run begins without it.
     pSecond->GetPageProperty().m_strConditionScript = u"syntax error (";
-    ASSERT_TRUE(m_view.BeginDataOutput());
-    EXPECT_FALSE(m_view.PrepareOutputRecord(0));
-    const std::string strFailure = m_view.GetOutputFailure().ToUtf8();
-    const std::string strWant = "The condition of page \"" + pSecond->GetCaption().ToUtf8() + "\" cannot run: ";
-    EXPECT_EQ(strFailure.rfind(strWant, 0), 0u) << strFailure;
-    EXPECT_GT(strFailure.size(), strWant.size()) << "no reason";
-    m_view.EndDataOutput();
+    const CString strName = pSecond->GetCaption();
+    for (const CString& strCaption : {strName, CString()}) {
+        pSecond->SetCaption(strCaption);
+        ASSERT_TRUE(m_view.BeginDataOutput());
+        EXPECT_FALSE(m_view.PrepareOutputRecord(0));
+        const std::string strFailure = m_view.GetOutputFailure().ToUtf8();
+        const std::string strWant = "The condition of page " +
+                                    (strCaption.IsEmpty() ? std::string("2") : "\"" + strCaption.ToUtf8() + "\"") +
+                                    " cannot run: ";
+        EXPECT_EQ(strFailure.rfind(strWant, 0), 0u) << strFailure;
+        EXPECT_GT(strFailure.size(), strWant.size()) << "no reason";
+        m_view.EndDataOutput();
+    }
+    pSecond->SetCaption(strName);
     pSecond->GetPageProperty().m_strConditionScript = u"0";
     ASSERT_TRUE(m_view.BeginDataOutput());
     EXPECT_TRUE(m_view.PrepareOutputRecord(0));
