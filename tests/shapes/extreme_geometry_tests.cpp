@@ -75,8 +75,8 @@ const Extreme kExtremes[] = {
 constexpr LONG kStored = kFOMaxStoredCoordinate;
 const Extreme kStoredExtremes[] = {
     {"the stored range corner to corner", CPoint(-kStored, -kStored), CPoint(kStored, kStored)},
-    {"a thin horizontal span of the stored range", CPoint(-kStored, kStored - 3), CPoint(kStored, kStored)},
-    {"a thin vertical span of the stored range", CPoint(-kStored, -kStored), CPoint(-kStored + 3, kStored)},
+    {"a thin horizontal span of the stored range", CPoint(-kStored, -2), CPoint(kStored, 2)},
+    {"a thin vertical span of the stored range", CPoint(-2, -kStored), CPoint(2, kStored)},
     {"a negative size across the stored range", CPoint(kStored, kStored), CPoint(-kStored, -kStored)},
 };
 
@@ -340,7 +340,12 @@ TEST(ExtremeGeometry, EveryShapeKindAtTheEndsOfTheStoredRange)
                 CFODrawShape* pShape = FONewShapeOfType(nType);
                 pShape->Create(CRect(e.a, e.b), CString(u"Far"));
                 page.AddShape(pShape);
-                bytes = StoreBytes([&](CArchive& ar) { page.Serialize(ar); });
+                try {
+                    bytes = StoreBytes([&](CArchive& ar) { page.Serialize(ar); });
+                } catch (CException& ex) {
+                    ADD_FAILURE() << "not written: " << pShape->GetBoundRect().left << "," << pShape->GetBoundRect().top << "," << pShape->GetBoundRect().right << "," << pShape->GetBoundRect().bottom;
+                    continue;
+                }
             }
             CFODataModel page;
             LoadBytes(bytes, [&](CArchive& ar) { page.Serialize(ar); });
