@@ -164,9 +164,9 @@ void FOLineJoinState::Begin(const POINT& from, const POINT& to, int nWidth)
     nDashPos = -1;
     nDashRemain = 0;
     bJoin = bFlipped = FALSE;
-    dx = to.x - from.x;
-    dy = to.y - from.y;
-    dLength = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+    dx = static_cast<double>(to.x) - from.x;
+    dy = static_cast<double>(to.y) - from.y;
+    dLength = std::sqrt(dx * dx + dy * dy);
     Perpendicular(dx, dy, dLength, nWidth, ox, oy);
     ptLeft = Add(to, ox / 2, oy / 2);
     ptRight = Add(ptLeft, -ox, -oy);
@@ -175,8 +175,8 @@ void FOLineJoinState::Begin(const POINT& from, const POINT& to, int nWidth)
 
 void FOLineJoinState::Join(const POINT& joint, const POINT& next, int nWidth)
 {
-    const int ndx = next.x - joint.x, ndy = next.y - joint.y;
-    const double nlen = std::sqrt(static_cast<double>(ndx) * ndx + static_cast<double>(ndy) * ndy);
+    const double ndx = static_cast<double>(next.x) - joint.x, ndy = static_cast<double>(next.y) - joint.y;
+    const double nlen = std::sqrt(ndx * ndx + ndy * ndy);
     if (nlen <= 0)
         return;
     int nx, ny;
@@ -191,7 +191,7 @@ void FOLineJoinState::Join(const POINT& joint, const POINT& next, int nWidth)
         v = 0;
         bCollapse = dLength < nlen;
     }
-    const double cross = static_cast<double>(dx) * ndy - static_cast<double>(dy) * ndx;
+    const double cross = dx * ndy - dy * ndx;
     int B, C;
     if (cross >= 0) {
         B = -FORound(v * oy);
@@ -602,8 +602,8 @@ void CFOPVisualProxy::DrawWideLineSegment(CDC* pDC, const POINT& ptFrom, const P
     }
 
     // The corner at the segment's end.
-    state.dx = static_cast<int>(dx);
-    state.dy = static_cast<int>(dy);
+    state.dx = dx;
+    state.dy = dy;
     state.dLength = len;
     state.ox = ox;
     state.oy = oy;
