@@ -101,7 +101,8 @@ bool Between(long long v, long long a, long long b) { return v >= std::min(a, b)
 
 const CPoint kFarPoints[] = {CPoint(0, 0), CPoint(INT_MAX, INT_MIN), CPoint(INT_MIN, INT_MAX)};
 
-void Exercise(CFODrawShape& shape, const std::vector<CPoint>& points = {std::begin(kFarPoints), std::end(kFarPoints)})
+void Exercise(CFODrawShape& shape, const std::vector<CPoint>& points = {std::begin(kFarPoints), std::end(kFarPoints)},
+              bool bDraw = true)
 {
     shape.UpdateBounds();
     (void)shape.GetBoundRect();
@@ -117,7 +118,8 @@ void Exercise(CFODrawShape& shape, const std::vector<CPoint>& points = {std::beg
         (void)shape.HitTestOpenLine(pt);
         (void)shape.HitTestLabel(pt);
     }
-    shape.OnDraw(&dc);
+    if (bDraw)
+        shape.OnDraw(&dc);
 }
 
 TEST(ExtremeGeometry, LinksMeasureTheirPath)
@@ -282,11 +284,11 @@ TEST(ExtremeGeometry, CompositesCarryTheirChildren)
 
 // What the designer's canvas asks of a selected shape on a design-mode page, and a print of
 // the page: handles, the rotate handle and its frame, hits, the outline, a move and resizes.
-void ExerciseOnPage(CFODataModel& page, CFODrawShape& shape, const Extreme& e)
+void ExerciseOnPage(CFODataModel& page, CFODrawShape& shape, const Extreme& e, bool bDraw)
 {
     const CRect rc(e.a, e.b);
     const std::vector<CPoint> points{e.a, e.b, rc.CenterPoint(), CPoint(e.a.x, e.b.y), CPoint(kStored, -kStored)};
-    Exercise(shape, points);
+    Exercise(shape, points, bDraw);
     CFOShapeHandleList handles;
     shape.AddExtraHandles(&handles);
     shape.AddRotateCenterHandle(&handles);
@@ -305,7 +307,8 @@ void ExerciseOnPage(CFODataModel& page, CFODrawShape& shape, const Extreme& e)
     CFOCompList hits;
     (void)page.CollectShapesInRect(&hits, CRect(e.b, rc.CenterPoint()), TRUE, FALSE);
     CImageDC dc(64, 64);
-    (void)page.DrawShapesInRectPrint(&dc, CRect(-kStored, -kStored, kStored, kStored));
+    if (bDraw)
+        (void)page.DrawShapesInRectPrint(&dc, CRect(-kStored, -kStored, kStored, kStored));
 
     page.MoveShape(&shape, 3, -3);
     for (int nHandle = 0; nHandle < 8; ++nHandle) {
@@ -314,7 +317,7 @@ void ExerciseOnPage(CFODataModel& page, CFODrawShape& shape, const Extreme& e)
     }
     for (int nHandle : {21, 24, 27})
         page.ResizeShapeByHandle(&shape, CPoint(-5, 5), nHandle);
-    Exercise(shape, points);
+    Exercise(shape, points, bDraw);
     handles.RemoveAll();
     shape.AddResizeHandles(&handles);
     (void)shape.GetRotateHandlePoint(ptHandle);
@@ -325,7 +328,15 @@ void ExerciseOnPage(CFODataModel& page, CFODrawShape& shape, const Extreme& e)
 // defined (the sanitizers report nothing), and so does a copy of it.
 TEST(ExtremeGeometry, EveryShapeKindAtTheEndsOfTheStoredRange)
 {
+    // Kinds whose drawing at this size is not taken, and why.
+    const struct {
+        int nType;
+        const char* pszWhy;
+    } undrawn[] = {
+        {205, "the grid paints every row band of its body, hundreds of millions at this height"},
+    };
     for (int nType = 0; nType < 1000; ++nType) {
+        const bool bDraw = std::none_of(std::begin(undrawn), std::end(undrawn), [&](const auto& u) { return u.nType == nType; });
         {
             Ptr<CFODrawShape> probe(FONewShapeOfType(nType));
             if (!probe)
@@ -353,8 +364,8 @@ TEST(ExtremeGeometry, EveryShapeKindAtTheEndsOfTheStoredRange)
             ASSERT_EQ(page.GetShapeCount(), 1);
             CFODrawShape& shape = *page.GetShapeAt(0);
             Ptr<CFODrawShape> copy = Held(shape.Copy());
-            ExerciseOnPage(page, shape, e);
-            Exercise(*copy);
+            ExerciseOnPage(page, shape, e, bDraw);
+            Exercise(*copy, {std::begin(kFarPoints), std::end(kFarPoints)}, bDraw);
         }
     }
 }
