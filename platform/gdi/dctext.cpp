@@ -802,7 +802,7 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
     int y0 = R.top();
     if (single) {
         if (nFormat & DT_VCENTER)
-            y0 = R.top() + (R.height() - lineH) / 2;
+            y0 = static_cast<int>(std::clamp<long long>(R.top() + (static_cast<long long>(R.height()) - lineH) / 2, INT_MIN, INT_MAX));
         else if (nFormat & DT_BOTTOM)
             y0 = R.bottom() + 1 - lineH;
     }
