@@ -7,6 +7,7 @@
 #include "dc/fodc.h"
 #include "geom/fogeom.h"
 #include "geom/folinerect.h"
+#include "geometry/foclamped.h"
 #include "geometry/fopgeom.h"
 #include "geometry/foppolygon.h"
 #include "geometry/fopsimplepolygon.h"
@@ -14,6 +15,7 @@
 #include "proxy/folinejoin.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -32,7 +34,8 @@ namespace {
 constexpr int kMaxPieces = 1 << 20;
 
 bool Same(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
-POINT Add(const POINT& a, int dx, int dy) { return POINT{a.x + dx, a.y + dy}; }
+// Held in the int range for ends at its two sides.
+POINT Add(const POINT& a, int dx, int dy) { return POINT{FOAddClamped(a.x, dx), FOAddClamped(a.y, dy)}; }
 
 // The perpendicular of (dx, dy) with the width as length.
 void Perpendicular(double dx, double dy, double len, int nWidth, int& ox, int& oy)
@@ -84,8 +87,9 @@ public:
             sy = dy * m_nElement / len;
         }
         const double tx = sx + m_fx, ty = sy + m_fy;
-        ix = static_cast<int>(std::trunc(tx));
-        iy = static_cast<int>(std::trunc(ty));
+        // A step longer than the int range (a segment across it) stops at the range's end.
+        ix = static_cast<int>(std::clamp(std::trunc(tx), double(INT_MIN), double(INT_MAX)));
+        iy = static_cast<int>(std::clamp(std::trunc(ty), double(INT_MIN), double(INT_MAX)));
         m_fx = tx - ix;
         m_fy = ty - iy;
     }

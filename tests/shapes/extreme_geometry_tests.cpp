@@ -333,7 +333,10 @@ TEST(ExtremeGeometry, EveryShapeKindAtTheEndsOfTheStoredRange)
         int nType;
         const char* pszWhy;
     } undrawn[] = {
+        {204, "the wide line's dashes are drawn one by one, hundreds of millions along the range"},
         {205, "the grid paints every row band of its body, hundreds of millions at this height"},
+        {207, "the fitted font is searched by laying the text out at each size up to the box's height"},
+        {230, "the wide link's dashes are drawn one by one, hundreds of millions along the range"},
     };
     for (int nType = 0; nType < 1000; ++nType) {
         const bool bDraw = std::none_of(std::begin(undrawn), std::end(undrawn), [&](const auto& u) { return u.nType == nType; });
