@@ -477,7 +477,7 @@ void CFOCompositeShape::ApplyFrameResize(const CRect& rect, const CFOMatrix& mat
         w.right = w.left + 1;
     CPoint ptDragW, ptFixedW;
     handlePoints(w, ptDragW, ptFixedW);
-    const long W = w.right - w.left, H = w.bottom - w.top;
+    const long W = static_cast<long>(w.right) - w.left, H = static_cast<long>(w.bottom) - w.top;
     const BOOL bKeep = GetPropAspectRatio();
     CRect n = w;
     switch (nHandle) {
@@ -542,7 +542,7 @@ void CFOCompositeShape::ApplyFrameResize(const CRect& rect, const CFOMatrix& mat
         n.left = m.x;
         break;
     }
-    Scale(double(n.right - n.left) / W, double(n.bottom - n.top) / H, ptFixedW.x, ptFixedW.y);
+    Scale((double(n.right) - n.left) / W, (double(n.bottom) - n.top) / H, ptFixedW.x, ptFixedW.y);
     if (dAngle != 0.0)
         RotateAround(dAngle, ptFixedMapped.x, ptFixedMapped.y);
 }

@@ -410,13 +410,15 @@ BOOL CFODrawShape::SnapToVertex(CPoint& ptResult, const CPoint& point)
 
 namespace {
 
-// The point moved by d along the direction v (steps rounded); unchanged for d = 0 or v = 0.
-void StepAlong(CPoint& point, const POINT& v, int d, int nSign)
+// The point moved by d along the direction from a to b (steps rounded); unchanged for d = 0 or
+// a = b. The direction is taken in doubles, for ends at the two sides of the int range.
+void StepAlong(CPoint& point, const POINT& a, const POINT& b, int d, int nSign)
 {
-    const double len = FOPPoint(v).Length();
+    const double vx = static_cast<double>(b.x) - a.x, vy = static_cast<double>(b.y) - a.y;
+    const double len = std::sqrt(vx * vx + vy * vy);
     if (d == 0 || len == 0.0)
         return;
-    const int sx = FORound(v.x / len * d), sy = FORound(v.y / len * d);
+    const int sx = FORound(vx / len * d), sy = FORound(vy / len * d);
     point.x = FOAddClamped(point.x, nSign * sx);
     point.y = FOAddClamped(point.y, nSign * sy);
 }
@@ -429,7 +431,7 @@ void CFODrawShape::MoveAlongFirstSegment(CPoint& point, const int* pnDistance)
         return;
     const POINT& a = m_points[0];
     const POINT& b = m_points[1];
-    StepAlong(point, POINT{b.x - a.x, b.y - a.y}, *pnDistance, 1);
+    StepAlong(point, a, b, *pnDistance, 1);
 }
 
 void CFODrawShape::MoveAlongLastSegment(CPoint& point, const int* pnDistance)
@@ -438,18 +440,18 @@ void CFODrawShape::MoveAlongLastSegment(CPoint& point, const int* pnDistance)
         return;
     const POINT& a = m_points[static_cast<std::size_t>(m_nPointCount - 2)];
     const POINT& b = m_points[static_cast<std::size_t>(m_nPointCount - 1)];
-    StepAlong(point, POINT{b.x - a.x, b.y - a.y}, *pnDistance, -1);
+    StepAlong(point, a, b, *pnDistance, -1);
 }
 
 void CFODrawShape::MovePointTowards(CPoint& point, const CPoint& target, const int* pnDistance)
 {
     if (pnDistance)
-        StepAlong(point, POINT{target.x - point.x, target.y - point.y}, *pnDistance, 1);
+        StepAlong(point, point, target, *pnDistance, 1);
 }
 
 void CFODrawShape::PullPointTowards(CPoint& point, const CPoint& target, const int* pnDistance)
 {
     if (pnDistance)
-        StepAlong(point, POINT{point.x - target.x, point.y - target.y}, *pnDistance, -1);
+        StepAlong(point, target, point, *pnDistance, -1);
 }
 

@@ -9,6 +9,7 @@
 #endif
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -955,7 +956,16 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr)
 
 void CDC::Draw3dRect(LPCRECT r, COLORREF clrTopLeft, COLORREF clrBottomRight)
 {
-    Draw3dRect(r->left, r->top, r->right - r->left, r->bottom - r->top, clrTopLeft, clrBottomRight);
+    // The edges from the sides themselves, each step held in the int range, so that a rectangle
+    // wider than the range draws its edges as the others do.
+    const auto sat = [](long long n) { return static_cast<LONG>(std::clamp<long long>(n, INT_MIN, INT_MAX)); };
+    const long long l = r->left, t = r->top, rr = r->right, b = r->bottom;
+    const RECT edges[4] = {{r->left, r->top, sat(rr - 1), sat(t + 1)},
+                           {r->left, r->top, sat(l + 1), sat(b - 1)},
+                           {r->right, r->top, sat(rr - 1), r->bottom},
+                           {r->left, r->bottom, r->right, sat(b - 1)}};
+    for (int i = 0; i < 4; ++i)
+        FillSolidRect(&edges[i], i < 2 ? clrTopLeft : clrBottomRight);
 }
 
 void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF clrBottomRight)

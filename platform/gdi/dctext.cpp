@@ -5,7 +5,9 @@
 #include <QGlyphRun>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 using namespace gdi;
@@ -646,8 +648,11 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
         lpRect->bottom, nFormat);
     const RealFont& f = d.Font();
     const QPoint a = d.ToD(lpRect->left, lpRect->top), c = d.ToD(lpRect->right, lpRect->bottom);
-    const QRect R(QPoint(std::min(a.x(), c.x()), std::min(a.y(), c.y())),
-                  QSize(std::abs(c.x() - a.x()), std::abs(c.y() - a.y())));
+    // A side longer than the int range (device points at its two ends) is held at its end.
+    const auto side = [](int p, int q) {
+        return static_cast<int>(std::min<long long>(std::llabs(static_cast<long long>(q) - p), INT_MAX));
+    };
+    const QRect R(QPoint(std::min(a.x(), c.x()), std::min(a.y(), c.y())), QSize(side(a.x(), c.x()), side(a.y(), c.y())));
     const int W = R.width();
     const bool single = (nFormat & DT_SINGLELINE) != 0;
     const bool wrap = !single && (nFormat & DT_WORDBREAK);
@@ -797,7 +802,7 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
     int y0 = R.top();
     if (single) {
         if (nFormat & DT_VCENTER)
-            y0 = R.top() + (R.height() - lineH) / 2;
+            y0 = static_cast<int>(std::clamp<long long>(R.top() + (static_cast<long long>(R.height()) - lineH) / 2, INT_MIN, INT_MAX));
         else if (nFormat & DT_BOTTOM)
             y0 = R.bottom() + 1 - lineH;
     }

@@ -12,7 +12,7 @@ struct FOLineJoinState {
     POINT ptRight{0, 0};
     POINT ptNext{0, 0};     // start of the next segment's edge
     double dLength = 0;     // length of the current segment
-    int dx = 0, dy = 0;     // direction of the current segment
+    double dx = 0, dy = 0;  // direction of the current segment (ends anywhere in the int range)
     int ox = 0, oy = 0;     // its perpendicular with the line's width as length
 
     // Starts on the segment from -> to.

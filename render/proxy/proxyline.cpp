@@ -7,6 +7,7 @@
 #include "dc/fodc.h"
 #include "geom/fogeom.h"
 #include "geom/folinerect.h"
+#include "geometry/foclamped.h"
 #include "geometry/fopgeom.h"
 #include "geometry/foppolygon.h"
 #include "geometry/fopsimplepolygon.h"
@@ -14,6 +15,7 @@
 #include "proxy/folinejoin.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -32,7 +34,8 @@ namespace {
 constexpr int kMaxPieces = 1 << 20;
 
 bool Same(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
-POINT Add(const POINT& a, int dx, int dy) { return POINT{a.x + dx, a.y + dy}; }
+// Held in the int range for ends at its two sides.
+POINT Add(const POINT& a, int dx, int dy) { return POINT{FOAddClamped(a.x, dx), FOAddClamped(a.y, dy)}; }
 
 // The perpendicular of (dx, dy) with the width as length.
 void Perpendicular(double dx, double dy, double len, int nWidth, int& ox, int& oy)
@@ -84,8 +87,9 @@ public:
             sy = dy * m_nElement / len;
         }
         const double tx = sx + m_fx, ty = sy + m_fy;
-        ix = static_cast<int>(std::trunc(tx));
-        iy = static_cast<int>(std::trunc(ty));
+        // A step longer than the int range (a segment across it) stops at the range's end.
+        ix = static_cast<int>(std::clamp(std::trunc(tx), double(INT_MIN), double(INT_MAX)));
+        iy = static_cast<int>(std::clamp(std::trunc(ty), double(INT_MIN), double(INT_MAX)));
         m_fx = tx - ix;
         m_fy = ty - iy;
     }
@@ -164,9 +168,9 @@ void FOLineJoinState::Begin(const POINT& from, const POINT& to, int nWidth)
     nDashPos = -1;
     nDashRemain = 0;
     bJoin = bFlipped = FALSE;
-    dx = to.x - from.x;
-    dy = to.y - from.y;
-    dLength = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+    dx = static_cast<double>(to.x) - from.x;
+    dy = static_cast<double>(to.y) - from.y;
+    dLength = std::sqrt(dx * dx + dy * dy);
     Perpendicular(dx, dy, dLength, nWidth, ox, oy);
     ptLeft = Add(to, ox / 2, oy / 2);
     ptRight = Add(ptLeft, -ox, -oy);
@@ -175,8 +179,8 @@ void FOLineJoinState::Begin(const POINT& from, const POINT& to, int nWidth)
 
 void FOLineJoinState::Join(const POINT& joint, const POINT& next, int nWidth)
 {
-    const int ndx = next.x - joint.x, ndy = next.y - joint.y;
-    const double nlen = std::sqrt(static_cast<double>(ndx) * ndx + static_cast<double>(ndy) * ndy);
+    const double ndx = static_cast<double>(next.x) - joint.x, ndy = static_cast<double>(next.y) - joint.y;
+    const double nlen = std::sqrt(ndx * ndx + ndy * ndy);
     if (nlen <= 0)
         return;
     int nx, ny;
@@ -191,7 +195,7 @@ void FOLineJoinState::Join(const POINT& joint, const POINT& next, int nWidth)
         v = 0;
         bCollapse = dLength < nlen;
     }
-    const double cross = static_cast<double>(dx) * ndy - static_cast<double>(dy) * ndx;
+    const double cross = dx * ndy - dy * ndx;
     int B, C;
     if (cross >= 0) {
         B = -FORound(v * oy);
@@ -597,8 +601,8 @@ void CFOPVisualProxy::DrawWideLineSegment(CDC* pDC, const POINT& ptFrom, const P
     }
 
     // The corner at the segment's end.
-    state.dx = static_cast<int>(dx);
-    state.dy = static_cast<int>(dy);
+    state.dx = dx;
+    state.dy = dy;
     state.dLength = len;
     state.ox = ox;
     state.oy = oy;

@@ -28,6 +28,9 @@ struct ArrowBox {
     LONG L, T, R, B, W, H;
 };
 
+// n / d of a side, taken in 64 bits for sides as long as the stored range.
+LONG Part(LONG v, int n, int d) { return static_cast<LONG>(static_cast<long long>(v) * n / d); }
+
 }  // namespace
 
 // ---- Right arrow
@@ -67,8 +70,8 @@ void CFOTopArrowShape::BuildFigurePoints(const CRect& rect, POINT* p) const
     p[2] = {b.R, b.T + b.H / 4};
     p[3] = {b.R - b.W / 4, b.T + b.H / 4};
     p[4] = {b.R - b.W / 4, b.B};
-    p[5] = {b.R - 3 * b.W / 4, b.B};
-    p[6] = {b.R - 3 * b.W / 4, b.T + b.H / 4};
+    p[5] = {b.R - Part(b.W, 3, 4), b.B};
+    p[6] = {b.R - Part(b.W, 3, 4), b.T + b.H / 4};
 }
 
 void CFOTopArrowShape::ClampFigureAnchor(CPoint& pt) const
@@ -154,27 +157,27 @@ void CFOQuadArrowShape::BuildFigurePoints(const CRect& rect, POINT* p) const
     const LONG L = b.L, T = b.T, R = b.R, B = b.B, W = b.W, H = b.H;
     const POINT pts[24] = {{L, T + H / 2},
                            {L + W / 6, T + H / 3},
-                           {L + W / 6, T + 5 * H / 12},
-                           {L + 5 * W / 12, T + 5 * H / 12},
-                           {L + 5 * W / 12, T + H / 6},
+                           {L + W / 6, T + Part(H, 5, 12)},
+                           {L + Part(W, 5, 12), T + Part(H, 5, 12)},
+                           {L + Part(W, 5, 12), T + H / 6},
                            {L + W / 3, T + H / 6},
                            {L + W / 2, T},
                            {R - W / 3, T + H / 6},
-                           {L + 7 * W / 12, T + H / 6},
-                           {L + 7 * W / 12, T + 5 * H / 12},
-                           {R - W / 6, T + 5 * H / 12},
+                           {L + Part(W, 7, 12), T + H / 6},
+                           {L + Part(W, 7, 12), T + Part(H, 5, 12)},
+                           {R - W / 6, T + Part(H, 5, 12)},
                            {R - W / 6, T + H / 3},
                            {R, T + H / 2},
                            {R - W / 6, B - H / 3},
-                           {R - W / 6, T + 7 * H / 12},
-                           {L + 7 * W / 12, T + 7 * H / 12},
-                           {L + 7 * W / 12, B - H / 6},
+                           {R - W / 6, T + Part(H, 7, 12)},
+                           {L + Part(W, 7, 12), T + Part(H, 7, 12)},
+                           {L + Part(W, 7, 12), B - H / 6},
                            {R - W / 3, B - H / 6},
                            {L + W / 2, B},
                            {L + W / 3, B - H / 6},
-                           {L + 5 * W / 12, B - H / 6},
-                           {L + 5 * W / 12, T + 7 * H / 12},
-                           {L + W / 6, T + 7 * H / 12},
+                           {L + Part(W, 5, 12), B - H / 6},
+                           {L + Part(W, 5, 12), T + Part(H, 7, 12)},
+                           {L + W / 6, T + Part(H, 7, 12)},
                            {L + W / 6, B - H / 3}};
     for (int i = 0; i < 24; ++i)
         p[i] = pts[i];
@@ -184,22 +187,22 @@ void CFOLeftRightUpArrowShape::BuildFigurePoints(const CRect& rect, POINT* p) co
 {
     const ArrowBox b(rect);
     const LONG L = b.L, T = b.T, R = b.R, B = b.B, W = b.W, H = b.H;
-    const POINT pts[17] = {{L, B - 3 * H / 10},
-                           {L + W / 6, T + 2 * H / 5},
-                           {L + W / 6, T + 11 * H / 20},
-                           {L + 5 * W / 12, T + 11 * H / 20},
-                           {L + 5 * W / 12, T + H / 4},
+    const POINT pts[17] = {{L, B - Part(H, 3, 10)},
+                           {L + W / 6, T + Part(H, 2, 5)},
+                           {L + W / 6, T + Part(H, 11, 20)},
+                           {L + Part(W, 5, 12), T + Part(H, 11, 20)},
+                           {L + Part(W, 5, 12), T + H / 4},
                            {L + W / 3, T + H / 4},
                            {L + W / 2, T},
                            {R - W / 3, T + H / 4},
-                           {L + 7 * W / 12, T + H / 4},
-                           {L + 7 * W / 12, T + 11 * H / 20},
-                           {R - W / 6, T + 11 * H / 20},
-                           {R - W / 6, T + 2 * H / 5},
-                           {R, B - 3 * H / 10},
+                           {L + Part(W, 7, 12), T + H / 4},
+                           {L + Part(W, 7, 12), T + Part(H, 11, 20)},
+                           {R - W / 6, T + Part(H, 11, 20)},
+                           {R - W / 6, T + Part(H, 2, 5)},
+                           {R, B - Part(H, 3, 10)},
                            {R - W / 6, B},
-                           {R - W / 6, B - 3 * H / 20},
-                           {L + W / 6, B - 3 * H / 20},
+                           {R - W / 6, B - Part(H, 3, 20)},
+                           {L + W / 6, B - Part(H, 3, 20)},
                            {L + W / 6, B}};
     for (int i = 0; i < 17; ++i)
         p[i] = pts[i];

@@ -109,10 +109,10 @@ void CFOPentagonShape::BuildFigurePoints(const CRect& rect, POINT* p) const
 {
     const OutlineBox b(rect);
     p[0] = {b.L + b.W / 2, b.T};
-    p[1] = {b.R, b.T + 2 * b.H / 5};
+    p[1] = {b.R, b.T + static_cast<LONG>(2LL * b.H / 5)};
     p[2] = {b.R - b.W / 6, b.B};
     p[3] = {b.L + b.W / 6, b.B};
-    p[4] = {b.L, b.T + 2 * b.H / 5};
+    p[4] = {b.L, b.T + static_cast<LONG>(2LL * b.H / 5)};
     p[5] = p[0];
 }
 
@@ -123,7 +123,7 @@ void CFORectCalloutShape::BuildFigurePoints(const CRect& rect, POINT* p) const
     p[1] = {b.L, b.T};
     p[2] = {b.R, b.T};
     p[3] = {b.R, b.B};
-    p[4] = {b.L + 2 * b.W / 5, b.B};
+    p[4] = {b.L + static_cast<LONG>(2LL * b.W / 5), b.B};
     p[5] = {b.L + b.W / 20, b.B + b.H / 5};
     p[6] = {b.L + b.W / 5, b.B};
 }
@@ -135,7 +135,7 @@ void CFORondCalloutShape::BuildFigurePoints(const CRect& rect, POINT* p) const
     FOEllipseQuarterBezier(CRect(b.L, b.T, mx, my), p, 0);
     FOEllipseQuarterBezier(CRect(mx, b.T, b.R, my), p + 4, 1);
     FOEllipseQuarterBezier(CRect(mx, my, b.R, b.B), p + 8, 2);
-    p[12] = {b.L + 2 * b.W / 5, b.B};
+    p[12] = {b.L + static_cast<LONG>(2LL * b.W / 5), b.B};
     p[13] = {b.L + b.W / 10, b.B + b.H / 5};
     FOEllipseQuarterBezier(CRect(b.L, my, mx, b.B), p + 14, 3);
 }
@@ -144,10 +144,10 @@ void CFOFiveStarShape::BuildFigurePoints(const CRect& rect, POINT* p) const
 {
     const OutlineBox b(rect);
     p[0] = {b.L + b.W / 2, b.T};
-    p[2] = {b.R, b.T + 2 * b.H / 5};
+    p[2] = {b.R, b.T + static_cast<LONG>(2LL * b.H / 5)};
     p[4] = {b.R - b.W / 6, b.B};
     p[6] = {b.L + b.W / 6, b.B};
-    p[8] = {b.L, b.T + 2 * b.H / 5};
+    p[8] = {b.L, b.T + static_cast<LONG>(2LL * b.H / 5)};
     // Each inner corner crosses two lines through outer corners; parallel lines (a flat
     // rectangle) give the first line's start.
     const auto cross = [p](int a, int bb, int c, int d) {

@@ -318,7 +318,7 @@ void CFOSliderShape::DrawSlider(CDC* pDC, BOOL b3d)
     pDC->Draw3dRect(&rcGroove, 0x474747, 0xFFFFFF);
     // Where the value stands between the minimum and the maximum.
     const double t = FOValueFraction(GetValueInt(), FOGetMinValue(this), FOGetMaxValue(this));
-    const int x = r.left + 8 + static_cast<int>(t * (r.right - r.left - 16));
+    const int x = FOAddClamped(r.left + 8, static_cast<long long>(t * (static_cast<double>(r.right) - r.left - 16)));
     m_rcThumb = CRect(x - 5, r.top + 4, x + 5, r.top + 25);
     CRect rc = m_rcThumb;
     pDC->FillSolidRect(&rc, SysColor(COLOR_BTNFACE));

@@ -138,7 +138,7 @@ int CFOEditBoxShape::BreakTextLines(CDC* pDC, const CString& strText, const CRec
     const int nCapacity = (lh > 0 && lh < h - lh / 3) ? std::max(h / lh, 0) : 0;
     const bool bWrap = (nFormat & DT_WORDBREAK) != 0;
     // About two lines' worth of characters are measured at a time.
-    const int nWindow = tm.tmAveCharWidth > 0 ? 2 * W / tm.tmAveCharWidth + 2 : 64;
+    const int nWindow = tm.tmAveCharWidth > 0 ? FOClampToInt(2LL * W / tm.tmAveCharWidth + 2) : 64;
 
     const LPCTSTR s = strText.GetString();
     const int n = strText.GetLength();

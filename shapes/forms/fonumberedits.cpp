@@ -680,7 +680,7 @@ void CFOSpinEditShape::DrawSpinContent(CDC* pDC, BOOL)
     d.DeflateRect(1, 1);
     // A printed spin field has no buttons.
     if (!pDC->IsPrinting()) {
-        const int m = d.top + (d.bottom - d.top) / 2;
+        const int m = FOAddClamped(d.top, (static_cast<long long>(d.bottom) - d.top) / 2);
         for (CRect rcButton : {CRect(d.right - 21, d.top, d.right - 1, m), CRect(d.right - 21, m, d.right - 1, d.bottom)}) {
             pDC->Draw3dRect(&rcButton, 0xC0C0C0, 0);
             rcButton.DeflateRect(1, 1);
@@ -689,10 +689,10 @@ void CFOSpinEditShape::DrawSpinContent(CDC* pDC, BOOL)
             pDC->FillSolidRect(&rcButton, SysColor(COLOR_BTNFACE));
         }
         CGdiObject* pOldBrush = pDC->SelectStockObject(BLACK_BRUSH);
-        const int a = (d.top + m) / 2;
+        const int a = FOMidClamped(d.top, m);
         const POINT up[4] = {{d.right - 12, a - 1}, {d.right - 9, a + 2}, {d.right - 15, a + 2}, {d.right - 12, a - 1}};
         pDC->Polygon(up, 4);
-        const int b = (m + d.bottom) / 2;
+        const int b = FOMidClamped(m, d.bottom);
         const POINT down[4] = {{d.right - 15, b - 2}, {d.right - 12, b + 1}, {d.right - 9, b - 2}, {d.right - 15, b - 2}};
         pDC->Polygon(down, 4);
         if (pOldBrush)

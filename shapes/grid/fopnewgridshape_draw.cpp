@@ -276,7 +276,7 @@ void CFOPNewGridShape::RecalcLayout()
         CRect& track = L.rects[FOP_GR_HTRACK];
         track.SetRect(b8.left + l, b8.top, b8.right - l, b8.bottom);
         // A bar only two buttons long has no track: no thumb and no page regions.
-        const int nTrack = b8.Width() - 2 * l;
+        const int nTrack = FOSubClamped(b8.Width(), 2 * l);
         if (nTrack > 0 && content.cx > 0) {
             const double dRatio = static_cast<double>(content.cx) / nTrack;
             CRect& thumb = L.rects[FOP_GR_HTHUMB];
@@ -308,7 +308,7 @@ void CFOPNewGridShape::RecalcLayout()
         L.rects[FOP_GR_DOWN_ARROW].SetRect(b16.left, b16.bottom - l, b16.left + l, b16.bottom);
         CRect& track = L.rects[FOP_GR_VTRACK];
         track.SetRect(b16.left, b16.top + l, b16.right, b16.bottom - l);
-        const int nTrack = b16.Height() - 2 * l;
+        const int nTrack = FOSubClamped(b16.Height(), 2 * l);
         if (nTrack > 0 && content.cy > 0) {
             const double dRatio = static_cast<double>(content.cy) / nTrack;
             CRect& thumb = L.rects[FOP_GR_VTHUMB];

@@ -283,7 +283,7 @@ int CFODimLineShape::GetRotateAngle()
         return 0;
     POINT f[kFigurePoints] = {};
     GetDimensionPoints(f);
-    const double dx = f[kD0].x - f[kD1].x, dy = f[kD0].y - f[kD1].y;
+    const double dx = static_cast<double>(f[kD0].x) - f[kD1].x, dy = static_cast<double>(f[kD0].y) - f[kD1].y;
     double angle = 0;
     if (dx != 0)
         angle = std::atan(dy / dx) * 180.0 / M_PI;

@@ -141,7 +141,8 @@ void CFOArrowFlowLinkShape::UpdateAnimationTimer()
 int FOFlowSegmentLength(int x1, int y1, int x2, int y2)
 {
     const double dx = static_cast<double>(x1) - x2, dy = static_cast<double>(y1) - y2;
-    return static_cast<int>(std::sqrt(dx * dx + dy * dy));
+    // A segment longer than the int range (ends at its two sides) measures as the range.
+    return static_cast<int>(std::min(std::sqrt(dx * dx + dy * dy), double(INT_MAX)));
 }
 
 int FOFlowPolylineLength(const POINT* pPoints, int nCount)

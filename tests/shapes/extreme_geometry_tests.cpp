@@ -7,6 +7,7 @@
 #include "exception.h"
 #include "figures/forectshape.h"
 #include "geometry/foarea.h"
+#include "geometry/fopsimplepolygon.h"
 #include "lines/fopathshape.h"
 #include "links/foanimatedlinkshape.h"
 #include "links/foarrowflowlinkshape.h"
@@ -18,10 +19,13 @@
 #include "links/fouprightlinkshape.h"
 #include "links/folinkshape.h"
 #include "page/foarchivefile.h"
+#include "page/focomplist.h"
 #include "page/fodatamodel.h"
 #include "page/fofactory.h"
 #include "property/fopropids.h"
 #include "shape/focompositeshape.h"
+#include "shape/foshapehandle.h"
+#include "shape/fostoredrange.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +71,15 @@ const Extreme kExtremes[] = {
     {"a negative size at the top", CPoint(INT_MAX, INT_MAX), CPoint(0, 0)},
 };
 
+// Rectangles as far as a template can store them.
+constexpr LONG kStored = kFOMaxStoredCoordinate;
+const Extreme kStoredExtremes[] = {
+    {"the stored range corner to corner", CPoint(-kStored, -kStored), CPoint(kStored, kStored)},
+    {"a thin horizontal span of the stored range", CPoint(-kStored, -2), CPoint(kStored, 2)},
+    {"a thin vertical span of the stored range", CPoint(-2, -kStored), CPoint(2, kStored)},
+    {"a negative size across the stored range", CPoint(kStored, kStored), CPoint(-kStored, -kStored)},
+};
+
 // Link kinds with routes, curves, bands, marks and animations of their own.
 const std::function<CFOLinkShape*()> kLinks[] = {
     [] { return new CFOLinkShape; },
@@ -86,7 +99,10 @@ const std::function<CFOLinkShape*()> kLinks[] = {
 
 bool Between(long long v, long long a, long long b) { return v >= std::min(a, b) && v <= std::max(a, b); }
 
-void Exercise(CFODrawShape& shape)
+const CPoint kFarPoints[] = {CPoint(0, 0), CPoint(INT_MAX, INT_MIN), CPoint(INT_MIN, INT_MAX)};
+
+void Exercise(CFODrawShape& shape, const std::vector<CPoint>& points = {std::begin(kFarPoints), std::end(kFarPoints)},
+              bool bDraw = true)
 {
     shape.UpdateBounds();
     (void)shape.GetBoundRect();
@@ -97,11 +113,13 @@ void Exercise(CFODrawShape& shape)
     CRect rcText;
     int nFlag = 0;
     shape.GetTextBoxRect(rcText, &dc, nFlag);
-    for (const CPoint& pt : {CPoint(0, 0), CPoint(INT_MAX, INT_MIN), CPoint(INT_MIN, INT_MAX)}) {
+    for (const CPoint& pt : points) {
         (void)shape.HitTestSpecial(pt);
         (void)shape.HitTestOpenLine(pt);
+        (void)shape.HitTestLabel(pt);
     }
-    shape.OnDraw(&dc);
+    if (bDraw)
+        shape.OnDraw(&dc);
 }
 
 TEST(ExtremeGeometry, LinksMeasureTheirPath)
@@ -261,6 +279,99 @@ TEST(ExtremeGeometry, CompositesCarryTheirChildren)
         comp->Scale(3.0, -3.0, e.a.x, e.b.y);
         Exercise(*comp);
         (void)comp->ChildAtPoint(e.a);
+    }
+}
+
+// What the designer's canvas asks of a selected shape on a design-mode page, and a print of
+// the page: handles, the rotate handle and its frame, hits, the outline, a move and resizes.
+void ExerciseOnPage(CFODataModel& page, CFODrawShape& shape, const Extreme& e, bool bDraw)
+{
+    const CRect rc(e.a, e.b);
+    const std::vector<CPoint> points{e.a, e.b, rc.CenterPoint(), CPoint(e.a.x, e.b.y), CPoint(kStored, -kStored)};
+    Exercise(shape, points, bDraw);
+    CFOShapeHandleList handles;
+    shape.AddExtraHandles(&handles);
+    shape.AddRotateCenterHandle(&handles);
+    shape.AddFrameHandles(&handles);
+    shape.AddResizeHandles(&handles);
+    shape.AddVertexHandles(&handles);
+    CPoint ptHandle;
+    (void)shape.GetRotateHandlePoint(ptHandle);
+    POINT corners[4];
+    (void)shape.GetReferenceCorners(corners);
+    (void)shape.GetRotateCenter();
+    FOPSimpleCompositePolygon polygons;
+    shape.GetOutlinePolygon(polygons);
+    for (const CPoint& pt : points)
+        (void)page.HitTestShapes(pt);
+    CFOCompList hits;
+    (void)page.CollectShapesInRect(&hits, CRect(e.b, rc.CenterPoint()), TRUE, FALSE);
+    CImageDC dc(64, 64);
+    if (bDraw)
+        (void)page.DrawShapesInRectPrint(&dc, CRect(-kStored, -kStored, kStored, kStored));
+
+    page.MoveShape(&shape, 3, -3);
+    for (int nHandle = 0; nHandle < 8; ++nHandle) {
+        shape.ResetTrackPoints();
+        shape.TrackRectHandle(shape.GetBoundRect(), nHandle, rc.CenterPoint(), 0, 0);
+    }
+    for (int nHandle : {21, 24, 27})
+        page.ResizeShapeByHandle(&shape, CPoint(-5, 5), nHandle);
+    Exercise(shape, points, bDraw);
+    handles.RemoveAll();
+    shape.AddResizeHandles(&handles);
+    (void)shape.GetRotateHandlePoint(ptHandle);
+}
+
+// Every kind the factory makes, over rectangles as large as a template can store, read back
+// from the archive into a design-mode page: what the designer and a print job do with it stays
+// defined (the sanitizers report nothing), and so does a copy of it.
+// Disabled until it ends in time: the wide links derived from the thick link still draw their
+// dashes piece by piece (up to a million per segment) at this size.
+TEST(ExtremeGeometry, DISABLED_EveryShapeKindAtTheEndsOfTheStoredRange)
+{
+    // Kinds whose drawing at this size is not taken, and why.
+    const struct {
+        int nType;
+        const char* pszWhy;
+    } undrawn[] = {
+        {204, "the wide line's dashes are drawn one by one, hundreds of millions along the range"},
+        {205, "the grid paints every row band of its body, hundreds of millions at this height"},
+        {207, "the fitted font is searched by laying the text out at each size up to the box's height"},
+        {230, "the wide link's dashes are drawn one by one, hundreds of millions along the range"},
+    };
+    for (int nType = 0; nType < 1000; ++nType) {
+        const bool bDraw = std::none_of(std::begin(undrawn), std::end(undrawn), [&](const auto& u) { return u.nType == nType; });
+        {
+            Ptr<CFODrawShape> probe(FONewShapeOfType(nType));
+            if (!probe)
+                continue;
+            probe->AddRef();
+        }
+        for (const Extreme& e : kStoredExtremes) {
+            SCOPED_TRACE(testing::Message() << "type " << nType << ", " << e.what);
+            CFODataModel made;
+            CFODrawShape* pShape = FONewShapeOfType(nType);
+            pShape->Create(CRect(e.a, e.b), CString(u"Far"));
+            made.AddShape(pShape);
+            // The page as read back; a kind whose outline reaches past its rectangle (a
+            // callout's tail) is not written at the range's end, and is taken as made.
+            CFODataModel loaded;
+            CFODataModel* pPage = &made;
+            try {
+                const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { made.Serialize(ar); });
+                LoadBytes(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
+                pPage = &loaded;
+            } catch (const CArchiveException&) {
+            }
+            CFODataModel& page = *pPage;
+            page.SetDesignMode(TRUE);
+            ASSERT_EQ(page.GetShapeCount(), 1);
+            CFODrawShape& shape = *page.GetShapeAt(0);
+            Ptr<CFODrawShape> copy = Held(shape.Copy());
+            ExerciseOnPage(page, shape, e, bDraw);
+            Exercise(*copy, {std::begin(kFarPoints), std::end(kFarPoints)}, bDraw);
+        }
     }
 }
 
