@@ -1,6 +1,7 @@
 // The pictograms: each kind and each badge as its reference image, reviewed once (set
 // QV_UPDATE_REFERENCES=1 to write it anew), and those of symmetric things their own mirror image.
 #include "picture/fopictograms.h"
+#include "picture/foresource.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <QString>
 #include <QTransform>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -144,6 +147,35 @@ TEST(Pictograms, TheDrawingsThatTurnThePainterLeaveItAsTheyFoundIt)
         p.restore();
         EXPECT_TRUE(p.worldTransform().isIdentity());
     }
+}
+
+// A picture registered as an icon: the group's one entry gives the image's side and byte count
+// and names it, as icon directories do.
+TEST(Pictograms, ARegisteredIconGroupDescribesItsImage)
+{
+    QImage img(20, 20, QImage::Format_ARGB32);
+    img.fill(Qt::red);
+    const UINT nId = 48713;
+    FORegisterPictogramIcon(nId, img);
+    const BYTE* pGroup = nullptr;
+    const BYTE* pIcon = nullptr;
+    std::size_t nGroup = 0, nIcon = 0;
+    ASSERT_TRUE(FOFindResource(FO_RT_GROUP_ICON, nId, pGroup, nGroup));
+    ASSERT_TRUE(FOFindResource(FO_RT_ICON, nId, pIcon, nIcon));
+    ASSERT_EQ(nGroup, 6u + 14u);
+    auto le = [pGroup](std::size_t at, int nBytes) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < nBytes; ++i)
+            v |= std::uint32_t(pGroup[at + std::size_t(i)]) << (8 * i);
+        return v;
+    };
+    EXPECT_EQ(le(4, 2), 1u);
+    EXPECT_EQ(pGroup[6], 20);
+    EXPECT_EQ(pGroup[7], 20);
+    EXPECT_EQ(le(6 + 8, 4), nIcon);
+    EXPECT_EQ(le(6 + 12, 2), nId);
+    FOUnregisterResource(FO_RT_GROUP_ICON, FOResourceName(nId));
+    FOUnregisterResource(FO_RT_ICON, FOResourceName(nId));
 }
 
 }  // namespace

@@ -132,7 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"IsNull(StrComp(Null, \"a\"))", "-1"},
                       VbsCase{"StrComp(\"a\", \"B\", vbBinaryCompare) & vbTrue & vbFalse & vbUseDefault", "1-10-2"},
                       VbsCase{"InStrRev(\"a.b.c\", \".\") & InStrRev(\"a.b.c\", \".\", 3) & InStrRev(\"a.b.c\", \".\", 1)", "420"},
-                      VbsCase{"InStrRev(\"aXbx\", \"x\", -1, 1) & InStrRev(\"abc\", \"\") & InStrRev(\"abc\", \"c\", 9)", "430"}));
+                      VbsCase{"InStrRev(\"aXbx\", \"x\", -1, 1) & InStrRev(\"abc\", \"\") & InStrRev(\"abc\", \"c\", 9)", "430"},
+                      // Only a text compare finds the other case.
+                      VbsCase{"InStrRev(\"axbX\", \"x\") & InStrRev(\"axbX\", \"x\", -1, vbBinaryCompare) & "
+                              "InStrRev(\"aXbc\", \"x\", -1, vbTextCompare) & InStrRev(\"aXbc\", \"x\")",
+                              "2220"}));
 
 INSTANTIATE_TEST_SUITE_P(
     ErrorsOfBuiltins, VbsExpression,
