@@ -158,7 +158,12 @@ BOOL CFOChangeOrdNum::Execute()
     SetUpdateRect(GetUpdateRect());
     if (m_pModel) {
         m_pModel->RenumberShapes();
-        m_pModel->MoveShapeOrder(m_nOldIndex, m_nNewIndex);
+        // The step keeps the move it made, so that its inverse takes back exactly that: none
+        // when nothing stood at the old index, the landing place when the target was past an end.
+        if (CFODrawShape* pMoved = m_pModel->MoveShapeOrder(m_nOldIndex, m_nNewIndex); !pMoved)
+            m_nNewIndex = m_nOldIndex;
+        else if (m_nNewIndex != m_nOldIndex)
+            m_nNewIndex = m_pModel->GetShapeZIndex(pMoved);
     }
     return TRUE;
 }

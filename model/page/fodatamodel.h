@@ -246,8 +246,8 @@ public:
     // reference each, every shape's z-index its position), MoveShapeOrder and SwapShapeOrder
     // rearrange the copy, RebuildFromOrderList makes it the shape list.
     void ClearOrderList();
-    // The shape moved from one place of the order list to another (the end when past it); its
-    // z-index becomes the target. Null when nothing is at the source.
+    // The shape moved from one place of the order list to another (the end it is past when
+    // past one); its z-index becomes the place it lands on. Null when nothing is at the source.
     virtual CFODrawShape* MoveShapeOrder(int nFrom, int nTo);
     // The shapes at the two places change places and z-indices; answers the shape now at a.
     virtual CFODrawShape* SwapShapeOrder(int a, int b);

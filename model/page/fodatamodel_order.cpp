@@ -227,10 +227,13 @@ CFODrawShape* CFODataModel::MoveShapeOrder(int nFrom, int nTo)
     auto* pShape = static_cast<CFODrawShape*>(m_orderList.GetObject(static_cast<ULONG>(nFrom)));
     if (nFrom == nTo)
         return pShape;
+    // The z-index is the place the shape lands on: a target past either end stops at it.
+    const int nLast = static_cast<int>(m_orderList.GetCount()) - 1;
+    const int nAt = nTo < 0 ? 0 : (nTo > nLast ? nLast : nTo);
     m_orderList.Remove(static_cast<ULONG>(nFrom));
-    m_orderList.Insert(pShape, nTo < 0 ? 0 : static_cast<ULONG>(nTo));
+    m_orderList.Insert(pShape, static_cast<ULONG>(nAt));
     if (pShape)
-        SetShapeZIndex(pShape, nTo);
+        SetShapeZIndex(pShape, nAt);
     return pShape;
 }
 

@@ -630,6 +630,42 @@ TEST_F(CreateShapePage, PresetTypesBuildTheirOutlineInTheRectangle)
     pPath->Release();
 }
 
+// A rectangle that is empty, or at most 3 wide and less than 3 high, becomes the default one
+// round the corner the caller gave first; any other is normalised and kept.
+TEST_F(CreateShapePage, PresetOutlineRectangles)
+{
+    const struct {
+        int nType;
+        CRect rect;
+        CRect expected;
+    } cases[] = {
+        {400, CRect(10, 10, 13, 12), CRect(-40, -13, 60, 33)},
+        {400, CRect(10, 10, 13, 13), CRect(10, 10, 13, 13)},
+        {400, CRect(10, 10, 14, 12), CRect(10, 10, 14, 12)},
+        {400, CRect(30, 40, 10, 10), CRect(10, 10, 30, 40)},
+        {400, CRect(30, 30, 30, 60), CRect(-20, 7, 80, 53)},
+        {400, CRect(30, 60, 27, 59), CRect(-20, 37, 80, 83)},
+        {399, CRect(0, 0, 100, 50), CRect(0, 0, 100, 50)},
+        {439, CRect(0, 0, 100, 50), CRect(0, 0, 100, 50)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nType) + " " + std::to_string(c.rect.left) + "," + std::to_string(c.rect.top) +
+                     "," + std::to_string(c.rect.right) + "," + std::to_string(c.rect.bottom));
+        auto* pPath = dynamic_cast<CFOPathShape*>(page.CreatePathShapeByType(c.nType, c.rect, CString(), nullptr));
+        ASSERT_NE(pPath, nullptr);
+        EXPECT_EQ(pPath->GetRefCount(), 1);
+        CFOPathShape expected;
+        expected.BuildPresetOutline(c.nType - 399, c.expected);
+        EXPECT_EQ(pPath->GetPathKind(), expected.GetPathKind());
+        ASSERT_EQ(pPath->GetPointCount(), expected.GetPointCount());
+        for (int i = 0; i < expected.GetPointCount(); ++i)
+            EXPECT_EQ(CPoint(pPath->GetPointArray()[i]), CPoint(expected.GetPointArray()[i])) << i;
+        EXPECT_EQ(NameOf(pPath), page.MakeUniqueShapeName(83));
+        pPath->Release();
+    }
+    EXPECT_EQ(page.GetShapeCount(), 0);
+}
+
 TEST_F(CreateShapePage, PathRowsMakeOpenOrClosedPaths)
 {
     FOPPointList points;
@@ -689,6 +725,19 @@ TEST_F(SubGraphDropPage, ShapeAddedOverTheSubGraphBecomesItsChildUntilUndone)
     EXPECT_EQ(pSub->GetChildCount(), nChildren);
 }
 
+// Of two overlapping sub-graphs, a new shape goes into the bottom one and a drop into the top one.
+TEST_F(SubGraphDropPage, NewShapesSearchFromTheBottomAndDropsFromTheTop)
+{
+    auto* pTop = new CFOPSubGraphShape;
+    pTop->Create(CRect(120, 120, 380, 280), CString());
+    page.AddShape(pTop);
+    auto* pNew = new TaggedShape("in", CRect(150, 150, 200, 200));
+    page.AddShapeWithUndo(pNew);
+    EXPECT_EQ(pNew->GetParentShape(), pSub);
+    CFOCompList dragged;
+    EXPECT_EQ(page.FindDropTargetSubGraph(&dragged, CRect(150, 150, 200, 200)), pTop);
+}
+
 TEST_F(SubGraphDropPage, DropTargetIsFoundByTheMiddleOfTheRectangle)
 {
     CFOCompList dragged;
@@ -696,6 +745,9 @@ TEST_F(SubGraphDropPage, DropTargetIsFoundByTheMiddleOfTheRectangle)
     EXPECT_EQ(page.FindDropTargetSubGraph(&dragged, CRect(80, 105, 180, 165)), pSub);
     // The middle of this one reaches out of the sub-graph.
     EXPECT_EQ(page.FindDropTargetSubGraph(&dragged, CRect(0, 105, 100, 165)), nullptr);
+    // A quarter of 103 is 25: the middle starts at 99, then at 100.
+    EXPECT_EQ(page.FindDropTargetSubGraph(&dragged, CRect(74, 105, 177, 165)), nullptr);
+    EXPECT_EQ(page.FindDropTargetSubGraph(&dragged, CRect(75, 105, 178, 165)), pSub);
     auto* pChild = new TaggedShape("c", CRect(150, 150, 200, 200));
     pSub->AddChild(pChild);
     dragged.AddTail(pChild);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -138,6 +140,45 @@ TEST_F(Order, IndexMovesInAnOrderBatchAreUndoneInReverse)
     EXPECT_EQ(PageOrder(page), "a b c");
     ASSERT_NE(History().RedoAction(), nullptr);
     EXPECT_EQ(PageOrder(page), "c b a");
+}
+
+// A step that moves nothing, or whose target lies past an end, is taken back by its inverse as
+// what it did: the batch undoes exactly and redoes the same.
+TEST_F(Order, IndexMovesPastTheListAreUndoneAsApplied)
+{
+    const struct {
+        const char* pszWhat;
+        std::vector<std::array<int, 2>> steps;  // old, new
+        const char* pszAfter;
+    } cases[] = {
+        {"nothing at the old index", {{7, 0}, {2, 0}}, "c a b"},
+        {"target past the end", {{0, 7}}, "b c a"},
+        {"target before the start", {{2, -3}, {1, 1}}, "c a b"},
+        {"last shape to past the end", {{2, 5}, {0, 1}}, "b a c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        History().ClearActionHistory();
+        while (page.GetShapeCount() > 0)
+            page.RemoveShape(page.GetShapeAt(0));
+        AddRow(3);
+        auto* pMacro = new CFODirectActionMacro(&page);
+        pMacro->SetOrderBatch(TRUE);
+        for (const auto& step : c.steps) {
+            auto* pMove = new CFOChangeOrdNum(&page, page.GetShapeAt(0));
+            pMove->SetOldOrder(step[0]);
+            pMove->SetNewOrder(step[1]);
+            pMacro->AddAction(pMove);
+        }
+        ASSERT_TRUE(Do(pMacro));
+        EXPECT_EQ(PageOrder(page), c.pszAfter);
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_NE(History().UndoAction(), nullptr);
+            EXPECT_EQ(PageOrder(page), "a b c");
+            ASSERT_NE(History().RedoAction(), nullptr);
+            EXPECT_EQ(PageOrder(page), c.pszAfter);
+        }
+    }
 }
 
 TEST_F(Order, IndexMoveOutsideABatchOnlyRenumbers)
