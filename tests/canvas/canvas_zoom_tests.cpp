@@ -362,6 +362,24 @@ TEST_F(CanvasZoom, ZoomToRectKeepsTheViewOnThePage)
     }
 }
 
+// Page Size: the page fit, then the page centred across where the canvas and its margin are
+// wider than the view, from either end of the scroll range; down, where they are not, the
+// origin is kept.
+TEST_F(CanvasZoom, PageSizeCentresThePageWhereTheCanvasLeavesRoom)
+{
+    for (const CPoint start : {CPoint(0, 0), CPoint(4000, 0)}) {
+        SCOPED_TRACE(start.x);
+        core.SetZoomPercent(100, 100);
+        core.SetScrollPosition(start.x, start.y);
+        core.FitPageToWindow();
+        ASSERT_EQ(core.GetZoomPercent(), CSize(50, 50));
+        CRect rc = core.GetModelPageRect();
+        core.LPtoDPRect(&rc);
+        EXPECT_EQ(rc.CenterPoint().x, core.client.CenterPoint().x);
+        EXPECT_EQ(core.GetScrollPosition().y, core.GetCanvasOrigin().y);
+    }
+}
+
 // Only a shown horizontal ruler takes its band from the room that sets the zoom.
 TEST_F(CanvasZoom, ZoomInsideRulersLeavesRoomForTheRuler)
 {

@@ -1,8 +1,10 @@
 // The window services the shape model asks for: mouse-leave tracking, linked documents opened
-// or brought forward through a document template, the wait cursor and the active view.
+// or brought forward through a document template, the wait cursor, the active view
+// and the eyedropper's pictures.
 #include "controls/fowindowservices.h"
 #include "docview.h"
 #include "property/fopropids.h"
+#include "resource.h"
 #include "frame.h"
 #include "shape/fodrawshape.h"
 #include "support/foglobals.h"
@@ -13,6 +15,7 @@
 #include "archive.h"
 
 #include <QCursor>
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -104,6 +107,39 @@ TEST_F(WindowServices, TheWaitCursorCoversTheOneBeforeIt)
     std::thread worker([] { FOWaitCursor wait; });
     worker.join();
     EXPECT_EQ(::GetCursor(), hCross);
+}
+
+// The eyedropper's pictures, the well's dropper, the cross hair it shows while dragged and the
+// dropper as the cursor, are drawn smooth: their outlines have pixels partly covered.
+TEST_F(WindowServices, TheEyedropperPicturesAreDrawnSmooth)
+{
+    FORegisterWindowPictures();
+    const struct {
+        const char* name;
+        UINT nId;
+        LPCTSTR type;
+    } rows[] = {
+        {"the well's dropper", kFOEyedropperIcon, u"ICON"},
+        {"the cross hair", kFOEyedropperDraggingIcon, u"ICON"},
+        {"the cursor", kFOEyedropperCursor, RT_CURSOR},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        HRSRC h = FindResource(nullptr, MAKEINTRESOURCE(row.nId), row.type);
+        ASSERT_NE(h, nullptr);
+        const QImage img =
+            QImage::fromData(QByteArray(static_cast<const char*>(LockResource(LoadResource(nullptr, h))),
+                                        static_cast<qsizetype>(SizeofResource(nullptr, h))))
+                .convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(img.isNull());
+        int nPartly = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const int a = qAlpha(img.pixel(x, y));
+                nPartly += a > 0 && a < 255;
+            }
+        EXPECT_GT(nPartly, 0);
+    }
 }
 
 // Each cursor type of a shape shows its own cursor while the mouse is over the shape; without
