@@ -11,6 +11,7 @@
 #include "support/foglobals.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -60,13 +61,31 @@ void CircleGeometry(const Circle3& k, RECT& rc, POINT& a, POINT& b)
 // one, in hundredths of a degree (0..35999).
 int DialAngle(const RECT& r, const POINT& pt)
 {
-    const LONG w = r.right - r.left, h = r.bottom - r.top;
-    POINT v{pt.x - static_cast<LONG>((static_cast<long long>(r.left) + r.right) / 2),
-            pt.y - static_cast<LONG>((static_cast<long long>(r.top) + r.bottom) / 2)};
-    if (h < w && h != 0)
-        v.y = FOMulDiv(v.y, w, h);
-    else if (w < h && w != 0)
-        v.x = FOMulDiv(v.x, h, w);
+    const long long w = static_cast<long long>(r.right) - r.left, h = static_cast<long long>(r.bottom) - r.top;
+    const long long vx = pt.x - (static_cast<long long>(r.left) + r.right) / 2;
+    const long long vy = pt.y - (static_cast<long long>(r.top) + r.bottom) / 2;
+    const auto fits = [](long long n) { return n >= INT_MIN && n <= INT_MAX; };
+    POINT v{};
+    if (fits(w) && fits(h) && fits(vx) && fits(vy)) {
+        v = POINT{static_cast<LONG>(vx), static_cast<LONG>(vy)};
+        if (h < w && h != 0)
+            v.y = FOMulDiv(v.y, static_cast<int>(w), static_cast<int>(h));
+        else if (w < h && w != 0)
+            v.x = FOMulDiv(v.x, static_cast<int>(h), static_cast<int>(w));
+    } else {
+        // A rectangle spanning more than the int range: the same scaling in doubles, the vector
+        // then halved until it fits.
+        double dx = static_cast<double>(vx), dy = static_cast<double>(vy);
+        if (h < w && h != 0)
+            dy = dy * static_cast<double>(w) / static_cast<double>(h);
+        else if (w < h && w != 0)
+            dx = dx * static_cast<double>(h) / static_cast<double>(w);
+        while (std::fabs(dx) > INT_MAX / 2 || std::fabs(dy) > INT_MAX / 2) {
+            dx /= 2;
+            dy /= 2;
+        }
+        v = POINT{static_cast<LONG>(std::lround(dx)), static_cast<LONG>(std::lround(dy))};
+    }
     return FONormalizeAngleHundredths(FOGetLineAngle(v));
 }
 

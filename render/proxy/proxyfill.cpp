@@ -255,7 +255,9 @@ void CFOPVisualProxy::FillRoundRect(CDC* pDC, const RECT& rect, const SIZE& szCo
 void CFOPVisualProxy::FillEllipse(CDC* pDC, const RECT& rect, COLORREF crColor1, COLORREF crColor2, UINT nFillType,
                                   CBrush* pBrush)
 {
-    const SIZE radii{(rect.right - rect.left) / 2, (rect.bottom - rect.top) / 2};
+    // Halved in 64 bits: the sides may lie at the two ends of the stored range.
+    const SIZE radii{FOClampToInt((static_cast<long long>(rect.right) - rect.left) / 2),
+                     FOClampToInt((static_cast<long long>(rect.bottom) - rect.top) / 2)};
     const FOPSimplePolygon polygon(FOPRect(rect), radii.cx, radii.cy);
     std::vector<POINT> points;
     std::vector<BYTE> flags;

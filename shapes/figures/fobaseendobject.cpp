@@ -207,7 +207,8 @@ POINT CFOBaseEndObject::OutlinePoint(double u, double v) const
 {
     if (u == 0.0 && v == 0.0)
         return POINT{m_ptTip.x, m_ptTip.y};
-    const double a = std::atan2(static_cast<double>(m_ptTip.y - m_ptBase.y), static_cast<double>(m_ptTip.x - m_ptBase.x));
+    // The direction in doubles: tip and base may lie at the two ends of the stored range.
+    const double a = std::atan2(static_cast<double>(m_ptTip.y) - m_ptBase.y, static_cast<double>(m_ptTip.x) - m_ptBase.x);
     const double dx = std::cos(a), dy = std::sin(a);
     const double L = m_nLength, W = m_nWidth;
     return POINT{RoundCoord(m_ptTip.x + u * L * dx - v * W * dy), RoundCoord(m_ptTip.y + u * L * dy + v * W * dx)};

@@ -458,7 +458,8 @@ void CFOPPolygonButtonShape::OnDraw3d(CDC* pDC)
     for (int i = 0; i < n; ++i) {
         const POINT& a = p[i];
         const POINT& b = p[(i + 1) % n];
-        const LONG dx = b.x - a.x, dy = b.y - a.y;
+        // In 64 bits: the corners may lie at the two ends of the stored range.
+        const long long dx = static_cast<long long>(b.x) - a.x, dy = static_cast<long long>(b.y) - a.y;
         const bool bLit = dx >= 0 && (dy <= 0 || dx >= dy);
         const COLORREF cr = (bLit != static_cast<bool>(m_bPressed)) ? m_crHighlight : m_crShadow;
         CPen pen;
