@@ -695,7 +695,7 @@ TEST_F(PrintOutput, HtmlIndexFilesLineByLine)
 TEST_F(PrintOutput, HtmlLeavesOutAPageItsConditionDrops)
 {
     Groups(1);
-    AddPage(200, 100, u"one");
+    CExtTabModel* pFirst = AddPage(200, 100, u"one");
     CExtTabModel* pSecond = AddPage(200, 100, u"two");
     AddPage(200, 100, u"three");  // a copy of the page before: added before the condition is set
     pSecond->GetPageProperty().m_bPageCondition = 1;
@@ -716,21 +716,32 @@ TEST_F(PrintOutput, HtmlLeavesOutAPageItsConditionDrops)
 
     // A condition that cannot run stops the run at its record, with the page (its name, or its
     // number when it has none) and the reason; the next run begins without it.
-    pSecond->GetPageProperty().m_strConditionScript = u"syntax error (";
-    const CString strName = pSecond->GetCaption();
-    for (const CString& strCaption : {strName, CString()}) {
-        pSecond->SetCaption(strCaption);
+    const struct {
+        CExtTabModel* pPage;
+        bool bNamed;
+        std::string strPage;
+    } broken[] = {{pSecond, true, "\"" + pSecond->GetCaption().ToUtf8() + "\""}, {pFirst, false, "1"}, {pSecond, false, "2"}};
+    for (const auto& b : broken) {
+        SCOPED_TRACE(b.strPage);
+        const CString strName = b.pPage->GetCaption();
+        CPXModelPageProperty& prop = b.pPage->GetPageProperty();
+        const int nBefore = prop.m_bPageCondition;
+        const CString strBefore = prop.m_strConditionScript;
+        prop.m_bPageCondition = 1;
+        prop.m_strConditionScript = u"syntax error (";
+        if (!b.bNamed)
+            b.pPage->SetCaption(CString());
         ASSERT_TRUE(m_view.BeginDataOutput());
         EXPECT_FALSE(m_view.PrepareOutputRecord(0));
         const std::string strFailure = m_view.GetOutputFailure().ToUtf8();
-        const std::string strWant = "The condition of page " +
-                                    (strCaption.IsEmpty() ? std::string("2") : "\"" + strCaption.ToUtf8() + "\"") +
-                                    " cannot run: ";
+        const std::string strWant = "The condition of page " + b.strPage + " cannot run: ";
         EXPECT_EQ(strFailure.rfind(strWant, 0), 0u) << strFailure;
         EXPECT_GT(strFailure.size(), strWant.size()) << "no reason";
         m_view.EndDataOutput();
+        b.pPage->SetCaption(strName);
+        prop.m_bPageCondition = nBefore;
+        prop.m_strConditionScript = strBefore;
     }
-    pSecond->SetCaption(strName);
     pSecond->GetPageProperty().m_strConditionScript = u"0";
     ASSERT_TRUE(m_view.BeginDataOutput());
     EXPECT_TRUE(m_view.PrepareOutputRecord(0));
