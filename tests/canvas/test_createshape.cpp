@@ -236,6 +236,11 @@ TEST_F(CreateShapePage, AnyArrowArgumentEndsTheLineInAnArrow)
             EXPECT_EQ(pLine->GetEndArrow() != nullptr, nArrow != 0);
         }
     }
+    // A closed curve takes no arrow.
+    CFODrawShape* pClosed = page.CreateCloseBezierShape(29, ThreePoints().list);
+    ASSERT_NE(pClosed, nullptr);
+    EXPECT_EQ(pClosed->GetPropEndArrow(), 0);
+    EXPECT_EQ(pClosed->GetPropStartArrow(), 0);
 }
 
 TEST_F(CreateShapePage, DataGridTakesItsColumnsAndRowsFromTheTwoValues)
