@@ -1,6 +1,7 @@
 // What the right button, the keys, the wheel and the double-click do on a design canvas, the
 // tool and mode commands, and the end of an in-place text edit.
 #include "canvas_select_support.h"
+#include "../support/overlay_marks.h"
 
 #include "action/foscaleaction.h"
 #include "cmdtarget.h"
@@ -165,18 +166,6 @@ TEST_F(CanvasInput, RightButtonReleaseCancelsByTrackingMode)
     }
     EXPECT_EQ(UndoCount(), 0);
     EXPECT_EQ(page.GetShapeCount(), 1);
-}
-
-// The marks of the canvas window's XOR overlay.
-int OverlayMarks(CWnd& wnd)
-{
-    HWND h = wnd.GetSafeHwnd();
-    const QImage* pOverlay = CWnd::IsWindowHandle(h) ? h->overlay.GetImage() : nullptr;
-    int n = 0;
-    for (int y = 0; pOverlay && y < pOverlay->height(); ++y)
-        for (int x = 0; x < pOverlay->width(); ++x)
-            n += (pOverlay->pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
-    return n;
 }
 
 // A right click while a figure of clicked points is being drawn takes its rubber band off the

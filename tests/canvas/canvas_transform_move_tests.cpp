@@ -3,6 +3,7 @@
 // fixed point, the page border's kinds, the scale guard, and the cancel that takes the
 // feedback of such a drag off the screen.
 #include "canvas_select_support.h"
+#include "../support/overlay_marks.h"
 
 #include "feedback/fofeedback.h"
 #include "figures/forectshape.h"
@@ -778,10 +779,7 @@ TEST_F(CanvasTransformPixels, ReleaseTakesTheDragFeedbackOffTheScreen)
         EXPECT_FALSE(Shown() == before) << "the drag shows its feedback";
         core.OnLButtonUp(0, core.m_ptCreateAnchor + CSize(25, 18));
         EXPECT_EQ(core.m_nTrackMode, 0);
-        int n = 0;
-        for (int y = 0; y < 300; ++y)
-            n += OverlayMarksInRow(View(), y, 0, 400);
-        EXPECT_EQ(n, 0);
+        EXPECT_EQ(OverlayMarks(View()), 0);
         page->GetHistory().UndoAction();
     }
 }
@@ -792,12 +790,6 @@ TEST_F(CanvasTransformPixels, ReleaseTakesTheDragFeedbackOffTheScreen)
 TEST_F(CanvasTransformPixels, ATableEdgeMovedFirstOntoItsPressLeavesNoLine)
 {
     CFOViewCore& core = View();
-    auto marks = [&] {
-        int n = 0;
-        for (int y = 0; y < 300; ++y)
-            n += OverlayMarksInRow(View(), y, 0, 400);
-        return n;
-    };
     for (const int nPressed : {145, 147}) {
         SCOPED_TRACE(nPressed);
         Press(nPressed, CPoint(90, 60), 0, nullptr);
@@ -806,14 +798,14 @@ TEST_F(CanvasTransformPixels, ATableEdgeMovedFirstOntoItsPressLeavesNoLine)
         core.m_ptMouseMove = CPoint(1, 1);
         core.OnMouseMove(MK_LBUTTON, core.m_ptCreateAnchor);
         EXPECT_EQ(core.m_nTrackMode, nPressed);
-        EXPECT_EQ(marks(), 0) << "no line before the drag starts";
+        EXPECT_EQ(OverlayMarks(View()), 0) << "no line before the drag starts";
         core.OnMouseMove(MK_LBUTTON, edge + CSize(20, 15));
         core.OnMouseMove(MK_LBUTTON, edge + CSize(30, 25));
         EXPECT_EQ(core.m_nTrackMode, nPressed + 1);
-        EXPECT_NE(marks(), 0) << "the drag shows its line";
+        EXPECT_NE(OverlayMarks(View()), 0) << "the drag shows its line";
         core.OnLButtonUp(0, edge + CSize(30, 25));
         EXPECT_EQ(core.m_nTrackMode, 0);
-        EXPECT_EQ(marks(), 0);
+        EXPECT_EQ(OverlayMarks(View()), 0);
     }
 }
 
@@ -837,12 +829,6 @@ TEST_F(CanvasTransformPixels, ADragAfterAShearDistortionOrBendLeavesNothingBehin
                  {"distortion, distortion", distort, distort},
                  {"bend, distortion", bend, distort}};
     CFOViewCore& core = View();
-    auto marks = [&] {
-        int n = 0;
-        for (int y = 0; y < 300; ++y)
-            n += OverlayMarksInRow(View(), y, 0, 400);
-        return n;
-    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (const Drag& d : {c.first, c.second}) {
@@ -851,10 +837,10 @@ TEST_F(CanvasTransformPixels, ADragAfterAShearDistortionOrBendLeavesNothingBehin
             Press(d.nPressed, d.at, d.nHandle, pShape);
             core.OnMouseMove(0, core.m_ptCreateAnchor + CSize(15, 10));
             core.OnMouseMove(0, core.m_ptCreateAnchor + CSize(25, 18));
-            EXPECT_NE(marks(), 0) << "the drag shows its feedback";
+            EXPECT_NE(OverlayMarks(View()), 0) << "the drag shows its feedback";
             core.OnLButtonUp(0, core.m_ptCreateAnchor + CSize(25, 18));
             EXPECT_EQ(core.m_nTrackMode, 0);
-            EXPECT_EQ(marks(), 0);
+            EXPECT_EQ(OverlayMarks(View()), 0);
         }
     }
 }
@@ -879,10 +865,7 @@ TEST_F(CanvasTransformPixels, ADropIntoASubGraphTakesItsHighlightOffTheScreen)
     EXPECT_TRUE(pSub->ContainsChild(pShape));
     EXPECT_EQ(core.m_nTrackMode, 0);
     EXPECT_FALSE(core.m_bContainerMarkShown);
-    int n = 0;
-    for (int y = 0; y < 300; ++y)
-        n += OverlayMarksInRow(View(), y, 0, 400);
-    EXPECT_EQ(n, 0);
+    EXPECT_EQ(OverlayMarks(View()), 0);
 }
 
 // A band dragged to the edge scrolls the canvas: the band is taken off where it was and drawn

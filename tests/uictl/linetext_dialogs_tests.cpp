@@ -22,6 +22,7 @@
 #include "controls/fofontcombobox.h"
 #include "../support/scoped_restore.h"
 #include "wnd_p.h"
+#include "../support/scoped_font_records.h"
 #include "../support/xdisplay_tools.h"
 
 #include <QApplication>
@@ -689,21 +690,7 @@ TEST_F(TextDlg, TheFacesAreInCollationOrderAndAStandInFaceDrawsItsName)
     ASSERT_TRUE(host.CreateEx(0, nullptr, u"host", WS_POPUP, CRect(0, 0, 200, 200), nullptr, 0));
     CFOFontComboBox first;
     ASSERT_TRUE(first.Create(WS_CHILD | CBS_DROPDOWNLIST | CBS_SORT, CRect(0, 0, 200, 200), &host, 1));
-    CObList* pList = FOGetGlobalResources().GetFontRecordList();
-    struct Drop {
-        CObList* pList;
-        ~Drop()
-        {
-            for (POSITION pos = pList->GetHeadPosition(); pos;) {
-                const POSITION at = pos;
-                auto* p = dynamic_cast<CFOFontRecord*>(pList->GetNext(pos));
-                if (p && p->m_strFaceName == u"aardvark") {
-                    pList->RemoveAt(at);
-                    delete p;
-                }
-            }
-        }
-    } drop{pList};
+    const ScopedFontRecords drop([](const CString& s) { return s == u"aardvark"; });
     LOGFONT lf{};
     std::u16string(u"aardvark").copy(lf.lfFaceName, 8);
     lf.lfCharSet = ANSI_CHARSET;

@@ -9,6 +9,7 @@
 #include "controls/imagebutton.h"
 #include "controls/textprogressctrl.h"
 #include "../support/scoped_proxy.h"
+#include "../support/scoped_font_records.h"
 #include "../support/xdisplay_tools.h"
 #include "dialogs/foimagepropdlg.h"
 #include "gdipflat.h"
@@ -945,20 +946,7 @@ TEST(FontCombo, TheListTakesEachFamilyOnceAndTheItemsShowTheGlyphOfTheirType)
     ASSERT_TRUE(box.Create(WS_CHILD | CBS_DROPDOWNLIST | CBS_SORT, CRect(0, 0, 200, 300), &host, 28359));
     CObList* pList = FOGetGlobalResources().GetFontRecordList();
     // The families made up here leave the process-wide list with the test.
-    struct Drop {
-        CObList* pList;
-        ~Drop()
-        {
-            for (POSITION pos = pList->GetHeadPosition(); pos;) {
-                const POSITION at = pos;
-                auto* p = dynamic_cast<CFOFontRecord*>(pList->GetNext(pos));
-                if (p && p->m_strFaceName.Find(u"qvfc") >= 0) {
-                    pList->RemoveAt(at);
-                    delete p;
-                }
-            }
-        }
-    } drop{pList};
+    const ScopedFontRecords drop([](const CString& s) { return s.Find(u"qvfc") >= 0; });
     const struct {
         const char16_t* pszFace;
         BYTE nCharSet;
