@@ -24,8 +24,10 @@ bool FlatEnough(PointD a, PointD c, PointD b)
     return dx * dx + dy * dy >= area2 * area2;
 }
 
-// Halving stops here at the latest; doubles reach their resolution long before.
-constexpr int kMaxDepth = 48;
+// Halving stops here at the latest: a curve up to about 8e6 units across is cut as finely as
+// the tolerance asks, and one as wide as a template can store gets at most 4096 pieces a
+// segment (about a hundred units off in 2e9) instead of tens of thousands.
+constexpr int kMaxDepth = 11;
 
 void Subdivide(std::vector<POINT>& list, PointD p0, PointD p1, PointD p2, PointD p3, int depth)
 {

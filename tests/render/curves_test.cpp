@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -18,6 +20,29 @@ double CurveDistance(const POINT* b, POINT p)
         best = std::min(best, std::hypot(x - p.x, y - p.y));
     }
     return best;
+}
+
+// As CurveDistance, refined around the nearest sample, for curves far larger than the sampling.
+double CurveDistanceFine(const POINT* b, POINT p)
+{
+    const auto at = [&](double t) {
+        const double s = 1 - t;
+        const double x = s * s * s * b[0].x + 3 * s * s * t * b[1].x + 3 * s * t * t * b[2].x + t * t * t * b[3].x;
+        const double y = s * s * s * b[0].y + 3 * s * s * t * b[1].y + 3 * s * t * t * b[2].y + t * t * t * b[3].y;
+        return std::hypot(x - p.x, y - p.y);
+    };
+    int best = 0;
+    for (int i = 1; i <= 2000; ++i)
+        if (at(i / 2000.0) < at(best / 2000.0)) best = i;
+    double lo = std::max(0, best - 1) / 2000.0, hi = std::min(2000, best + 1) / 2000.0;
+    for (int k = 0; k < 100; ++k) {
+        const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+        if (at(m1) < at(m2))
+            hi = m2;
+        else
+            lo = m1;
+    }
+    return at((lo + hi) / 2);
 }
 
 TEST(FOFlattenBezier, ShortInputs)
@@ -45,6 +70,35 @@ TEST(FOFlattenBezier, PointsFollowTheCurveAndEndAtEachSegmentEnd)
     for (const POINT& p : list) {
         const double d = std::min(CurveDistance(b, p), CurveDistance(b + 3, p));
         EXPECT_LT(d, 1.5) << p.x << "," << p.y;
+    }
+}
+
+// Large curves: one 8e6 units across keeps the tolerance of small ones; one as wide as a
+// template can store is cut into a bounded number of pieces that still follow it.
+TEST(FOFlattenBezier, LargeCurvesStayCloseInBoundedPieces)
+{
+    const struct {
+        int nHalf;
+        std::size_t nMostPoints;
+        double dMostOff;
+    } cases[] = {
+        {4000000, 4097, 2.5},
+        {0x3FFFFFFF, 4097, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nHalf);
+        const POINT b[] = {{-c.nHalf, 0}, {-c.nHalf, c.nHalf}, {c.nHalf, c.nHalf}, {c.nHalf, 0}};
+        std::vector<POINT> list;
+        FOFlattenBezier(list, b, 4);
+        ASSERT_GE(list.size(), 64u);
+        EXPECT_LE(list.size(), c.nMostPoints);
+        EXPECT_EQ(list.front(), b[0]);
+        EXPECT_EQ(list.back(), b[3]);
+        double dWorst = 0;
+        // The pieces' middles, where a chord strays furthest from the curve.
+        for (std::size_t i = 0; i + 1 < list.size(); i += 97)
+            dWorst = std::max(dWorst, CurveDistanceFine(b, POINT{(list[i].x + list[i + 1].x) / 2, (list[i].y + list[i + 1].y) / 2}));
+        EXPECT_LT(dWorst, c.dMostOff) << list.size();
     }
 }
 
