@@ -55,6 +55,46 @@ bool Passes(long long a, long long b, long long e)
     return (before > 0 && after <= 0) || (before < 0 && after >= 0);
 }
 
+// The DC's clip box in logical units, grown by a margin: a dash wholly outside it is walked
+// past, not drawn (a dashed line across a template's whole range has a million of them). A DC
+// without a known box draws every dash.
+class ClipBounds {
+public:
+    ClipBounds(CDC* pDC, int nMargin)
+    {
+        RECT box;
+        if (pDC->GetClipBox(&box) == NULLREGION || box.left == box.right || box.top == box.bottom)
+            return;
+        // A few device pixels more, for rounding and the width of a pixel-wide pen.
+        SIZE px{4, 4};
+        pDC->DPtoLP(&px);
+        const long long m = std::abs(static_cast<long long>(nMargin)) + std::max(std::abs(px.cx), std::abs(px.cy)) + 2;
+        m_bKnown = true;
+        m_left = std::min(box.left, box.right) - m;
+        m_right = std::max(box.left, box.right) + m;
+        m_top = std::min(box.top, box.bottom) - m;
+        m_bottom = std::max(box.top, box.bottom) + m;
+    }
+
+    bool Meets(const POINT* p, int n) const
+    {
+        if (!m_bKnown)
+            return true;
+        long long l = p[0].x, r = p[0].x, t = p[0].y, b = p[0].y;
+        for (int i = 1; i < n; ++i) {
+            l = std::min<long long>(l, p[i].x);
+            r = std::max<long long>(r, p[i].x);
+            t = std::min<long long>(t, p[i].y);
+            b = std::max<long long>(b, p[i].y);
+        }
+        return r >= m_left && l <= m_right && b >= m_top && t <= m_bottom;
+    }
+
+private:
+    bool m_bKnown = false;
+    long long m_left = 0, m_right = 0, m_top = 0, m_bottom = 0;
+};
+
 // The walk of one segment through the dash pattern, shared by wide and thin segments.
 class DashWalk {
 public:
@@ -617,6 +657,7 @@ void CFOPVisualProxy::DrawWideLineSegment(CDC* pDC, const POINT& ptFrom, const P
     CBrush* pOldBrush = pDC->SelectObject(&brush);
     CGdiObject* pOldPen = pDC->SelectStockObject(NULL_PEN);
 
+    const ClipBounds clip(pDC, W);
     POINT cursor = ptFrom;
     for (int nPiece = 0; nPiece < kMaxPieces; ++nPiece) {
         int ix, iy;
@@ -635,11 +676,11 @@ void CFOPVisualProxy::DrawWideLineSegment(CDC* pDC, const POINT& ptFrom, const P
                 q[2] = state.ptRight;
                 q[3] = state.ptLeft;
             }
-            if (walk.IsOn())
+            if (walk.IsOn() && clip.Meets(q, 5))
                 pDC->Polygon(q, 5);
             break;
         }
-        if (walk.IsOn())
+        if (walk.IsOn() && clip.Meets(q, 5))
             pDC->Polygon(q, 5);
         q[0] = q[3];
         q[1] = q[2];
@@ -670,6 +711,7 @@ void CFOPVisualProxy::DrawThinLineSegment(CDC* pDC, const POINT& ptFrom, const P
     if (len <= 0)
         return;
     DashWalk walk(m_pDashArray.get(), m_nDashArrayCount, state);
+    const ClipBounds clip(pDC, 0);
     POINT cursor = ptFrom;
     for (int nPiece = 0; nPiece < kMaxPieces; ++nPiece) {
         int ix, iy;
@@ -679,11 +721,13 @@ void CFOPVisualProxy::DrawThinLineSegment(CDC* pDC, const POINT& ptFrom, const P
         const bool bEnd = Passes(cursor.x, moved.x, ptTo.x) || Passes(cursor.y, moved.y, ptTo.y) || Same(moved, ptTo);
         if (bEnd) {
             walk.StoreRemainder(state, moved, ptTo, sx, sy);
-            if (walk.IsOn())
+            const POINT piece[2] = {cursor, ptTo};
+            if (walk.IsOn() && clip.Meets(piece, 2))
                 DrawLine(pDC, cursor, ptTo);
             break;
         }
-        if (walk.IsOn())
+        const POINT piece[2] = {cursor, moved};
+        if (walk.IsOn() && clip.Meets(piece, 2))
             DrawLine(pDC, cursor, moved);
         cursor = moved;
         walk.Next();

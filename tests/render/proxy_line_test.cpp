@@ -129,6 +129,47 @@ TEST(VisualProxyLinePolygon, WideDashesRunOnAcrossCorners)
     EXPECT_EQ(side, ".##..##..##.");
 }
 
+// A dashed line far longer than the DC draws only the dashes that meet it, and those as a short
+// line in the same phase draws them, in either direction of the y axis.
+TEST(VisualProxyLinePolygon, DashesOutsideTheDcAreWalkedPastNotDrawn)
+{
+    const struct {
+        const char* name;
+        int nWidth;
+        int nMapMode;
+        int y;
+    } cases[] = {
+        {"wide", 4, MM_TEXT, 30},
+        {"thin", -1, MM_TEXT, 30},
+        {"wide, y up", 4, MM_LOMETRIC, -30},
+        {"thin, y up", -1, MM_LOMETRIC, -30},
+    };
+    constexpr int kFar = 200000;  // a whole number of dot-and-gap periods
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FOPLineInfo line = LineOfWidth(c.nWidth);  // dots of 10 with gaps of 10
+        const auto draw = [&](CImageDC& dc, int x0, int x1) {
+            dc.SetMapMode(c.nMapMode);
+            CFOPVisualProxy proxy;
+            proxy.BuildCustomDashArray(line);
+            proxy.DrawLinePolygon(&dc, Poly({{x0, c.y}, {x1, c.y}}), FALSE, line);
+            dc.SetMapMode(MM_TEXT);  // pixels are read in device units
+        };
+        CRecordingDC far(80, 80);
+        draw(far, -kFar, kFar);
+        EXPECT_LT(far.GetCalls().size(), 60u);
+        CImageDC near(80, 80);
+        draw(near, 0, 400);
+        int nDark = 0;
+        for (int x = 0; x < 80; ++x)
+            for (int y = 0; y < 80; ++y) {
+                ASSERT_EQ(far.GetPixel(x, y), near.GetPixel(x, y)) << x << "," << y;
+                nDark += near.GetPixel(x, y) == RGB(0, 0, 0);
+            }
+        EXPECT_GT(nDark, 20);
+    }
+}
+
 TEST(FOLineJoinState, RightAngleIsMitred)
 {
     FOLineJoinState state;

@@ -335,11 +335,11 @@ TEST(ExtremeGeometry, EveryShapeKindAtTheEndsOfTheStoredRange)
         int nType;
         const char* pszWhy;
     } undrawn[] = {
-        {204, "the wide line's dashes are drawn one by one, hundreds of millions along the range"},
+        {204, "the wide line walks a million dashes a segment, seconds under the sanitizers"},
         {205, "the grid paints every row band of its body, hundreds of millions at this height"},
         {207, "the fitted font is searched by laying the text out at each size up to the box's height"},
-        {230, "the wide link's dashes are drawn one by one, hundreds of millions along the range"},
-        {231, "the corner link's wide dashes are drawn one by one, as the wide link's"},
+        {230, "the wide link walks a million dashes a segment, as the wide line"},
+        {231, "the corner link's wide dashes, as the wide line"},
         {269, "the liquid line takes minutes to draw at this size"},
     };
     for (int nType = 0; nType < kFirstKindNotTaken; ++nType) {
