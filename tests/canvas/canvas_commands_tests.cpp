@@ -21,6 +21,7 @@
 #include "page/foportlinks.h"
 #include "shape/fodrawportsshape.h"
 #include "support/foglobals.h"
+#include "support/fopcontainer.h"
 #include "property/fopropids.h"
 #include "uitypes.h"
 #include "winapp.h"
@@ -1004,7 +1005,7 @@ TEST_F(CommandsPage, ShearOnARectangleAsksToConvertIt)
 
 TEST_F(CommandsPage, SpecialModesSwitchOffTheFrameHandlesUntilTheyEnd)
 {
-    enum End { kFreeRotate, kSelectionFrame, kTrackState, kEditPoints, kEndTool, kChooseTool, kArmTool, kClick, kZoom };
+    enum End { kFreeRotate, kSelectionFrame, kTrackState, kEditPoints, kEndTool, kChooseTool, kArmTool, kClick, kZoom, kReload };
     const struct {
         UINT nEnter;
         End end;
@@ -1016,8 +1017,9 @@ TEST_F(CommandsPage, SpecialModesSwitchOffTheFrameHandlesUntilTheyEnd)
         // Tools that arm through their cursor alone: a link tool, the port tool, the insert tool.
         {41192, kArmTool, 41155}, {41223, kArmTool, 41155}, {41192, kArmTool, 41174},
         {41271, kArmTool, 41174}, {41192, kArmTool, 0},     {41223, kArmTool, 0},
-        // A click on the selected shape, and a zoom of the View menu.
+        // A click on the selected shape, a zoom of the View menu, shapes loaded onto the page.
         {41223, kClick}, {41271, kClick}, {41223, kZoom}, {41271, kZoom},
+        {41192, kReload}, {41223, kReload},
     };
     BOOL& bSwitch = FOGetGlobalResources().m_bWithFrameHandles;
     ASSERT_TRUE(bSwitch);
@@ -1062,6 +1064,13 @@ TEST_F(CommandsPage, SpecialModesSwitchOffTheFrameHandlesUntilTheyEnd)
             break;
         }
         case kZoom: core.OnViewCommand(41133); break;
+        case kReload: {
+            FOPContainer none;
+            core.ReloadShapes(&none, TRUE, FALSE);
+            EXPECT_EQ(core.m_pMirrorAxis, nullptr);
+            Select({p});
+            break;
+        }
         }
         EXPECT_FALSE(core.m_bTransformShear || core.m_bTransformBend || core.m_bTransformMirror);
         EXPECT_TRUE(bSwitch);
