@@ -67,7 +67,7 @@ BOOL CFOViewCore::OnViewCommand(UINT nID)
     for (const VcmPreset& p : kVcmPresets)
         if (p.nID == nID) {
             VcmCancelZoomBand(*this);
-            UpdateSelectionFrame(0);
+            UpdateSelectionFrame(static_cast<const BOOL*>(nullptr));
             const BOOL bScroll = TRUE;
             ZoomToPercent(p.nPercent, 0, &bScroll);
             return TRUE;
@@ -80,7 +80,7 @@ BOOL CFOViewCore::OnViewCommand(UINT nID)
     case 41146:
     case 41147:
         VcmCancelZoomBand(*this);
-        UpdateSelectionFrame(0);
+        UpdateSelectionFrame(static_cast<const BOOL*>(nullptr));
         if (nID == 41133)
             ZoomIn();
         else if (nID == 41132)
@@ -96,7 +96,7 @@ BOOL CFOViewCore::OnViewCommand(UINT nID)
             ZoomToSelection();
         return TRUE;
     case 41148:
-        UpdateSelectionFrame(0);
+        UpdateSelectionFrame(static_cast<const BOOL*>(nullptr));
         if (m_nTrackMode == kVcmZoomBandMode) {
             VcmCancelZoomBand(*this);
         } else {

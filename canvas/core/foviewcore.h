@@ -347,7 +347,6 @@ public:
     virtual void EndMirrorMode();
     // The rotation handle back, shear and bending ended; free mirror stays.
     virtual void ResetTrackState();
-    virtual void UpdateSelectionFrame(int nUnused);
     // The kit-wide frame-handle switch: off in shear, bending and free mirror, back to its
     // value at construction when they end.
     void SuspendFrameHandles();

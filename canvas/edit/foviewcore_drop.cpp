@@ -277,7 +277,7 @@ BOOL CFOViewCore::OnDrop(COleDataObject* pDataObject, DROPEFFECT, CPoint)
     m_bForceConstrain = FALSE;
     m_nDrawShapeType = 0;
     ResetToIdle();
-    UpdateSelectionFrame(0);
+    UpdateSelectionFrame(static_cast<const BOOL*>(nullptr));
     SetStandardCursor(kDrpArrow);
     if (m_pPickTarget) {
         CFOCompList one;

@@ -478,14 +478,6 @@ void CFOViewCore::AssignTabOrderAt(CPoint ptDevice)
     RefreshShapes(&list, CPoint(0, 0));
 }
 
-void CFOViewCore::UpdateSelectionFrame(int)
-{
-    m_bTransformShear = FALSE;
-    m_bTransformBend = FALSE;
-    m_bFreeRotate = m_bSavedFreeRotate;
-    EndMirrorMode();
-}
-
 void CFOViewCore::FinishMouseAction()
 {
     ReleaseMouseCapture();
@@ -522,7 +514,8 @@ void CFOViewCore::FinishMouseAction()
     SetStandardCursor(32512);
     m_bDoubleClicked = FALSE;
     m_nPressedIconHandleId = 6000;
-    UpdateSelectionFrame(0);
+    const BOOL bRebuild = FALSE;
+    UpdateSelectionFrame(&bRebuild);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -94,9 +94,10 @@ BOOL CFOViewCore::ReloadShapes(FOPContainer* pRead, BOOL bAppend, BOOL bFromFile
 {
     SetUpdateLock(TRUE);
     EndInplaceEdit();
+    // The special handle modes end while their selection is still there.
+    const BOOL bRebuild = FALSE;
+    UpdateSelectionFrame(&bRebuild);
     ClearSelection(TRUE, TRUE, TRUE);
-    const int nReset = 0;
-    UpdateSelectionFrame(nReset);
     m_pFocusShape = nullptr;
     SetMouseOverShape(nullptr);
     m_nDrawShapeType = 0;

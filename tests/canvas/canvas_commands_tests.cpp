@@ -21,6 +21,7 @@
 #include "page/foportlinks.h"
 #include "shape/fodrawportsshape.h"
 #include "support/foglobals.h"
+#include "support/fopcontainer.h"
 #include "property/fopropids.h"
 #include "uitypes.h"
 #include "winapp.h"
@@ -1004,7 +1005,7 @@ TEST_F(CommandsPage, ShearOnARectangleAsksToConvertIt)
 
 TEST_F(CommandsPage, SpecialModesSwitchOffTheFrameHandlesUntilTheyEnd)
 {
-    enum End { kFreeRotate, kSelectionFrame, kTrackState, kEditPoints, kEndTool, kChooseTool, kArmTool };
+    enum End { kFreeRotate, kSelectionFrame, kTrackState, kEditPoints, kEndTool, kChooseTool, kArmTool, kClick, kZoom, kReload };
     const struct {
         UINT nEnter;
         End end;
@@ -1016,6 +1017,9 @@ TEST_F(CommandsPage, SpecialModesSwitchOffTheFrameHandlesUntilTheyEnd)
         // Tools that arm through their cursor alone: a link tool, the port tool, the insert tool.
         {41192, kArmTool, 41155}, {41223, kArmTool, 41155}, {41192, kArmTool, 41174},
         {41271, kArmTool, 41174}, {41192, kArmTool, 0},     {41223, kArmTool, 0},
+        // A click on the selected shape, a zoom of the View menu, shapes loaded onto the page.
+        {41223, kClick}, {41271, kClick}, {41223, kZoom}, {41271, kZoom},
+        {41192, kReload}, {41223, kReload},
     };
     BOOL& bSwitch = FOGetGlobalResources().m_bWithFrameHandles;
     ASSERT_TRUE(bSwitch);
@@ -1052,6 +1056,21 @@ TEST_F(CommandsPage, SpecialModesSwitchOffTheFrameHandlesUntilTheyEnd)
             core.OnToolCommand(41057);
             Select({p});
             break;
+        case kClick: {
+            const CPoint pt = DeviceCentre(p);
+            core.OnLButtonDown(MK_LBUTTON, pt);
+            core.OnLButtonUp(0, pt);
+            EXPECT_EQ(core.m_nTrackMode, 0);
+            break;
+        }
+        case kZoom: core.OnViewCommand(41133); break;
+        case kReload: {
+            FOPContainer none;
+            core.ReloadShapes(&none, TRUE, FALSE);
+            EXPECT_EQ(core.m_pMirrorAxis, nullptr);
+            Select({p});
+            break;
+        }
         }
         EXPECT_FALSE(core.m_bTransformShear || core.m_bTransformBend || core.m_bTransformMirror);
         EXPECT_TRUE(bSwitch);
