@@ -472,31 +472,36 @@ void CFOBitmapButtonShape::LayoutImageAndText()
     CRect b = GetBoundRect();
     b.right = FOSubClamped(b.right, 2);
     b.bottom = FOSubClamped(b.bottom, 2);
-    m_rcImage = CRect(b.left, b.top, b.left + w, b.top + h);
     m_rcText = b;
     const int dx = (b.Width() - w) / 2;
     const int dy = (b.Height() - h) / 2;
+    // Margins come from the file as they were stored: every step saturates at the int range.
+    const int cx = m_szMargin.cx, cy = m_szMargin.cy;
+    const auto place = [this, w, h](int x, int y) {
+        m_rcImage.SetRect(x, y, FOAddClamped(x, w), FOAddClamped(y, h));
+    };
     switch (m_nPosition) {
     case 0:
-        m_rcImage.OffsetRect(m_szMargin.cx, dy);
-        m_rcText.left = m_rcImage.right + 1;
+        place(FOAddClamped(b.left, cx), FOAddClamped(b.top, dy));
+        m_rcText.left = FOAddClamped(m_rcImage.right, 1);
         break;
     case 1:
-        m_rcImage.OffsetRect(b.right - m_szMargin.cx - m_rcImage.right, dy);
-        m_rcText.right = m_rcImage.left - 1;
+        place(FOSubClamped(FOSubClamped(b.right, cx), w), FOAddClamped(b.top, dy));
+        m_rcText.right = FOSubClamped(m_rcImage.left, 1);
         break;
     case 2:
-        m_rcImage.OffsetRect(dx, m_szMargin.cy);
-        m_rcText.top = m_rcImage.bottom + 1;
+        place(FOAddClamped(b.left, dx), FOAddClamped(b.top, cy));
+        m_rcText.top = FOAddClamped(m_rcImage.bottom, 1);
         break;
     case 3:
-        m_rcImage.OffsetRect(dx, b.bottom - m_szMargin.cy - m_rcImage.bottom);
-        m_rcText.bottom = m_rcImage.top - 1;
+        place(FOAddClamped(b.left, dx), FOSubClamped(FOSubClamped(b.bottom, cy), h));
+        m_rcText.bottom = FOSubClamped(m_rcImage.top, 1);
         break;
     case 4:
-        m_rcImage.OffsetRect(dx, dy);
+        place(FOAddClamped(b.left, dx), FOAddClamped(b.top, dy));
         break;
     default:
+        place(b.left, b.top);
         break;
     }
 }

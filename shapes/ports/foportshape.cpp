@@ -14,6 +14,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 IMPLEMENT_SERIAL(CFOPortShape, CFODrawShape, 1 | VERSIONABLE_SCHEMA)
@@ -383,25 +385,37 @@ CPoint CFOPortShape::GetLinkEndPoint(CFODrawShape* pLink)
 
 // --- Place, marks and hits
 
+// Sizes come from the file as stored: the sums are taken in 64 bits and held in the int range.
 CRect CFOPortShape::GetMarkRect(const CPoint& pt)
 {
-    const int w = PropIntOr(P_ID_PORTWIDTH, 6), h = PropIntOr(P_ID_PORTHEIGHT, 6);
-    CRect rc;
+    const long long w = PropIntOr(P_ID_PORTWIDTH, 6), h = PropIntOr(P_ID_PORTHEIGHT, 6);
+    const long long x = pt.x, y = pt.y;
+    long long l = x - w / 2, t = y - h / 2, r = x + w / 2 + 1, b = y + h / 2 + 1;
     switch (PropIntOr(P_ID_PORTSIDE, 1)) {
-    case 2: rc.SetRect(pt.x - w / 2, pt.y, pt.x + w / 2 + 1, pt.y + h + 1); break;
-    case 3: rc.SetRect(pt.x - w, pt.y - h / 2, pt.x + 1, pt.y + h / 2 + 1); break;
-    case 4: rc.SetRect(pt.x - w / 2, pt.y - h, pt.x + w / 2 + 1, pt.y + 1); break;
-    case 5: rc.SetRect(pt.x, pt.y - h / 2, pt.x + w + 1, pt.y + h / 2 + 1); break;
-    default: rc.SetRect(pt.x - w / 2, pt.y - h / 2, pt.x + w / 2 + 1, pt.y + h / 2 + 1); break;
+    case 2: t = y, b = y + h + 1; break;
+    case 3: l = x - w, r = x + 1; break;
+    case 4: t = y - h, b = y + 1; break;
+    case 5: l = x, r = x + w + 1; break;
+    default: break;
     }
+    CRect rc(FOClampToInt(l), FOClampToInt(t), FOClampToInt(r), FOClampToInt(b));
     rc.NormalizeRect();
     return rc;
 }
 
 namespace {
+// The rectangle's width times a factor, plus an amount, truncated toward zero.
+int ScaledWidthPlus(const CRect& rc, double dFactor, int nPlus)
+{
+    const double d = (static_cast<double>(rc.right) - rc.left) * dFactor + nPlus;
+    return FOClampToInt(static_cast<long long>(d));
+}
+
 BOOL InSquare(const CPoint& c, int d, const CPoint& pt)
 {
-    return c.x - d <= pt.x && pt.x <= c.x + d && c.y - d <= pt.y && pt.y <= c.y + d;
+    const long long x = pt.x, y = pt.y;
+    return c.x - static_cast<long long>(d) <= x && x <= c.x + static_cast<long long>(d) &&
+           c.y - static_cast<long long>(d) <= y && y <= c.y + static_cast<long long>(d);
 }
 }  // namespace
 
@@ -410,7 +424,7 @@ BOOL CFOPortShape::HitTestPort(const CPoint& point, int nTolerance)
 {
     const CRect rc = GetPortRect();
     auto* pPage = dynamic_cast<CFODataModel*>(GetModel());
-    const int d = pPage ? pPage->GetHitWidth() / 2 : static_cast<int>(rc.Width() * 0.5 + nTolerance);
+    const int d = pPage ? pPage->GetHitWidth() / 2 : ScaledWidthPlus(rc, 0.5, nTolerance);
     return InSquare(CentreOf(rc), d, point);
 }
 
@@ -418,7 +432,7 @@ BOOL CFOPortShape::HitTestPortNear(const CPoint& point)
 {
     const CRect rc = GetPortRect();
     auto* pPage = dynamic_cast<CFODataModel*>(GetModel());
-    const int d = pPage ? pPage->GetHitWidth() / 2 : static_cast<int>(rc.Width() * 0.25 + 3);
+    const int d = pPage ? pPage->GetHitWidth() / 2 : ScaledWidthPlus(rc, 0.25, 3);
     return InSquare(CentreOf(rc), d, point);
 }
 
@@ -587,8 +601,8 @@ void CFOPortShape::UpdateBounds()
         return;
     const CRect rc = m_areaOutline.GetBoundRect();
     const CPoint c = CentreOf(rc);
-    const int d = static_cast<int>(rc.Width() * 0.5 + 3);
-    m_rcBound.SetRect(c.x - d, c.y - d, c.x + d, c.y + d);
+    const int d = ScaledWidthPlus(rc, 0.5, 3);
+    m_rcBound.SetRect(FOSubClamped(c.x, d), FOSubClamped(c.y, d), FOAddClamped(c.x, d), FOAddClamped(c.y, d));
 }
 
 void CFOPortShape::GetTrackBoundRect(CRect& rect) { rect = GetMarkRect(GetLinkPoint()); }
@@ -634,18 +648,25 @@ void CFOPortShape::DrawMark(CDC* pDC, BOOL bTracking)
     CPen* pPen = bTracking ? &penRed : FOGetGlobalResources().GetDefaultPen();
     CPen* pOldPen = pDC->SelectObject(pPen);
     const int nStyle = PropIntOr(P_ID_PORTTYPE, m_nStyle);
-    const int cx = FOMidClamped(rc.left, rc.right), cy = FOMidClamped(rc.top, rc.bottom), hw = w / 2, hh = h / 2;
-    auto line = [pDC](int x1, int y1, int x2, int y2) {
-        pDC->MoveTo(x1, y1);
-        pDC->LineTo(x2, y2);
+    // The corners are taken in 64 bits and held in the int range: the sizes are as stored.
+    const long long cx = FOMidClamped(rc.left, rc.right), cy = FOMidClamped(rc.top, rc.bottom), hw = w / 2, hh = h / 2;
+    const auto at = [](long long x, long long y) { return POINT{FOClampToInt(x), FOClampToInt(y)}; };
+    auto line = [pDC, at](long long x1, long long y1, long long x2, long long y2) {
+        pDC->MoveTo(at(x1, y1));
+        pDC->LineTo(at(x2, y2));
     };
-    auto polygon = [pDC](std::initializer_list<POINT> pts) {
-        pDC->Polygon(pts.begin(), static_cast<int>(pts.size()));
+    auto polygon = [pDC, at](std::initializer_list<std::pair<long long, long long>> pts) {
+        std::vector<POINT> corners;
+        for (const auto& [x, y] : pts)
+            corners.push_back(at(x, y));
+        pDC->Polygon(corners.data(), static_cast<int>(corners.size()));
     };
+    const POINT topLeft = at(cx - hw, cy - hh), bottomRight = at(cx + hw, cy + hh);
+    const CPoint centre(static_cast<int>(cx), static_cast<int>(cy));
     switch (nStyle) {
     case -1: break;
-    case 0: pDC->Rectangle(cx - hw, cy - hh, cx + hw, cy + hh); break;
-    case 1: pDC->Ellipse(cx - hw, cy - hh, cx + hw, cy + hh); break;
+    case 0: pDC->Rectangle(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y); break;
+    case 1: pDC->Ellipse(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y); break;
     case 2: polygon({{cx, cy + hh}, {cx - hw, cy}, {cx, cy - hh}, {cx + hw, cy}, {cx, cy + hh}}); break;
     case 3: polygon({{cx, cy - hh}, {cx - hw, cy + hh}, {cx + hw, cy + hh}, {cx, cy - hh}}); break;
     case 4: polygon({{cx, cy + hh}, {cx - hw, cy - hh}, {cx + hw, cy - hh}, {cx, cy + hh}}); break;
@@ -654,8 +675,8 @@ void CFOPortShape::DrawMark(CDC* pDC, BOOL bTracking)
             line(cx - hw, cy - hh, cx + hw, cy + hh);
             line(cx + hw, cy - hh, cx - hw, cy + hh);
         } else {
-            FOGetVisualProxy()->DrawLine(pDC, POINT{cx - hw, cy - hh}, POINT{cx + hw + 1, cy + hh + 1});
-            FOGetVisualProxy()->DrawLine(pDC, POINT{cx + hw + 1, cy - hh}, POINT{cx - hw, cy + hh + 1});
+            FOGetVisualProxy()->DrawLine(pDC, at(cx - hw, cy - hh), at(cx + hw + 1, cy + hh + 1));
+            FOGetVisualProxy()->DrawLine(pDC, at(cx + hw + 1, cy - hh), at(cx - hw, cy + hh + 1));
         }
         break;
     case 6:
@@ -678,12 +699,12 @@ void CFOPortShape::DrawMark(CDC* pDC, BOOL bTracking)
         [[fallthrough]];
     default:
         if (bTracking) {
-            FOGetVisualProxy()->DrawCustomTrackPortMark(pDC, CPoint(cx, cy), hw, hh);
+            FOGetVisualProxy()->DrawCustomTrackPortMark(pDC, centre, static_cast<int>(hw), static_cast<int>(hh));
         } else if (nStyle == 8) {
             polygon({{cx - hw, cy}, {cx + hw, cy + hh}, {cx + hw, cy - hh}, {cx - hw, cy}});
         } else {
-            FOGetVisualProxy()->DrawCustomPortMark(pDC, CPoint(cx, cy), hw, hh, GetBkColor(), GetPatternColor(),
-                                                   GetBrushType(), nStyle);
+            FOGetVisualProxy()->DrawCustomPortMark(pDC, centre, static_cast<int>(hw), static_cast<int>(hh),
+                                                   GetBkColor(), GetPatternColor(), GetBrushType(), nStyle);
         }
         break;
     }

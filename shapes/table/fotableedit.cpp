@@ -498,11 +498,16 @@ BOOL CFOPTableShape::HitTestRowHeader(const CPoint& point, int& nRow)
     if (!OnTable(rcTable, point))
         return FALSE;
     const int b = HandleSizeOf(GetModel(), 6);
-    for (int i = 0; i + 1 < static_cast<int>(m_RowEdges.size()); ++i) {
-        const CRect band(rcTable.left, static_cast<int>(m_RowEdges[static_cast<std::size_t>(i)]), rcTable.left + b,
-                         static_cast<int>(m_RowEdges[static_cast<std::size_t>(i) + 1]));
+    // Each row's band runs from its own top edge to its bottom edge: after a row break the
+    // edges carry one more entry than the rows, and the gap between two blocks is no row.
+    for (int r = 0; r < m_nRowCount; ++r) {
+        const auto k = static_cast<std::size_t>(fotable::RowTopEdge(m_ExtraRowEdges, r));
+        if (k + 1 >= m_RowEdges.size())
+            break;
+        const CRect band(rcTable.left, static_cast<int>(m_RowEdges[k]), rcTable.left + b,
+                         static_cast<int>(m_RowEdges[k + 1]));
         if (band.PtInRect(point)) {
-            nRow = i;
+            nRow = r;
             return TRUE;
         }
     }

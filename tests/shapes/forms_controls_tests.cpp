@@ -18,6 +18,7 @@
 
 #include <QMenu>
 
+#include <climits>
 #include <functional>
 #include <memory>
 
@@ -823,6 +824,40 @@ TEST(FormBitmapButton, PositionsLayOutAThirtyTwoSquareWithoutABitmap)
         EXPECT_EQ(button->GetLoadedBitmap(), nullptr);
         EXPECT_EQ(button->GetImageRect(), c.rcImage) << c.nPosition;
         EXPECT_EQ(button->GetTextRect(), c.rcText) << c.nPosition;
+    }
+}
+
+// Margins read from a file at the ends of the int range: the layout saturates instead of
+// overflowing, and the button still draws (the sanitizers report nothing).
+TEST(FormBitmapButton, StoredMarginsAtTheIntRangeEndsLayOutSaturated)
+{
+    struct Case {
+        int nPosition;
+        int nMargin;
+        CRect rcImage;
+        CRect rcText;
+    };
+    // Bounds (10, 10, 110, 60) less 2 at the right and bottom.
+    const Case cases[] = {
+        {0, INT_MAX, CRect(INT_MAX, 18, INT_MAX, 50), CRect(INT_MAX, 10, 108, 58)},
+        {1, INT_MIN, CRect(INT_MAX - 32, 18, INT_MAX, 50), CRect(10, 10, INT_MAX - 33, 58)},
+        {2, INT_MIN, CRect(43, INT_MIN + 10, 75, INT_MIN + 42), CRect(10, INT_MIN + 43, 108, 58)},
+        {3, INT_MIN, CRect(43, INT_MAX - 32, 75, INT_MAX), CRect(10, 10, 108, INT_MAX - 33)},
+        {4, INT_MAX, CRect(43, 18, 75, 50), CRect(10, 10, 108, 58)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.nPosition << " " << c.nMargin);
+        auto* pNew = new CFOBitmapButtonShape;
+        pNew->AddRef();
+        std::unique_ptr<CFOBitmapButtonShape, ShapeReleaser> button(pNew);
+        button->CreateWithResourceName(CRect(10, 10, 110, 60), c.nPosition, CString(), u"OK");
+        button->SetMargin(CSize(c.nMargin, c.nMargin));
+        auto read = RoundTripFormControl(button.get());
+        ASSERT_TRUE(read);
+        CImageDC dc(130, 80);
+        read->OnDraw(&dc);
+        EXPECT_EQ(read->GetImageRect(), c.rcImage);
+        EXPECT_EQ(read->GetTextRect(), c.rcText);
     }
 }
 

@@ -639,6 +639,49 @@ TEST(PortHits, MarkRectanglesBySide)
     }
 }
 
+// Sizes stored at the ends of the int range, on points at the ends of the stored range: the
+// mark rectangle holds in the int range and the bounds, hit tests and marks of every style
+// stay defined (the sanitizers report nothing).
+TEST(PortHits, StoredSizesAtTheIntRangeEndsStayDefined)
+{
+    constexpr int kFar = 0x3FFFFFFF;
+    const struct {
+        int nSide, nSize, nAt;
+        CRect rc;
+    } cases[] = {
+        {1, INT_MAX, kFar, {0, 0, INT_MAX, INT_MAX}},
+        {2, INT_MIN, -kFar, {-kFar - kFar, INT_MIN, 1, -kFar}},
+        {3, INT_MAX, -kFar, {INT_MIN, -kFar - kFar, -kFar + 1, 1}},
+        {4, INT_MAX, kFar, {0, -kFar - 1, INT_MAX, kFar + 1}},
+        {5, INT_MIN, kFar, {-kFar - 1, 0, kFar, INT_MAX}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "side " << c.nSide << " size " << c.nSize);
+        CFOPortShape port;
+        port.Init(c.nAt, c.nAt, nullptr);
+        port.SetPropInt(P_ID_PORTSIDE, c.nSide);
+        port.SetPropInt(P_ID_PORTWIDTH, c.nSize);
+        port.SetPropInt(P_ID_PORTHEIGHT, c.nSize);
+        EXPECT_EQ(port.GetPortRect(), c.rc);
+        port.UpdateBounds();
+        EXPECT_TRUE(port.HitTestPort(CPoint(c.nAt, c.nAt), INT_MAX));
+        EXPECT_FALSE(port.HitTestPortNear(CPoint(-c.nAt, -c.nAt)));
+        for (int nStyle = -1; nStyle <= 9; ++nStyle) {
+            port.SetPropInt(P_ID_PORTTYPE, nStyle);
+            CRecordingDC dc;
+            port.OnDrawFlat(&dc);
+            port.DrawPort(&dc);
+        }
+    }
+    // The bounds of a mark as wide as the int range are held in it.
+    CFOPortShape wide;
+    wide.Init(kFar, kFar, nullptr);
+    wide.SetPropInt(P_ID_PORTWIDTH, INT_MAX);
+    wide.SetPropInt(P_ID_PORTHEIGHT, INT_MAX);
+    wide.UpdateBounds();
+    EXPECT_EQ(wide.GetBoundRect(), CRect(-3, -3, INT_MAX, INT_MAX));
+}
+
 TEST(PortHits, TestAndNearTest)
 {
     CFOPortShape port;

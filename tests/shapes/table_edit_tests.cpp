@@ -277,6 +277,29 @@ TEST(TableHitTest, EdgesAndHeadersWithoutAPage)
     EXPECT_EQ(table->GetCurrentCell(), table->GetCell(0, 0));
 }
 
+// Rows 0 and 1 form one block and rows 2 and 3 a second one, 4 units below: each row's header
+// band is that row's, and the gap between the blocks is no row.
+TEST(TableHitTest, RowHeadersOfABrokenTableNameTheirRows)
+{
+    TablePtr table = TableWithBreaks({30, 50, 76, 80, 100, 116}, {2});
+    const struct {
+        int y;
+        int nRow;  // -1: no header
+    } cases[] = {{40, 0}, {60, 1}, {78, -1}, {90, 2}, {110, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.y);
+        int nRow = -1;
+        const BOOL bHit = table->HitTestRowHeader(CPoint(22, c.y), nRow);
+        ASSERT_EQ(bHit ? nRow : -1, c.nRow);
+        if (!bHit)
+            continue;
+        table->SelectCellsByRow(nRow);
+        const std::vector<CFOPTableCell*> selected = table->GetSelectedCellList();
+        ASSERT_EQ(selected.size(), 1u);
+        EXPECT_EQ(U8(selected[0]->m_strText), std::to_string(c.nRow));
+    }
+}
+
 namespace {
 
 // Records table edits as the canvas does: one undoable key-data action on the page.
