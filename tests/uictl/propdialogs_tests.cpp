@@ -644,6 +644,44 @@ TEST_F(PdLayers, AssignNewProposesTheFreeNumberAndAddsOnlyAtOK)
     EXPECT_TRUE(reported.empty());
 }
 
+// A name "&New..." has already listed is taken as the page's own: the second "Notes" is refused,
+// and the "Notes" chosen at OK is the layer that gets the name.
+TEST_F(PdLayers, AssignNewRefusesANameItHasListed)
+{
+    Init({u"Back"});
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOLayerDlg&>(d);
+        const char16_t* typed[][2] = {{u"Notes", nullptr}, {u"Notes", u"Other"}};
+        for (const auto& names : typed) {
+            script.RunDialog([&](CDialog& rename) {
+                rename.SetDlgItemText(CFORenameDlg::kNameID, names[0]);
+                if (names[1])
+                    script.AnswerMessageBox(IDOK);
+                rename.SendMessage(WM_COMMAND, IDOK, 0);
+                EXPECT_EQ(rename.IsModal() != FALSE, names[1] != nullptr);
+                if (names[1] && rename.IsModal()) {
+                    rename.SetDlgItemText(CFORenameDlg::kNameID, names[1]);
+                    rename.SendMessage(WM_COMMAND, IDOK, 0);
+                }
+            });
+            static_cast<CButton*>(d.GetDlgItem(CFOLayerDlg::kNewID))->Click();
+        }
+        ASSERT_EQ(dlg.GetList().GetCount(), 3);
+        CString strText;
+        dlg.GetList().GetText(1, strText);
+        EXPECT_EQ(PdU8(strText), "Notes");
+        dlg.GetList().SetCurSel(1);
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    CFOLayerDlg dlg(&page, &core);
+    dlg.m_strLayerName = u"Back";
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(PdU8(dlg.m_strLayerName), "Notes");
+    EXPECT_EQ(PdLayerNames(page), (std::vector<std::string>{"Back", "Notes", "Other"}));
+    EXPECT_EQ(script.m_messages.size(), 1u);
+    EXPECT_TRUE(reported.empty());
+}
+
 TEST_F(PdLayers, AnEmptyPageShowsTheNewLayerHint)
 {
     Init({});

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -63,10 +64,11 @@ CString LdString(UINT nID, LPCTSTR lpszDefault)
     return s;
 }
 
-// The layer rename dialog on the name; FALSE when cancelled.
-BOOL LdAskName(CFODataModel* pModel, CWnd* pParent, CString& strName)
+// The layer rename dialog on the name; FALSE when cancelled. The pending names count as taken.
+BOOL LdAskName(CFODataModel* pModel, CWnd* pParent, CString& strName, const std::vector<CString>* pPending = nullptr)
 {
     CFOLayerRenameDlg dlg(pModel, pParent);
+    dlg.m_pPendingNames = pPending;
     dlg.m_strName = strName;
     dlg.m_strOldName = strName;
     if (dlg.DoModal() != IDOK)
@@ -133,7 +135,7 @@ CString CFOLayerDlg::ProposeName() const
 void CFOLayerDlg::OnNew()
 {
     CString strName = ProposeName();
-    if (!LdAskName(m_pModel, this, strName))
+    if (!LdAskName(m_pModel, this, strName, &m_pending))
         return;
     m_pending.push_back(strName);
     m_list.SetCurSel(m_list.AddString(strName.GetString()));
