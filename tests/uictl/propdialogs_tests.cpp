@@ -698,6 +698,22 @@ TEST_F(PdLayers, AnEmptyPageShowsTheNewLayerHint)
     dlg.DestroyWindow();
 }
 
+// "Shapes" counts what the layer's settings reach: a group on the layer and each of its children.
+TEST_F(PdLayers, TheShapesColumnCountsTheChildrenOfAGroup)
+{
+    Init({u"Back", u"Notes"});
+    auto* pGroup = new CFOCompositeShape;
+    for (int i = 0; i < 2; ++i)
+        pGroup->AddChild(PdNewRect(CRect(100 + i * 30, 100, 120 + i * 30, 120), 0));
+    pGroup->SetLayerId(page.GetLayerAt(1)->m_nLayerId);
+    page.AddShape(pGroup);
+    CFOLayerListDlg dlg(&page, &core);
+    ASSERT_TRUE(dlg.Create(CFOLayerListDlg::IDD));
+    EXPECT_EQ(PdU8(dlg.GetList().GetItemText(0, CFOLayerListDlg::kColShapes)), "2");
+    EXPECT_EQ(PdU8(dlg.GetList().GetItemText(1, CFOLayerListDlg::kColShapes)), "4");
+    dlg.SendMessage(WM_COMMAND, IDCANCEL, 0);
+}
+
 // New layer, rename (first to a taken name), delete of the first row and two flag flips.
 void PdLayerRun(CFOLayerListDlg& dlg, CUiScript& script, int nEnd)
 {

@@ -5,13 +5,13 @@
 #include "core/foviewcore.h"
 #include "dialog.h"
 #include "dialogs/forenamedlg.h"
+#include "page/focomplist.h"
 #include "page/fodatamodel.h"
 #include "shape/fodrawshape.h"
 #include "shape/folayer.h"
 #include "support/foglobals.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -232,18 +232,15 @@ void CFOLayerListDlg::FillRows()
 {
     if (!m_pModel)
         return;
-    // One pass over the shapes gives every layer's count.
-    std::unordered_map<int, int> counts;
-    for (int i = 0; i < m_pModel->GetShapeCount(); ++i)
-        if (CFODrawShape* pShape = m_pModel->GetShapeAt(i))
-            ++counts[pShape->GetLayerId()];
     for (int i = 0; i < m_pModel->GetLayerCount(); ++i) {
         const CFOPLayer* pLayer = m_pModel->GetLayerAt(i);
         if (!pLayer)
             continue;
         const int nRow = m_list.AddItem(m_list.GetItemCount(), pLayer->m_strName.GetString());
-        const auto it = counts.find(pLayer->m_nLayerId);
-        SetRow(nRow, *pLayer, it == counts.end() ? 0 : it->second);
+        // The shapes the layer's settings reach: the children of groups on it count too.
+        CFOCompList shapes;
+        m_pModel->ClearLayerShapes(&shapes, pLayer->m_nLayerId);
+        SetRow(nRow, *pLayer, shapes.GetCount());
     }
 }
 
