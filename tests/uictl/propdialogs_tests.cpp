@@ -47,6 +47,7 @@
 #include <QImageReader>
 #include "gdiobj.h"
 
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -711,6 +712,27 @@ TEST_F(PdLayers, TheShapesColumnCountsTheChildrenOfAGroup)
     ASSERT_TRUE(dlg.Create(CFOLayerListDlg::IDD));
     EXPECT_EQ(PdU8(dlg.GetList().GetItemText(0, CFOLayerListDlg::kColShapes)), "2");
     EXPECT_EQ(PdU8(dlg.GetList().GetItemText(1, CFOLayerListDlg::kColShapes)), "4");
+    dlg.SendMessage(WM_COMMAND, IDCANCEL, 0);
+}
+
+// The five columns share the list's width: "Shapes" takes what the others leave, also when a
+// heading has widened its column, so no horizontal scroll bar shows.
+TEST_F(PdLayers, TheColumnsShareTheListsWidth)
+{
+    Init({u"Back"});
+    CFOLayerListDlg dlg(&page, &core);
+    ASSERT_TRUE(dlg.Create(CFOLayerListDlg::IDD));
+    CFOCheckListCtrl& list = dlg.GetList();
+    CRect rc;
+    list.GetClientRect(&rc);
+    const int w = rc.Width();
+    EXPECT_EQ(list.GetColumnWidth(CFOLayerListDlg::kColName), (w - 2) * 16 / 64);
+    EXPECT_EQ(list.GetColumnWidth(CFOLayerListDlg::kColVisible), (w - 2) * 14 / 64);
+    dlg.ShowWindow(SW_SHOW);
+    QCoreApplication::processEvents();
+    auto* pTree = qobject_cast<QTreeWidget*>(list.GetWidget());
+    ASSERT_NE(pTree, nullptr);
+    EXPECT_EQ(pTree->horizontalScrollBar()->maximum(), 0);
     dlg.SendMessage(WM_COMMAND, IDCANCEL, 0);
 }
 

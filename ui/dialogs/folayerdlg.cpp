@@ -204,10 +204,13 @@ BOOL CFOLayerListDlg::OnInitDialog()
         UINT nID;
         LPCTSTR pszDefault;
     } columns[] = {{28444, u"Name"}, {28445, u"Visible"}, {28446, u"Lock"}, {28447, u"Printable"}, {28448, u"Shapes"}};
+    // "Shapes" takes what the first four columns leave of the width as they were made: a heading
+    // wider than its share widens its column, and the list still needs no horizontal scroll bar.
+    int nRest = w - 4;
     for (int i = 0; i < 5; ++i) {
-        const int nWidth = i < 4 ? widths[i] : w - 4 - widths[0] - widths[1] - widths[2] - widths[3];
         m_list.InsertColumn(i, LdString(columns[i].nID, columns[i].pszDefault).GetString(),
-                            i == kColName ? LVCFMT_LEFT : LVCFMT_CENTER, nWidth);
+                            i == kColName ? LVCFMT_LEFT : LVCFMT_CENTER, i < 4 ? widths[i] : nRest);
+        nRest -= m_list.GetColumnWidth(i);
     }
     m_list.GetHeaderImageList().Create(16, 16, ILC_COLOR32 | ILC_MASK, 3, 0);
     m_list.GetHeaderCtrl().SetImageList(&m_list.GetHeaderImageList());
