@@ -47,6 +47,7 @@
 #include <QImageReader>
 #include "gdiobj.h"
 
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -644,6 +645,44 @@ TEST_F(PdLayers, AssignNewProposesTheFreeNumberAndAddsOnlyAtOK)
     EXPECT_TRUE(reported.empty());
 }
 
+// A name "&New..." has already listed is taken as the page's own: the second "Notes" is refused,
+// and the "Notes" chosen at OK is the layer that gets the name.
+TEST_F(PdLayers, AssignNewRefusesANameItHasListed)
+{
+    Init({u"Back"});
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOLayerDlg&>(d);
+        const char16_t* typed[][2] = {{u"Notes", nullptr}, {u"Notes", u"Other"}};
+        for (const auto& names : typed) {
+            script.RunDialog([&](CDialog& rename) {
+                rename.SetDlgItemText(CFORenameDlg::kNameID, names[0]);
+                if (names[1])
+                    script.AnswerMessageBox(IDOK);
+                rename.SendMessage(WM_COMMAND, IDOK, 0);
+                EXPECT_EQ(rename.IsModal() != FALSE, names[1] != nullptr);
+                if (names[1] && rename.IsModal()) {
+                    rename.SetDlgItemText(CFORenameDlg::kNameID, names[1]);
+                    rename.SendMessage(WM_COMMAND, IDOK, 0);
+                }
+            });
+            static_cast<CButton*>(d.GetDlgItem(CFOLayerDlg::kNewID))->Click();
+        }
+        ASSERT_EQ(dlg.GetList().GetCount(), 3);
+        CString strText;
+        dlg.GetList().GetText(1, strText);
+        EXPECT_EQ(PdU8(strText), "Notes");
+        dlg.GetList().SetCurSel(1);
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    CFOLayerDlg dlg(&page, &core);
+    dlg.m_strLayerName = u"Back";
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(PdU8(dlg.m_strLayerName), "Notes");
+    EXPECT_EQ(PdLayerNames(page), (std::vector<std::string>{"Back", "Notes", "Other"}));
+    EXPECT_EQ(script.m_messages.size(), 1u);
+    EXPECT_TRUE(reported.empty());
+}
+
 TEST_F(PdLayers, AnEmptyPageShowsTheNewLayerHint)
 {
     Init({});
@@ -658,6 +697,43 @@ TEST_F(PdLayers, AnEmptyPageShowsTheNewLayerHint)
             nDark += qGray(img.pixel(x, y)) < 100;
     EXPECT_GT(nDark, 20);  // "Click [New] to create new layer"
     dlg.DestroyWindow();
+}
+
+// "Shapes" counts what the layer's settings reach: a group on the layer and each of its children.
+TEST_F(PdLayers, TheShapesColumnCountsTheChildrenOfAGroup)
+{
+    Init({u"Back", u"Notes"});
+    auto* pGroup = new CFOCompositeShape;
+    for (int i = 0; i < 2; ++i)
+        pGroup->AddChild(PdNewRect(CRect(100 + i * 30, 100, 120 + i * 30, 120), 0));
+    pGroup->SetLayerId(page.GetLayerAt(1)->m_nLayerId);
+    page.AddShape(pGroup);
+    CFOLayerListDlg dlg(&page, &core);
+    ASSERT_TRUE(dlg.Create(CFOLayerListDlg::IDD));
+    EXPECT_EQ(PdU8(dlg.GetList().GetItemText(0, CFOLayerListDlg::kColShapes)), "2");
+    EXPECT_EQ(PdU8(dlg.GetList().GetItemText(1, CFOLayerListDlg::kColShapes)), "4");
+    dlg.SendMessage(WM_COMMAND, IDCANCEL, 0);
+}
+
+// The five columns share the list's width: "Shapes" takes what the others leave, also when a
+// heading has widened its column, so no horizontal scroll bar shows.
+TEST_F(PdLayers, TheColumnsShareTheListsWidth)
+{
+    Init({u"Back"});
+    CFOLayerListDlg dlg(&page, &core);
+    ASSERT_TRUE(dlg.Create(CFOLayerListDlg::IDD));
+    CFOCheckListCtrl& list = dlg.GetList();
+    CRect rc;
+    list.GetClientRect(&rc);
+    const int w = rc.Width();
+    EXPECT_EQ(list.GetColumnWidth(CFOLayerListDlg::kColName), (w - 2) * 16 / 64);
+    EXPECT_EQ(list.GetColumnWidth(CFOLayerListDlg::kColVisible), (w - 2) * 14 / 64);
+    dlg.ShowWindow(SW_SHOW);
+    QCoreApplication::processEvents();
+    auto* pTree = qobject_cast<QTreeWidget*>(list.GetWidget());
+    ASSERT_NE(pTree, nullptr);
+    EXPECT_EQ(pTree->horizontalScrollBar()->maximum(), 0);
+    dlg.SendMessage(WM_COMMAND, IDCANCEL, 0);
 }
 
 // New layer, rename (first to a taken name), delete of the first row and two flag flips.

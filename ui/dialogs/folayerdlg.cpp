@@ -5,13 +5,14 @@
 #include "core/foviewcore.h"
 #include "dialog.h"
 #include "dialogs/forenamedlg.h"
+#include "page/focomplist.h"
 #include "page/fodatamodel.h"
 #include "shape/fodrawshape.h"
 #include "shape/folayer.h"
 #include "support/foglobals.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -63,10 +64,11 @@ CString LdString(UINT nID, LPCTSTR lpszDefault)
     return s;
 }
 
-// The layer rename dialog on the name; FALSE when cancelled.
-BOOL LdAskName(CFODataModel* pModel, CWnd* pParent, CString& strName)
+// The layer rename dialog on the name; FALSE when cancelled. The pending names count as taken.
+BOOL LdAskName(CFODataModel* pModel, CWnd* pParent, CString& strName, const std::vector<CString>* pPending = nullptr)
 {
     CFOLayerRenameDlg dlg(pModel, pParent);
+    dlg.m_pPendingNames = pPending;
     dlg.m_strName = strName;
     dlg.m_strOldName = strName;
     if (dlg.DoModal() != IDOK)
@@ -133,7 +135,7 @@ CString CFOLayerDlg::ProposeName() const
 void CFOLayerDlg::OnNew()
 {
     CString strName = ProposeName();
-    if (!LdAskName(m_pModel, this, strName))
+    if (!LdAskName(m_pModel, this, strName, &m_pending))
         return;
     m_pending.push_back(strName);
     m_list.SetCurSel(m_list.AddString(strName.GetString()));
@@ -202,10 +204,13 @@ BOOL CFOLayerListDlg::OnInitDialog()
         UINT nID;
         LPCTSTR pszDefault;
     } columns[] = {{28444, u"Name"}, {28445, u"Visible"}, {28446, u"Lock"}, {28447, u"Printable"}, {28448, u"Shapes"}};
+    // "Shapes" takes what the first four columns leave of the width as they were made: a heading
+    // wider than its share widens its column, and the list still needs no horizontal scroll bar.
+    int nRest = w - 4;
     for (int i = 0; i < 5; ++i) {
-        const int nWidth = i < 4 ? widths[i] : w - 4 - widths[0] - widths[1] - widths[2] - widths[3];
         m_list.InsertColumn(i, LdString(columns[i].nID, columns[i].pszDefault).GetString(),
-                            i == kColName ? LVCFMT_LEFT : LVCFMT_CENTER, nWidth);
+                            i == kColName ? LVCFMT_LEFT : LVCFMT_CENTER, i < 4 ? widths[i] : nRest);
+        nRest -= m_list.GetColumnWidth(i);
     }
     m_list.GetHeaderImageList().Create(16, 16, ILC_COLOR32 | ILC_MASK, 3, 0);
     m_list.GetHeaderCtrl().SetImageList(&m_list.GetHeaderImageList());
@@ -230,18 +235,15 @@ void CFOLayerListDlg::FillRows()
 {
     if (!m_pModel)
         return;
-    // One pass over the shapes gives every layer's count.
-    std::unordered_map<int, int> counts;
-    for (int i = 0; i < m_pModel->GetShapeCount(); ++i)
-        if (CFODrawShape* pShape = m_pModel->GetShapeAt(i))
-            ++counts[pShape->GetLayerId()];
     for (int i = 0; i < m_pModel->GetLayerCount(); ++i) {
         const CFOPLayer* pLayer = m_pModel->GetLayerAt(i);
         if (!pLayer)
             continue;
         const int nRow = m_list.AddItem(m_list.GetItemCount(), pLayer->m_strName.GetString());
-        const auto it = counts.find(pLayer->m_nLayerId);
-        SetRow(nRow, *pLayer, it == counts.end() ? 0 : it->second);
+        // The shapes the layer's settings reach: the children of groups on it count too.
+        CFOCompList shapes;
+        m_pModel->ClearLayerShapes(&shapes, pLayer->m_nLayerId);
+        SetRow(nRow, *pLayer, shapes.GetCount());
     }
 }
 

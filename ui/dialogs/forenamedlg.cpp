@@ -6,6 +6,8 @@
 #include "support/foglobals.h"
 #include "winapp.h"
 
+#include <algorithm>
+
 namespace {
 
 CRect RnUnits(int x, int y, int cx, int cy) { return CRect(x, y, x + cx, y + cy); }
@@ -94,7 +96,9 @@ BOOL CFOLayerRenameDlg::OnInitDialog()
 void CFOLayerRenameDlg::OnOK()
 {
     const CString strText = GetDlgItemText(kNameID);
-    if (strText != m_strOldName && m_pPage && m_pPage->FindLayerByName(strText)) {
+    const bool bPending =
+        m_pPendingNames && std::find(m_pPendingNames->begin(), m_pPendingNames->end(), strText) != m_pPendingNames->end();
+    if (strText != m_strOldName && ((m_pPage && m_pPage->FindLayerByName(strText)) || bPending)) {
         CString strMessage;
         if (!strMessage.LoadString(29340))
             strMessage = u"The name have been used, Rename";

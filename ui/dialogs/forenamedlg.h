@@ -4,6 +4,8 @@
 #include "controls/centereddialog.h"
 #include "spinctrl.h"
 
+#include <vector>
+
 class CFODataModel;
 
 class CFORenameDlg : public CCenteredDialog {
@@ -27,6 +29,8 @@ public:
 
     CString m_strOldName;
     CFODataModel* m_pPage;
+    // Names of layers the caller is still to add to the page, taken as the page's own.
+    const std::vector<CString>* m_pPendingNames = nullptr;
 
 protected:
     BOOL OnInitDialog() override;
