@@ -12,6 +12,7 @@
 #include "action/fomoveaction.h"
 #include "action/fopropmacro.h"
 #include "page/fomodelobserver.h"
+#include "page/foprintsetup.h"
 #include "page/foportlinks.h"
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
@@ -456,6 +457,38 @@ TEST_F(CanvasUpdate, PageNotifications)
     core.InvalidateShapeRect(CRect(0, 0, 50, 50));
     core.RefreshShapeList(&core.m_listSelected, CPoint(0, 0));
     EXPECT_TRUE(core.rects.empty());
+}
+
+// The page's setup changed: the canvas lays itself out again and the page's printer becomes
+// the application's.
+TEST_F(CanvasUpdate, PageSetupChangeSelectsThePagesPrinter)
+{
+    class SeenPrinter : public FOAppPrinter {
+    public:
+        void SelectPrinter(FOPrinterBlock* pDevNames, FOPrinterBlock* pDevMode) override
+        {
+            devices.push_back(FODevNames(pDevNames).GetName(1).ToUtf8());
+            FOAppPrinter::SelectPrinter(pDevNames, pDevMode);
+        }
+        std::vector<std::string> devices;
+    };
+    struct Installed {
+        explicit Installed(FOAppPrinter* p) { FOSetAppPrinter(p); }
+        ~Installed() { FOSetAppPrinter(nullptr); }
+    };
+    SeenPrinter printer;
+    const Installed installed(&printer);
+    FOPageSetupRecord record;
+    page.GetPrintSettings(record);
+    FOFreePrinterBlock(record.hDevNames);
+    record.hDevNames = FODevNames::Create(u"CUPS", u"Label", u"ipp://label");
+    page.SetPrintSettings(record);
+    FOFreePrinterBlock(record.hDevMode);
+    FOFreePrinterBlock(record.hDevNames);
+
+    page.NotifyObservers(1004, 0);
+    EXPECT_EQ(printer.devices, std::vector<std::string>{"Label"});
+    EXPECT_FALSE(core.IsUpdateLocked());
 }
 
 TEST_F(CanvasUpdate, ShapesChangedRepaintsTheFreeMirrorAxisToo)
