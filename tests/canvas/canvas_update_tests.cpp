@@ -491,6 +491,31 @@ TEST_F(CanvasUpdate, PageSetupChangeSelectsThePagesPrinter)
     EXPECT_FALSE(core.IsUpdateLocked());
 }
 
+// Two rectangles repaint as one, grown by half the handle size plus 2; an all-zero one is left
+// out, not joined with the origin.
+TEST_F(CanvasUpdate, UnionOfTwoRectanglesRepaintsOnce)
+{
+    const struct {
+        CRect first, second;
+        std::vector<Bounds> expected;
+    } cases[] = {
+        {CRect(10, 10, 50, 50), CRect(100, 100, 120, 130), {Bounds(Device(CRect(7, 7, 123, 133)))}},
+        {CRect(0, 0, 0, 0), CRect(50, 60, 10, 20), {Bounds(Device(CRect(7, 17, 53, 63)))}},
+        {CRect(200, 200, 220, 240), CRect(0, 0, 0, 0), {Bounds(Device(CRect(197, 197, 223, 243)))}},
+        {CRect(0, 0, 0, 0), CRect(0, 0, 0, 0), {}},
+    };
+    for (const auto& c : cases) {
+        core.rects.clear();
+        EXPECT_FALSE(core.InvalidateUnionRect(c.first, c.second));
+        EXPECT_EQ(Rects(), c.expected) << c.first.left << "," << c.first.top << " " << c.second.left << "," << c.second.top;
+    }
+    core.rects.clear();
+    core.SetUpdateLock(TRUE);
+    EXPECT_TRUE(core.InvalidateUnionRect(CRect(10, 10, 50, 50), CRect(60, 60, 70, 70)));
+    core.SetUpdateLock(FALSE);
+    EXPECT_TRUE(core.rects.empty());
+}
+
 TEST_F(CanvasUpdate, ShapesChangedRepaintsTheFreeMirrorAxisToo)
 {
     auto shapes = AddRow(2);
