@@ -9,6 +9,7 @@
 #include "wnd.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 // ---------------------------------------------------------------------------------------
 // The buffer

@@ -22,6 +22,9 @@
 #include "shape/focompositeshape.h"
 #include "shape/fodrawportsshape.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 // The history reports its actions to the canvases only while a main frame exists.
