@@ -99,13 +99,11 @@ void CFOViewCore::EndInplaceTextEdit(int, int, int)
         OnInplaceTextChanged(pShape, strText);
         bChanged = TRUE;
     }
-    {
-        FOCanvasClientDC dc(this, TRUE);
-        if (bChanged || dynamic_cast<CFOPNewGridShape*>(pShape) || dynamic_cast<CFOPTableShape*>(pShape) ||
-            IpeIsListControl(pShape))
-            pShape->RefreshFontSize(dc.Get());
-        pShape->EndTextEdit(0);
-    }
+    // The height for the screen at full scale: a zoomed canvas DC would scale the text.
+    if (bChanged || dynamic_cast<CFOPNewGridShape*>(pShape) || dynamic_cast<CFOPTableShape*>(pShape) ||
+        IpeIsListControl(pShape))
+        pShape->RefreshFontSize(nullptr);
+    pShape->EndTextEdit(0);
     const CRect rcAfter = pShape->GetNormalRect();
     m_pEditTextShape = nullptr;
     pShape->Release();

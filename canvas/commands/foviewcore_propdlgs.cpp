@@ -466,8 +466,8 @@ BOOL CFOViewCore::EditShapeText(CFODrawShape* pShape)
     PdgWriteText(run, target);
     const BOOL bDone = PdgRecord(m_pModel, target.pAction);
     if (bDone && PdgChanged(run, P_ID_FONT_POINTSIZE)) {
-        FOCanvasClientDC dc(this, TRUE);
-        pShape->RefreshFontSize(dc.Get());
+        // The height for the screen at full scale: a zoomed canvas DC would scale the text.
+        pShape->RefreshFontSize(nullptr);
         InvalidateShape(pShape);
     }
     return bDone;
@@ -708,9 +708,8 @@ BOOL CFOViewCore::EditSelectionText()
     PdgWriteText(run, target);
     const BOOL bDone = PdgRecord(m_pModel, target.pAction);
     if (bDone && PdgChanged(run, P_ID_FONT_POINTSIZE)) {
-        FOCanvasClientDC dc(this, TRUE);
         for (CFODrawShape* pShape : FOShapesOf(&m_listSelected))
-            pShape->RefreshFontSize(dc.Get());
+            pShape->RefreshFontSize(nullptr);
         RefreshShapeList(&m_listSelected, CPoint(0, 0));
     }
     return bDone;

@@ -1078,6 +1078,9 @@ public:
     // A logical rectangle grown by the handle margin (run mode: 2 pixels), then by 2 sideways
     // and 20 up and down; nothing when empty, locked or without a page.
     void InvalidateShapeRect(const CRect& rcLogical) override;
+    // The union of two logical rectangles (one whose coordinates are all 0 is left out), grown
+    // by half the handle size plus 2 pixels; answers the update lock, under which nothing is done.
+    BOOL InvalidateUnionRect(const CRect& rcFirst, const CRect& rcSecond);
 
     // ---- Shape hooks
     void OnShapeMoved(CFODrawShape*) override {}

@@ -9,6 +9,7 @@
 #include "wnd.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 // ---------------------------------------------------------------------------------------
 // The buffer
@@ -285,6 +286,30 @@ void CFOViewCore::InvalidateLogRect(const CRect& rcDevice, BOOL bErase, BOOL bUp
     RenderOffscreenRect(clipped);
     if (bUpdateNow && m_pHostWnd && m_pHostWnd->GetSafeHwnd())
         m_pHostWnd->UpdateWindow();
+}
+
+BOOL CFOViewCore::InvalidateUnionRect(const CRect& rcFirst, const CRect& rcSecond)
+{
+    if (m_bUpdateLock)
+        return m_bUpdateLock;
+    CRect rc;
+    for (CRect part : {rcFirst, rcSecond}) {
+        if (part == CRect(0, 0, 0, 0))
+            continue;
+        part.NormalizeRect();
+        if (rc == CRect(0, 0, 0, 0))
+            rc = part;
+        else
+            rc.UnionRect(rc, part);
+    }
+    if (rc == CRect(0, 0, 0, 0) || !m_pModel)
+        return m_bUpdateLock;
+    CSize margin(m_sizeHandle.cx / 2 + 2, m_sizeHandle.cx / 2 + 2);
+    DPtoLP(&margin);
+    rc.InflateRect(margin.cx, margin.cy);
+    LPtoDPRect(&rc);
+    InvalidateLogRect(rc, FALSE, FALSE);
+    return m_bUpdateLock;
 }
 
 void CFOViewCore::InvalidateShapeRect(const CRect& rcLogical)

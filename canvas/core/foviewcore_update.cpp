@@ -182,6 +182,7 @@ void CFOViewCore::OnModelNotify(CObject* pSender, int nCode, LPARAM lParam)
             SetPageExtent(rc.Width(), rc.Height());
             SetDocSize(rc.left, rc.top);
             ApplyPageMode();
+            m_pModel->SelectPrinter();
             UpdateRulerExtents();
             OnPageFormChanged();
             m_bUpdateLock = FALSE;

@@ -3,9 +3,11 @@
 #include "link_fakes.h"
 
 #include "dc.h"
+#include "forms/folistctrlshape.h"
 #include "links/focornerlinkshape.h"
 #include "links/foturncornerlinkshape.h"
 #include "page/fodatamodel.h"
+#include "ports/fosubgraphshape.h"
 #include "property/fopropids.h"
 #include "shape/fodrawshape.h"
 #include "shape/foshapehandle.h"
@@ -590,7 +592,38 @@ TEST(CanvasHover, CursorTable)
         const CPoint c = rc.CenterPoint();
         return CPoint(nX < 0 ? rc.left : nX > 0 ? rc.right : c.x, nY < 0 ? rc.top : nY > 0 ? rc.bottom : c.y);
     };
+    // A list of three rows, drawn once so that its header arrows have their place; the point
+    // chosen from the drawn list.
+    auto list = [](HxPage& t, const std::function<CPoint(CFOListCtrlShape*)>& at) {
+        auto* pList = new CFOListCtrlShape;
+        const CRect rc(100, 100, 300, 220);
+        pList->CreateWithItems(u"First\nSecond\nThird", &rc, u"List");
+        t.page.AddShape(pList);
+        CImageDC dc(400, 300);
+        pList->OnDraw(&dc);
+        return at(pList);
+    };
+    // A sub-graph with a child, drawn once: its expand button is at its top left corner.
+    auto subGraph = [](HxPage& t, const CPoint& pt) {
+        auto* pSubGraph = new CFOPSubGraphShape;
+        pSubGraph->Create(CRect(100, 100, 300, 300), CString());
+        pSubGraph->AddChild(new TaggedShape("x", CRect(100, 100, 300, 300)));
+        t.page.AddShape(pSubGraph);
+        CImageDC dc(400, 400);
+        pSubGraph->OnDraw(&dc);
+        return pt;
+    };
     const Case cases[] = {
+        {"a list's next arrow",
+         [&](HxPage& t) { return list(t, [](CFOListCtrlShape* p) { return p->GetScrollDownRect().CenterPoint(); }); }, 0,
+         {28354}, TRUE},
+        {"a list's previous arrow",
+         [&](HxPage& t) { return list(t, [](CFOListCtrlShape* p) { return p->GetScrollUpRect().CenterPoint(); }); }, 0,
+         {28354}, TRUE},
+        {"a list's row", [&](HxPage& t) { return list(t, [](CFOListCtrlShape* p) { return p->GetItemAt(1)->m_rcItem.CenterPoint(); }); },
+         0, {28225}, TRUE},
+        {"a sub-graph's expand button", [&](HxPage& t) { return subGraph(t, CPoint(104, 104)); }, 0, {28354}, TRUE},
+        {"a sub-graph away from its button", [&](HxPage& t) { return subGraph(t, CPoint(200, 250)); }, 0, {28225}, TRUE},
         {"the rotation handle", [&](HxPage& t) { return rotation(t, FALSE); }, 0, {28358}, TRUE},
         {"the rotation handle of a rotate-protected shape",
          [&](HxPage& t) { return rotation(t, TRUE); }, 0, {}, TRUE},

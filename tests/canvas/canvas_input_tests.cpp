@@ -1165,6 +1165,24 @@ TEST_F(CanvasInplaceEnd, ChangedCaptionIsOneUndoableChange)
 
 // A double-click that opens no editor (the shape is disabled) leaves nothing in edit: once
 // enabled, the next double-click opens its editor.
+// A text edited while the canvas is zoomed keeps the font height of its size at full scale.
+TEST_F(CanvasInplaceEnd, AnEditEndedAtAZoomKeepsTheFullScaleFontHeight)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 200, 200));
+    a->SetPropFloat(P_ID_FONT_POINTSIZE, 10.0f);
+    const int nFullScale = a->GetFontPointSize(10.0, nullptr, TRUE);
+    core.SetZoomPercent(200, 200);
+    Select({a});
+    ASSERT_TRUE(core.OnLButtonDblClk(0, Device(CPoint(150, 150))));
+    ASSERT_EQ(core.m_pEditTextShape, a);
+    g_pLastEditor->text = u"typed";
+    core.EndInplaceEdit();
+    int nHeight = 0;
+    a->GetPropInt(nHeight, P_ID_FONT_HEIGHT);
+    EXPECT_EQ(nHeight, nFullScale);
+    core.SetZoomPercent(100, 100);
+}
+
 TEST_F(CanvasInplaceEnd, ADoubleClickThatOpensNoEditorLeavesTheShapeFreeToEdit)
 {
     TaggedShape* a = Add("a", CRect(100, 100, 200, 200));

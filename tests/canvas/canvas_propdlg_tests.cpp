@@ -285,6 +285,33 @@ TEST_F(PropDialogs, TextWritesTheAlwaysValuesToEveryShapeAndRecordsOnlyDifferenc
     EXPECT_EQ(Color(b, P_ID_FONT_COLOR), RGB(5, 5, 5));
 }
 
+// A size set while the canvas is zoomed gives the font height of that size at full scale: the
+// zoom changes how the page is shown, not its text.
+TEST_F(PropDialogs, TextSizeSetAtAZoomKeepsTheFullScaleHeight)
+{
+    TaggedShape* a = Add("a", CRect(10, 10, 60, 60));
+    TaggedShape* b = Add("b", CRect(100, 10, 160, 60));
+    const int nFullScale = a->GetFontPointSize(12.0, nullptr, TRUE);
+    for (int nZoom : {200, 50}) {
+        for (bool bBoth : {false, true}) {
+            SCOPED_TRACE(std::to_string(nZoom) + (bBoth ? " two shapes" : " one shape"));
+            core.SetZoomPercent(nZoom, nZoom);
+            a->SetPropFloat(P_ID_FONT_POINTSIZE, 10.0f);
+            b->SetPropFloat(P_ID_FONT_POINTSIZE, 10.0f);
+            if (bBoth)
+                Select({a, b});
+            else
+                Select({a});
+            script.answer = PdtOk([](FOPropDialogValues& v) { v.SetFloat(P_ID_FONT_POINTSIZE, 12.0f); });
+            core.OnTextProperties();
+            EXPECT_EQ(Int(a, P_ID_FONT_HEIGHT), nFullScale);
+            if (bBoth)
+                EXPECT_EQ(Int(b, P_ID_FONT_HEIGHT), nFullScale);
+        }
+    }
+    core.SetZoomPercent(100, 100);
+}
+
 TEST_F(PropDialogs, TextShowsAnIntegerSizeBehindAZeroFloatAndAHiddenShapeLeavesTheSelection)
 {
     // A size stored by an older writer: the float 0 with the integer beside it.

@@ -12,6 +12,7 @@
 #include "action/fomoveaction.h"
 #include "action/fopropmacro.h"
 #include "page/fomodelobserver.h"
+#include "page/foprintsetup.h"
 #include "page/foportlinks.h"
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
@@ -20,6 +21,9 @@
 #include "ports/foportshape.h"
 #include "shape/focompositeshape.h"
 #include "shape/fodrawportsshape.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -455,6 +459,63 @@ TEST_F(CanvasUpdate, PageNotifications)
     core.rects.clear();
     core.InvalidateShapeRect(CRect(0, 0, 50, 50));
     core.RefreshShapeList(&core.m_listSelected, CPoint(0, 0));
+    EXPECT_TRUE(core.rects.empty());
+}
+
+// The page's setup changed: the canvas lays itself out again and the page's printer becomes
+// the application's.
+TEST_F(CanvasUpdate, PageSetupChangeSelectsThePagesPrinter)
+{
+    class SeenPrinter : public FOAppPrinter {
+    public:
+        void SelectPrinter(FOPrinterBlock* pDevNames, FOPrinterBlock* pDevMode) override
+        {
+            devices.push_back(FODevNames(pDevNames).GetName(1).ToUtf8());
+            FOAppPrinter::SelectPrinter(pDevNames, pDevMode);
+        }
+        std::vector<std::string> devices;
+    };
+    struct Installed {
+        explicit Installed(FOAppPrinter* p) { FOSetAppPrinter(p); }
+        ~Installed() { FOSetAppPrinter(nullptr); }
+    };
+    SeenPrinter printer;
+    const Installed installed(&printer);
+    FOPageSetupRecord record;
+    page.GetPrintSettings(record);
+    FOFreePrinterBlock(record.hDevNames);
+    record.hDevNames = FODevNames::Create(u"CUPS", u"Label", u"ipp://label");
+    page.SetPrintSettings(record);
+    FOFreePrinterBlock(record.hDevMode);
+    FOFreePrinterBlock(record.hDevNames);
+
+    page.NotifyObservers(1004, 0);
+    EXPECT_EQ(printer.devices, std::vector<std::string>{"Label"});
+    EXPECT_FALSE(core.IsUpdateLocked());
+}
+
+// Two rectangles repaint as one, grown by half the handle size plus 2; an all-zero one is left
+// out, not joined with the origin.
+TEST_F(CanvasUpdate, UnionOfTwoRectanglesRepaintsOnce)
+{
+    const struct {
+        CRect first, second;
+        std::vector<Bounds> expected;
+    } cases[] = {
+        {CRect(10, 10, 50, 50), CRect(100, 100, 120, 130), {Bounds(Device(CRect(7, 7, 123, 133)))}},
+        {CRect(0, 0, 0, 0), CRect(50, 60, 10, 20), {Bounds(Device(CRect(7, 17, 53, 63)))}},
+        {CRect(200, 200, 220, 240), CRect(0, 0, 0, 0), {Bounds(Device(CRect(197, 197, 223, 243)))}},
+        {CRect(0, 0, 0, 0), CRect(0, 0, 0, 0), {}},
+    };
+    for (const auto& c : cases) {
+        core.rects.clear();
+        EXPECT_FALSE(core.InvalidateUnionRect(c.first, c.second));
+        EXPECT_EQ(Rects(), c.expected) << c.first.left << "," << c.first.top << " " << c.second.left << "," << c.second.top;
+    }
+    core.rects.clear();
+    core.SetUpdateLock(TRUE);
+    EXPECT_TRUE(core.InvalidateUnionRect(CRect(10, 10, 50, 50), CRect(60, 60, 70, 70)));
+    core.SetUpdateLock(FALSE);
     EXPECT_TRUE(core.rects.empty());
 }
 
