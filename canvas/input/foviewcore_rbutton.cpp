@@ -191,6 +191,9 @@ BOOL CFOViewCore::OnRButtonUp(UINT nFlags, CPoint point)
     case 52:
     case 53:
         ReleaseMouseCapture();
+        // While dragging, the rectangle drawn at the last move leaves the screen with the tool.
+        if (m_nTrackMode == 53)
+            DrawRectRubberBand(m_ptLastFeedback);
         EraseGuideFeedback();
         BackToSelectTool();
         break;

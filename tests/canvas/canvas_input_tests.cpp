@@ -211,6 +211,29 @@ TEST_F(CanvasInput, RightClickWhileDrawingDropsTheFigureAndItsBand)
     EXPECT_TRUE(wnd.menus.empty());
 }
 
+// A right click while the placement rectangle of the insert tool is dragged ends the tool and
+// takes the rectangle off the screen; the left release then places nothing.
+TEST_F(CanvasInput, RightClickDuringAPlacementDragEndsTheToolAndItsRectangle)
+{
+    core.StartInsertTool(0);
+    ASSERT_EQ(core.m_nTrackMode, 51);
+    core.OnMouseMove(0, Device(CPoint(100, 100)));
+    core.OnLButtonDown(0, Device(CPoint(100, 100)));
+    core.OnMouseMove(0, Device(CPoint(200, 180)));
+    core.OnMouseMove(0, Device(CPoint(260, 220)));
+    ASSERT_EQ(core.m_nTrackMode, 53);
+    ASSERT_GT(OverlayMarks(wnd), 0);
+    EXPECT_TRUE(core.OnRButtonUp(0, Device(CPoint(260, 220))));
+    EXPECT_EQ(core.m_nTrackMode, 0);
+    EXPECT_EQ(core.m_nDrawShapeType, 0);
+    EXPECT_EQ(OverlayMarks(wnd), 0);
+    core.OnLButtonUp(0, Device(CPoint(260, 220)));
+    EXPECT_EQ(OverlayMarks(wnd), 0);
+    EXPECT_EQ(page.GetShapeCount(), 0);
+    EXPECT_EQ(UndoCount(), 0);
+    EXPECT_TRUE(wnd.menus.empty());
+}
+
 TEST_F(CanvasInput, RightClickSelectsWithoutBandAndReleaseOpensTheMenu)
 {
     TaggedShape* a = Add("a", CRect(100, 100, 200, 200));
