@@ -132,14 +132,13 @@ BOOL CFOViewCore::OnRButtonUp(UINT nFlags, CPoint point)
         }
         return FALSE;
     }
-    auto cancelDrag = [&](bool bHandleAnchor) {
+    auto cancelDrag = [&]() {
         ReleaseMouseCapture();
-        {
+        // Each drag erases the feedback it draws: the ghosts of a move or a resize, the outline
+        // of a dragged point, anchor or link end, the frame of a handle anchor.
+        if (!CancelTransformFeedback(m_nTrackMode)) {
             FOOverlayDC dc(this, TRUE);
-            if (bHandleAnchor)
-                EndHandleAnchorFeedback(dc.Get());
-            else
-                EndOutlineFeedback(dc.Get());
+            EndOutlineFeedback(dc.Get());
         }
         EraseGuideFeedback();
         ClearActorShapes();
@@ -183,14 +182,17 @@ BOOL CFOViewCore::OnRButtonUp(UINT nFlags, CPoint point)
     }
     case 9: case 113: case 115: case 117: case 119: case 120: case 121: case 122: case 123:
     case 126: case 127: case 128: case 129: case 130: case 131: case 132: case 133:
-        cancelDrag(false);
+    case 152:
+        cancelDrag();
         break;
-    case 152: cancelDrag(true); break;
     case 141: FinishMouseAction(); break;
     case 51:
     case 52:
     case 53:
         ReleaseMouseCapture();
+        // While dragging, the rectangle drawn at the last move leaves the screen with the tool.
+        if (m_nTrackMode == 53)
+            DrawRectRubberBand(m_ptLastFeedback);
         EraseGuideFeedback();
         BackToSelectTool();
         break;

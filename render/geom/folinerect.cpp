@@ -325,8 +325,10 @@ LONG ScaleCoordinate(LONG v, LONG num, LONG den)
 
 void FOGetRectPointAtAngle(const RECT& r, int nAngle, POINT& out)
 {
-    POINT c;
-    FOGetRectPointByIndex(c, r, -1);
+    // Half a side from the left and top edges, rounded towards them (half the sum of the edges
+    // rounds towards zero instead).
+    const POINT c{static_cast<LONG>(r.left + (static_cast<std::int64_t>(r.right) - r.left) / 2),
+                  static_cast<LONG>(r.top + (static_cast<std::int64_t>(r.bottom) - r.top) / 2)};
     const long long w = static_cast<long long>(r.right) - r.left;
     const long long h = static_cast<long long>(r.bottom) - r.top;
     const double radius = static_cast<double>((std::max(w, h) + 1) / 2);

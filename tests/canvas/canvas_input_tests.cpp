@@ -211,6 +211,71 @@ TEST_F(CanvasInput, RightClickWhileDrawingDropsTheFigureAndItsBand)
     EXPECT_TRUE(wnd.menus.empty());
 }
 
+// A right click while the placement rectangle of the insert tool is dragged ends the tool and
+// takes the rectangle off the screen; the left release then places nothing.
+TEST_F(CanvasInput, RightClickDuringAPlacementDragEndsTheToolAndItsRectangle)
+{
+    core.StartInsertTool(0);
+    ASSERT_EQ(core.m_nTrackMode, 51);
+    core.OnMouseMove(0, Device(CPoint(100, 100)));
+    core.OnLButtonDown(0, Device(CPoint(100, 100)));
+    core.OnMouseMove(0, Device(CPoint(200, 180)));
+    core.OnMouseMove(0, Device(CPoint(260, 220)));
+    ASSERT_EQ(core.m_nTrackMode, 53);
+    ASSERT_GT(OverlayMarks(wnd), 0);
+    EXPECT_TRUE(core.OnRButtonUp(0, Device(CPoint(260, 220))));
+    EXPECT_EQ(core.m_nTrackMode, 0);
+    EXPECT_EQ(core.m_nDrawShapeType, 0);
+    EXPECT_EQ(OverlayMarks(wnd), 0);
+    core.OnLButtonUp(0, Device(CPoint(260, 220)));
+    EXPECT_EQ(OverlayMarks(wnd), 0);
+    EXPECT_EQ(page.GetShapeCount(), 0);
+    EXPECT_EQ(UndoCount(), 0);
+    EXPECT_TRUE(wnd.menus.empty());
+}
+
+// A right click while the selection is moved or resized ends the drag, takes its ghosts off the
+// screen and changes nothing.
+TEST_F(CanvasInput, RightClickDuringAMoveOrResizeTakesItsGhostsOffTheScreen)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 200, 200));
+    const CRect rcBefore = a->GetBoundRect();
+    const struct {
+        const char* name;
+        bool bResize;  // else a move grabbed inside the shape
+        CPoint press;
+        int nDragging;
+    } cases[] = {
+        {"move", false, {150, 150}, 115},
+        {"resize by the bottom-right handle", true, {200, 200}, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select({a});
+        core.OnMouseMove(0, Device(c.press));
+        if (c.bResize) {
+            core.m_nTrackMode = 8;
+            core.m_nTrackHandle = 4;
+            core.m_ptTrackStart = c.press;
+            core.m_ptCreateAnchor = Device(c.press);
+        } else {
+            core.OnLButtonDown(0, Device(c.press));
+        }
+        core.OnMouseMove(0, Device(c.press + CPoint(30, 20)));
+        core.OnMouseMove(0, Device(c.press + CPoint(60, 40)));
+        ASSERT_EQ(core.m_nTrackMode, c.nDragging);
+        ASSERT_GT(OverlayMarks(wnd), 0);
+        EXPECT_TRUE(core.OnRButtonUp(0, Device(c.press + CPoint(60, 40))));
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_EQ(OverlayMarks(wnd), 0);
+        core.OnLButtonUp(0, Device(c.press + CPoint(60, 40)));
+        EXPECT_EQ(OverlayMarks(wnd), 0);
+        EXPECT_EQ(CRect(a->GetBoundRect()), rcBefore);
+    }
+    EXPECT_EQ(UndoCount(), 0);
+    EXPECT_TRUE(wnd.menus.empty());
+}
+
 TEST_F(CanvasInput, RightClickSelectsWithoutBandAndReleaseOpensTheMenu)
 {
     TaggedShape* a = Add("a", CRect(100, 100, 200, 200));

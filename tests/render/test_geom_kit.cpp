@@ -215,6 +215,11 @@ TEST(GeomRects, HandlesEllipsePointsAndSnapping)
         {{0, 0, 50, 100}, 27000, {25, 100}},
         {{0, 0, 0, 80}, 4500, {0, 12}},
         {{-100000, 0, 100000, 100000}, 9000, {0, 0}},
+        // An odd side: the centre is rounded towards the left and top edges, also left of or
+        // above the origin and for a rectangle given from right to left.
+        {{-5, -5, 0, 0}, 0, {0, -3}},
+        {{-3, -3, 2, 2}, 18000, {-4, -1}},
+        {{10, 0, 1, 9}, 0, {1, 4}},
     };
     for (const auto& e : ellipse) {
         POINT p;
