@@ -401,15 +401,23 @@ int CFOPArcShape::MoveVertex(int nIndex, int dx, int dy)
 void CFOPArcShape::Scale(double sx, double sy, double ox, double oy)
 {
     CFODrawShape::Scale(sx, sy, ox, oy);
-    if (GetPointCount() >= 2)
-        StoreAnchor(AnchorForBulge(GetPointArray()[0], GetPointArray()[1], m_dBulge, false));
+    RestoreBulgeAnchor();
 }
 
 void CFOPArcShape::OffsetPosition(int dx, int dy)
 {
     CFODrawShape::OffsetPosition(dx, dy);
-    if (GetPointCount() >= 2)
-        StoreAnchor(AnchorForBulge(GetPointArray()[0], GetPointArray()[1], m_dBulge, false));
+    RestoreBulgeAnchor();
+}
+
+void CFOPArcShape::RestoreBulgeAnchor()
+{
+    if (GetPointCount() < 2)
+        return;
+    StoreAnchor(AnchorForBulge(GetPointArray()[0], GetPointArray()[1], m_dBulge, false));
+    // The base operation built the outline and bounds with its own anchor.
+    ApplyMatrixToPoints();
+    UpdateBounds();
 }
 
 void CFOPArcShape::DrawTrackOutline(CDC* pDC)

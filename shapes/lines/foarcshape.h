@@ -121,6 +121,8 @@ protected:
     // Points in arrow order (second point first) of the drawn figure.
     std::vector<POINT> ArrowPlaces(const POINT& p0, const POINT& p1, const POINT& anchor, bool bStraight);
     void StoreAnchor(const POINT& current);
+    // The anchor put back at the bulge off the moved chord, with the outline and bounds.
+    void RestoreBulgeAnchor();
     void DrawFigure(CDC* pDC, int dx, int dy, bool bShadow, bool bSwapNegative);
     // Whether the canvas's y axis grows upwards.
     bool IsYAxisUp();

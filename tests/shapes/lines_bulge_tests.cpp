@@ -6,6 +6,7 @@
 #include "exception.h"
 #include "figures/fobaseendobject.h"
 #include "geometry/foarea.h"
+#include "geometry/fopsimplepolygon.h"
 #include "lines/foarcshape.h"
 #include "page/fofactory.h"
 #include "proxy/visualproxy.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,6 +121,36 @@ TEST(LinesBulge, ScalingKeepsTheBulge)
     EXPECT_DOUBLE_EQ(arc.GetBulge(), 20.0);
     EXPECT_DOUBLE_EQ(arc.AnchorDistanceFromBaseLine(), 20.0);
 }
+
+// After a scale or a move the arc is hit and bounded where it lies, its anchor back at the bulge.
+TEST(LinesBulge, ScaledOrMovedArcsAreHitWhereTheyLie)
+{
+    struct Case {
+        const char* what;
+        CPoint ptEnd;
+        int nBulge;
+        std::function<void(CFOPArcShape&)> edit;
+        CPoint ptOnArc, ptOff;
+    } cases[] = {
+        {"scaled by 2", CPoint(100, 0), 20, [](CFOPArcShape& a) { a.Scale(2.0, 2.0, 0.0, 0.0); }, CPoint(100, 20),
+         CPoint(100, 40)},
+        {"moved", CPoint(101, 37), 21, [](CFOPArcShape& a) { a.OffsetPosition(10, 5); }, CPoint(), CPoint()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFOPArcShape arc;
+        arc.CreateArc(CPoint(0, 0), c.ptEnd, c.nBulge);
+        c.edit(arc);
+        CFOArea fresh;
+        arc.BuildOutlineArea(&fresh);
+        EXPECT_EQ(arc.GetArea()->GetBoundRect(), fresh.GetBoundRect());
+        if (c.ptOnArc != c.ptOff) {
+            EXPECT_TRUE(arc.GetArea()->HitTest(c.ptOnArc.x, c.ptOnArc.y, 1));
+            EXPECT_FALSE(arc.GetArea()->HitTest(c.ptOff.x, c.ptOff.y, 1));
+        }
+    }
+}
+
 
 TEST(LinesBulge, RecordWritesBackAndCutsThrow)
 {
