@@ -288,8 +288,8 @@ void CFOPArcShape::BuildOutlineArea(CFOArea* pArea)
     const POINT p0 = GetPointArray()[0], p1 = GetPointArray()[1], a = m_anchors[kAnchorFirst][0];
     const double d = FODistanceToSegment(p0, p1, a.x, a.y);
     std::vector<POINT> line{p0, p1};
-    bool bStraight = d > -6 && d < 6;
-    if (!bStraight && BuildArcPolygon(p0, p1, a, m_arcPolygon)) {
+    bool bStraight = (d > -6 && d < 6) || !BuildArcPolygon(p0, p1, a, m_arcPolygon);
+    if (!bStraight) {
         FOPPolygon flat;
         FOPFlattenBezierPolygon(flat, m_arcPolygon);
         if (flat.GetSize() > 0)
@@ -297,6 +297,9 @@ void CFOPArcShape::BuildOutlineArea(CFOArea* pArea)
         else
             bStraight = true;
     }
+    // A straight arc's outline is its chord, not an older curve nor nothing.
+    if (bStraight)
+        m_arcPolygon = FOPSimplePolygon(line.data(), nullptr, 2, FALSE);
     pArea->SetPoints(line.data(), static_cast<int>(line.size()), CFOArea::kPolyline);
     const std::vector<POINT> places = ArrowPlaces(p0, p1, a, bStraight);
     m_arrows.AppendHitArea(*pArea, places.data(), static_cast<int>(places.size()));

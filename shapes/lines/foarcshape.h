@@ -87,6 +87,7 @@ public:
     void DrawTrackOutline(CDC* pDC) override;
     // A straight polyline while the anchor lies under 6 from the chord, else the flattened arc.
     void BuildOutlineArea(CFOArea* pArea) override;
+    // The arc polygon, or the chord while the arc counts as straight.
     void GetOutlinePolygon(FOPSimpleCompositePolygon& polygons) override;
     CFODrawShape* ConvertToPathShape(const void* pOwner, const BOOL* pbOption) override;
     void AddResizeHandles(CFOShapeHandleList* pList) override;

@@ -151,6 +151,35 @@ TEST(LinesBulge, ScaledOrMovedArcsAreHitWhereTheyLie)
     }
 }
 
+// An arc too flat to curve turns into its chord, also after it was a curve.
+TEST(LinesBulge, AFlatArcsOutlineIsItsChord)
+{
+    struct Case {
+        const char* what;
+        int nBulge;
+        int nAnchorDy;
+    } cases[] = {{"flattened", 30, -27}, {"made flat", 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFOPArcShape arc;
+        arc.CreateArc(CPoint(0, 0), CPoint(100, 0), c.nBulge);
+        if (c.nAnchorDy)
+            arc.MoveAnchor(0, c.nAnchorDy);
+        FOPSimpleCompositePolygon outline;
+        arc.GetOutlinePolygon(outline);
+        ASSERT_EQ(outline.GetCount(), 1);
+        const FOPSimplePolygon& chord = *outline.GetObject(0);
+        ASSERT_EQ(chord.GetPointCount(), 2);
+        EXPECT_EQ(CPoint(chord.GetPoint(0)), CPoint(0, 0));
+        EXPECT_EQ(CPoint(chord.GetPoint(1)), CPoint(100, 0));
+        const BOOL bKeepCurves = TRUE;
+        std::unique_ptr<CFODrawShape> path(arc.ConvertToPathShape(nullptr, &bKeepCurves));
+        ASSERT_TRUE(path);
+        ASSERT_GE(path->GetPointCount(), 2);
+        for (int i = 0; i < path->GetPointCount(); ++i)
+            EXPECT_EQ(path->GetPointArray()[i].y, 0) << i;
+    }
+}
 
 TEST(LinesBulge, RecordWritesBackAndCutsThrow)
 {
