@@ -378,8 +378,18 @@ int CFOPArcShape::TrackAnchor(int dx, int dy)
     const POINT pivot = t[1].x >= t[0].x ? t[1] : t[0];
     const POINT other = t[1].x >= t[0].x ? t[0] : t[1];
     const int base = FOGetLineAngleTenths(pivot.x, pivot.y, other.x, other.y);
-    const int w = base - FOGetLineAngleTenths(pivot.x, pivot.y, o.x, o.y);
-    const int v = base - FOGetLineAngleTenths(pivot.x, pivot.y, n.x, n.y);
+    // Turns from the chord within half a turn either way, so that the side shows in the sign
+    // also where the angles wrap (straight up from the pivot).
+    const auto turn = [base](int nAngle) {
+        int d = (base - nAngle) % 3600;
+        if (d > 1800)
+            d -= 3600;
+        else if (d <= -1800)
+            d += 3600;
+        return d;
+    };
+    const int w = turn(FOGetLineAngleTenths(pivot.x, pivot.y, o.x, o.y));
+    const int v = turn(FOGetLineAngleTenths(pivot.x, pivot.y, n.x, n.y));
     const bool bPositive = m_dTrackBulge >= 0;
     if ((w > 0 && v < 0) || (w < 0 && v > 0))
         m_dTrackBulge = bPositive ? -d : d;

@@ -84,6 +84,36 @@ TEST(LinesBulge, DraggingTheAnchorSetsTheBulge)
     }
 }
 
+// The dragged anchor's feedback takes the side of the chord that the move then commits, also
+// where the directions from the pivot end wrap round.
+TEST(LinesBulge, TrackingTheAnchorTakesTheSideTheMoveCommits)
+{
+    struct Case {
+        const char* what;
+        CPoint ptSecond;
+        int nBulge, dx, dy;
+        double dBulge;
+    } cases[] = {
+        {"above, slid past the right end", CPoint(100, 0), -30, 70, 0, -30},
+        {"below, slid past the right end", CPoint(100, 0), 30, 70, 0, 30},
+        {"across the chord", CPoint(100, 0), -30, 0, 60, 30},
+        {"across a chord drawn down", CPoint(0, 100), 20, 40, 0, -20},
+        {"farther from a chord drawn down", CPoint(0, 100), 20, -30, 0, 50},
+        {"across a chord drawn up", CPoint(0, -100), 20, -40, 0, -20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFOPArcShape arc;
+        arc.CreateArc(CPoint(0, 0), c.ptSecond, c.nBulge);
+        arc.SetTrackPointCount(2);
+        arc.ResetTrackPoints();
+        arc.TrackAnchor(c.dx, c.dy);
+        EXPECT_NEAR(arc.GetTrackBulge(), c.dBulge, 0.6);
+        arc.MoveAnchor(c.dx, c.dy);
+        EXPECT_NEAR(arc.GetBulge(), c.dBulge, 0.6);
+    }
+}
+
 TEST(LinesBulge, StraightBelowFiveDrawnAndSixHit)
 {
     const ScopedVisualProxy proxy(RUNTIME_CLASS(BulgeNotingProxy));
