@@ -343,6 +343,8 @@ void CFOPCalloutShape::Scale(double sx, double sy, double ox, double oy)
     CFODrawShape::Scale(sx, sy, ox, oy);
     RebuildBody(TRUE);
     PlaceAnchorsOnBody();
+    // The handle area follows the anchors put back on the body.
+    UpdateBounds();
 }
 
 void CFOPCalloutShape::GetScaledPoints(double sx, double sy, double ox, double oy)

@@ -700,6 +700,10 @@ TEST(FigureCallout, ScalingMovesTheEndsAndKeepsTheBodySize)
     EXPECT_EQ(p->GetBodyRect(), CRect(140, 150, 260, 250));
     EXPECT_EQ(p->GetAnchorPoint(), CPoint(260, 200));
     EXPECT_EQ(p->GetExtAnchorPoint(), CPoint(200, 250));
+    // The area round the anchors is hit where they now are.
+    CFOArea extra;
+    p->BuildExtraArea(&extra);
+    EXPECT_EQ(p->GetExtraArea()->GetBoundRect(), extra.GetBoundRect());
     // Moving the centre takes the anchors along and leaves the tail.
     p->MoveVertex(1, -100, 0);
     EXPECT_EQ(AcPoints(p->GetPointArray(), 2), "(0,0) (100,200) ");
