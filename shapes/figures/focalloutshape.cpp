@@ -343,6 +343,8 @@ void CFOPCalloutShape::Scale(double sx, double sy, double ox, double oy)
     CFODrawShape::Scale(sx, sy, ox, oy);
     RebuildBody(TRUE);
     PlaceAnchorsOnBody();
+    // The handle area follows the anchors put back on the body.
+    UpdateBounds();
 }
 
 void CFOPCalloutShape::GetScaledPoints(double sx, double sy, double ox, double oy)
@@ -497,9 +499,10 @@ int CFOPCalloutShape::MoveAnchor(int dx, int dy)
         return TRUE;
     m_anchors[kAnchorFirst][1] = MovedCalloutAnchor(kAnchorFirst, dx, dy, *GetOrCreateMatrix());
     ApplyMatrixToPoints();
-    UpdateBounds();
     const POINT a = m_anchors[kAnchorFirst][0], c = m_points[1];
     m_dHalfWidth = m_dTrackHalfWidth = FODistance(a.x, a.y, c.x, c.y);
+    // The outline and bounds (with a cloud's bubbles) of the new size.
+    UpdateBounds();
     RebuildBody(FALSE);
     return TRUE;
 }
@@ -510,10 +513,10 @@ int CFOPCalloutShape::MoveExtAnchor(int dx, int dy)
         return TRUE;
     m_anchors[kAnchorExt][1] = MovedCalloutAnchor(kAnchorExt, dx, dy, *GetOrCreateMatrix());
     ApplyMatrixToPoints();
-    UpdateBounds();
     const POINT a = m_anchors[kAnchorFirst][0], e = m_anchors[kAnchorExt][0], c = m_points[1];
     m_dHalfHeight = m_dTrackHalfHeight = FODistance(e.x, e.y, c.x, c.y);
     m_dHalfWidth = m_dTrackHalfWidth = FODistance(a.x, a.y, c.x, c.y);
+    UpdateBounds();
     RebuildBody(FALSE);
     return TRUE;
 }

@@ -288,8 +288,8 @@ void CFOPArcShape::BuildOutlineArea(CFOArea* pArea)
     const POINT p0 = GetPointArray()[0], p1 = GetPointArray()[1], a = m_anchors[kAnchorFirst][0];
     const double d = FODistanceToSegment(p0, p1, a.x, a.y);
     std::vector<POINT> line{p0, p1};
-    bool bStraight = d > -6 && d < 6;
-    if (!bStraight && BuildArcPolygon(p0, p1, a, m_arcPolygon)) {
+    bool bStraight = (d > -6 && d < 6) || !BuildArcPolygon(p0, p1, a, m_arcPolygon);
+    if (!bStraight) {
         FOPPolygon flat;
         FOPFlattenBezierPolygon(flat, m_arcPolygon);
         if (flat.GetSize() > 0)
@@ -297,6 +297,9 @@ void CFOPArcShape::BuildOutlineArea(CFOArea* pArea)
         else
             bStraight = true;
     }
+    // A straight arc's outline is its chord, not an older curve nor nothing.
+    if (bStraight)
+        m_arcPolygon = FOPSimplePolygon(line.data(), nullptr, 2, FALSE);
     pArea->SetPoints(line.data(), static_cast<int>(line.size()), CFOArea::kPolyline);
     const std::vector<POINT> places = ArrowPlaces(p0, p1, a, bStraight);
     m_arrows.AppendHitArea(*pArea, places.data(), static_cast<int>(places.size()));
@@ -375,8 +378,18 @@ int CFOPArcShape::TrackAnchor(int dx, int dy)
     const POINT pivot = t[1].x >= t[0].x ? t[1] : t[0];
     const POINT other = t[1].x >= t[0].x ? t[0] : t[1];
     const int base = FOGetLineAngleTenths(pivot.x, pivot.y, other.x, other.y);
-    const int w = base - FOGetLineAngleTenths(pivot.x, pivot.y, o.x, o.y);
-    const int v = base - FOGetLineAngleTenths(pivot.x, pivot.y, n.x, n.y);
+    // Turns from the chord within half a turn either way, so that the side shows in the sign
+    // also where the angles wrap (straight up from the pivot).
+    const auto turn = [base](int nAngle) {
+        int d = (base - nAngle) % 3600;
+        if (d > 1800)
+            d -= 3600;
+        else if (d <= -1800)
+            d += 3600;
+        return d;
+    };
+    const int w = turn(FOGetLineAngleTenths(pivot.x, pivot.y, o.x, o.y));
+    const int v = turn(FOGetLineAngleTenths(pivot.x, pivot.y, n.x, n.y));
     const bool bPositive = m_dTrackBulge >= 0;
     if ((w > 0 && v < 0) || (w < 0 && v > 0))
         m_dTrackBulge = bPositive ? -d : d;
@@ -401,15 +414,23 @@ int CFOPArcShape::MoveVertex(int nIndex, int dx, int dy)
 void CFOPArcShape::Scale(double sx, double sy, double ox, double oy)
 {
     CFODrawShape::Scale(sx, sy, ox, oy);
-    if (GetPointCount() >= 2)
-        StoreAnchor(AnchorForBulge(GetPointArray()[0], GetPointArray()[1], m_dBulge, false));
+    RestoreBulgeAnchor();
 }
 
 void CFOPArcShape::OffsetPosition(int dx, int dy)
 {
     CFODrawShape::OffsetPosition(dx, dy);
-    if (GetPointCount() >= 2)
-        StoreAnchor(AnchorForBulge(GetPointArray()[0], GetPointArray()[1], m_dBulge, false));
+    RestoreBulgeAnchor();
+}
+
+void CFOPArcShape::RestoreBulgeAnchor()
+{
+    if (GetPointCount() < 2)
+        return;
+    StoreAnchor(AnchorForBulge(GetPointArray()[0], GetPointArray()[1], m_dBulge, false));
+    // The base operation built the outline and bounds with its own anchor.
+    ApplyMatrixToPoints();
+    UpdateBounds();
 }
 
 void CFOPArcShape::DrawTrackOutline(CDC* pDC)

@@ -87,6 +87,7 @@ public:
     void DrawTrackOutline(CDC* pDC) override;
     // A straight polyline while the anchor lies under 6 from the chord, else the flattened arc.
     void BuildOutlineArea(CFOArea* pArea) override;
+    // The arc polygon, or the chord while the arc counts as straight.
     void GetOutlinePolygon(FOPSimpleCompositePolygon& polygons) override;
     CFODrawShape* ConvertToPathShape(const void* pOwner, const BOOL* pbOption) override;
     void AddResizeHandles(CFOShapeHandleList* pList) override;
@@ -121,6 +122,8 @@ protected:
     // Points in arrow order (second point first) of the drawn figure.
     std::vector<POINT> ArrowPlaces(const POINT& p0, const POINT& p1, const POINT& anchor, bool bStraight);
     void StoreAnchor(const POINT& current);
+    // The anchor put back at the bulge off the moved chord, with the outline and bounds.
+    void RestoreBulgeAnchor();
     void DrawFigure(CDC* pDC, int dx, int dy, bool bShadow, bool bSwapNegative);
     // Whether the canvas's y axis grows upwards.
     bool IsYAxisUp();

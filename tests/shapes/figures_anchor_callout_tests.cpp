@@ -11,6 +11,7 @@
 #include "figures/focalloutshape.h"
 #include "figures/focaptionshape.h"
 #include "figures/forectshape.h"
+#include "geometry/foarea.h"
 #include "geometry/foppolygon.h"
 #include "lines/fopathshape.h"
 #include "page/fodatamodel.h"
@@ -641,6 +642,33 @@ TEST(FigureCallout, AnchorsSizeTheBodyAndStopTwentyFromTheCentre)
     EXPECT_GE(round->GetHalfHeight(), 20.0);
 }
 
+// A body sized by a handle is hit and bounded at its new size at once, a cloud's bubbles too.
+TEST(FigureCallout, AnAnchorMoveRebuildsTheHitAreaAtTheNewSize)
+{
+    struct Case {
+        int nKind;
+        bool bSecond;
+        CPoint ptInside;  // in the new body or bubble, outside the old
+    };
+    for (const Case& c : {Case{85, false, CPoint(265, 100)}, Case{86, false, CPoint(265, 100)},
+                          Case{87, false, CPoint(265, 100)}, Case{87, true, CPoint(150, 195)},
+                          Case{86, true, CPoint(150, 195)}}) {
+        SCOPED_TRACE(testing::Message() << c.nKind << (c.bSecond ? " second" : " first"));
+        CFODataModel page;
+        CFODrawShape* p = page.CreateCalloutByType(c.nKind, CPoint(150, 100), CPoint(0, 0), 60, 50, 1);
+        ASSERT_TRUE(p);
+        ASSERT_FALSE(p->GetArea()->HitTest(c.ptInside.x, c.ptInside.y, 0));
+        if (c.bSecond)
+            page.MoveShapeExtAnchor(p, 0, 60);
+        else
+            page.MoveShapeAnchor(p, 60, 0);
+        EXPECT_TRUE(p->GetArea()->HitTest(c.ptInside.x, c.ptInside.y, 0));
+        CFOArea fresh;
+        p->BuildOutlineArea(&fresh);
+        EXPECT_EQ(p->GetArea()->GetBoundRect(), fresh.GetBoundRect());
+    }
+}
+
 TEST(FigureCallout, AnAbandonedAnchorDragLeavesTheBodyAsItWas)
 {
     AcPtr<CFOPRectCalloutShape> p = AcNew<CFOPRectCalloutShape>(CRect(0, 0, 100, 100));
@@ -672,6 +700,10 @@ TEST(FigureCallout, ScalingMovesTheEndsAndKeepsTheBodySize)
     EXPECT_EQ(p->GetBodyRect(), CRect(140, 150, 260, 250));
     EXPECT_EQ(p->GetAnchorPoint(), CPoint(260, 200));
     EXPECT_EQ(p->GetExtAnchorPoint(), CPoint(200, 250));
+    // The area round the anchors is hit where they now are.
+    CFOArea extra;
+    p->BuildExtraArea(&extra);
+    EXPECT_EQ(p->GetExtraArea()->GetBoundRect(), extra.GetBoundRect());
     // Moving the centre takes the anchors along and leaves the tail.
     p->MoveVertex(1, -100, 0);
     EXPECT_EQ(AcPoints(p->GetPointArray(), 2), "(0,0) (100,200) ");

@@ -6,6 +6,7 @@
 #include "exception.h"
 #include "figures/fobaseendobject.h"
 #include "geometry/foarea.h"
+#include "geometry/fopsimplepolygon.h"
 #include "lines/foarcshape.h"
 #include "page/fofactory.h"
 #include "proxy/visualproxy.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +84,36 @@ TEST(LinesBulge, DraggingTheAnchorSetsTheBulge)
     }
 }
 
+// The dragged anchor's feedback takes the side of the chord that the move then commits, also
+// where the directions from the pivot end wrap round.
+TEST(LinesBulge, TrackingTheAnchorTakesTheSideTheMoveCommits)
+{
+    struct Case {
+        const char* what;
+        CPoint ptSecond;
+        int nBulge, dx, dy;
+        double dBulge;
+    } cases[] = {
+        {"above, slid past the right end", CPoint(100, 0), -30, 70, 0, -30},
+        {"below, slid past the right end", CPoint(100, 0), 30, 70, 0, 30},
+        {"across the chord", CPoint(100, 0), -30, 0, 60, 30},
+        {"across a chord drawn down", CPoint(0, 100), 20, 40, 0, -20},
+        {"farther from a chord drawn down", CPoint(0, 100), 20, -30, 0, 50},
+        {"across a chord drawn up", CPoint(0, -100), 20, -40, 0, -20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFOPArcShape arc;
+        arc.CreateArc(CPoint(0, 0), c.ptSecond, c.nBulge);
+        arc.SetTrackPointCount(2);
+        arc.ResetTrackPoints();
+        arc.TrackAnchor(c.dx, c.dy);
+        EXPECT_NEAR(arc.GetTrackBulge(), c.dBulge, 0.6);
+        arc.MoveAnchor(c.dx, c.dy);
+        EXPECT_NEAR(arc.GetBulge(), c.dBulge, 0.6);
+    }
+}
+
 TEST(LinesBulge, StraightBelowFiveDrawnAndSixHit)
 {
     const ScopedVisualProxy proxy(RUNTIME_CLASS(BulgeNotingProxy));
@@ -118,6 +150,65 @@ TEST(LinesBulge, ScalingKeepsTheBulge)
     arc.Scale(2.0, 2.0, 0.0, 0.0);
     EXPECT_DOUBLE_EQ(arc.GetBulge(), 20.0);
     EXPECT_DOUBLE_EQ(arc.AnchorDistanceFromBaseLine(), 20.0);
+}
+
+// After a scale or a move the arc is hit and bounded where it lies, its anchor back at the bulge.
+TEST(LinesBulge, ScaledOrMovedArcsAreHitWhereTheyLie)
+{
+    struct Case {
+        const char* what;
+        CPoint ptEnd;
+        int nBulge;
+        std::function<void(CFOPArcShape&)> edit;
+        CPoint ptOnArc, ptOff;
+    } cases[] = {
+        {"scaled by 2", CPoint(100, 0), 20, [](CFOPArcShape& a) { a.Scale(2.0, 2.0, 0.0, 0.0); }, CPoint(100, 20),
+         CPoint(100, 40)},
+        {"moved", CPoint(101, 37), 21, [](CFOPArcShape& a) { a.OffsetPosition(10, 5); }, CPoint(), CPoint()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFOPArcShape arc;
+        arc.CreateArc(CPoint(0, 0), c.ptEnd, c.nBulge);
+        c.edit(arc);
+        CFOArea fresh;
+        arc.BuildOutlineArea(&fresh);
+        EXPECT_EQ(arc.GetArea()->GetBoundRect(), fresh.GetBoundRect());
+        if (c.ptOnArc != c.ptOff) {
+            EXPECT_TRUE(arc.GetArea()->HitTest(c.ptOnArc.x, c.ptOnArc.y, 1));
+            EXPECT_FALSE(arc.GetArea()->HitTest(c.ptOff.x, c.ptOff.y, 1));
+        }
+    }
+}
+
+// An arc too flat to curve turns into its chord, also after it was a curve.
+TEST(LinesBulge, AFlatArcsOutlineIsItsChord)
+{
+    struct Case {
+        const char* what;
+        int nBulge;
+        int nAnchorDy;
+    } cases[] = {{"flattened", 30, -27}, {"made flat", 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFOPArcShape arc;
+        arc.CreateArc(CPoint(0, 0), CPoint(100, 0), c.nBulge);
+        if (c.nAnchorDy)
+            arc.MoveAnchor(0, c.nAnchorDy);
+        FOPSimpleCompositePolygon outline;
+        arc.GetOutlinePolygon(outline);
+        ASSERT_EQ(outline.GetCount(), 1);
+        const FOPSimplePolygon& chord = *outline.GetObject(0);
+        ASSERT_EQ(chord.GetPointCount(), 2);
+        EXPECT_EQ(CPoint(chord.GetPoint(0)), CPoint(0, 0));
+        EXPECT_EQ(CPoint(chord.GetPoint(1)), CPoint(100, 0));
+        const BOOL bKeepCurves = TRUE;
+        std::unique_ptr<CFODrawShape> path(arc.ConvertToPathShape(nullptr, &bKeepCurves));
+        ASSERT_TRUE(path);
+        ASSERT_GE(path->GetPointCount(), 2);
+        for (int i = 0; i < path->GetPointCount(); ++i)
+            EXPECT_EQ(path->GetPointArray()[i].y, 0) << i;
+    }
 }
 
 TEST(LinesBulge, RecordWritesBackAndCutsThrow)
