@@ -1453,6 +1453,14 @@ TEST_F(CanvasRelease, RerouteAutomaticallyIsOneStepThatTurnsAutoLayoutOn)
     EXPECT_EQ(pLink->GetAutoLayoutState(), 1);
     History().UndoAction();
     EXPECT_EQ(pLink->GetAutoLayoutState(), 0);
+
+    // A selection without links: nothing to reroute, no step.
+    History().ClearActionHistory();
+    core.ClearSelection(FALSE, TRUE, TRUE);
+    core.AddToSelection(pA);
+    core.AddToSelection(pB);
+    core.OnRerouteAutomatically();
+    EXPECT_EQ(UndoCount(), 0);
 }
 
 // ---------------------------------------------------------------------------------------
