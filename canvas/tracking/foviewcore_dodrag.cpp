@@ -184,7 +184,8 @@ CFOBaseAction* CFOViewCore::DoSizeSpotAction(int nIndex, int dx, int dy)
         // A link is routed again around its moved bend.
         const int nName = IDS_FOCMD_AUTO_ROUTE, nKind = 4022, nOff = 0;
         BeginMacroAction(&nName, &nKind, &nOff, &nOff, &nOff);
-        if (nIndex != 0 && nIndex != pShape->GetPointCount() - 1) {
+        const bool bInner = nIndex != 0 && nIndex != pShape->GetPointCount() - 1;
+        if (bInner) {
             auto* pState = new CFOPLinkAutoLayoutStateAction(m_pModel, pShape);
             pState->SetNewState(0);
             AddAction(pState);
@@ -193,8 +194,13 @@ CFOBaseAction* CFOViewCore::DoSizeSpotAction(int nIndex, int dx, int dy)
         const int nState = pLink->GetAutoLayoutState();
         pLink->SetAutoLayoutState(0);
         m_pModel->MoveShapeVertex(pShape, nIndex, dx, dy);
+        // A moved inner point turns the automatic route off (the state action above): the route
+        // is taken as it will stand then, keeping the point where it was dropped.
+        if (bInner)
+            pLink->RecalcRoute();
         pLink->SetAutoLayoutState(nState);
-        pLink->RecalcRoute();
+        if (!bInner)
+            pLink->RecalcRoute();
         pShape->UpdateBounds();
         pShape->UpdateParentBounds();
         pGeo->SetNewGeometry(pShape->CaptureGeometryState());

@@ -790,8 +790,10 @@ int CFODrawShape::LogicalToDevice(int& nLength, CDC* pDC, BOOL bVertical)
     const int nDpi = pAttrib->GetDeviceCaps(bVertical ? LOGPIXELSY : LOGPIXELSX);
     if (nDpi <= 0)
         return 0;
-    const int d = bVertical ? std::abs(pts[0].y - pts[1].y) : std::abs(pts[0].x - pts[1].x);
-    return d * 72 / nDpi;
+    // In 64 bits: a length near the int range stays a length, not an overflow.
+    const long long d = bVertical ? std::llabs(static_cast<long long>(pts[0].y) - pts[1].y)
+                                  : std::llabs(static_cast<long long>(pts[0].x) - pts[1].x);
+    return FOClampToInt(d * 72 / nDpi);
 }
 
 void CFODrawShape::DrawTabOrder(CDC* pDC)

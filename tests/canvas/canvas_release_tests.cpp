@@ -15,6 +15,7 @@
 #include "geometry/fopsimplepolygon.h"
 #include "lines/fodimlineshape.h"
 #include "lines/fopathshape.h"
+#include "links/focornerlinkshape.h"
 #include "links/folinkshape.h"
 #include "links/foturncornerlinkshape.h"
 #include "page/foarchivefile.h"
@@ -1452,6 +1453,14 @@ TEST_F(CanvasRelease, RerouteAutomaticallyIsOneStepThatTurnsAutoLayoutOn)
     EXPECT_EQ(pLink->GetAutoLayoutState(), 1);
     History().UndoAction();
     EXPECT_EQ(pLink->GetAutoLayoutState(), 0);
+
+    // A selection without links: nothing to reroute, no step.
+    History().ClearActionHistory();
+    core.ClearSelection(FALSE, TRUE, TRUE);
+    core.AddToSelection(pA);
+    core.AddToSelection(pB);
+    core.OnRerouteAutomatically();
+    EXPECT_EQ(UndoCount(), 0);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1601,6 +1610,48 @@ TEST_F(CanvasRelease, InnerLinkVertexIsOneAutoLinkStepWithAutoLayoutOff)
     EXPECT_EQ(UndoCount(), 1);
     EXPECT_EQ(LastUndoName(History()), CString(u"Create Auto-Link"));
     EXPECT_EQ(pLink->GetAutoLayoutState(), 0);
+}
+
+// A link that lays itself out: the dragged bend stays where it was dropped (the drag turns the
+// automatic route off), in one step that undo takes back whole.
+TEST_F(CanvasRelease, InnerVertexDragOfAnAutoRoutedLinkKeepsTheDroppedBend)
+{
+    CFOPortShape* pStart = AddPort(AddOwner(CRect(100, 100, 150, 150)), CPoint(150, 125));
+    CFOPortShape* pEnd = AddPort(AddOwner(CRect(300, 300, 350, 350)), CPoint(325, 300));
+    auto* pLink = new CFOCornerLinkShape;
+    const POINT raw[2] = {pStart->GetPortPoint(), pEnd->GetPortPoint()};
+    pLink->SetPointsAndPorts(raw, 2, nullptr, nullptr);
+    page.AddShape(pLink);
+    pLink->SetStartPort(pStart);
+    pStart->AddLink(pLink);
+    pLink->SetEndPort(pEnd);
+    pEnd->AddLink(pLink);
+    pLink->RecalcRoute();
+    pLink->UpdateBounds();
+    ASSERT_EQ(pLink->GetAutoLayoutState(), 1);
+    ASSERT_GE(pLink->GetPointCount(), 3);
+    std::vector<CPoint> before;
+    for (int i = 0; i < pLink->GetPointCount(); ++i)
+        before.push_back(pLink->GetPoint(i));
+    History().ClearActionHistory();
+    core.AddToSelection(pLink);
+
+    const CPoint at = before[1], to = at + CSize(0, 40);
+    PressHandle(116, pLink, 1, at);
+    core.OnMouseMove(0, Device(to));
+    ASSERT_EQ(core.m_nTrackMode, 117);
+    core.OnLButtonUp(0, Device(to));
+    EXPECT_EQ(UndoCount(), 1);
+    EXPECT_EQ(pLink->GetAutoLayoutState(), 0);
+    ASSERT_EQ(pLink->GetPointCount(), static_cast<int>(before.size()));
+    EXPECT_EQ(CPoint(pLink->GetPoint(1)), to);
+
+    History().UndoAction();
+    EXPECT_EQ(pLink->GetAutoLayoutState(), 1);
+    for (int i = 0; i < pLink->GetPointCount(); ++i)
+        EXPECT_EQ(CPoint(pLink->GetPoint(i)), before[static_cast<std::size_t>(i)]) << i;
+    History().RedoAction();
+    EXPECT_EQ(CPoint(pLink->GetPoint(1)), to);
 }
 
 TEST_F(CanvasRelease, VertexDragAlignsWithItsNeighboursOrHoldsToEighthTurns)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -501,6 +502,11 @@ TEST_F(ShapeTransform, LogicalLengthInTypographicPoints)
     int nLength = 96;
     EXPECT_EQ(p->LogicalToDevice(nLength, &dc, FALSE), 72);
     EXPECT_EQ(p->LogicalToDevice(nLength, &dc, TRUE), 72);
+    // Lengths at the ends of the int range, in either direction.
+    int nHuge = INT_MAX;
+    EXPECT_EQ(p->LogicalToDevice(nHuge, &dc, FALSE), 1610612735);
+    int nLeast = INT_MIN;
+    EXPECT_EQ(p->LogicalToDevice(nLeast, &dc, TRUE), 1610612736);
 }
 
 // An open line: the end-vertex tests answer for it.

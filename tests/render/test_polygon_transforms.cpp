@@ -104,6 +104,44 @@ TEST(PolygonBend, ControlPointsTravelWithTheirJoint)
     EXPECT_EQ(poly.GetFlag(1), 2);
 }
 
+TEST(PolygonBend, ControlPointsKeepTheirDistanceAlongTheBentAxis)
+{
+    const POINT q{100, 100};
+    const SIZE size{80, 60};
+    double s = 0, c = 0;
+    // Flag set: the control's y becomes q.y + (its offset from the joint's y) / cx * (q.x - its x),
+    // 100 + 10 / 80 * 30 rounded, before it turns with the joint.
+    POINT p{60, 130}, after{70, 140};
+    FOBendPointRotate(p, nullptr, &after, q, size, s, c, true);
+    POINT ref{70, 104};
+    FORotatePoint(ref, q, std::sin(0.5), std::cos(0.5));
+    EXPECT_EQ(after, ref);
+    // Flag clear: the control's x becomes q.x + (q.y - its y) / cy * (its x - the joint's x),
+    // 100 + 20 / 60 * 10 rounded.
+    POINT r{60, 70}, before{70, 80};
+    FOBendPointRotate(r, &before, nullptr, q, size, s, c, false);
+    POINT ref2{103, 80};
+    FORotatePoint(ref2, q, std::sin(0.5), std::cos(0.5));
+    EXPECT_EQ(before, ref2);
+}
+
+TEST(PolygonBend, EachControlPointBendsOnceWithTheJointThatTakesItFirst)
+{
+    // A control point between two joints goes with the joint before it only; a pair of control
+    // points splits between the joints on either side.
+    const std::vector<POINT> pts = {{0, 0}, {10, 5}, {20, 0}, {30, 5}, {40, 5}, {50, 0}};
+    FOPSimplePolygon poly = SimplePoly(pts, {0, 2, 1, 2, 2, 0});
+    const POINT q{-50, 100};
+    const SIZE size{100, 100};
+    FOBendSimplePolygonRotate(poly, q, size, false);
+    std::vector<POINT> expected = pts;
+    double s = 0, c = 0;
+    FOBendPointRotate(expected[0], nullptr, &expected[1], q, size, s, c, false);
+    FOBendPointRotate(expected[2], nullptr, &expected[3], q, size, s, c, false);
+    FOBendPointRotate(expected[5], &expected[4], nullptr, q, size, s, c, false);
+    EXPECT_EQ(PointsOf(poly), expected);
+}
+
 TEST(PolygonBend, SlantKeepsTheOffsetsAlongTheOtherAxis)
 {
     const POINT q{0, 0};
