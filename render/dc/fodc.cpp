@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -288,4 +289,24 @@ BOOL FOIsYAxisInverted(CDC* pDC)
     const CSize vp = pAttrib->GetViewportExt();
     const CSize win = pAttrib->GetWindowExt();
     return (vp.cy < 0) != (win.cy < 0) && vp.cy != 0 && win.cy != 0;
+}
+
+FOBandRun FOBandsInClip(CDC* pDC, BOOL bVertical, long long nFrom, int nStep, long long nTo)
+{
+    FOBandRun run{nFrom, 0, nTo};
+    RECT box;
+    if (!pDC || nStep < 1)
+        return run;
+    if (pDC->GetClipBox(&box) == NULLREGION) {
+        run.nStop = nFrom;  // an empty clip, or a DC without pixels: nothing shows
+        return run;
+    }
+    const long long lo = bVertical ? std::min(box.top, box.bottom) : std::min(box.left, box.right);
+    const long long hi = bVertical ? std::max(box.top, box.bottom) : std::max(box.left, box.right);
+    if (lo - nFrom > nStep) {
+        run.nSkipped = (lo - nFrom) / nStep - 1;
+        run.nFirst = nFrom + run.nSkipped * nStep;
+    }
+    run.nStop = std::min(nTo, hi + nStep);
+    return run;
 }

@@ -45,3 +45,13 @@ int FOBuildPolyDrawTypes(BOOL bClose, int nLists, const int* pCounts, const POIN
 
 // TRUE when the DC's viewport and window extents have y extents of opposite sign.
 BOOL FOIsYAxisInverted(CDC* pDC);
+
+// A run of bands nStep units apart, from nFrom up to nTo on one axis, cut to the bands that
+// meet the DC's clip box: the first band's start (nFrom moved on by nSkipped whole steps) and
+// the start to stop before; none when the clip is empty. With a step below 1, the whole run.
+struct FOBandRun {
+    long long nFirst;
+    long long nSkipped;
+    long long nStop;
+};
+FOBandRun FOBandsInClip(CDC* pDC, BOOL bVertical, long long nFrom, int nStep, long long nTo);

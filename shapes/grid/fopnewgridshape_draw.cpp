@@ -3,6 +3,7 @@
 #include "grid/fopnewgridshape.h"
 
 #include "dc.h"
+#include "dc/fodc.h"
 #include "gdiobj.h"
 #include "gditypes.h"
 #include "geometry/foarea.h"
@@ -639,14 +640,17 @@ void CFOPNewGridShape::DrawGridBody(CDC* pDC)
 
     int nSaved = pDC->SaveDC();
     pDC->IntersectClipRect(&body);
-    int nRow = nFirst;
-    for (int y = y0; y < body.bottom; y += nRowHeight, ++nRow) {
-        const CRect band(body.left, y, body.right, y + nRowHeight);
+    // Only the bands the clip box meets: a body as tall as a template can store has millions.
+    const FOBandRun rows = FOBandsInClip(pDC, TRUE, y0, nRowHeight, body.bottom);
+    long long nRow = nFirst + rows.nSkipped;
+    for (long long yBand = rows.nFirst; yBand < rows.nStop; yBand += nRowHeight, ++nRow) {
+        const int y = static_cast<int>(yBand);
+        const CRect band(body.left, y, body.right, FOAddClamped(y, nRowHeight));
         pDC->FillSolidRect(&band, (nRow % 2 == 0) ? crEven : crOdd);
         if (m_bRowHeader) {
-            const CRect rcHeader(body.left, y, body.left + m_nRowHeaderWidth, y + nRowHeight + 1);
+            const CRect rcHeader(body.left, y, FOAddClamped(body.left, m_nRowHeaderWidth), FOAddClamped(y, nRowHeight + 1));
             DrawButton(pDC, -1, rcHeader, TRUE, 3);
-            DrawRowHeader(pDC, rcHeader, 1.0, GetRow(nRow), nRow);
+            DrawRowHeader(pDC, rcHeader, 1.0, GetRow(FOClampToInt(nRow)), FOClampToInt(nRow));
         }
     }
     if (m_bRowHeader) {
@@ -675,13 +679,15 @@ void CFOPNewGridShape::DrawGridBody(CDC* pDC)
         CPen* pOldPen = bPen ? pDC->SelectObject(&penGrid) : nullptr;
         const int nLeft = std::max(body.left + (m_bRowHeader ? m_nRowHeaderWidth : 0), rcGrid.left - 1);
         const int nRight = std::min(body.right, rcGrid.right + 1);
-        for (int y = y0; y < body.bottom; y += nRowHeight) {
+        const FOBandRun lines = FOBandsInClip(pDC, TRUE, y0, nRowHeight, body.bottom);
+        const FOBandRun dots = FOBandsInClip(pDC, FALSE, nLeft, 4, nRight);
+        for (long long y = lines.nFirst; y < lines.nStop; y += nRowHeight) {
             if (y < body.top)
                 continue;
-            const int yLine = y + nRowHeight;
+            const int yLine = FOClampToInt(y + nRowHeight);
             if (m_nGridLineStyle == 2) {
-                for (int x = nLeft; x < nRight; x += 4)
-                    pDC->SetPixelV(x, yLine, m_crGridLine);
+                for (long long x = dots.nFirst; x < dots.nStop; x += 4)
+                    pDC->SetPixelV(static_cast<int>(x), yLine, m_crGridLine);
             } else {
                 pDC->MoveTo(nLeft, yLine);
                 pDC->LineTo(nRight, yLine);

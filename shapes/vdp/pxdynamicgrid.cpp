@@ -2,6 +2,7 @@
 
 #include "archive.h"
 #include "dc.h"
+#include "dc/fodc.h"
 #include "exception.h"
 #include "gdiobj.h"
 #include "property/fopropids.h"
@@ -251,10 +252,13 @@ void CZelDynamicGridShape::DrawDynamicGrid(CDC* pDC)
     const CRect& rcGrid = m_layout.rects[FOP_GR_GRID];
     const int nSaved = pDC->SaveDC();
     pDC->IntersectClipRect(&body);
-    if (m_nRowHeight != 0) {
-        int nRow = m_ptScroll.y / m_nRowHeight;
-        for (int y = body.top - m_ptScroll.y % m_nRowHeight; y < body.bottom; y += m_nRowHeight, ++nRow) {
-            const CRect band(body.left, y, body.right, y + m_nRowHeight);
+    if (m_nRowHeight > 0) {
+        // Only the bands the clip box meets: a body as tall as a template can store has millions.
+        const FOBandRun rows = FOBandsInClip(pDC, TRUE, body.top - m_ptScroll.y % m_nRowHeight, m_nRowHeight, body.bottom);
+        long long nRow = m_ptScroll.y / m_nRowHeight + rows.nSkipped;
+        for (long long yBand = rows.nFirst; yBand < rows.nStop; yBand += m_nRowHeight, ++nRow) {
+            const int y = static_cast<int>(yBand);
+            const CRect band(body.left, y, body.right, FOAddClamped(y, m_nRowHeight));
             if (DynOverlaps(band, rcGrid))
                 pDC->FillSolidRect(&band, nRow % 2 == 0 ? crA : crB);
         }
@@ -282,11 +286,13 @@ void CZelDynamicGridShape::DrawDynamicGrid(CDC* pDC)
         if (m_bHorzLines && m_nRowHeight > 0) {
             const int nLeft = std::max(body.left + (m_bRowHeader ? m_nRowHeaderWidth : 0), rcGrid.left - 1);
             const int nRight = std::min(body.right, rcGrid.right + 1);
-            for (int y = body.top - m_ptScroll.y % m_nRowHeight; y < body.bottom; y += m_nRowHeight) {
-                const int yLine = y + m_nRowHeight;
+            const FOBandRun lines = FOBandsInClip(pDC, TRUE, body.top - m_ptScroll.y % m_nRowHeight, m_nRowHeight, body.bottom);
+            const FOBandRun dots = FOBandsInClip(pDC, FALSE, nLeft, 4, nRight);
+            for (long long y = lines.nFirst; y < lines.nStop; y += m_nRowHeight) {
+                const int yLine = FOClampToInt(y + m_nRowHeight);
                 if (m_nGridLineStyle == 2) {
-                    for (int x = nLeft; x < nRight; x += 4)
-                        pDC->SetPixelV(x, yLine, m_crGridLine);
+                    for (long long x = dots.nFirst; x < dots.nStop; x += 4)
+                        pDC->SetPixelV(static_cast<int>(x), yLine, m_crGridLine);
                 } else {
                     pDC->MoveTo(nLeft, yLine);
                     pDC->LineTo(nRight, yLine);

@@ -175,4 +175,50 @@ TEST(FOIsYAxisInverted, OppositeSignsOfTheExtents)
     EXPECT_TRUE(FOIsYAxisInverted(&dc));
 }
 
+// Bands 10 apart on a 100 x 60 DC: only those that meet the clip box are walked.
+TEST(FOBandsInClip, TheRunIsCutToTheClipBox)
+{
+    const struct {
+        const char* name;
+        BOOL bVertical;
+        long long nFrom;
+        int nStep;
+        long long nTo;
+        RECT clip;  // all zero: the DC's own
+        long long nFirst, nSkipped, nStop;
+    } cases[] = {
+        {"inside the DC", TRUE, 0, 10, 50, {}, 0, 0, 50},
+        {"from far above", TRUE, -1000000000LL, 10, 2000000000LL, {}, -10, 99999999, 70},
+        {"across, from far left", FALSE, -1000000003LL, 4, 1000000000LL, {}, -7, 249999999, 104},
+        {"a clip lower down", TRUE, 0, 10, 1000, {0, 35, 100, 45}, 20, 2, 55},
+        {"a clip the run ends before", TRUE, 0, 10, 30, {0, 35, 100, 45}, 20, 2, 30},
+        {"an empty clip", TRUE, 0, 10, 1000, {0, 30, 0, 30}, 0, 0, 0},
+        {"a step below 1", TRUE, -5000, 0, 5000, {}, -5000, 0, 5000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CImageDC dc(100, 60);
+        if (c.clip.bottom != 0)
+            dc.IntersectClipRect(&c.clip);
+        const FOBandRun run = FOBandsInClip(&dc, c.bVertical, c.nFrom, c.nStep, c.nTo);
+        EXPECT_EQ(run.nFirst, c.nFirst);
+        EXPECT_EQ(run.nSkipped, c.nSkipped);
+        EXPECT_EQ(run.nStop, c.nStop);
+        if (c.nStep > 0)
+            EXPECT_EQ(run.nFirst, c.nFrom + run.nSkipped * c.nStep);
+    }
+}
+
+// With y growing upwards the clip box's top lies above its bottom; the bands meet it all the same.
+TEST(FOBandsInClip, AMappingWithYUpwards)
+{
+    CImageDC dc(100, 100);
+    dc.SetMapMode(MM_LOMETRIC);  // 100 pixels down are about 264 units, y negative
+    const FOBandRun run = FOBandsInClip(&dc, TRUE, -1000000, 10, 1000000);
+    EXPECT_LE(run.nFirst, -264);
+    EXPECT_GE(run.nFirst, -300);
+    EXPECT_GE(run.nStop, 0);
+    EXPECT_LE(run.nStop, 20);
+}
+
 }  // namespace
