@@ -444,24 +444,26 @@ void CFODrawShape::AlignBoxInRect(CRect& rcResult, UINT nFlags, const CRect& rec
     const int v = GetPropTextVertAlign();
     if (v < 0 || v > 2)
         return;
+    // In 64 bits: a box on a rectangle as wide as a template can store stays in the int range.
+    const auto mid = [](LONG lo, LONG hi, int n) { return FOClampToInt(lo + (static_cast<long long>(hi) - lo - n) / 2); };
     if (nFlags & 1) {
-        rcResult.left = rect.left + (rect.right - rect.left - cx) / 2;
-        rcResult.right = rcResult.left + cx;
+        rcResult.left = mid(rect.left, rect.right, cx);
+        rcResult.right = FOAddClamped(rcResult.left, cx);
     } else if (nFlags & 2) {
-        rcResult.left = rect.right - cx;
+        rcResult.left = FOSubClamped(rect.right, cx);
         rcResult.right = rect.right;
     } else {
         rcResult.left = rect.left;
-        rcResult.right = rect.left + cx;
+        rcResult.right = FOAddClamped(rect.left, cx);
     }
     if (v == 0) {
         rcResult.top = rect.top;
-        rcResult.bottom = rect.top + cy;
+        rcResult.bottom = FOAddClamped(rect.top, cy);
     } else if (v == 1) {
-        rcResult.top = rect.top + (rect.bottom - rect.top - cy) / 2;
-        rcResult.bottom = rcResult.top + cy;
+        rcResult.top = mid(rect.top, rect.bottom, cy);
+        rcResult.bottom = FOAddClamped(rcResult.top, cy);
     } else {
-        rcResult.top = rect.bottom - cy;
+        rcResult.top = FOSubClamped(rect.bottom, cy);
         rcResult.bottom = rect.bottom;
     }
 }

@@ -56,20 +56,20 @@ bool Passes(long long a, long long b, long long e)
 }
 
 // The DC's clip box in logical units, grown by a margin: a dash wholly outside it is walked
-// past, not drawn (a dashed line across a template's whole range has a million of them). A DC
-// without a known box draws every dash.
+// past, not drawn (a dashed line across a template's whole range has a million of them).
 class ClipBounds {
 public:
     ClipBounds(CDC* pDC, int nMargin)
     {
         RECT box;
-        if (pDC->GetClipBox(&box) == NULLREGION || box.left == box.right || box.top == box.bottom)
+        if (pDC->GetClipBox(&box) == NULLREGION) {
+            m_bNothing = true;  // an empty clip, or a DC without pixels
             return;
+        }
         // A few device pixels more, for rounding and the width of a pixel-wide pen.
         SIZE px{4, 4};
         pDC->DPtoLP(&px);
         const long long m = std::abs(static_cast<long long>(nMargin)) + std::max(std::abs(px.cx), std::abs(px.cy)) + 2;
-        m_bKnown = true;
         m_left = std::min(box.left, box.right) - m;
         m_right = std::max(box.left, box.right) + m;
         m_top = std::min(box.top, box.bottom) - m;
@@ -78,8 +78,8 @@ public:
 
     bool Meets(const POINT* p, int n) const
     {
-        if (!m_bKnown)
-            return true;
+        if (m_bNothing)
+            return false;
         long long l = p[0].x, r = p[0].x, t = p[0].y, b = p[0].y;
         for (int i = 1; i < n; ++i) {
             l = std::min<long long>(l, p[i].x);
@@ -91,7 +91,7 @@ public:
     }
 
 private:
-    bool m_bKnown = false;
+    bool m_bNothing = false;
     long long m_left = 0, m_right = 0, m_top = 0, m_bottom = 0;
 };
 

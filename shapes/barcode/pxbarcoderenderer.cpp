@@ -28,6 +28,9 @@ std::vector<BarcodePrintError>& PrintErrors()
 
 // A run whose every record fails keeps the first errors and counts the others.
 constexpr std::size_t kKeptPrintErrors = 1000;
+
+// The tallest bars, in modules; a frame far taller than wide may ask for more than an int holds.
+constexpr int kMostHeightModules = 1 << 28;
 std::size_t g_nPrintErrors = 0;
 
 constexpr ARGB kRedWash = 0x41FF0000;
@@ -698,7 +701,7 @@ void BarcodeSymbolRenderer::DrawSymbol(CDC* pDC, CRect rect)
     h = std::trunc(h / ms);
     if (IsEanUpcFamily())
         h -= 9;
-    m_nHeight = std::max(0, static_cast<int>(h));
+    m_nHeight = static_cast<int>(std::clamp(h, 0.0f, static_cast<float>(kMostHeightModules)));
     m_fYOffset = static_cast<float>(m_rcDrawn.top);
     m_fXOffset = static_cast<float>(m_rcDrawn.left);
     m_fTop = m_fYOffset;

@@ -203,17 +203,20 @@ void CPXYouZhenControl::DrawNotches(CDC* pDC)
 
     const int nSaved = pDC->SaveDC();
     const CRect rcBound = GetBoundRect();
-    const int L = rcBound.left, T = rcBound.top, B = rcBound.bottom;
-    const int d = ((B - T) / 16) / 2;
+    // In 64 bits, held in the int range where the points are made: a box as large as a template
+    // can store stays defined.
+    const long long L = rcBound.left, T = rcBound.top, B = rcBound.bottom;
+    const int d = static_cast<int>(((B - T) / 16) / 2);
     CRect rc = rcBound;
     rc.DeflateRect(d, d);
-    rc.right = rc.left + rc.Height();
+    rc.right = FOAddClamped(rc.left, rc.Height());
     const double s = rc.Height() / 8.0;
     rc.InflateRect(d, d);
-    const int R = rc.right;
-    const int o = static_cast<int>(((R - L) - 8 * s) / 2);
-    const int r = static_cast<int>(s / 2);
-    auto e = [s](int j) { return static_cast<int>(j * s); };
+    const long long R = rc.right;
+    const long long o = static_cast<long long>(((R - L) - 8 * s) / 2);
+    const long long r = static_cast<long long>(s / 2);
+    auto e = [s](int j) { return static_cast<long long>(j * s); };
+    const auto I = [](long long v) { return FOClampToInt(v); };
 
     // Mark i: its box and its two ends on the edge, the first in clockwise order.
     struct Mark {
@@ -224,17 +227,17 @@ void CPXYouZhenControl::DrawNotches(CDC* pDC)
         const int j = i % 8;
         Mark m;
         if (i < 8) {
-            const int x1 = L + o + e(j), x2 = L + o + e(j + 1);
-            m = {CRect(x1, T - r, x2, T + r), {x1, T}, {x2, T}};
+            const int x1 = I(L + o + e(j)), x2 = I(L + o + e(j + 1));
+            m = {CRect(x1, I(T - r), x2, I(T + r)), {x1, I(T)}, {x2, I(T)}};
         } else if (i < 16) {
-            const int y1 = T + o + e(j), y2 = T + o + e(j + 1);
-            m = {CRect(R - r, y1, R + r, y2), {R, y1}, {R, y2}};
+            const int y1 = I(T + o + e(j)), y2 = I(T + o + e(j + 1));
+            m = {CRect(I(R - r), y1, I(R + r), y2), {I(R), y1}, {I(R), y2}};
         } else if (i < 24) {
-            const int x1 = R - o - e(j), x2 = R - o - e(j + 1);
-            m = {CRect(x2, B - r, x1, B + r), {x1, B}, {x2, B}};
+            const int x1 = I(R - o - e(j)), x2 = I(R - o - e(j + 1));
+            m = {CRect(x2, I(B - r), x1, I(B + r)), {x1, I(B)}, {x2, I(B)}};
         } else {
-            const int y1 = B - o - e(j), y2 = B - o - e(j + 1);
-            m = {CRect(L - r, y2, L + r, y1), {L, y1}, {L, y2}};
+            const int y1 = I(B - o - e(j)), y2 = I(B - o - e(j + 1));
+            m = {CRect(I(L - r), y2, I(L + r), y1), {I(L), y1}, {I(L), y2}};
         }
         return m;
     };

@@ -194,7 +194,7 @@ void CPXTextStretchShape::DrawCaptionText(CDC* pDC, const CString& strText, cons
     }
     pDC->SetBkMode(TRANSPARENT);
     const int nInk = InkWidth(pDC, strText);
-    const int nAvail = R.right - R.left;
+    const int nAvail = FOSubClamped(R.right, R.left);
     if (m_bShrinkToFit && nInk > nAvail) {
         LOGFONT lf = ShapeLogFont(this, pDC);
         lf.lfWidth = std::abs(lf.lfHeight);
@@ -221,7 +221,7 @@ void CPXTextStretchShape::DrawCaptionText(CDC* pDC, const CString& strText, cons
 
 double CPXTextStretchShape::StretchSpacing(int nBoxWidth, int nInk, int nChars)
 {
-    return nChars > 1 ? static_cast<double>(nBoxWidth - nInk) / nChars : 0.0;
+    return nChars > 1 ? (static_cast<double>(nBoxWidth) - nInk) / nChars : 0.0;
 }
 
 void CPXTextStretchShape::LayoutLine(CDC* pDC, const FOPlacedTextFrame& frame, const CString& strText, int nInk,
@@ -232,21 +232,21 @@ void CPXTextStretchShape::LayoutLine(CDC* pDC, const FOPlacedTextFrame& frame, c
     int y = B.top;
     if (frame.f & DT_SINGLELINE) {
         if (frame.f & DT_VCENTER)
-            y = B.top + (B.bottom - extent.cy - B.top) / 2;
+            y = FOClampToInt(B.top + (static_cast<long long>(B.bottom) - extent.cy - B.top) / 2);
         else if (frame.f & DT_BOTTOM)
-            y = B.bottom - extent.cy;
+            y = FOSubClamped(B.bottom, extent.cy);
     }
     const int n = strText.GetLength();
     double s = 0.0;
     if (n > 1 && bStretch) {
-        s = bFixed ? m_fSpacing : StretchSpacing(B.right - B.left, nInk, n);
+        s = bFixed ? m_fSpacing : StretchSpacing(FOSubClamped(B.right, B.left), nInk, n);
         pDC->SetTextCharacterExtra(static_cast<int>(s));
         s /= 2;
     }
     if (bJustify) {
         const int nBlanks = static_cast<int>(std::count(strText.str().begin(), strText.str().end(), u' '));
         if (nBlanks > 0)
-            pDC->SetTextJustification(B.right - nInk - B.left, nBlanks);
+            pDC->SetTextJustification(FOClampToInt(static_cast<long long>(B.right) - nInk - B.left), nBlanks);
     }
     int nHorz = 1;
     GetPropInt(nHorz, P_ID_TEXT_HORZ);
@@ -261,7 +261,7 @@ void CPXTextStretchShape::LayoutLine(CDC* pDC, const FOPlacedTextFrame& frame, c
         pDC->SetTextAlign(TA_RIGHT);
         x = B.right;
     }
-    const CPoint pt = frame.Place(x + static_cast<int>(s), y);
+    const CPoint pt = frame.Place(FOAddClamped(x, static_cast<int>(s)), y);
     const int A = CharAbc(pDC, strText[0]).abcA;
     const int C = CharAbc(pDC, strText[n - 1]).abcC;
     const UINT nAlign = pDC->GetTextAlign();

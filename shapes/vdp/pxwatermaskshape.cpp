@@ -72,7 +72,7 @@ void CPXWaterMaskShape::DrawCaptionText(CDC* pDC, const CString& strText, const 
         m_nFormatStatus = s;
     const CRect rc = GetBoundRect();
     const Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(rc.left), static_cast<Gdiplus::REAL>(rc.top),
-                                static_cast<Gdiplus::REAL>(rc.right - rc.left),
-                                static_cast<Gdiplus::REAL>(rc.bottom - rc.top));
+                                static_cast<Gdiplus::REAL>(rc.right) - static_cast<Gdiplus::REAL>(rc.left),
+                                static_cast<Gdiplus::REAL>(rc.bottom) - static_cast<Gdiplus::REAL>(rc.top));
     g->DrawString(strText.GetString(), strText.GetLength(), FOGetShapeTextFont(this), layout, &m_format, &brush);
 }

@@ -323,26 +323,27 @@ void ExerciseOnPage(CFODataModel& page, CFODrawShape& shape, const Extreme& e, b
     (void)shape.GetRotateHandlePoint(ptHandle);
 }
 
-// Every kind the factory makes below the barcode (617), over rectangles as large as a template
-// can store, read back from the archive into a design-mode page: what the designer and a print
-// job do with it stays defined (the sanitizers report nothing), and so does a copy of it. The
-// barcode and the kinds after it still overflow at these sizes and are not taken yet.
+// Every kind the factory makes, over rectangles as large as a template can store, read back
+// from the archive into a design-mode page: what the designer and a print job do with it stays
+// defined (the sanitizers report nothing), and so does a copy of it.
 TEST(ExtremeGeometry, EveryShapeKindAtTheEndsOfTheStoredRange)
 {
-    constexpr int kFirstKindNotTaken = 617;
     // Kinds whose drawing at this size is not taken, and why.
     const struct {
         int nType;
         const char* pszWhy;
     } undrawn[] = {
         {204, "the wide line walks a million dashes a segment, seconds under the sanitizers"},
-        {205, "the grid paints every row band of its body, hundreds of millions at this height"},
         {207, "the fitted font is searched by laying the text out at each size up to the box's height"},
         {230, "the wide link walks a million dashes a segment, as the wide line"},
         {231, "the corner link's wide dashes, as the wide line"},
         {269, "the liquid line takes minutes to draw at this size"},
     };
-    for (int nType = 0; nType < kFirstKindNotTaken; ++nType) {
+    int nKinds = 0;
+    const FOShapeTypeInfo* pKinds = FOGetShapeTypeTable(&nKinds);
+    ASSERT_GT(nKinds, 0);
+    for (int nKind = 0; nKind < nKinds; ++nKind) {
+        const int nType = pKinds[nKind].nType;
         const bool bDraw = std::none_of(std::begin(undrawn), std::end(undrawn), [&](const auto& u) { return u.nType == nType; });
         {
             Ptr<CFODrawShape> probe(FONewShapeOfType(nType));
