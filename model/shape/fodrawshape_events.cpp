@@ -250,8 +250,9 @@ void CFODrawShape::ApplyStyleString(const CString& strCommand)
 
 void CFODrawShape::MoveOnPath(double* pdValue)
 {
-    if (m_pView)
-        m_pView->ApplyShapeValue(this, pdValue);
+    // A shape read before its page had a canvas takes the page's canvas here.
+    if (FOCanvasHooks* pView = GetView())
+        pView->ApplyShapeValue(this, pdValue);
 }
 
 void CFODrawShape::FillChoiceListByType(IdTextArray& arList) { FillChoiceList(GetStateStringValue(), arList); }

@@ -146,6 +146,21 @@ TEST_F(RunMode, AMovePathPutsItsTargetAtTheValuesShareOfThePathLength)
     EXPECT_EQ(UndoCount(), 0);
 }
 
+// A shape read before the canvas watched its page knows no canvas yet: its value still reaches
+// the page's canvas, which moves the target.
+TEST_F(RunMode, AValueOfAPathReadBeforeTheCanvasCameMovesItsTarget)
+{
+    TaggedShape* pKnob = AddKnob(500, 500);
+    CFOPMovePathShape* pPath = AddPath({{0, 0}, {60, 0}, {60, 80}});
+    pPath->SetView(nullptr);
+    page.SetDesignMode(FALSE);
+    double dValue = 50;
+    pPath->ClampValue(&dValue);
+    EXPECT_EQ(Centre(pKnob), CPoint(60, 10));
+    EXPECT_EQ(pPath->GetValue(), 50.0);
+    page.SetDesignMode(TRUE);
+}
+
 TEST_F(RunMode, ALongPathNeedsNoOverflowingLengths)
 {
     TaggedShape* pKnob = AddKnob(0, 0);
