@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 namespace {
@@ -82,6 +83,15 @@ AFX_JOINT_LAYERED_HOOKS(JtHooks, TheJtHooks, JtLayer, Ask, Tell, Check);
 AFX_JOINT_MEMBERS(JtFunctions, TheJtFunctions, pfnFirst, pfnSecond);
 AFX_JOINT("JtSlot", g_pJtHooks == nullptr);
 
+// Slots kept by key, as a table of runners is: one joint for each key.
+enum { kJtKeyA = 3, kJtKeyB = 7 };
+std::set<long long>& JtFilledKeys()
+{
+    static std::set<long long> keys;
+    return keys;
+}
+AFX_JOINT_KEYS("JtTable", [](long long n) { return !JtFilledKeys().count(n); }, kJtKeyA, kJtKeyB);
+
 TEST(Joints, AHookMethodIsFilledOnlyWhenTheObjectReachedOverridesIt)
 {
     JtAsker asker;
@@ -126,6 +136,17 @@ TEST(Joints, AFunctionMemberIsFilledWhileItHoldsAFunction)
     EXPECT_TRUE(Joint("JtFunctions::pfnSecond").fnAtDefault());
     fns.pfnFirst = nullptr;
     EXPECT_TRUE(Joint("JtFunctions::pfnFirst").fnAtDefault());
+}
+
+TEST(Joints, EachKeyOfAKeyedTableIsAJointOfItsOwn)
+{
+    EXPECT_TRUE(Joint("JtTable(kJtKeyA)").fnAtDefault());
+    JtFilledKeys().insert(kJtKeyB);
+    EXPECT_TRUE(Joint("JtTable(kJtKeyA)").fnAtDefault());
+    EXPECT_FALSE(Joint("JtTable(kJtKeyB)").fnAtDefault());
+    EXPECT_NE(Joint("JtTable(kJtKeyB)").strFile.find("test_joints.cpp"), std::string::npos);
+    JtFilledKeys().clear();
+    EXPECT_TRUE(Joint("JtTable(kJtKeyB)").fnAtDefault());
 }
 
 TEST(Joints, ARegistrationOfAPlainMethodIsReportedAsFaulty)

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <filesystem>
 #include <csignal>
@@ -104,6 +106,29 @@ TEST(ReplacingWrite, PiecesArriveInOrderAndAGivenUpWriteKeepsTheOldFile)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     ASSERT_EQ(::stat((folder / "shared").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// The last step, the move over the target, fails when a folder took the target's name while
+// the file was written: the write fails with the reason and leaves no temporary.
+TEST(ReplacingWrite, AMoveThatFailsFailsTheWrite)
+{
+    TempFolder folder;
+    const std::string target = folder / "out.txt";
+    CString strReason;
+    EXPECT_FALSE(WriteFileReplacing(
+        FromU8(target),
+        [&](const FileAppend& append) {
+            fs::create_directories(fs::path(target) / "inside");
+            return append("data", 4);
+        },
+        &strReason));
+    EXPECT_EQ(strReason, CString::FromUtf8(std::strerror(EISDIR)));
+    std::size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        (void)entry;
+        ++count;
+    }
+    EXPECT_EQ(count, 1u);  // the folder, no temporary beside it
 }
 
 // A child process saving the target is killed in the middle of its write: the name of what it

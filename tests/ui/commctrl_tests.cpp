@@ -8,6 +8,7 @@
 
 #include <QFontMetrics>
 #include <QBuffer>
+#include <QDateTimeEdit>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -154,6 +156,22 @@ TEST(CommonControls, DateTimeAndIpAddressValues)
         EXPECT_EQ(t.GetSecond(), r.s);
     }
     EXPECT_TRUE(h.wnd.Heard(403, DTN_DATETIMECHANGE));
+    // The user cannot step the year past either end of that range.
+    auto* pEdit = qobject_cast<QDateTimeEdit*>(dt.GetWidget());
+    ASSERT_NE(pEdit, nullptr);
+    for (const auto& [r, bUp] : {std::pair{times[1], false}, std::pair{times[2], true}}) {
+        SCOPED_TRACE(r.y);
+        ASSERT_TRUE(dt.SetTime(COleDateTime(r.y, r.mo, r.d, r.h, r.mi, r.s)));
+        pEdit->setCurrentSection(QDateTimeEdit::YearSection);
+        if (bUp)
+            pEdit->stepUp();
+        else
+            pEdit->stepDown();
+        COleDateTime t;
+        ASSERT_TRUE(dt.GetTime(t));
+        EXPECT_EQ(t.GetYear(), r.y);
+        EXPECT_EQ(t.GetStatus(), COleDateTime::valid);
+    }
     COleDateTime bad;
     bad.SetStatus(COleDateTime::invalid);
     EXPECT_FALSE(dt.SetTime(bad));
