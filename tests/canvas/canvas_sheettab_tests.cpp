@@ -3,6 +3,7 @@
 #include "canvas_view_support.h"
 
 #include "controls.h"
+#include "dc.h"
 #include "docview.h"
 #include "frame.h"
 #include "page/fotabmodelmanager.h"
@@ -368,6 +369,29 @@ TEST_F(SheetTabWindow, TheSplitterMovesWithinItsLimitsAndKeepsItsShareOnResize)
         w = cx;
         EXPECT_EQ(m_tabs.GetStripProportion(), p);
         EXPECT_EQ(m_tabs.GetStripWidth(), p / 100);
+    }
+}
+
+// The splitter box is a raised face with every pixel painted: nothing of what lay under it
+// shows through, also not in the row above its shadowed bottom.
+TEST_F(SheetTabWindow, TheSplitterBoxPaintsARaisedFace)
+{
+    CImageDC dc(8, 17, 96, RGB(1, 2, 3));
+    const CRect rc(0, 0, 8, 17);
+    m_tabs.DrawSplitterBox(&dc, &rc);
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE), light = ::GetSysColor(COLOR_BTNHIGHLIGHT);
+    const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
+    // F face, L highlight, S shadow, K black.
+    std::vector<std::string> want{"FFFFFFFK", "FLLLLLSK"};
+    want.insert(want.end(), 14, "FLFFFFSK");
+    want.emplace_back("FSSSSSSK");
+    for (int y = 0; y < 17; ++y) {
+        std::string row;
+        for (int x = 0; x < 8; ++x) {
+            const COLORREF c = dc.GetPixel(x, y);
+            row += c == face ? 'F' : c == light ? 'L' : c == shadow ? 'S' : c == RGB(0, 0, 0) ? 'K' : '?';
+        }
+        EXPECT_EQ(row, want[static_cast<size_t>(y)]) << "row " << y;
     }
 }
 

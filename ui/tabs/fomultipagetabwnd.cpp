@@ -677,7 +677,7 @@ void CFOMultiPageTabWnd::DrawSplitterBox(CDC* pDC, const RECT* pRect)
     pDC->FillSolidRect(rc.left, rc.top, 1, rc.Height(), crFace);
     pDC->FillSolidRect(rc.left + 1, rc.top + 1, rc.Width() - 1, 1, crLight);
     pDC->FillSolidRect(rc.left + 1, rc.top + 1, 1, rc.Height() - 1, crLight);
-    pDC->FillSolidRect(rc.left + 2, rc.top + 2, rc.Width() - 4, rc.Height() - 4, crFace);
+    pDC->FillSolidRect(rc.left + 2, rc.top + 2, rc.Width() - 4, rc.Height() - 3, crFace);
     pDC->FillSolidRect(rc.right - 2, rc.top + 1, 1, rc.Height() - 1, crShadow);
     pDC->FillSolidRect(rc.left + 1, rc.bottom - 1, rc.Width() - 2, 1, crShadow);
     pDC->FillSolidRect(rc.right - 1, rc.top, 1, rc.Height(), RGB(0, 0, 0));
