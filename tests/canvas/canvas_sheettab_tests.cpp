@@ -395,6 +395,41 @@ TEST_F(SheetTabWindow, TheSplitterBoxPaintsARaisedFace)
     }
 }
 
+// Without WS_HSCROLL or WS_VSCROLL the bar stays hidden, also once the frame shows, and so does
+// the size box that only fills the corner between two bars; without the horizontal bar the
+// strip takes the whole bottom band.
+TEST(SheetTabBars, ABarLeftOutOfTheStyleStaysHidden)
+{
+    for (const DWORD dwBars : {DWORD(0), DWORD(WS_HSCROLL), DWORD(WS_VSCROLL), DWORD(WS_HSCROLL | WS_VSCROLL)}) {
+        SCOPED_TRACE(dwBars);
+        CFOTabModelManager doc;
+        doc.NewPage(CString())->SetCaption(u"One");
+        auto* pFrame = new CFrameWnd;  // deletes itself with its window
+        ASSERT_TRUE(pFrame->Create(nullptr, u"sheets"));
+        pFrame->MoveWindow(0, 0, 640, 480);
+        CCreateContext ctx;
+        ctx.m_pNewViewClass = RUNTIME_CLASS(SheetTabProbeView);
+        CFOMultiPageTabWnd tabs;
+        ASSERT_TRUE(tabs.Create(pFrame, &doc, &ctx, WS_CHILD | WS_VISIBLE | dwBars, AFX_IDW_PANE_FIRST));
+        ASSERT_NE(tabs.AddPageView(doc.GetPageAt(0), nullptr, 0), nullptr);
+        pFrame->ShowWindow(SW_SHOW);
+        const bool bHorz = (dwBars & WS_HSCROLL) != 0, bVert = (dwBars & WS_VSCROLL) != 0;
+        EXPECT_EQ(tabs.GetSharedBar(SB_HORZ)->IsWindowVisible() != FALSE, bHorz);
+        EXPECT_EQ(tabs.GetSharedBar(SB_VERT)->IsWindowVisible() != FALSE, bVert);
+        const bool bBox = tabs.GetSizeBox() && tabs.GetSizeBox()->IsWindowVisible();
+        EXPECT_EQ(bBox, bHorz && bVert);
+        CRect rcClient, rcInside;
+        tabs.GetClientRect(&rcClient);
+        tabs.GetInsideRect(&rcInside);
+        EXPECT_EQ(rcInside.right, rcClient.right - (bVert ? GetSystemMetrics(SM_CYHSCROLL) : 0));
+        if (!bHorz) {
+            EXPECT_EQ(SheetChildRect(tabs, 59905), CRect(-1, rcInside.bottom, rcClient.right + 1, rcClient.bottom));
+            EXPECT_TRUE(tabs.GetSplitterBoxRect().IsRectEmpty());
+        }
+        pFrame->DestroyWindow();
+    }
+}
+
 // A window of page windows takes a new page after it was made: a tab with the page's caption
 // that becomes the current one, its page window shown over the others.
 TEST(SheetTabPageWindows, APageAddedLaterGetsItsTabAndShows)

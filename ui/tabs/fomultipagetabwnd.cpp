@@ -55,6 +55,9 @@ BOOL CFOMultiPageTabWnd::CreateChildren()
         auto pBar = std::make_unique<CScrollBar>();
         if (!pBar->Create(dwStyle | WS_CHILD | (bShown ? WS_VISIBLE : 0), CRect(0, 0, 1, 1), this, nID))
             return std::unique_ptr<CScrollBar>();
+        // Hidden for good: a child not yet hidden would show with this window.
+        if (!bShown)
+            pBar->ShowWindow(SW_HIDE);
         return pBar;
     };
     m_pHorzBar = makeBar(SBS_HORZ, kHorzBarId, m_bHorzBar);
@@ -62,7 +65,7 @@ BOOL CFOMultiPageTabWnd::CreateChildren()
     if (!m_pHorzBar || !m_pVertBar)
         return FALSE;
     if ((m_bHorzBar || m_bVertBar) && dynamic_cast<CFrameWnd*>(GetParent())) {
-        m_pSizeBox = makeBar(SBS_SIZEBOX, kSizeBoxId, TRUE);
+        m_pSizeBox = makeBar(SBS_SIZEBOX, kSizeBoxId, m_bHorzBar && m_bVertBar);
         if (!m_pSizeBox)
             return FALSE;
     }
