@@ -3,6 +3,7 @@
 #include "canvas_view_support.h"
 
 #include "controls.h"
+#include "dc.h"
 #include "docview.h"
 #include "frame.h"
 #include "page/fotabmodelmanager.h"
@@ -368,6 +369,64 @@ TEST_F(SheetTabWindow, TheSplitterMovesWithinItsLimitsAndKeepsItsShareOnResize)
         w = cx;
         EXPECT_EQ(m_tabs.GetStripProportion(), p);
         EXPECT_EQ(m_tabs.GetStripWidth(), p / 100);
+    }
+}
+
+// The splitter box is a raised face with every pixel painted: nothing of what lay under it
+// shows through, also not in the row above its shadowed bottom.
+TEST_F(SheetTabWindow, TheSplitterBoxPaintsARaisedFace)
+{
+    CImageDC dc(8, 17, 96, RGB(1, 2, 3));
+    const CRect rc(0, 0, 8, 17);
+    m_tabs.DrawSplitterBox(&dc, &rc);
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE), light = ::GetSysColor(COLOR_BTNHIGHLIGHT);
+    const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
+    // F face, L highlight, S shadow, K black.
+    std::vector<std::string> want{"FFFFFFFK", "FLLLLLSK"};
+    want.insert(want.end(), 14, "FLFFFFSK");
+    want.emplace_back("FSSSSSSK");
+    for (int y = 0; y < 17; ++y) {
+        std::string row;
+        for (int x = 0; x < 8; ++x) {
+            const COLORREF c = dc.GetPixel(x, y);
+            row += c == face ? 'F' : c == light ? 'L' : c == shadow ? 'S' : c == RGB(0, 0, 0) ? 'K' : '?';
+        }
+        EXPECT_EQ(row, want[static_cast<size_t>(y)]) << "row " << y;
+    }
+}
+
+// Without WS_HSCROLL or WS_VSCROLL the bar stays hidden, also once the frame shows, and so does
+// the size box that only fills the corner between two bars; without the horizontal bar the
+// strip takes the whole bottom band.
+TEST(SheetTabBars, ABarLeftOutOfTheStyleStaysHidden)
+{
+    for (const DWORD dwBars : {DWORD(0), DWORD(WS_HSCROLL), DWORD(WS_VSCROLL), DWORD(WS_HSCROLL | WS_VSCROLL)}) {
+        SCOPED_TRACE(dwBars);
+        CFOTabModelManager doc;
+        doc.NewPage(CString())->SetCaption(u"One");
+        auto* pFrame = new CFrameWnd;  // deletes itself with its window
+        ASSERT_TRUE(pFrame->Create(nullptr, u"sheets"));
+        pFrame->MoveWindow(0, 0, 640, 480);
+        CCreateContext ctx;
+        ctx.m_pNewViewClass = RUNTIME_CLASS(SheetTabProbeView);
+        CFOMultiPageTabWnd tabs;
+        ASSERT_TRUE(tabs.Create(pFrame, &doc, &ctx, WS_CHILD | WS_VISIBLE | dwBars, AFX_IDW_PANE_FIRST));
+        ASSERT_NE(tabs.AddPageView(doc.GetPageAt(0), nullptr, 0), nullptr);
+        pFrame->ShowWindow(SW_SHOW);
+        const bool bHorz = (dwBars & WS_HSCROLL) != 0, bVert = (dwBars & WS_VSCROLL) != 0;
+        EXPECT_EQ(tabs.GetSharedBar(SB_HORZ)->IsWindowVisible() != FALSE, bHorz);
+        EXPECT_EQ(tabs.GetSharedBar(SB_VERT)->IsWindowVisible() != FALSE, bVert);
+        const bool bBox = tabs.GetSizeBox() && tabs.GetSizeBox()->IsWindowVisible();
+        EXPECT_EQ(bBox, bHorz && bVert);
+        CRect rcClient, rcInside;
+        tabs.GetClientRect(&rcClient);
+        tabs.GetInsideRect(&rcInside);
+        EXPECT_EQ(rcInside.right, rcClient.right - (bVert ? GetSystemMetrics(SM_CYHSCROLL) : 0));
+        if (!bHorz) {
+            EXPECT_EQ(SheetChildRect(tabs, 59905), CRect(-1, rcInside.bottom, rcClient.right + 1, rcClient.bottom));
+            EXPECT_TRUE(tabs.GetSplitterBoxRect().IsRectEmpty());
+        }
+        pFrame->DestroyWindow();
     }
 }
 

@@ -55,6 +55,9 @@ BOOL CFOMultiPageTabWnd::CreateChildren()
         auto pBar = std::make_unique<CScrollBar>();
         if (!pBar->Create(dwStyle | WS_CHILD | (bShown ? WS_VISIBLE : 0), CRect(0, 0, 1, 1), this, nID))
             return std::unique_ptr<CScrollBar>();
+        // Hidden for good: a child not yet hidden would show with this window.
+        if (!bShown)
+            pBar->ShowWindow(SW_HIDE);
         return pBar;
     };
     m_pHorzBar = makeBar(SBS_HORZ, kHorzBarId, m_bHorzBar);
@@ -62,7 +65,7 @@ BOOL CFOMultiPageTabWnd::CreateChildren()
     if (!m_pHorzBar || !m_pVertBar)
         return FALSE;
     if ((m_bHorzBar || m_bVertBar) && dynamic_cast<CFrameWnd*>(GetParent())) {
-        m_pSizeBox = makeBar(SBS_SIZEBOX, kSizeBoxId, TRUE);
+        m_pSizeBox = makeBar(SBS_SIZEBOX, kSizeBoxId, m_bHorzBar && m_bVertBar);
         if (!m_pSizeBox)
             return FALSE;
     }
@@ -677,7 +680,7 @@ void CFOMultiPageTabWnd::DrawSplitterBox(CDC* pDC, const RECT* pRect)
     pDC->FillSolidRect(rc.left, rc.top, 1, rc.Height(), crFace);
     pDC->FillSolidRect(rc.left + 1, rc.top + 1, rc.Width() - 1, 1, crLight);
     pDC->FillSolidRect(rc.left + 1, rc.top + 1, 1, rc.Height() - 1, crLight);
-    pDC->FillSolidRect(rc.left + 2, rc.top + 2, rc.Width() - 4, rc.Height() - 4, crFace);
+    pDC->FillSolidRect(rc.left + 2, rc.top + 2, rc.Width() - 4, rc.Height() - 3, crFace);
     pDC->FillSolidRect(rc.right - 2, rc.top + 1, 1, rc.Height() - 1, crShadow);
     pDC->FillSolidRect(rc.left + 1, rc.bottom - 1, rc.Width() - 2, 1, crShadow);
     pDC->FillSolidRect(rc.right - 1, rc.top, 1, rc.Height(), RGB(0, 0, 0));
