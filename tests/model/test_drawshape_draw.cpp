@@ -34,6 +34,8 @@ public:
     void OnDrawFlat(CDC* pDC) override { pDC->MoveTo(3, 3); }
     COLORREF m_crShadowBrush = 0xFFFFFFFF;
     int m_nShadowBrushStyle = -1;
+    CFOBrushObject* GetShadowBrushObject() const { return m_pShadowBrush; }
+    CFont* GetOwnFont() const { return m_pFont; }
 };
 
 std::unique_ptr<MarkedShape> NewMarkedShape(const CString& strCaption)
@@ -145,6 +147,78 @@ TEST_F(ShapeDraw, PenAndBrushFromTheProperties)
     EXPECT_EQ(pShape->GetPenObject(), nullptr);
     pShape->GetPen(&dc);
     EXPECT_EQ(pShape->GetPenObject()->GetDesc().m_nPenStyle, static_cast<int>(PS_NULL));
+}
+
+// Solid, hollow and the fills above type 41 take the background colour, hatches and patterns
+// the pattern colour; the shadow's fill chooses between its two colours in the same way.
+TEST_F(ShapeDraw, FillColourFollowsTheFillType)
+{
+    const struct {
+        int nType;
+        bool bBackground;
+    } cases[] = {{0, true}, {1, true}, {2, false}, {3, false}, {41, false}, {42, true}, {110, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nType);
+        auto pShape = NewMarkedShape(CString());
+        pShape->SetPropInt(P_ID_BURSHTYPE, c.nType);
+        pShape->SetPropColor(P_ID_BK_COLOR, RGB(1, 2, 3));
+        pShape->SetPropColor(P_ID_PATTERNCOLOR, RGB(4, 5, 6));
+        pShape->SetPropInt(P_ID_SHADOW_BRUSHTYPE, c.nType);
+        pShape->SetPropColor(P_ID_SHADOW_COLOR, RGB(7, 8, 9));
+        pShape->SetPropColor(P_ID_SHADOW_PATTERN_COLOR, RGB(10, 11, 12));
+        CImageDC dc(10, 10);
+        pShape->GetBrush(&dc);
+        pShape->GetShadowBrush(&dc);
+        ASSERT_NE(pShape->GetBrushObject(), nullptr);
+        ASSERT_NE(pShape->GetShadowBrushObject(), nullptr);
+        EXPECT_EQ(pShape->GetBrushObject()->GetDesc().m_nBrushType, c.nType);
+        EXPECT_EQ(pShape->GetBrushObject()->GetDesc().m_crColor, c.bBackground ? RGB(1, 2, 3) : RGB(4, 5, 6));
+        EXPECT_EQ(pShape->GetShadowBrushObject()->GetDesc().m_nBrushType, c.nType);
+        EXPECT_EQ(pShape->GetShadowBrushObject()->GetDesc().m_crColor, c.bBackground ? RGB(7, 8, 9) : RGB(10, 11, 12));
+    }
+}
+
+// Shapes with equal lines, fills and fonts draw with one pen, one brush and (with font sharing,
+// as the programs run) one font; a shape's own font goes after each draw, a shared one stays.
+TEST_F(ShapeDraw, EqualDrawingObjectsAreShared)
+{
+    struct FontSharing {
+        explicit FontSharing(BOOL bOn) : bOld(FOGetGlobalResources().m_bNTFamily) { FOGetGlobalResources().m_bNTFamily = bOn; }
+        ~FontSharing() { FOGetGlobalResources().m_bNTFamily = bOld; }
+        BOOL bOld;
+    };
+    for (BOOL bSharing : {TRUE, FALSE}) {
+        SCOPED_TRACE(bSharing);
+        const FontSharing sharing(bSharing);
+        auto pA = NewMarkedShape(CString());
+        auto pB = NewMarkedShape(CString());
+        for (MarkedShape* p : {pA.get(), pB.get()}) {
+            p->SetLineColor(RGB(0, 0, 200));
+            p->SetBrushType(5);
+            p->SetPatternColor(RGB(0, 200, 0));
+            p->SetPropColor(P_ID_FONT_COLOR, RGB(200, 0, 0));
+            p->SetPropBool(P_ID_FONT_ITALIC, TRUE);
+        }
+        CImageDC dc(10, 10);
+        EXPECT_EQ(pA->GetPen(&dc), pB->GetPen(&dc));
+        EXPECT_EQ(pA->GetPenObject(), pB->GetPenObject());
+        EXPECT_EQ(pA->GetBrush(&dc), pB->GetBrush(&dc));
+        EXPECT_EQ(pA->GetBrushObject(), pB->GetBrushObject());
+        CFont* pFont = pA->GetDrawFont(&dc);
+        ASSERT_NE(pFont, nullptr);
+        EXPECT_EQ(pFont == pB->GetDrawFont(&dc), bSharing != FALSE);
+        if (bSharing) {
+            ASSERT_NE(pA->GetFontObject(), nullptr);
+            EXPECT_EQ(pA->GetFontObject()->GetDesc().m_crColor, RGB(200, 0, 0));
+            EXPECT_TRUE(pA->GetFontObject()->GetDesc().m_bItalic);
+        }
+        pA->OnDraw(&dc);
+        EXPECT_EQ(pA->GetFontObject() != nullptr, bSharing != FALSE);
+        EXPECT_EQ(pA->GetOwnFont(), nullptr);
+        if (bSharing) {
+            EXPECT_EQ(pA->GetDrawFont(&dc), pFont);
+        }
+    }
 }
 
 // The body's DC: fills above type 41 draw their background opaque; the fill's background and
@@ -433,6 +507,21 @@ TEST_F(ShapeDraw, HoverCursorByType)
     }
 }
 
+// Notes the box the tab order is drawn in.
+class LabelBoxProxy : public CFOPVisualProxy {
+    DECLARE_DYNCREATE(LabelBoxProxy)
+public:
+    void DrawLabelBox(CDC* pDC, const RECT& rect, const COLORREF* pcrFill, const CString& strText) override
+    {
+        s_rect = rect;
+        s_crFill = pcrFill ? *pcrFill : 0xFFFFFFFF;
+        CFOPVisualProxy::DrawLabelBox(pDC, rect, pcrFill, strText);
+    }
+    static inline CRect s_rect;
+    static inline COLORREF s_crFill = 0;
+};
+IMPLEMENT_DYNCREATE(LabelBoxProxy, CFOPVisualProxy)
+
 TEST_F(ShapeDraw, TabOrderBoxAtTheTopLeft)
 {
     auto pShape = NewMarkedShape(CString());
@@ -441,6 +530,38 @@ TEST_F(ShapeDraw, TabOrderBoxAtTheTopLeft)
     pShape->DrawTabOrder(&dc);
     const std::vector<CString>& calls = dc.GetCalls();
     EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const CString& s) { return s.Find(u"\"7\"") >= 0; }));
+
+    // Six units up and left of the shape, as wide and high as the text or four thirds of the
+    // handle size (8 without a page), whichever is more, in dark blue.
+    struct ProxyGuard {
+        ProxyGuard() { FOSetVisualProxy(RUNTIME_CLASS(LabelBoxProxy)); }
+        ~ProxyGuard() { FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy)); }
+    } proxy;
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(300, u"Arial", &dc));
+    CFont* pOld = dc.SelectObject(&font);
+    FakePage page;
+    page.m_nHandleSize = 60;
+    const struct {
+        UINT nTabOrder;
+        FakePage* pPage;
+        int nSide;
+    } cases[] = {{7, nullptr, 10}, {4000000000u, nullptr, 10}, {7, &page, 80}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nTabOrder);
+        pShape->SetModel(c.pPage);
+        pShape->SetTabOrder(c.nTabOrder);
+        pShape->DrawTabOrder(&dc);
+        CString strText;
+        strText.Format(u"%u", c.nTabOrder);
+        const CSize sz = dc.GetTextExtent(strText);
+        const CRect rc = pShape->GetPositionRect();
+        EXPECT_EQ(LabelBoxProxy::s_rect, CRect(rc.left - 6, rc.top - 6, rc.left - 6 + std::max<int>(sz.cx, c.nSide),
+                                               rc.top - 6 + std::max<int>(sz.cy, c.nSide)));
+        EXPECT_EQ(LabelBoxProxy::s_crFill, 0x800000u);
+    }
+    pShape->SetModel(nullptr);
+    dc.SelectObject(pOld);
 }
 
 }  // namespace

@@ -384,14 +384,30 @@ TEST(FODrawImage, KindsLoadTheirFiles)
     QImage q(5, 3, QImage::Format_RGB32);
     q.fill(qRgb(0, 0, 255));
     ASSERT_TRUE(q.save(QString::fromStdString(dir.File("a.jpg")), "JPEG", 95));
+    // An icon of 4 x 4 holding a PNG image whose only opaque pixel is the top left one.
+    QImage icon(4, 4, QImage::Format_ARGB32);
+    icon.fill(qRgba(0, 0, 0, 0));
+    icon.setPixel(0, 0, qRgba(10, 20, 30, 255));
+    ASSERT_TRUE(icon.save(QString::fromStdString(dir.File("i.png")), "PNG"));
+    const std::vector<BYTE> png = ReadBytes(dir.File("i.png"));
+    std::vector<BYTE> ico(22, 0);
+    Put16(ico, 2, 1), Put16(ico, 4, 1), Put32(ico, 14, png.size()), Put32(ico, 18, 22);
+    ico.insert(ico.end(), png.begin(), png.end());
+    WriteBytes(dir.File("a.ico"), ico);
     const struct { int kind; const char* file; bool ok; DWORD width; } cases[] = {
         {FO_IMAGE_BMP, "a.bmp", true, 3},  {FO_IMAGE_JPG, "a.jpg", true, 5}, {FO_IMAGE_OTHER, "a.bmp", true, 3},
         {FO_IMAGE_JPG, "a.bmp", false, 0}, {FO_IMAGE_PNG, "a.jpg", false, 0}, {FO_IMAGE_ICO, "a.bmp", false, 0},
         {FO_IMAGE_GIF, "a.bmp", false, 0}, {FO_IMAGE_MNG, "a.jpg", false, 0}, {FO_IMAGE_OTHER, "a.jpg", false, 0},
+        {FO_IMAGE_ICO, "a.ico", true, 4},  {FO_IMAGE_OTHER, "a.ico", true, 4}, {FO_IMAGE_BMP, "a.ico", false, 0},
     };
     for (const auto& c : cases) {
         std::unique_ptr<CFODrawImage> p(FOCreateImageOfKind(c.kind));
         EXPECT_EQ(bool(FOLoadImageOfKind(p.get(), c.kind, dir.Path(c.file))), c.ok) << c.kind << " " << c.file;
         EXPECT_EQ(p->GetBitmap()->GetWidth(), c.width) << c.kind << " " << c.file;
+        // An icon is laid on white.
+        if (c.ok && std::string(c.file) == "a.ico") {
+            EXPECT_EQ(p->GetBitmap()->GetPixelColor(0, 3), RGB(10, 20, 30)) << c.kind;
+            EXPECT_EQ(p->GetBitmap()->GetPixelColor(3, 0), RGB(255, 255, 255)) << c.kind;
+        }
     }
 }
