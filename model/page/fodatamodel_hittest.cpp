@@ -2,6 +2,7 @@
 // the shapes collected from the page, near a point or inside a rectangle or ellipse.
 #include "geom/fohittest.h"
 #include "geom/folinerect.h"
+#include "geometry/foclamped.h"
 #include "geometry/foppolygon.h"
 #include "geometry/fopsimplepolygon.h"
 #include "page/focomplist.h"
@@ -47,10 +48,14 @@ bool PropTrue(CFODrawShape* pShape, int nPropId)
 
 FOPRect SquareAround(const CPoint& point, int nHalf)
 {
-    return FOPRect(point.x - nHalf, point.y - nHalf, point.x + nHalf, point.y + nHalf);
+    return FOPRect(FOSubClamped(point.x, nHalf), FOSubClamped(point.y, nHalf), FOAddClamped(point.x, nHalf),
+                   FOAddClamped(point.y, nHalf));
 }
 
-FOPRect Inflated(const CRect& rc, int d) { return FOPRect(rc.left - d, rc.top - d, rc.right + d, rc.bottom + d); }
+FOPRect Inflated(const CRect& rc, int d)
+{
+    return FOPRect(FOSubClamped(rc.left, d), FOSubClamped(rc.top, d), FOAddClamped(rc.right, d), FOAddClamped(rc.bottom, d));
+}
 
 bool Overlaps(const FOPRect& a, const FOPRect& b) { return !a.IsEmpty() && !b.IsEmpty() && a.IsOver(b); }
 

@@ -304,6 +304,9 @@ void ExerciseOnPage(CFODataModel& page, CFODrawShape& shape, const Extreme& e, b
     shape.GetOutlinePolygon(polygons);
     for (const CPoint& pt : points)
         (void)page.HitTestShapes(pt);
+    // A point the canvas clamped to the int range's ends.
+    (void)page.HitTestShapes(CPoint(INT_MAX, INT_MIN));
+    (void)page.HitTestShapes(CPoint(INT_MIN, INT_MAX));
     CFOCompList hits;
     (void)page.CollectShapesInRect(&hits, CRect(e.b, rc.CenterPoint()), TRUE, FALSE);
     CImageDC dc(64, 64);
