@@ -56,6 +56,17 @@ int ComboSelectPrefix(CListBox* pList, const CString& strText)
     return -1;
 }
 
+// The item equal to the text (ignoring case), else the first that starts with it, becomes the
+// selection: a text never lands on a longer item while its own is in the list.
+int ComboSelectLine(CListBox* pList, const CString& strText)
+{
+    const int n = ComboFindExact(pList, strText);
+    if (n < 0)
+        return ComboSelectPrefix(pList, strText);
+    pList->SetCurSel(n);
+    return n;
+}
+
 void ComboSplitLines(const CString& strText, CStringArray& arLines)
 {
     arLines.RemoveAll();
@@ -447,17 +458,13 @@ void CFOComboInplaceEdit::FillList(CListBox* pList)
     if (bByText) {
         if (!bActive)
             strText.Empty();
-        const int n = ComboFindExact(pList, strText);
-        if (n >= 0)
-            pList->SetCurSel(n);
-        else
-            ComboSelectPrefix(pList, strText);
+        ComboSelectLine(pList, strText);
     } else if (m_nValueMode & kModeIndex) {
         pList->SetCurSel(ComboWtoi(strText));
     } else if (m_nValueMode & kModeIndexPlusOne) {
         pList->SetCurSel(ComboWtoi(strText) - 1);
     } else if (!strText.IsEmpty()) {
-        ComboSelectPrefix(pList, strText);
+        ComboSelectLine(pList, strText);
     }
 }
 
@@ -728,7 +735,7 @@ void CFOListBoxInplaceControl::SetItems(const CString& strItems)
     for (INT_PTR i = 0; i < arLines.GetSize(); ++i)
         AddString(arLines[i]);
     if (!m_strText.IsEmpty())
-        ComboSelectPrefix(this, m_strText);
+        ComboSelectLine(this, m_strText);
 }
 
 void CFOListBoxInplaceControl::GetText(CString& strText)
@@ -748,7 +755,7 @@ BOOL CFOListBoxInplaceControl::SetText(const CString& strText)
         return FALSE;
     m_strText = strText;
     SetWindowText(strText);
-    ComboSelectPrefix(this, strText);
+    ComboSelectLine(this, strText);
     m_bModified = TRUE;
     return TRUE;
 }
