@@ -44,6 +44,7 @@
 #include <QLineEdit>
 #include <QDate>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -1776,6 +1777,34 @@ TEST_F(InplaceControls, ComboListOpensAboveWhenTheWorkAreaEndsAndIsClipped)
         EXPECT_EQ(rcDrop.left, rcControl.left - 1);
         edit.CloseDropDown();
         EXPECT_FALSE(edit.IsDroppedDown());
+    }
+}
+
+// The list is as high as its rows in the editor's font (and half a row), up to 100: every row of
+// a short list shows without a scroll bar.
+TEST_F(InplaceControls, ComboListRowsFollowTheEditorsFont)
+{
+    for (const int nPointSize : {0, 200}) {
+        SCOPED_TRACE(nPointSize);
+        CFOComboInplaceEdit edit(pShape, 2236, 0);
+        ASSERT_TRUE(edit.Create(&host, WS_CHILD | WS_VISIBLE, CRect(20, 20, 220, 60), 2235));
+        CFont font;
+        if (nPointSize) {
+            font.CreatePointFont(nPointSize, u"Arial");
+            edit.SetEditFont(&font, FALSE);
+        }
+        edit.LayoutButtons(CRect(20, 20, 220, 60));
+        edit.SetItems(u"A\nB\nC");
+        edit.ShowDropDown(TRUE);
+        ASSERT_TRUE(edit.IsDroppedDown());
+        auto* l = qobject_cast<QListWidget*>(edit.GetDropList()->GetWidget());
+        ASSERT_NE(l, nullptr);
+        const int nRow = l->visualItemRect(l->item(0)).height();
+        CRect rcDrop;
+        edit.GetDropWindow()->GetWindowRect(&rcDrop);
+        EXPECT_EQ(rcDrop.Height(), std::min(100, 3 * nRow + 12));
+        EXPECT_FALSE(l->verticalScrollBar()->isVisible());
+        edit.CloseDropDown();
     }
 }
 

@@ -12,8 +12,10 @@
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QWidget>
 
 #include <cstdlib>
 
@@ -650,12 +652,10 @@ void CFOComboInplaceEdit::LayoutButtons(const CRect& rect)
         rc.OffsetRect(1, 0);
     m_pDropButton->SetRect(rc);
     m_pDropButton->SetText(u"..");
-    if (m_nRowHeight == 0 && GetWindow()) {
-        CClientDC dc(GetWindow());
-        TEXTMETRIC tm{};
-        dc.GetTextMetrics(&tm);
-        m_nRowHeight = tm.tmHeight;
-    }
+    // The rows of the list are as high as the editor's font, not the window's default one.
+    if (m_nRowHeight == 0 && GetWindow())
+        if (QWidget* w = GetWindow()->GetWidget())
+            m_nRowHeight = QFontMetrics(w->font()).height();
 }
 
 // ---- List-box control
