@@ -230,6 +230,67 @@ TEST(LinesPathKind, UpdatePathKindTable)
     }
 }
 
+// Closing and opening map each kind onto its counterpart; closing repeats the first point, opening
+// keeps the closing point.
+TEST(LinesPathKind, SwitchClosedKindTable)
+{
+    const PathPolygonSpec straight{{{0, 0}, {10, 0}, {20, 10}}, {}};
+    const PathPolygonSpec curved{{{0, 0}, {10, 0}, {20, 10}, {30, 10}}, {0, 2, 2, 0}};
+    struct Case {
+        int nKind;
+        BOOL bClose;
+        int nExpected;
+        LONG nPoints;
+    } cases[] = {
+        {3, TRUE, 2, 4},  {4, TRUE, 5, 5},  {6, TRUE, 7, 5},  {8, TRUE, 9, 4},
+        {2, FALSE, 3, 4}, {5, FALSE, 4, 5}, {7, FALSE, 6, 5}, {9, FALSE, 8, 4},
+    };
+    for (const Case& c : cases) {
+        const BOOL bCurved = c.nKind >= 4 && c.nKind <= 7;
+        CFOPathShape path;
+        path.SetKindAndPolygon(c.nKind, PathOutlineOf({bCurved ? curved : straight}));
+        ASSERT_EQ(path.GetPathKind(), c.nKind);
+        path.SwitchClosedKind(c.bClose);
+        EXPECT_EQ(path.GetPathKind(), c.nExpected) << c.nKind;
+        EXPECT_EQ(path.GetPathOutline().GetObject(0)->GetPointCount(), c.nPoints) << c.nKind;
+        EXPECT_EQ(path.GetUniformClosure(), 1);
+    }
+}
+
+// Converting a path gives a new path with its properties and arrows: by the option every line
+// becomes a curve, else every curve a line; the source keeps its outline.
+TEST(LinesPathKind, ConvertedCopyTurnsLinesIntoCurvesOrCurvesIntoLines)
+{
+    PathPtr source = PathMake(4, {{{{0, 0}, {10, 0}, {20, 10}, {30, 10}, {40, 20}}, {0, 2, 2, 0, 0}}});
+    source->SetPropInt(P_ID_LINE_WIDTH, 3);
+    source->SetStartArrowType(3);
+    source->SetEndArrowType(5);
+    source->UpdateCursor();
+    const std::string strSource = PathFlagged(*source->GetPathOutline().GetObject(0));
+    struct Case {
+        BOOL bOption;
+        const char* expected;
+        int nKind;
+    } cases[] = {
+        {FALSE, "(0,0)0(30,10)0(40,20)0", 3},
+        {TRUE, "(0,0)0(10,0)2(20,10)2(30,10)0(33,13)2(36,16)2(40,20)0", 4},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CFODrawShape> converted(source->ConvertToPathShape(nullptr, &c.bOption));
+        auto* pPath = dynamic_cast<CFOPathShape*>(converted.get());
+        ASSERT_NE(pPath, nullptr) << c.bOption;
+        EXPECT_NE(pPath, source.get());
+        ASSERT_EQ(pPath->GetPathOutline().GetCount(), 1);
+        EXPECT_EQ(PathFlagged(*pPath->GetPathOutline().GetObject(0)), c.expected) << c.bOption;
+        EXPECT_EQ(pPath->GetPathKind(), c.nKind) << c.bOption;
+        EXPECT_EQ(pPath->GetLineWidth(), 3);
+        ASSERT_TRUE(pPath->GetStartArrow() && pPath->GetEndArrow());
+        EXPECT_STREQ(pPath->GetEndArrow()->GetRuntimeClass()->m_lpszClassName, "CFOSolidTriArrowObject");
+        EXPECT_EQ(pPath->GetStartArrow()->m_nWidth, 5 + 3);
+        EXPECT_EQ(PathFlagged(*source->GetPathOutline().GetObject(0)), strSource);
+    }
+}
+
 TEST(LinesPathKind, CreationGivesTheKindsOfItsOutline)
 {
     CFOPathShape rect;

@@ -44,6 +44,7 @@
 #include <QLineEdit>
 #include <QDate>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -1726,6 +1727,8 @@ TEST_F(InplaceControls, ComboTakesTheChosenItemByItsValueMode)
         {0x04, u"A\rB\rC", u"2", 3, 2, 0, u"0"},     {0x01, u"Apple\nBanana", u"ban", 2, 1, 0, u"Apple"},
         {0, u"", u"", 1, 0, 0, u" "},        {0x08, u"A\nB\nC", u"2", 3, 1, 2, u"3"},
         {0x10, u"Banana\nBan", u"ban", 2, 1, 0, u"Banana"},
+        // The equal line, not an earlier one that starts with the text.
+        {0, u"Mrs\nMr\nMs", u"Mr", 3, 1, 1, u"Mr"},
     };
     for (const Case& c : cases) {
         CFOComboInplaceEdit edit(pShape, 2236, c.mode);
@@ -1774,6 +1777,34 @@ TEST_F(InplaceControls, ComboListOpensAboveWhenTheWorkAreaEndsAndIsClipped)
         EXPECT_EQ(rcDrop.left, rcControl.left - 1);
         edit.CloseDropDown();
         EXPECT_FALSE(edit.IsDroppedDown());
+    }
+}
+
+// The list is as high as its rows in the editor's font (and half a row), up to 100: every row of
+// a short list shows without a scroll bar.
+TEST_F(InplaceControls, ComboListRowsFollowTheEditorsFont)
+{
+    for (const int nPointSize : {0, 200}) {
+        SCOPED_TRACE(nPointSize);
+        CFOComboInplaceEdit edit(pShape, 2236, 0);
+        ASSERT_TRUE(edit.Create(&host, WS_CHILD | WS_VISIBLE, CRect(20, 20, 220, 60), 2235));
+        CFont font;
+        if (nPointSize) {
+            font.CreatePointFont(nPointSize, u"Arial");
+            edit.SetEditFont(&font, FALSE);
+        }
+        edit.LayoutButtons(CRect(20, 20, 220, 60));
+        edit.SetItems(u"A\nB\nC");
+        edit.ShowDropDown(TRUE);
+        ASSERT_TRUE(edit.IsDroppedDown());
+        auto* l = qobject_cast<QListWidget*>(edit.GetDropList()->GetWidget());
+        ASSERT_NE(l, nullptr);
+        const int nRow = l->visualItemRect(l->item(0)).height();
+        CRect rcDrop;
+        edit.GetDropWindow()->GetWindowRect(&rcDrop);
+        EXPECT_EQ(rcDrop.Height(), std::min(100, 3 * nRow + 12));
+        EXPECT_FALSE(l->verticalScrollBar()->isVisible());
+        edit.CloseDropDown();
     }
 }
 
@@ -2011,6 +2042,14 @@ TEST_F(InplaceControls, ListBoxControlSelectsByTextAndByClick)
     list.GetText(strText);
     EXPECT_EQ(strText, CString(u"Two"));
     EXPECT_TRUE(list.IsModified());
+    // The equal line, not an earlier one that starts with the text, by the text and by new lines.
+    list.SetItems(u"Mrs\r\nMr");
+    EXPECT_TRUE(list.SetText(u"Mr"));
+    EXPECT_EQ(list.GetCurSel(), 1);
+    list.SetItems(u"Mrs\r\nMs\r\nMr");
+    EXPECT_EQ(list.GetCurSel(), 2);
+    list.SetItems(u"One\r\nTwo\r\nThree");
+    EXPECT_TRUE(list.SetText(u"Two"));
     list.SetActive(FALSE);
     list.GetText(strText);
     EXPECT_EQ(strText, CString());
@@ -2064,6 +2103,26 @@ TEST_F(InplaceControls, ListBoxFieldInFormModeTakesTheLineClicked)
     QCoreApplication::processEvents();
     EXPECT_EQ(pList->GetValueText(), CString(u"List item3"));
     EXPECT_EQ(pList->GetInplaceControl(), nullptr);
+}
+
+// A list box of a page in form mode opened by the focus and left again keeps its value, also when
+// an earlier line starts with it.
+TEST_F(InplaceControls, ListBoxFieldOpenedAndLeftKeepsItsValue)
+{
+    for (const char16_t* pszValue : {u"Mr", u"Mrs", u"Ms"}) {
+        SCOPED_TRACE(CString(pszValue).ToUtf8());
+        IcFormPage form(&host);
+        auto* pList = new CFOListBoxShape;
+        pList->Create(CRect(20, 20, 120, 100), CString());
+        pList->SetPropString(P_ID_EXT_CHOICELIST, u"Mrs\nMr\nMs");
+        pList->SetValueText(pszValue);
+        form.page.AddShape(pList);
+        form.core.SetFocusShape(pList);
+        ASSERT_NE(pList->GetInplaceControl(), nullptr);
+        form.core.SetFocusShape(nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pList->GetValueText(), CString(pszValue));
+    }
 }
 
 // The click that opens a list box of a page in form mode takes the line under the pointer once

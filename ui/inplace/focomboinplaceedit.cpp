@@ -12,8 +12,10 @@
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QWidget>
 
 #include <cstdlib>
 
@@ -54,6 +56,17 @@ int ComboSelectPrefix(CListBox* pList, const CString& strText)
         }
     }
     return -1;
+}
+
+// The item equal to the text (ignoring case), else the first that starts with it, becomes the
+// selection: a text never lands on a longer item while its own is in the list.
+int ComboSelectLine(CListBox* pList, const CString& strText)
+{
+    const int n = ComboFindExact(pList, strText);
+    if (n < 0)
+        return ComboSelectPrefix(pList, strText);
+    pList->SetCurSel(n);
+    return n;
 }
 
 void ComboSplitLines(const CString& strText, CStringArray& arLines)
@@ -447,17 +460,13 @@ void CFOComboInplaceEdit::FillList(CListBox* pList)
     if (bByText) {
         if (!bActive)
             strText.Empty();
-        const int n = ComboFindExact(pList, strText);
-        if (n >= 0)
-            pList->SetCurSel(n);
-        else
-            ComboSelectPrefix(pList, strText);
+        ComboSelectLine(pList, strText);
     } else if (m_nValueMode & kModeIndex) {
         pList->SetCurSel(ComboWtoi(strText));
     } else if (m_nValueMode & kModeIndexPlusOne) {
         pList->SetCurSel(ComboWtoi(strText) - 1);
     } else if (!strText.IsEmpty()) {
-        ComboSelectPrefix(pList, strText);
+        ComboSelectLine(pList, strText);
     }
 }
 
@@ -643,12 +652,10 @@ void CFOComboInplaceEdit::LayoutButtons(const CRect& rect)
         rc.OffsetRect(1, 0);
     m_pDropButton->SetRect(rc);
     m_pDropButton->SetText(u"..");
-    if (m_nRowHeight == 0 && GetWindow()) {
-        CClientDC dc(GetWindow());
-        TEXTMETRIC tm{};
-        dc.GetTextMetrics(&tm);
-        m_nRowHeight = tm.tmHeight;
-    }
+    // The rows of the list are as high as the editor's font, not the window's default one.
+    if (m_nRowHeight == 0 && GetWindow())
+        if (QWidget* w = GetWindow()->GetWidget())
+            m_nRowHeight = QFontMetrics(w->font()).height();
 }
 
 // ---- List-box control
@@ -728,7 +735,7 @@ void CFOListBoxInplaceControl::SetItems(const CString& strItems)
     for (INT_PTR i = 0; i < arLines.GetSize(); ++i)
         AddString(arLines[i]);
     if (!m_strText.IsEmpty())
-        ComboSelectPrefix(this, m_strText);
+        ComboSelectLine(this, m_strText);
 }
 
 void CFOListBoxInplaceControl::GetText(CString& strText)
@@ -748,7 +755,7 @@ BOOL CFOListBoxInplaceControl::SetText(const CString& strText)
         return FALSE;
     m_strText = strText;
     SetWindowText(strText);
-    ComboSelectPrefix(this, strText);
+    ComboSelectLine(this, strText);
     m_bModified = TRUE;
     return TRUE;
 }
