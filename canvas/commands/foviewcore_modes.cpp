@@ -67,15 +67,10 @@ void CFOViewCore::RestoreFrameHandles() { FOGetGlobalResources().m_bWithFrameHan
 
 void CFOViewCore::EndMirrorMode()
 {
-    if (FOMirrorLine* pLine = MdsLine(*this)) {
-        const CRect rc = pLine->GetBoundRect();
-        delete m_pMirrorAxis;
-        m_pMirrorAxis = nullptr;
-        InvalidateShapeRect(rc);
-    } else {
-        delete m_pMirrorAxis;
-        m_pMirrorAxis = nullptr;
-    }
+    // The line with its grips: an upright or level line has an empty bounding rectangle.
+    InvalidateMirrorLine();
+    delete m_pMirrorAxis;
+    m_pMirrorAxis = nullptr;
     if (m_bTransformMirror)
         RestoreFrameHandles();
     m_bTransformMirror = FALSE;

@@ -417,14 +417,14 @@ void CFOViewCore::CompleteEditRelease(UINT nFlags, const CPoint& ptDevice)
         if (nMode == 42)
             eraseGuide();
         if (auto* pAxis = dynamic_cast<CFOPLineHandle*>(m_pMirrorAxis)) {
-            CRect rc = pAxis->GetBoundRect();
+            // The line with its grips where it was and where it is: a level or upright line
+            // has an empty bounding rectangle, and the grips stand beyond it.
+            InvalidateMirrorLine();
             if (nMode == 39)
                 pAxis->MoveBothEnds(m_sizeTrackOffset);
             else
                 pAxis->MoveEnd(m_sizeTrackOffset, m_nHandleHitKind == 200);
-            rc.UnionRect(rc, pAxis->GetBoundRect());
-            if (!rc.IsRectEmpty())
-                InvalidateShapeRect(rc);
+            InvalidateMirrorLine();
         }
         if (nMode == 42)
             m_nHandleHitKind = 0;

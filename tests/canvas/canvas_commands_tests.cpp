@@ -963,10 +963,22 @@ TEST_F(CommandsPage, FreeMirrorDrawsItsLineThroughTheMiddleOnce)
         EXPECT_EQ(core.m_pMirrorAxis, pLine);
     }
 
+    // Leaving the mode repaints the upright line to its ends, grips and all.
+    core.rects.clear();
     core.OnHandleModeCommand(41120);
     EXPECT_FALSE(core.m_bTransformMirror);
     EXPECT_EQ(core.m_pMirrorAxis, nullptr);
     EXPECT_TRUE(core.m_bFreeRotate);
+    const int nGrip = 3 * core.m_sizeHandle.cx + 1;
+    for (CPoint pt : {p1, p2}) {
+        core.LPtoDPPoint(&pt);
+        for (const CPoint& corner : {CPoint(pt.x - nGrip, pt.y - nGrip), CPoint(pt.x + nGrip, pt.y + nGrip)}) {
+            bool bIn = false;
+            for (const CRect& r : core.rects)
+                bIn = bIn || (corner.x >= r.left && corner.x <= r.right && corner.y >= r.top && corner.y <= r.bottom);
+            EXPECT_TRUE(bIn) << corner.x << "," << corner.y;
+        }
+    }
 }
 
 int g_nAnswer = IDNO;

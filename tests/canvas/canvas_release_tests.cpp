@@ -1186,8 +1186,24 @@ TEST_F(CanvasRelease, MirrorLineMovesByTheDragAndShapesTurnOverIt)
         {42, 200, {0, -20}, {110, 300}, {310, 320}},
         {42, 201, {0, -20}, {110, 300}, {310, 300}},
     };
+    // The grips drawn round each end, device pixels (DrawMirrorLine).
+    const int nGrip = 3 * core.m_sizeHandle.cx + 1;
+    const auto repainted = [&](const CPoint& pt) {
+        const CPoint dev = Device(pt);
+        for (const CPoint& corner : {dev + CPoint(-nGrip, -nGrip), dev + CPoint(nGrip, nGrip)}) {
+            bool bIn = false;
+            for (const CRect& r : core.rects)
+                bIn = bIn || (corner.x >= r.left && corner.x <= r.right && corner.y >= r.top && corner.y <= r.bottom);
+            if (!bIn)
+                return false;
+        }
+        return true;
+    };
     for (const AxisCase& c : moves) {
         SCOPED_TRACE(c.nHitKind);
+        CPoint oldA, oldB;
+        ASSERT_TRUE(core.GetTrackLinePoints(&oldA, &oldB));
+        core.rects.clear();
         core.m_nHandleHitKind = c.nHitKind;
         core.m_sizeTrackOffset = c.offset;
         core.m_nTrackMode = c.nMode;
@@ -1198,6 +1214,9 @@ TEST_F(CanvasRelease, MirrorLineMovesByTheDragAndShapesTurnOverIt)
         EXPECT_EQ(b, c.to);
         EXPECT_EQ(core.m_nHandleHitKind, 0);
         EXPECT_EQ(core.m_nTrackMode, 0);
+        // The line is repainted where it was and where it is, with its grips, even level.
+        for (const CPoint& pt : {oldA, oldB, a, b})
+            EXPECT_TRUE(repainted(pt)) << pt.x << "," << pt.y;
     }
     EXPECT_EQ(UndoCount(), 0);
     TaggedShape* s = Add("s", CRect(100, 100, 200, 140));

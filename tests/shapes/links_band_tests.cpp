@@ -256,24 +256,24 @@ TEST(BandOutline, WedgeAndBlockArrows)
         ASSERT_EQ(outline.GetCount(), 1);
         if (c.nType != 234) {
             EXPECT_TRUE(outline.GetObject(0)->IsClosed());
-            // Nor to the hit area or the drawing, once the arrow objects are made.
-            link->UpdateCursor();
-            CFOArea area;
-            link->BuildOutlineArea(&area);
-            ASSERT_EQ(area.GetPieceCount(), 1);
-            EXPECT_EQ(BandText(area.GetPiece(0)->GetPoints(), area.GetPiece(0)->GetCount()), c.expected);
-            CRecordingDC dc(300, 300);
-            link->OnDraw(&dc);
-            std::string strDrawn;
-            for (const CString& strCall : dc.GetCalls())
-                if (strCall.Find(u"SelectObject(") != 0)
-                    strDrawn += strCall.ToUtf8() + " ";
-            EXPECT_EQ(strDrawn, "Polygon(" + std::to_string(link->GetFigure(FALSE).size()) + ") ");
         } else {
             // The wedge answers its path: the two points, open.
             EXPECT_FALSE(outline.GetObject(0)->IsClosed());
             EXPECT_EQ(outline.GetObject(0)->GetPointCount(), 2);
         }
+        // Nor to the hit area or the drawing, once the arrow objects are made.
+        link->UpdateCursor();
+        CFOArea area;
+        link->BuildOutlineArea(&area);
+        ASSERT_EQ(area.GetPieceCount(), 1);
+        EXPECT_EQ(BandText(area.GetPiece(0)->GetPoints(), area.GetPiece(0)->GetCount()), c.expected);
+        CRecordingDC dc(300, 300);
+        link->OnDraw(&dc);
+        std::string strDrawn;
+        for (const CString& strCall : dc.GetCalls())
+            if (strCall.Find(u"SelectObject(") != 0)
+                strDrawn += strCall.ToUtf8() + " ";
+        EXPECT_EQ(strDrawn, "Polygon(" + std::to_string(link->GetFigure(FALSE).size()) + ") ");
     }
 }
 

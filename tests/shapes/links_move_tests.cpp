@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include <QImage>
 
@@ -796,6 +797,13 @@ TEST(LiquidLink, TheFlowIntervalIsStoredAndALoadedLinkIsIdle)
     pLiquid->SetFlowInterval(250);
     pLiquid->StepAnimation();
     const std::vector<BYTE> bytes = AnimStore(pLiquid);
+    // The link's record, then the interval alone.
+    const std::vector<BYTE> link = StoreBytes([pLiquid](CArchive& ar) { pLiquid->CFOLinkShape::Serialize(ar); });
+    ASSERT_EQ(bytes.size(), link.size() + 4);
+    EXPECT_TRUE(std::equal(link.begin(), link.end(), bytes.begin()));
+    LONG nStored = 0;
+    std::memcpy(&nStored, bytes.data() + link.size(), sizeof nStored);
+    EXPECT_EQ(nStored, 250);
     auto* pLoaded = f.Hold(new CFOPLiquidLinkShape);
     LoadBytes(bytes, [pLoaded](CArchive& ar) { pLoaded->Serialize(ar); });
     EXPECT_EQ(pLoaded->GetFlowInterval(), 250);
