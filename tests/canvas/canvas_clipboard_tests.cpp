@@ -1806,6 +1806,7 @@ TEST_F(CanvasExport, ThePicturesHoldTheirAreaForAnyReferenceAndYAxis)
         int nRendering;  // 0 page, 1 rectangle (0, 0, 200, 100), 2 tile 3
         CSize size;
         std::vector<ExpPixel> pixels;  // from the picture's top
+        int nZoom = 100;
     };
     const std::vector<Case> cases = {
         {"page", false, nullptr, 0, {1010, 1010}, {{70, 50, RGB(255, 0, 0)}, {950, 950, RGB(0, 0, 255)}}},
@@ -1817,11 +1818,16 @@ TEST_F(CanvasExport, ThePicturesHoldTheirAreaForAnyReferenceAndYAxis)
          {{70, 960, RGB(255, 0, 0)}, {300, 960, RGB(255, 255, 255)}, {950, 60, RGB(0, 0, 255)}}},
         {"rectangle, y up", true, nullptr, 1, {200, 100}, {{70, 50, RGB(255, 0, 0)}, {150, 50, RGB(255, 255, 255)}}},
         {"tile, y up", true, nullptr, 2, {500, 500}, {{70, 450, RGB(255, 0, 0)}, {300, 450, RGB(255, 255, 255)}}},
+        {"page at 200 percent", false, nullptr, 0, {2020, 2020},
+         {{140, 100, RGB(255, 0, 0)}, {300, 100, RGB(255, 255, 255)}, {1900, 1900, RGB(0, 0, 255)}}, 200},
+        {"rectangle at 200 percent", false, nullptr, 1, {400, 200},
+         {{140, 100, RGB(255, 0, 0)}, {300, 100, RGB(255, 255, 255)}}, 200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         core.SetYDirection(c.bYUp ? -1 : 1);
         core.SetViewportExt(1000, c.bYUp ? -1000 : 1000);
+        core.SetZoomPercent(c.nZoom, c.nZoom);
         CFOBitmap picture;
         switch (c.nRendering) {
         case 0: core.RenderPageBitmap(&picture, c.pRef); break;
@@ -1838,6 +1844,7 @@ TEST_F(CanvasExport, ThePicturesHoldTheirAreaForAnyReferenceAndYAxis)
     }
     core.SetYDirection(1);
     core.SetViewportExt(1000, 1000);
+    core.SetZoomPercent(100, 100);
 }
 
 // The colour at (x, y) from the top of the first picture record (EMR_STRETCHDIBITS, 32 bits a
