@@ -9,6 +9,7 @@
 #include "public/vdpsource.h"
 #include "format/amountwords.h"
 #include "format/formatsupport.h"
+#include "security/pxsecuritycolor.h"
 #include "vdp/pxamountshapes.h"
 #include "vdp/pxcurvedtext.h"
 #include "vdp/pxplacedtext.h"
@@ -22,6 +23,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -180,6 +182,33 @@ TEST_F(VdpDataMode, TheArcTextWritesTheRecordsValue)
     const std::vector<std::string> first = {"O 000000", "s 000000", "l 000000", "o 000000"};
     EXPECT_EQ(DrawnChars(pArc, 0), first);
     EXPECT_EQ(DrawnChars(pArc, 1).front(), "R 000000");
+}
+
+// In key mode each character of the record's key picks the entry carrying it; a character
+// without one takes the first entry.
+TEST_F(VdpDataMode, TheArcTextColoursByTheRecordsKey)
+{
+    auto* pArc = Add<CPXRoundCurved>(618, CRect(0, 0, 200, 200));
+    ASSERT_NE(pArc, nullptr);
+    pArc->CFODrawShape::SetCaption(u"[City]");
+    CPXSecurityColor& colors = pArc->m_colors;
+    colors.m_nMode = 1;
+    colors.m_nKeyMode = 1;
+    colors.m_strKeyTemplate = u"[Amount]";
+    DeleteColorEntries(colors.m_entries);
+    for (const auto& [color, key] : {std::pair{0xFF000011u, u""}, std::pair{0xFF000022u, u"9"},
+                                     std::pair{0xFF000033u, u"0"}, std::pair{0xFF000044u, u"7"},
+                                     std::pair{0xFF000055u, u"1"}, std::pair{0xFF000066u, u"2"}}) {
+        auto* pEntry = new CharColorEntry(0.0f, color);
+        pEntry->SetText(key);
+        colors.m_entries.AddTail(pEntry);
+    }
+    // "907": 9, 0, 7 and round again.
+    const std::vector<std::string> first = {"O 000022", "s 000033", "l 000044", "o 000022"};
+    EXPECT_EQ(DrawnChars(pArc, 0), first);
+    // "12.5": "." and "5" have no entry.
+    const std::vector<std::string> second = {"R 000055", "o 000066", "m 000011", "e 000011"};
+    EXPECT_EQ(DrawnChars(pArc, 1), second);
 }
 
 TEST_F(VdpDataMode, ANewArcTextTakesThePendingVariant)

@@ -285,10 +285,59 @@ TEST(SecuritySettingTest, StoresVersionThreeAndReadsOlderVersions)
     EXPECT_EQ(t.m_strKeyTemplate.ToUtf8(), "tmpl");
     EXPECT_EQ(t.m_nBlockCountB, 2);
 
+    // Version 0: no random flags either.
+    const auto v0 = Store([](CArchive& ar) {
+        ar << LONG(0) << LONG(2) << LONG(9) << LONG(1);
+        ar << LONG(1) << 0.5f << LONG(0xFF010203);
+        ar << LONG(3);
+        ar << LONG(1) << 1.0f << LONG(0xFF040506);
+    });
+    CPXSecuritySetting z;
+    Load(v0, [&](CArchive& ar) { z.Serialize(ar); });
+    EXPECT_EQ(z.m_nVersion, 0);
+    EXPECT_EQ(z.m_nAlpha, 9);
+    EXPECT_EQ(z.m_nRandomListOrder, 0);
+    EXPECT_EQ(z.m_nGradientMode, 3);
+    EXPECT_EQ(z.m_nRandomGradient, 0);
+    ASSERT_EQ(z.m_gradientStops.GetCount(), 1);
+    EXPECT_EQ(GetColorEntry(z.m_gradientStops, 0)->m_dwColor, 0xFF040506u);
+
     // A negative count is refused.
     const auto bad = Store([](CArchive& ar) { ar << LONG(3) << LONG(1) << LONG(255) << LONG(1) << LONG(0) << LONG(-1); });
     CPXSecuritySetting b;
     EXPECT_THROW(Load(bad, [&](CArchive& ar) { b.Serialize(ar); }), CArchiveException);
+}
+
+// The record as a template holds it: every field in its place, the key texts of the gradient
+// stops not written.
+TEST(SecuritySettingTest, RecordFieldsInTheirOrder)
+{
+    CPXSecuritySetting s;
+    s.m_nFillMode = 1;
+    s.m_nAlpha = 7;
+    s.m_nDirection = 0;
+    s.m_nRandomListOrder = 1;
+    DeleteColorEntries(s.m_colorList);
+    auto* pEntry = new CharColorEntry(0.5f, 0xFF010203u);
+    pEntry->SetText(u"k");
+    s.m_colorList.AddTail(pEntry);
+    DeleteColorEntries(s.m_gradientStops);
+    auto* pStop = new CharColorEntry(1.0f, 0xFF040506u);
+    pStop->SetText(u"zz");
+    s.m_gradientStops.AddTail(pStop);
+    s.m_nGradientMode = 2;
+    s.m_nRandomGradient = 1;
+    s.m_nKeyMode = 1;
+    s.m_strKeyTemplate = u"[a]";
+    s.m_nBlockCountA = 3;
+    s.m_nBlockCountB = 4;
+    const auto want = Store([](CArchive& ar) {
+        ar << LONG(3) << LONG(1) << LONG(7) << LONG(0) << LONG(1) << LONG(1) << 0.5f << LONG(0xFF010203) << CString(u"k")
+           << LONG(2) << LONG(1) << LONG(1) << 1.0f << LONG(0xFF040506) << LONG(1) << CString(u"[a]") << LONG(3)
+           << LONG(4);
+    });
+    EXPECT_EQ(Store([&](CArchive& ar) { s.Serialize(ar); }), want);
+    EXPECT_EQ(s.m_nVersion, 3);
 }
 
 }  // namespace
