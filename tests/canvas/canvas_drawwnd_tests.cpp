@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -456,6 +457,31 @@ TEST(CanvasDrawWnd, TypingInTheCaptionEditorWidensAnAutoResizingShape)
     EXPECT_GT(rcAfter.Width(), rcBefore.Width() + 100);
     EXPECT_EQ(rcAfter.left, rcBefore.left);
     w.EndInplaceEdit();
+}
+
+// The caption editor is a window over the zoomed canvas: its font grows with the zoom, as the
+// drawn caption does.
+TEST(CanvasDrawWnd, CaptionEditorFontFollowsTheZoom)
+{
+    ScopedRestore<decltype(FOShapeUIHooks::pfnCreateInplaceEditor)> editors(
+        FOGetShapeUIHooks().pfnCreateInplaceEditor, &DwNewCaptionEditor);
+    DwHost host(1500, 1500, 600, 500);
+    DwWnd& w = host.Wnd();
+    TaggedShape* pShape = new TaggedShape("a", CRect(100, 100, 260, 140));
+    pShape->SetCaption(u"x");
+    host.pPage->AddShape(pShape);
+    auto editorPixels = [&]() {
+        EXPECT_TRUE(w.StartTextEditOf(pShape, CPoint(130, 120)));
+        auto* pEditor = dynamic_cast<CFOInplaceEdit*>(pShape->GetInplaceEditor());
+        const int n = pEditor ? pEditor->GetWindow()->GetWidget()->font().pixelSize() : 0;
+        w.EndInplaceEdit();
+        return n;
+    };
+    const int nAtFull = editorPixels();
+    ASSERT_GT(nAtFull, 0);
+    w.SetZoomPercentDirect(200, 0, nullptr);
+    PumpCanvasEvents(10);
+    EXPECT_EQ(editorPixels(), 2 * nAtFull);
 }
 
 TEST(CanvasDrawWnd, ShellSeesFilteredMessagesAndNeverOwnsTheWindow)

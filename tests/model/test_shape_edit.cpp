@@ -237,6 +237,53 @@ TEST_F(ShapeEdit, EditorIsPlacedOverTheCaptionAtLeastItsMinimumWide)
     EXPECT_EQ(pEditor->m_nMoves, 3);
 }
 
+// The editor keeps the caption's edge that its alignment names: left or right, top or bottom.
+TEST_F(ShapeEdit, EditorKeepsTheEdgesOfTheCaptionAlignment)
+{
+    CImageDC dc(400, 400);
+    ASSERT_TRUE(m_pShape->StartTextEdit(&m_canvas, 0, 0));
+    EditTestEditor* pEditor = Editor();
+    // Wider than the least width, so that only the alignment places the editor.
+    pEditor->m_strText = u"A caption of a good many words";
+    CRect rcMargins;
+    m_pShape->GetCharSize(rcMargins, &dc);
+    const CRect rcCaption(20, 100, 360, 180);
+    // Inside the line width (1) and, at the left and top, the text margins.
+    const int nLeft = rcCaption.left + 1 + rcMargins.left;
+    const int nTop = rcCaption.top + 1 + rcMargins.top;
+    // The window's right and bottom lie one past the caption's inset edges.
+    const int nRight = rcCaption.right;
+    const int nBottom = rcCaption.bottom;
+    const struct {
+        const char* what;
+        BOOL bMultiLine;
+        int nHorz, nVert;
+    } cases[] = {{"single line, left and top", FALSE, 0, 0},
+                 {"single line, right and bottom", FALSE, 2, 2},
+                 {"multi-line, left and top", TRUE, 0, 0},
+                 {"multi-line, right and bottom", TRUE, 2, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_pShape->SetPropBool(P_ID_TEXT_MULTILINE, c.bMultiLine);
+        m_pShape->SetPropInt(P_ID_TEXT_HORZ, c.nHorz);
+        m_pShape->SetPropInt(P_ID_TEXT_VERT, c.nVert);
+        pEditor->m_rcWindow = CRect();
+        m_pShape->CalcEditRect(&dc, rcCaption, CString(), nullptr);
+        const CRect rc = pEditor->m_rcWindow;
+        ASSERT_FALSE(rc.IsRectEmpty());
+        EXPECT_LT(rc.Width(), rcCaption.Width() - 40) << "as wide as the text, not the caption";
+        EXPECT_LT(rc.Height(), rcCaption.Height() - 20) << "as high as the text, not the caption";
+        if (c.nHorz == 0)
+            EXPECT_EQ(rc.left, nLeft);
+        else
+            EXPECT_EQ(rc.right, nRight);
+        if (c.nVert == 0)
+            EXPECT_EQ(rc.top, nTop);
+        else
+            EXPECT_EQ(rc.bottom, nBottom);
+    }
+}
+
 TEST_F(ShapeEdit, RenderingToABitmapFillsTheCaptionInstead)
 {
     CImageDC dc(100, 100);
