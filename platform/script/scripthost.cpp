@@ -218,7 +218,7 @@ CString CScriptHost::GetLastErrorText()
     return m_strLastError;
 }
 
-CString RunScriptText(const CString& strLanguage, const CString& strScript, bool bFunction)
+bool RunScriptText(const CString& strLanguage, const CString& strScript, bool bFunction, CString& strResult)
 {
     CScriptHost host(strLanguage);
     try {
@@ -236,10 +236,17 @@ CString RunScriptText(const CString& strLanguage, const CString& strScript, bool
                 bOk = host.RunProcedure(host.GetProcedureNameAt(0), args.GetArrayAddress(), result);
             }
         }
-        CString text;
-        if (bOk && result.ChangeToText(text))
-            return text;
+        if (bOk && result.ChangeToText(strResult))
+            return true;
     } catch (const CException&) {
     }
-    return host.GetLastErrorText();
+    strResult = host.GetLastErrorText();
+    return false;
+}
+
+CString RunScriptText(const CString& strLanguage, const CString& strScript, bool bFunction)
+{
+    CString strResult;
+    RunScriptText(strLanguage, strScript, bFunction, strResult);
+    return strResult;
 }

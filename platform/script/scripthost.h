@@ -105,3 +105,5 @@ private:
 // evaluated as an expression (bFunction false) or added as code and its first procedure run
 // without arguments. The result as text, or the host's error text on any failure.
 CString RunScriptText(const CString& strLanguage, const CString& strScript, bool bFunction);
+// As above; true with the result's text, false with the error text (which may be empty).
+bool RunScriptText(const CString& strLanguage, const CString& strScript, bool bFunction, CString& strResult);

@@ -27,29 +27,12 @@ std::vector<CString> CollectTokenNames(const CString& strText, const CString& st
     return names;
 }
 
-// Runs the script as an expression or its first procedure; FALSE with the host's error text as
-// the result when it could not. The argument array holds no element (putting the empty value
-// in is refused), so the procedure runs without arguments, as RunScriptText runs it.
+// Runs the script as RunScriptText does; FALSE with the host's error text as the result when it
+// could not, or a text of its own when the host gives none.
 BOOL RunScript(const CString& strLanguage, const CString& strScript, bool bProcedure, CString& strResult)
 {
-    CScriptHost host(strLanguage);
-    try {
-        CScriptVariant result;
-        bool bOk = false;
-        if (!bProcedure) {
-            bOk = host.Evaluate(strScript, result);
-        } else if (host.AddCode(strScript)) {
-            CSafeArrayHolder args;
-            args.Create(CScriptVariant::VT_VARIANT, 1, 0, 0);
-            const CScriptVariant empty;
-            args.PutElement(0, &empty);
-            bOk = host.RunProcedure(host.GetProcedureNameAt(0), args.GetArrayAddress(), result);
-        }
-        if (bOk && result.ChangeToText(strResult))
-            return TRUE;
-    } catch (const CException&) {
-    }
-    strResult = host.GetLastErrorText();
+    if (RunScriptText(strLanguage, strScript, bProcedure, strResult))
+        return TRUE;
     if (strResult.IsEmpty())
         strResult = u"Error: the script could not run";
     return FALSE;
