@@ -19,6 +19,7 @@
 #include "support/foglobals.h"
 #include "uiscript.h"
 #include "dc.h"
+#include "gdiobj.h"
 #include "controls/fofontcombobox.h"
 #include "../support/scoped_restore.h"
 #include "wnd_p.h"
@@ -1231,6 +1232,85 @@ TEST_F(LineDlg, WordArtTypingReplacesTheSelectedPreviewText)
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(typed, (std::vector<std::string>{"h", "k"}));
     EXPECT_TRUE(bFocus);
+}
+
+// The runner the canvas calls: each value out as the user left it, the changed flag set by
+// any one of them, and the preview font scaled for the canvas.
+TEST_F(LineDlg, WordArtRunnerReturnsEachValueAndItsChange)
+{
+    using W = CFOWordArtDlg;
+    enum Act { kNone, kText, kBold, kItalic, kSameSize, kOtherSize };
+    const struct {
+        Act act;
+        BOOL bChanged;
+        const char* pszText;
+        int nSize, nWeight;
+        bool bItalic;
+    } cases[] = {
+        {kNone, FALSE, "Word", 24, FW_BOLD, true},      {kText, TRUE, "Other", 24, FW_BOLD, true},
+        {kBold, TRUE, "Word", 24, FW_NORMAL, true},     {kItalic, TRUE, "Word", 24, FW_BOLD, false},
+        {kSameSize, FALSE, "Word", 24, FW_BOLD, true},  {kOtherSize, TRUE, "Word", 36, FW_BOLD, true},
+    };
+    CFODataModel page;
+    LtCore core;
+    core.AttachModel(&page);
+    core.SetMapModeValue(MM_LOMETRIC);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.act);
+        LOGFONT lf{};
+        UINT nBoldShown = 0, nItalicShown = 0;
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CFOWordArtDlg&>(d);
+            nBoldShown = d.IsDlgButtonChecked(W::kBoldID);
+            nItalicShown = d.IsDlgButtonChecked(W::kItalicID);
+            if (c.act == kText)
+                d.SetDlgItemText(W::kTextID, u"Other");
+            if (c.act == kBold || c.act == kItalic)
+                static_cast<CButton*>(d.GetDlgItem(c.act == kBold ? W::kBoldID : W::kItalicID))->Click();
+            if (c.act == kSameSize || c.act == kOtherSize) {
+                dlg.GetSizeCombo().SetCurSel(dlg.GetSizeCombo().FindStringExact(-1, c.act == kSameSize ? u"24 pt" : u"36 pt"));
+                LtCommand(d, W::kSizeID, CBN_SELCHANGE);
+            }
+            ASSERT_NE(dlg.GetPreviewFont(), nullptr);
+            dlg.GetPreviewFont()->GetLogFont(&lf);
+            LtCommand(d, IDOK, BN_CLICKED);
+        });
+        FOPropDialogRun run;
+        run.pView = &core;
+        run.values.SetString(FOWordArtKey(0), u"Word");
+        run.values.SetString(P_ID_FONT_FACENAME, u"Liberation Serif");
+        run.values.SetInt(P_ID_FONT_POINTSIZE, 24);
+        run.values.SetInt(P_ID_FONT_WEIGHT, FW_BOLD);
+        run.values.SetBool(P_ID_FONT_ITALIC, TRUE);
+        run.initial = run.values;
+        ASSERT_EQ(CFOWordArtDlg::RunFromValues(run), IDOK);
+        EXPECT_EQ(nBoldShown, 1u);
+        EXPECT_EQ(nItalicShown, 1u);
+        EXPECT_EQ(run.bChanged, c.bChanged);
+        EXPECT_EQ(LtU8(run.values.GetString(FOWordArtKey(0))), c.pszText);
+        EXPECT_EQ(LtU8(run.values.GetString(P_ID_FONT_FACENAME)), "Liberation Serif");
+        EXPECT_EQ(run.values.GetInt(P_ID_FONT_POINTSIZE), c.nSize);
+        EXPECT_EQ(run.values.GetInt(P_ID_FONT_WEIGHT), c.nWeight);
+        EXPECT_EQ(run.values.GetBool(P_ID_FONT_ITALIC) != 0, c.bItalic);
+        // The preview shows the choice at the canvas's scale.
+        double dHeight = c.nSize;
+        core.AdjustFontPointSize(&dHeight);
+        EXPECT_NE(static_cast<int>(dHeight), c.nSize);
+        EXPECT_EQ(lf.lfHeight, static_cast<int>(dHeight));
+        EXPECT_EQ(lf.lfWeight, c.nWeight);
+        EXPECT_EQ(lf.lfItalic != 0, c.bItalic);
+    }
+    // Cancel leaves the values as they came.
+    script.RunDialog([&](CDialog& d) {
+        d.SetDlgItemText(W::kTextID, u"Gone");
+        LtCommand(d, IDCANCEL, BN_CLICKED);
+    });
+    FOPropDialogRun run;
+    run.values.SetString(FOWordArtKey(0), u"Kept");
+    run.initial = run.values;
+    EXPECT_EQ(CFOWordArtDlg::RunFromValues(run), IDCANCEL);
+    EXPECT_EQ(LtU8(run.values.GetString(FOWordArtKey(0))), "Kept");
+    EXPECT_FALSE(run.bChanged);
 }
 
 // ---- Real windows

@@ -2,11 +2,13 @@
 // and keys through their host windows, the cells' pixels, the drop shadow and the colour
 // comparison button; on an X server, real input on two hosts and their screenshots.
 #include "controls.h"
+#include "dc.h"
 #include "pickers/focolorbutton.h"
 #include "pickers/fodropshadow.h"
 #include "pickers/folinepickers.h"
 #include "pickers/fopalettewnd.h"
 #include "pickers/fopickerlist.h"
+#include "pickers/fotypepalettes.h"
 #include "proxy/visualproxy.h"
 #include "support/foglobals.h"
 #include "../support/scoped_proxy.h"
@@ -719,6 +721,52 @@ TEST(PaletteCells, PatternCellTakesANewForeColour)
     brush.SetForeColor(RGB(0, 200, 0));
     EXPECT_GT(count(RGB(0, 200, 0)), 0);
     EXPECT_EQ(count(crOld), 0);
+}
+
+// A brush cell draws its value inside the sunken frame, on the rectangle moved in by the inset
+// at its left and top: solid back or fore colour, or a gradient of the two from value 42 on;
+// a new colour is drawn at the next paint.
+TEST(PaletteCells, BrushCellsFillTheirValueInsideTheFrame)
+{
+    const COLORREF crFore = RGB(0, 0, 255), crBack = RGB(255, 0, 0);
+    const FOGlobalResources& g = FOGetGlobalResources();
+    const COLORREF crOutside = RGB(9, 9, 9);
+    const struct {
+        int nValue;
+        COLORREF crTop, crBottom;  // inside, near the top and the bottom; 0 for a mixture
+    } cases[] = {{1, crBack, crBack}, {2, crFore, crFore}, {42, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nValue);
+        CFOBrushTypeCellObj cell;
+        cell.m_rect.SetRect(0, 0, 20, 20);
+        cell.SetValue(c.nValue);
+        cell.SetForeColor(RGB(0, 200, 0));
+        CImageDC dc(30, 30);
+        cell.Draw(&dc);  // made with the old fore colour
+        cell.SetForeColor(crFore);
+        cell.SetBackColor(crBack);
+        dc.FillSolidRect(0, 0, 30, 30, crOutside);
+        cell.Draw(&dc);
+        dc.Flush();
+        const QImage& img = *dc.GetImage();
+        EXPECT_EQ(PixelAt(img, 0, 0), crOutside) << "the inset is left as it was";
+        EXPECT_EQ(PixelAt(img, 0, 10), crOutside);
+        EXPECT_EQ(PixelAt(img, 1, 1), g.m_crBtnShadow);
+        EXPECT_EQ(PixelAt(img, 19, 19), RGB(255, 255, 255));
+        EXPECT_EQ(PixelAt(img, 2, 2), RGB(0, 0, 0));
+        EXPECT_EQ(PixelAt(img, 18, 18), g.m_crBtnFace);
+        EXPECT_EQ(PixelAt(img, 20, 20), crOutside);
+        const COLORREF crTop = PixelAt(img, 10, 3), crBottom = PixelAt(img, 10, 17);
+        if (c.crTop) {
+            EXPECT_EQ(crTop, c.crTop);
+            EXPECT_EQ(crBottom, c.crBottom);
+        } else {
+            // From the back colour at the top to the fore colour at the bottom.
+            EXPECT_GT(GetRValue(crTop), GetBValue(crTop));
+            EXPECT_GT(GetBValue(crBottom), GetRValue(crBottom));
+            EXPECT_EQ(GetGValue(crTop), 0);
+        }
+    }
 }
 
 TEST(PaletteCells, GradientValuesOutsideTheTwentyKindsGoToTheProxy)

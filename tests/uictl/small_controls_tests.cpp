@@ -11,7 +11,9 @@
 #include "../support/scoped_proxy.h"
 #include "../support/scoped_font_records.h"
 #include "../support/xdisplay_tools.h"
+#include "dc.h"
 #include "dialogs/foimagepropdlg.h"
+#include "gdiobj.h"
 #include "gdipflat.h"
 #include "geometry/fopgradient.h"
 #include "gradient/fogradient.h"
@@ -50,6 +52,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1386,6 +1389,76 @@ TEST_F(CheckList, CellsDrawTheMarkTheImageAndTheEmptyText)
                 (y < 10 ? bAbove : bBelow) = true;
     EXPECT_FALSE(bAbove);
     EXPECT_TRUE(bBelow);
+}
+
+// A selected row takes the highlight only where the list shows it; a disabled row writes grey
+// and ticks grey. Cell 0 of row 0 is red on green.
+TEST_F(CheckList, CellsTakeTheSelectionAndDisabledColours)
+{
+    m_list.GetCell(0, 0)->crText = RGB(255, 0, 0);
+    m_list.GetCell(0, 0)->crBack = RGB(0, 255, 0);
+    m_list.GetCell(0, 1)->crBack = RGB(0, 255, 0);
+    auto* t = qobject_cast<QTreeWidget*>(m_list.GetWidget());
+    QApplication::setActiveWindow(t->window());
+    const struct {
+        bool bSelected, bFocus, bShowSel, bFullRow, bDisabled;
+        int nCol;
+        int nBack;  // system colour index, -1 for the cell's own green
+        int nInk;   // the same for the text or the tick
+    } cases[] = {
+        {false, true, false, false, false, 0, -1, -1},
+        {true, true, false, false, false, 0, COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT},
+        {true, false, false, false, false, 0, -1, -1},
+        {true, false, true, false, false, 0, COLOR_BTNFACE, COLOR_WINDOWTEXT},
+        {true, true, false, false, false, 1, -1, -1},
+        {true, true, false, true, false, 1, COLOR_HIGHLIGHT, -1},
+        {false, true, false, false, true, 0, -1, COLOR_GRAYTEXT},
+        {false, true, false, false, true, 1, -1, COLOR_GRAYTEXT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        m_list.ModifyStyle(c.bShowSel ? 0 : LVS_SHOWSELALWAYS, c.bShowSel ? LVS_SHOWSELALWAYS : 0);
+        m_list.SetExtendedStyle(c.bFullRow ? LVS_EX_FULLROWSELECT : 0);
+        m_list.GetCell(0, 0)->bEnabled = c.bDisabled ? 0 : 1;
+        t->clearSelection();
+        if (c.bSelected)
+            m_list.SelectItem(0);
+        if (c.bFocus)
+            t->setFocus();
+        else
+            t->clearFocus();
+        ASSERT_EQ(t->hasFocus(), c.bFocus);
+        CImageDC dc(100, 20);
+        m_list.SetCellText(0, 0, u"WWWWWWWW");
+        m_list.DrawCell(&dc, 0, c.nCol, CRect(0, 0, 100, 20));
+        dc.Flush();
+        const QImage img = dc.GetImage()->convertToFormat(QImage::Format_RGB32);
+        const QRgb back = c.nBack < 0 ? qRgb(0, 255, 0) : ScSys(c.nBack);
+        EXPECT_EQ(img.pixel(97, 18), back);
+        // Column 1 is ticked: the tick is black, whatever the selection, unless the row is
+        // disabled.
+        const QRgb ink = c.nInk < 0 ? (c.nCol == 0 ? qRgb(255, 0, 0) : qRgb(0, 0, 0)) : ScSys(c.nInk);
+        std::set<QRgb> colours;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 100; ++x)
+                colours.insert(img.pixel(x, y));
+        EXPECT_TRUE(colours.count(ink)) << std::hex << ink;
+    }
+}
+
+// The rows are measured again from the list's font: its height and 10.
+TEST_F(CheckList, RowsFollowTheListsFont)
+{
+    for (int nHeight : {-12, -20, 16}) {
+        CFont font;
+        ASSERT_TRUE(font.CreateFont(nHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, u"Liberation Sans"));
+        m_list.SetFont(&font, TRUE);
+        QCoreApplication::processEvents();
+        CRect rc;
+        ASSERT_TRUE(m_list.GetCellRect(2, 1, LVIR_BOUNDS, rc));
+        EXPECT_EQ(rc.Height(), std::abs(nHeight) + 10) << nHeight;
+        EXPECT_EQ(rc.top, 2 * rc.Height()) << nHeight;
+    }
 }
 
 }  // namespace
