@@ -258,6 +258,8 @@ TEST(ReplacingWrite, OnlyTheNewFilesOfAGoneProcessAreRemoved)
     EXPECT_EQ(RemoveAbandonedTemporaries(FromU8(folder / "label.kbt")), 2);
     EXPECT_EQ(FileNames(folder.path()), kept);
     EXPECT_EQ(ReadText(folder / "elsewhere"), "kept");
+    // A target in a folder that is not there: nothing to look at, nothing removed.
+    EXPECT_EQ(RemoveAbandonedTemporaries(FromU8(folder / "missing/label.kbt")), 0);
 }
 
 // Every refused write answers the system's reason and leaves the folder as it was (an old file

@@ -27,7 +27,7 @@ TEST(DateFormats, DefaultPictures)
 }
 
 // The value is read in the order of the format's locale; each format keeps its own part of a
-// text that holds both.
+// text that holds both. Blanks and a line end around the value (a data file's) are not part of it.
 struct ReadCase {
     int kind;  // 5 date, 6 time, 7 date and time
     int locale;
@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Table, DateReading,
                                            ReadCase{5, 2057, u"3/5/2024", u"2024 05 03"},
                                            ReadCase{5, 1031, u"05.03.2024", u"2024 03 05"},
                                            ReadCase{5, 2057, u"5/3/24", u"2024 03 05"},
+                                           ReadCase{5, 2057, u" 5/3/2024\r\n", u"2024 03 05"},
+                                           ReadCase{5, 1033, u"3/5/2024\r\n", u"2024 03 05"},
                                            ReadCase{5, 1033, u"2024-03-05 07:05", u"2024 03 05"},
                                            ReadCase{5, 1033, u"13/13/2024", u"13/13/2024"},
                                            ReadCase{6, 1033, u"2024-03-05 19:05:09", u"19:05:09"},
