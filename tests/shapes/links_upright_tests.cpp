@@ -881,11 +881,35 @@ TEST(TurnCornerLink, SegmentMovesGoAcrossTheSegmentAndRefuseIndexZero)
     CFODataModel page;
     UrRef<CFOTurnCornerLinkShape> link(UrNew<CFOTurnCornerLinkShape>(path));
     link->SetAutoLayoutState(1);
+    page.SetModifiedFlag(FALSE);
     EXPECT_TRUE(page.MoveLinkSegment(link.get(), 2, 15, 0));
     EXPECT_EQ(UrText(UrPointsOf(link.get())), "(0,0)(65,0)(65,80)(120,80)");
     EXPECT_EQ(link->GetAutoLayoutState(), 1);
+    EXPECT_TRUE(page.IsModified());
     UrRef<CFOUpRightLinkShape> plain(UrNew<CFOUpRightLinkShape>(path));
     EXPECT_FALSE(page.MoveLinkSegment(plain.get(), 2, 15, 0));
+}
+
+// A re-route tidies the path, and a path with a diagonal step is routed again before it is
+// drawn, by both classes.
+TEST(TurnCornerLink, RoutingAndDrawingLeaveTheCornersSquare)
+{
+    UrRef<CFOTurnCornerLinkShape> doubled(UrNewRaw<CFOTurnCornerLinkShape>(
+        {CPoint(0, 0), CPoint(0, 20), CPoint(0, 20), CPoint(0, 50), CPoint(80, 50)}));
+    doubled->RecalcRoute();
+    EXPECT_EQ(UrText(UrPointsOf(doubled.get())), "(0,0)(0,50)(80,50)");
+    const UrPoints diagonal{CPoint(0, 0), CPoint(0, 50), CPoint(80, 90)};
+    UrRef<CFOTurnCornerLinkShape> flat(UrNewRaw<CFOTurnCornerLinkShape>(diagonal));
+    UrRef<CFORoundTurnCornerLinkShape> raised(UrNewRaw<CFORoundTurnCornerLinkShape>(diagonal));
+    CRecordingDC dc(200, 200);
+    flat->OnDrawFlat(&dc);
+    raised->OnDraw3d(&dc);
+    for (CFOTurnCornerLinkShape* p : {flat.get(), static_cast<CFOTurnCornerLinkShape*>(raised.get())}) {
+        SCOPED_TRACE(UrText(UrPointsOf(p)));
+        EXPECT_TRUE(p->IsOrthogonalPath());
+        EXPECT_EQ(p->GetPoint(0), CPoint(0, 0));
+        EXPECT_EQ(p->GetPoint(p->GetPointCount() - 1), CPoint(80, 90));
+    }
 }
 
 TEST(TurnCornerLink, PageMovesAPointWithAutoRouteOffAndSquaresTheCorners)

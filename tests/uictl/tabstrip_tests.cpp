@@ -443,8 +443,15 @@ TEST_F(IconStrip, CaptionsFitInFullOrShrinkFromTheWidest)
     int nDotted = 0;
     m_strip.MeasureAllTabs(nDotted, nIcons, FALSE);
 
-    // Dots that fit: the full captions come back.
+    // Dots that fit where the full captions do not: the dots stay, each with its tooltip; one
+    // pixel more than the full captions need: they come back.
     m_strip.FitTextToLength(nFull, nIcons, nDotted + 12);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"...", "...", "OK", "A"}));
+    EXPECT_EQ(m_strip.GetTabAt(0)->m_bShortened, 1);
+    EXPECT_EQ(m_strip.GetTabAt(2)->m_bShortened, 0);
+    m_strip.FitTextToLength(nFull, nIcons, nFull + 11);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"...", "...", "OK", "A"}));
+    m_strip.FitTextToLength(nFull, nIcons, nFull + 12);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Alphabet", "Beta", "OK", "A"}));
     EXPECT_EQ(m_strip.GetTabAt(0)->m_bShortened, 0);
 
@@ -490,6 +497,18 @@ TEST_F(IconStrip, ANarrowStripCutsCaptionsUntilTheyFit)
     CRect rc;
     m_strip.GetTabRect(2, &rc);
     EXPECT_LE(rc.right, 60);
+    // Wide enough for the dots, not for the full captions: dotted tabs, all within the strip.
+    int nFull = 0, nDotted = 0;
+    m_strip.MeasureAllTabs(nFull, nIcons, TRUE);
+    m_strip.FitTextToLength(nFull, nIcons, 0);
+    m_strip.MeasureAllTabs(nDotted, nIcons, FALSE);
+    ASSERT_LT(nDotted + 12, nFull);
+    const int cx = (nDotted + nFull) / 2 + 12;
+    m_strip.MoveWindow(0, 0, cx, 30);
+    m_strip.RecalcLayout();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"...", "...", "..."}));
+    m_strip.GetTabRect(2, &rc);
+    EXPECT_LE(rc.right, cx);
 }
 
 TEST_F(IconStrip, ArrowsSkipDisabledTabsAndStopAtTheEnds)

@@ -304,9 +304,11 @@ void CFOTabWndBuddy::FitTextToLength(int nFullLength, int nIconLength, int nAvai
             p->m_strDisplay = kTcDots;
     int nDotted = 0, nIcons = 0;
     MeasureAllTabs(nDotted, nIcons, FALSE);
-    const BOOL bDotted = nDotted > nAvailable - 12;
+    // Full captions only where they fit: dots that fit stay, so that no tab runs past the end.
+    const BOOL bFullFits = nFullLength <= nAvailable - 12;
+    const BOOL bDotted = !bFullFits && nDotted > nAvailable - 12;
     for (CFOTabCtrlObject* p : m_tabs) {
-        if (!bDotted)
+        if (bFullFits)
             p->m_strDisplay = p->m_strFull;
         // A dotted caption is a cut one, also where no captions are shown (its tooltip).
         p->m_bShortened = p->m_strDisplay != p->m_strFull;
