@@ -586,6 +586,29 @@ TEST(FigureCallout, PointerSideAndHalfByWhereTheTailLeavesTheBody)
         const POINT three[3] = {body.GetPoint(nTip - 1), body.GetPoint(nTip), body.GetPoint(nTip + 1)};
         EXPECT_EQ(AcPoints(three, 3), c.pointer) << c.tail.x << "," << c.tail.y;
     }
+    // Rounded corners (r = 13): the pointer runs from the end of the corner arc to a sixth of
+    // the side short of its midpoint.
+    const Case rounded[] = {
+        {CPoint(0, -200), "(-47,-50) (0,-200) (-20,-50) "},    {CPoint(50, -300), "(20,-50) (50,-300) (47,-50) "},
+        {CPoint(300, 0), "(60,-37) (300,0) (60,-16) "},        {CPoint(300, 100), "(60,16) (300,100) (60,37) "},
+        {CPoint(0, 300), "(47,50) (0,300) (20,50) "},          {CPoint(-100, 300), "(-20,50) (-100,300) (-47,50) "},
+        {CPoint(-300, 0), "(-60,37) (-300,0) (-60,16) "},      {CPoint(-300, -100), "(-60,-16) (-300,-100) (-60,-37) "},
+        {CPoint(120, -100), "(60,-37) (120,-100) (60,-16) "},  {CPoint(-120, 100), "(-60,37) (-120,100) (-60,16) "},
+    };
+    for (const Case& c : rounded) {
+        AcPtr<CFOPRoundCalloutShape> p(new CFOPRoundCalloutShape);
+        p->AddRef();
+        ASSERT_TRUE(p->CreateCallout(CPoint(0, 0), c.tail, 60, 50));
+        const FOPSimplePolygon& body = p->GetBody();
+        ASSERT_EQ(body.GetPointCount(), 20) << c.tail.x << "," << c.tail.y;
+        std::string pointer;
+        for (LONG i = 1; i + 1 < body.GetPointCount(); ++i)
+            if (CPoint(body.GetPoint(i)) == c.tail) {
+                const POINT three[3] = {body.GetPoint(i - 1), body.GetPoint(i), body.GetPoint(i + 1)};
+                pointer = AcPoints(three, 3);
+            }
+        EXPECT_EQ(pointer, c.pointer) << c.tail.x << "," << c.tail.y;
+    }
 }
 
 TEST(FigureCallout, CreateCalloutAndTheTailInsideTheBody)
