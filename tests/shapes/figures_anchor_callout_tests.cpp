@@ -808,6 +808,51 @@ TEST(FigureCallout, AnUnevenlyStretchedFlipStopsEachHandleOnItsOwnAxis)
     }
 }
 
+// The mirror tool reflects the tail and the centre; the body stays upright at its size and the
+// handles stay on its right and bottom sides, where a drag sizes it.
+TEST(FigureCallout, MirroringReflectsTheEndsAndKeepsTheHandlesOnTheBody)
+{
+    struct Case {
+        int nKind;
+        CPoint a, b;
+        const char* pszPoints;
+    };
+    const Case cases[] = {
+        {86, CPoint(0, 0), CPoint(0, 100), "(-50,300) (-200,200) "},
+        {85, CPoint(0, 0), CPoint(100, 0), "(50,-300) (200,-200) "},
+        {87, CPoint(0, 0), CPoint(100, 100), "(300,50) (200,200) "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nKind);
+        CFODataModel page;
+        auto* p = static_cast<CFOPCalloutShape*>(page.CreateCalloutByType(c.nKind, CPoint(200, 200), CPoint(50, 300), 80, 40, 0));
+        ASSERT_TRUE(p);
+        p->ResetTrackPoints();
+        p->GetMirroredPoints(c.a, c.b);
+        EXPECT_EQ(AcPoints(p->GetTrackPointArray(), 2), c.pszPoints);
+        // The feedback shows the upright body around the mirrored centre, pointing at the tail.
+        const CRect rcBody = CFOPCalloutShape::BodyRect(p->GetTrackPointArray()[1], 80, 40);
+        const std::string body = AcPoints(
+            p->BuildBodyPolygon(rcBody, CPoint(p->GetTrackPointArray()[0]), CFOPCalloutShape::CornerSize(rcBody)));
+        EXPECT_EQ(AcPoints(p->GetTrackBody()), body);
+
+        p->MirrorAroundLine(c.a, c.b);
+        EXPECT_EQ(AcPoints(p->GetPointArray(), 2), c.pszPoints);
+        const CPoint ptCentre(p->GetPointArray()[1]);
+        EXPECT_EQ(p->GetBodyRect(), CRect(ptCentre.x - 80, ptCentre.y - 40, ptCentre.x + 80, ptCentre.y + 40));
+        EXPECT_EQ(AcPoints(p->GetBody()), body);
+        CFOShapeHandleList handles;
+        p->AddExtraHandles(&handles);
+        ASSERT_EQ(handles.GetHandleCount(), 2);
+        EXPECT_EQ(handles.GetHandle(0)->GetPoint(), ptCentre + CSize(80, 0));
+        EXPECT_EQ(handles.GetHandle(1)->GetPoint(), ptCentre + CSize(0, 40));
+        p->MoveAnchor(10, 0);
+        EXPECT_EQ(p->GetHalfWidth(), 90.0);
+        p->MoveExtAnchor(0, 10);
+        EXPECT_EQ(p->GetHalfHeight(), 50.0);
+    }
+}
+
 TEST(FigureCallout, PageCreatesCalloutsByKindWithTheirNames)
 {
     CFODataModel page;
