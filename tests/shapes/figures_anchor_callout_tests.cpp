@@ -850,6 +850,13 @@ TEST(FigureCallout, MirroringReflectsTheEndsAndKeepsTheHandlesOnTheBody)
         EXPECT_EQ(p->GetHalfWidth(), 90.0);
         p->MoveExtAnchor(0, 10);
         EXPECT_EQ(p->GetHalfHeight(), 50.0);
+        // Undone by mirroring again: the shape comes back as it was.
+        const std::string before = AcPoints(p->GetPointArray(), 2) + AcPoints(p->GetBody());
+        const CPoint ptAnchor = p->GetAnchorPoint();
+        p->MirrorAroundLine(c.a, c.b);
+        p->MirrorAroundLine(c.a, c.b);
+        EXPECT_EQ(AcPoints(p->GetPointArray(), 2) + AcPoints(p->GetBody()), before);
+        EXPECT_EQ(p->GetAnchorPoint(), ptAnchor);
     }
 }
 
