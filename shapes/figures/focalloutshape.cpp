@@ -353,6 +353,20 @@ void CFOPCalloutShape::GetScaledPoints(double sx, double sy, double ox, double o
     BuildTrackBody(m_dHalfWidth, m_dHalfHeight);
 }
 
+void CFOPCalloutShape::MirrorAroundLine(const CPoint& ptA, const CPoint& ptB)
+{
+    CFODrawShape::MirrorAroundLine(ptA, ptB);
+    RebuildBody(TRUE);
+    PlaceAnchorsOnBody();
+    UpdateBounds();
+}
+
+void CFOPCalloutShape::GetMirroredPoints(const CPoint& ptA, const CPoint& ptB)
+{
+    CFODrawShape::GetMirroredPoints(ptA, ptB);
+    BuildTrackBody(m_dHalfWidth, m_dHalfHeight);
+}
+
 int CFOPCalloutShape::MoveVertex(int nIndex, int dx, int dy)
 {
     if (GetPointCount() < 2)

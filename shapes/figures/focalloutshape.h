@@ -46,11 +46,13 @@ public:
     void ResizeByHandle(const CSize& size, int nFixedIndex) override;
     void Scale(double sx, double sy, double ox, double oy) override;
     void GetScaledPoints(double sx, double sy, double ox, double oy) override;
-    // Callouts are never turned nor mirrored.
+    // Callouts are never turned.
     void RotateAround(double, double, double) override {}
     void GetRotatedPoints(double, double, double) override {}
-    void MirrorAroundLine(const CPoint&, const CPoint&) override {}
-    void GetMirroredPoints(const CPoint&, const CPoint&) override {}
+    // The tail and the centre are mirrored; the body stays upright at its size with the anchors
+    // back on its right and bottom sides.
+    void MirrorAroundLine(const CPoint& ptA, const CPoint& ptB) override;
+    void GetMirroredPoints(const CPoint& ptA, const CPoint& ptB) override;
     void TrackSkew(const POINT*, const POINT*) override {}
     int MoveVertex(int nIndex, int dx, int dy) override;
     void OffsetPosition(int dx, int dy) override;

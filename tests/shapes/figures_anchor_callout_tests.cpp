@@ -586,6 +586,29 @@ TEST(FigureCallout, PointerSideAndHalfByWhereTheTailLeavesTheBody)
         const POINT three[3] = {body.GetPoint(nTip - 1), body.GetPoint(nTip), body.GetPoint(nTip + 1)};
         EXPECT_EQ(AcPoints(three, 3), c.pointer) << c.tail.x << "," << c.tail.y;
     }
+    // Rounded corners (r = 13): the pointer runs from the end of the corner arc to a sixth of
+    // the side short of its midpoint.
+    const Case rounded[] = {
+        {CPoint(0, -200), "(-47,-50) (0,-200) (-20,-50) "},    {CPoint(50, -300), "(20,-50) (50,-300) (47,-50) "},
+        {CPoint(300, 0), "(60,-37) (300,0) (60,-16) "},        {CPoint(300, 100), "(60,16) (300,100) (60,37) "},
+        {CPoint(0, 300), "(47,50) (0,300) (20,50) "},          {CPoint(-100, 300), "(-20,50) (-100,300) (-47,50) "},
+        {CPoint(-300, 0), "(-60,37) (-300,0) (-60,16) "},      {CPoint(-300, -100), "(-60,-16) (-300,-100) (-60,-37) "},
+        {CPoint(120, -100), "(60,-37) (120,-100) (60,-16) "},  {CPoint(-120, 100), "(-60,37) (-120,100) (-60,16) "},
+    };
+    for (const Case& c : rounded) {
+        AcPtr<CFOPRoundCalloutShape> p(new CFOPRoundCalloutShape);
+        p->AddRef();
+        ASSERT_TRUE(p->CreateCallout(CPoint(0, 0), c.tail, 60, 50));
+        const FOPSimplePolygon& body = p->GetBody();
+        ASSERT_EQ(body.GetPointCount(), 20) << c.tail.x << "," << c.tail.y;
+        std::string pointer;
+        for (LONG i = 1; i + 1 < body.GetPointCount(); ++i)
+            if (CPoint(body.GetPoint(i)) == c.tail) {
+                const POINT three[3] = {body.GetPoint(i - 1), body.GetPoint(i), body.GetPoint(i + 1)};
+                pointer = AcPoints(three, 3);
+            }
+        EXPECT_EQ(pointer, c.pointer) << c.tail.x << "," << c.tail.y;
+    }
 }
 
 TEST(FigureCallout, CreateCalloutAndTheTailInsideTheBody)
@@ -782,6 +805,58 @@ TEST(FigureCallout, AnUnevenlyStretchedFlipStopsEachHandleOnItsOwnAxis)
         EXPECT_EQ(p->GetAnchorPoint(), ptCentre + CSize(c.nWidthStop, 0));
         p->MoveExtAnchor(0, -500);
         EXPECT_EQ(p->GetExtAnchorPoint(), ptCentre + CSize(0, c.nHeightStop));
+    }
+}
+
+// The mirror tool reflects the tail and the centre; the body stays upright at its size and the
+// handles stay on its right and bottom sides, where a drag sizes it.
+TEST(FigureCallout, MirroringReflectsTheEndsAndKeepsTheHandlesOnTheBody)
+{
+    struct Case {
+        int nKind;
+        CPoint a, b;
+        const char* pszPoints;
+    };
+    const Case cases[] = {
+        {86, CPoint(0, 0), CPoint(0, 100), "(-50,300) (-200,200) "},
+        {85, CPoint(0, 0), CPoint(100, 0), "(50,-300) (200,-200) "},
+        {87, CPoint(0, 0), CPoint(100, 100), "(300,50) (200,200) "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nKind);
+        CFODataModel page;
+        auto* p = static_cast<CFOPCalloutShape*>(page.CreateCalloutByType(c.nKind, CPoint(200, 200), CPoint(50, 300), 80, 40, 0));
+        ASSERT_TRUE(p);
+        p->ResetTrackPoints();
+        p->GetMirroredPoints(c.a, c.b);
+        EXPECT_EQ(AcPoints(p->GetTrackPointArray(), 2), c.pszPoints);
+        // The feedback shows the upright body around the mirrored centre, pointing at the tail.
+        const CRect rcBody = CFOPCalloutShape::BodyRect(p->GetTrackPointArray()[1], 80, 40);
+        const std::string body = AcPoints(
+            p->BuildBodyPolygon(rcBody, CPoint(p->GetTrackPointArray()[0]), CFOPCalloutShape::CornerSize(rcBody)));
+        EXPECT_EQ(AcPoints(p->GetTrackBody()), body);
+
+        p->MirrorAroundLine(c.a, c.b);
+        EXPECT_EQ(AcPoints(p->GetPointArray(), 2), c.pszPoints);
+        const CPoint ptCentre(p->GetPointArray()[1]);
+        EXPECT_EQ(p->GetBodyRect(), CRect(ptCentre.x - 80, ptCentre.y - 40, ptCentre.x + 80, ptCentre.y + 40));
+        EXPECT_EQ(AcPoints(p->GetBody()), body);
+        CFOShapeHandleList handles;
+        p->AddExtraHandles(&handles);
+        ASSERT_EQ(handles.GetHandleCount(), 2);
+        EXPECT_EQ(handles.GetHandle(0)->GetPoint(), ptCentre + CSize(80, 0));
+        EXPECT_EQ(handles.GetHandle(1)->GetPoint(), ptCentre + CSize(0, 40));
+        p->MoveAnchor(10, 0);
+        EXPECT_EQ(p->GetHalfWidth(), 90.0);
+        p->MoveExtAnchor(0, 10);
+        EXPECT_EQ(p->GetHalfHeight(), 50.0);
+        // Undone by mirroring again: the shape comes back as it was.
+        const std::string before = AcPoints(p->GetPointArray(), 2) + AcPoints(p->GetBody());
+        const CPoint ptAnchor = p->GetAnchorPoint();
+        p->MirrorAroundLine(c.a, c.b);
+        p->MirrorAroundLine(c.a, c.b);
+        EXPECT_EQ(AcPoints(p->GetPointArray(), 2) + AcPoints(p->GetBody()), before);
+        EXPECT_EQ(p->GetAnchorPoint(), ptAnchor);
     }
 }
 
