@@ -100,6 +100,8 @@ TEST(LinesBulge, TrackingTheAnchorTakesTheSideTheMoveCommits)
         {"across a chord drawn down", CPoint(0, 100), 20, 40, 0, -20},
         {"farther from a chord drawn down", CPoint(0, 100), 20, -30, 0, 50},
         {"across a chord drawn up", CPoint(0, -100), 20, -40, 0, -20},
+        {"across a slanted chord", CPoint(100, 100), 30, 42, -42, -29.7},
+        {"farther from a slanted chord", CPoint(100, 100), 30, -42, 42, 89.1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

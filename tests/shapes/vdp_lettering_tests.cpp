@@ -474,6 +474,26 @@ TEST(StretchedText, SpacingSpreadsTheFreeWidthAndHalfOfItMovesTheStart)
     EXPECT_EQ(one[0].x, unspaced[0].x);
 }
 
+// A single line stands at the top, in the middle or at the bottom of the box, as the shape's
+// vertical alignment says.
+TEST(StretchedText, TheLineStandsWhereTheVerticalAlignmentPutsIt)
+{
+    int y[3] = {};
+    for (int nVert = 0; nVert < 3; ++nVert) {
+        CPXTextStretchShape shape;
+        shape.Create(CRect(0, 0, 300, 120), CString(u"AB"));
+        Style(shape);
+        shape.SetPropBool(P_ID_TEXT_MULTILINE, FALSE);
+        shape.SetPropInt(P_ID_TEXT_VERT, nVert);
+        const auto glyphs = DrawGlyphs(shape);
+        ASSERT_EQ(glyphs.size(), 1u) << nVert;
+        y[nVert] = glyphs[0].y;
+    }
+    EXPECT_LT(y[0] + 40, y[1]);
+    EXPECT_LT(y[1] + 40, y[2]);
+    EXPECT_NEAR(y[1], (y[0] + y[2]) / 2, 1);
+}
+
 TEST(StretchedText, OnlyATextWiderThanTheShapeGetsANarrowerFont)
 {
     const auto fontSelections = [](const CString& strText) {
