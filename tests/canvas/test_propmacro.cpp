@@ -2,10 +2,17 @@
 #include "action/foactiontypes.h"
 #include "action/fopropaction.h"
 #include "action/fopropmacro.h"
+#include "datetime.h"
 #include "page/foformprops.h"
 #include "page_fixture.h"
 #include "property/fopropids.h"
+#include "property/fopropvalue.h"
 #include "shape/focompositeshape.h"
+#include "support/fopcontainer.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -235,6 +242,172 @@ TEST_F(PropMacro, UndoOfThePageFontSizeRestoresPointsAndHeight)
         EXPECT_EQ(pForm->m_fFontPointSize, c.fPointsAfter);
         EXPECT_EQ(pForm->m_nFontHeight, c.nHeightAfter);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Composites pass on exactly the line, shadow, fill and gradient ids (1701-1717, 1720-1724);
+// the flat flag, layer id, label flag and the ids around the ranges stay with the composite.
+TEST_F(PropMacro, CompositePassesOnOnlyTheLineFillAndShadowRanges)
+{
+    const std::pair<int, bool> cases[] = {{1699, false}, {1700, false}, {1701, true},  {1717, true},
+                                          {1718, false}, {1719, false}, {1720, true},  {1724, true},
+                                          {1725, false}};
+    for (auto [nPropId, bPassed] : cases) {
+        SCOPED_TRACE(nPropId);
+        auto* pGroup = new CFOCompositeShape;
+        page.AddShape(pGroup);
+        auto* pChild = new TaggedShape("k", CRect(0, 0, 10, 10));
+        pGroup->AddChild(pChild);
+        CFOMultiShapePropAction macro(&page);
+        macro.AddShapeInt(pGroup, 987654, nPropId);
+        const std::vector<CFOBaseAction*> v = Children(macro);
+        ASSERT_EQ(bPassed ? 2u : 1u, v.size());
+        if (bPassed)
+            EXPECT_EQ(pChild, ShapeOf(v[0]));
+        EXPECT_EQ(pGroup, ShapeOf(v.back()));
+    }
+}
+
+// A group inside a group: the innermost shapes come first, every parent after its children.
+TEST_F(PropMacro, NestedCompositesListChildrenBeforeTheirParents)
+{
+    auto* pOuter = new CFOCompositeShape;
+    page.AddShape(pOuter);
+    auto* pInner = new CFOCompositeShape;
+    auto* a = new TaggedShape("a", CRect(0, 0, 10, 10));
+    auto* b = new TaggedShape("b", CRect(20, 0, 30, 10));
+    pInner->AddChild(a);
+    pOuter->AddChild(pInner);
+    pOuter->AddChild(b);
+    CFOMultiShapePropAction macro(&page);
+    macro.AddShapeColor(pOuter, RGB(1, 2, 3), P_ID_LINE_COLOR);
+    const std::vector<CFOBaseAction*> v = Children(macro);
+    const std::vector<CFODrawShape*> expected = {a, pInner, b, pOuter};
+    ASSERT_EQ(expected.size(), v.size());
+    for (size_t i = 0; i < v.size(); ++i)
+        EXPECT_EQ(expected[i], ShapeOf(v[i])) << i;
+}
+
+// Every typed entry (one shape, a container, a list, the page) records a child of its own kind
+// that carries the value given.
+TEST_F(PropMacro, TypedEntriesRecordTheirKindAndValue)
+{
+    TaggedShape* a = Add("a");
+    FOPContainer container;
+    container.Append(a);
+    CFOCompList list;
+    list.AddTail(a);
+    COleDateTime dt;
+    dt.m_dt = 40000.5;
+    dt.m_status = COleDateTime::valid;
+    struct Case {
+        int nKind;
+        std::function<void(CFOMultiShapePropAction&, CFOMultiModelPropAction&, int)> add;
+        FOPPropertyValue expected;
+    };
+    std::vector<Case> cases;
+    auto value = [](auto set) { FOPPropertyValue v; set(v); return v; };
+    cases.push_back({FOP_KIND_BOOL, [&](auto& m, auto& pm, int id) {
+        m.AddShapeBool(a, TRUE, id);
+        m.AddShapesBool(&container, TRUE, id);
+        m.AddListBool(&list, TRUE, id);
+        pm.AddModelBool(TRUE, id);
+    }, value([](FOPPropertyValue& v) { v.SetBool(TRUE); })});
+    cases.push_back({FOP_KIND_STRING, [&](auto& m, auto& pm, int id) {
+        const CString s(u"x");
+        m.AddShapeString(a, s, id);
+        m.AddShapesString(&container, s, id);
+        m.AddListString(&list, s, id);
+        pm.AddModelString(s, id);
+    }, value([](FOPPropertyValue& v) { v.SetString(CString(u"x")); })});
+    cases.push_back({FOP_KIND_INT, [&](auto& m, auto& pm, int id) {
+        m.AddShapeInt(a, -3, id);
+        m.AddShapesInt(&container, -3, id);
+        m.AddListInt(&list, -3, id);
+        pm.AddModelInt(-3, id);
+    }, value([](FOPPropertyValue& v) { v.SetInt(-3); })});
+    cases.push_back({FOP_KIND_FLOAT, [&](auto& m, auto& pm, int id) {
+        m.AddShapeFloat(a, 1.5f, id);
+        m.AddShapesFloat(&container, 1.5f, id);
+        m.AddListFloat(&list, 1.5f, id);
+        pm.AddModelFloat(1.5f, id);
+    }, value([](FOPPropertyValue& v) { v.SetFloat(1.5f); })});
+    cases.push_back({FOP_KIND_DOUBLE, [&](auto& m, auto& pm, int id) {
+        m.AddShapeDouble(a, 2.25, id);
+        m.AddShapesDouble(&container, 2.25, id);
+        m.AddListDouble(&list, 2.25, id);
+        pm.AddModelDouble(2.25, id);
+    }, value([](FOPPropertyValue& v) { v.SetDouble(2.25); })});
+    cases.push_back({FOP_KIND_DWORD, [&](auto& m, auto& pm, int id) {
+        m.AddShapeDWord(a, 7u, id);
+        m.AddShapesDWord(&container, 7u, id);
+        m.AddListDWord(&list, 7u, id);
+        pm.AddModelDWord(7u, id);
+    }, value([](FOPPropertyValue& v) { v.SetDWord(7u); })});
+    cases.push_back({FOP_KIND_DATETIME, [&](auto& m, auto& pm, int id) {
+        m.AddShapeDateTime(a, dt, id);
+        m.AddShapesDateTime(&container, dt, id);
+        m.AddListDateTime(&list, dt, id);
+        pm.AddModelDateTime(dt, id);
+    }, value([&](FOPPropertyValue& v) { v.SetDateTime(dt); })});
+    cases.push_back({FOP_KIND_COLOR, [&](auto& m, auto& pm, int id) {
+        m.AddShapeColor(a, 9u, id);
+        m.AddShapesColor(&container, 9u, id);
+        m.AddListColor(&list, 9u, id);
+        pm.AddModelColor(9u, id);
+    }, value([](FOPPropertyValue& v) { v.SetColor(9u); })});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nKind);
+        // An id neither the shape nor the page holds: every request gives a child.
+        const int nPropId = 64100 + c.nKind;
+        CFOMultiShapePropAction macro(&page);
+        CFOMultiModelPropAction pageMacro(&page);
+        c.add(macro, pageMacro, nPropId);
+        const std::vector<CFOBaseAction*> v = Children(macro);
+        ASSERT_EQ(3u, v.size());
+        EXPECT_EQ(3, macro.GetShapeList()->GetCount());
+        for (CFOBaseAction* p : v) {
+            auto* pChild = dynamic_cast<CFOShapeValueAction*>(p);
+            ASSERT_NE(nullptr, pChild);
+            EXPECT_EQ(c.nKind, pChild->GetKind());
+            EXPECT_EQ(nPropId, pChild->m_nPropId);
+            EXPECT_TRUE(c.expected.IsEqual(pChild->GetNewPropValue()));
+        }
+        const std::vector<CFOBaseAction*> vp = Children(pageMacro);
+        ASSERT_EQ(1u, vp.size());
+        auto* pPageChild = dynamic_cast<CFOModelValueAction*>(vp[0]);
+        ASSERT_NE(nullptr, pPageChild);
+        EXPECT_EQ(c.nKind, pPageChild->GetKind());
+        EXPECT_TRUE(c.expected.IsEqual(pPageChild->GetNewPropValue()));
+    }
+    // A kind outside the eight adds nothing, to a shape or to the page.
+    FOPPropertyValue odd;
+    odd.SetInt(5);
+    odd.m_nKind = 8;
+    CFOMultiShapePropAction macro(&page);
+    macro.AddShapePropValue(a, odd, P_ID_LAYER_ID);
+    CFOMultiModelPropAction pageMacro(&page);
+    pageMacro.AddModelPropValue(odd, 64999);
+    EXPECT_FALSE(macro.HasChildren());
+    EXPECT_TRUE(macro.GetShapeList()->IsEmpty());
+    EXPECT_FALSE(pageMacro.HasChildren());
+}
+
+// The step keeps the rectangle of the shapes as they were before the change: a wider line
+// grows the shape's drawing margin only after the step has run.
+TEST_F(PropMacro, StepKeepsTheRectangleFromBeforeTheChange)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 110, 110));
+    a->SetPropInt(P_ID_LINE_WIDTH, 1);
+    auto* pMacro = new CFOMultiShapePropAction(&page);
+    pMacro->AddShapeInt(a, 40, P_ID_LINE_WIDTH);
+    const CRect rcBefore = pMacro->GetUpdateRect();
+    ASSERT_TRUE(Do(pMacro));
+    EXPECT_EQ(Bounds(rcBefore), Bounds(pMacro->GetKeptUpdateRect()));
+    EXPECT_NE(Bounds(rcBefore), Bounds(pMacro->GetUpdateRect()));
 }
 
 }  // namespace
