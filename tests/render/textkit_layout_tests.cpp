@@ -12,13 +12,13 @@
 
 namespace {
 
-// An image DC with a 16-pixel Liberation Sans selected.
+// An image DC with Liberation Sans selected, 16 pixels high unless another height is given.
 class TextDC {
 public:
-    TextDC(int w = 200, int h = 200) : dc(w, h)
+    TextDC(int w = 200, int h = 200, int nPixels = -16) : dc(w, h)
     {
         LOGFONT lf{};
-        lf.lfHeight = -16;
+        lf.lfHeight = nPixels;
         lf.lfWeight = 400;
         const char16_t face[] = u"Arial";
         std::copy(std::begin(face), std::end(face), lf.lfFaceName);
@@ -60,6 +60,8 @@ TEST(TextWrap, LinesOfTheBreakRules)
         {u"alpha\r\nbeta", -1, DT_WORDBREAK, {u"alpha", u"beta"}},
         {u"alpha\r\n", -1, DT_WORDBREAK, {u"alpha", u""}},
         {u"alpha\nbeta", -1, DT_WORDBREAK, {u"alpha", u"beta"}},
+        {u"\r\nalpha", -1, DT_WORDBREAK, {u"", u"alpha"}},
+        {u"alpha\r\rbeta", -1, DT_WORDBREAK, {u"alpha", u"", u"beta"}},
         {u"alpha beta", 5, DT_WORDBREAK, {u"alpha"}},
         {u"alpha beta", -1, 0, {u"alpha beta"}},  // no word breaking: one line, cut by characters
     };
@@ -95,6 +97,25 @@ TEST(TextWrap, WordWiderThanTheBoxBreaksByCharacters)
     EXPECT_EQ(one, (Lines{u"W", u"W", u"W"}));
 }
 
+// The width a line may take is one more than the box's right minus its left.
+TEST(TextWrap, LineMayBeOnePixelWiderThanTheBox)
+{
+    TextDC t;
+    const int wAlpha = t.Width(u"alpha");
+    struct Case {
+        const char16_t* text;
+        int right;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {u"alpha beta", t.Width(u"alpha ") - 1, {u"alpha ", u"beta"}},
+        {u"alpha", wAlpha - 1, {u"alpha"}},
+        {u"alpha", wAlpha - 2, {u"alph", u"a"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Wrap(t, c.text, -1, RECT{0, 0, c.right, 190}, DT_WORDBREAK), c.expected) << c.right;
+}
+
 TEST(TextWrap, HeightLimitsTheLinesAndAlignmentMovesTheTop)
 {
     TextDC t;
@@ -104,6 +125,14 @@ TEST(TextWrap, HeightLimitsTheLinesAndAlignmentMovesTheTop)
     // One line high: no extra line, the rest of the text is left out.
     RECT one{0, 0, t.Width(u"alpha "), h};
     EXPECT_EQ(Wrap(t, u"alpha beta gamma", -1, one, DT_WORDBREAK).size(), 1u);
+    // A second line needs more than a third of a line below the first.
+    RECT third{0, 0, t.Width(u"alpha "), h + h / 3};
+    EXPECT_EQ(Wrap(t, u"alpha beta gamma", -1, third, DT_WORDBREAK).size(), 1u);
+    RECT more{0, 0, t.Width(u"alpha "), h + h / 3 + 1};
+    EXPECT_EQ(Wrap(t, u"alpha beta gamma", -1, more, DT_WORDBREAK).size(), 2u);
+    // The caller's maximum holds in a box tall enough for more.
+    RECT tall{0, 0, t.Width(u"alpha "), 190};
+    EXPECT_EQ(Wrap(t, u"alpha beta gamma delta", -1, tall, DT_WORDBREAK, 2).size(), 2u);
     RECT rc{0, 0, 300, 100};
     int s[4], c[4];
     ASSERT_EQ(FOWrapTextLines(&t.dc, u"x", -1, rc, DT_WORDBREAK | DT_BOTTOM, s, c, 4), 1);
@@ -139,6 +168,60 @@ TEST(TextDraw, EllipsisShrinksToNothingForOneWideCharacter)
     EXPECT_EQ(ia, ib);
 }
 
+// A line that takes the one pixel more than the box on the last line: the longest start of it
+// that fits with "..." is drawn.
+TEST(TextDraw, LastLineTooWideEndsInDots)
+{
+    TextDC a, b;
+    const std::u16string text = u"abcdef";
+    const RECT box{0, 0, a.Width(text.c_str()) - 1, 20};
+    FODrawTextInRect(&a.dc, text.c_str(), -1, box, 0, nullptr);
+    std::u16string shortened;
+    for (std::size_t j = text.size(); j >= 1 && shortened.empty(); --j)
+        if (b.Width((text.substr(0, j) + u"...").c_str()) <= int(box.right - box.left))
+            shortened = text.substr(0, j) + u"...";
+    ASSERT_FALSE(shortened.empty());
+    b.dc.TextOut(0, 0, shortened.c_str(), int(shortened.size()));
+    EXPECT_EQ(a.dc.GetImage()->convertToFormat(QImage::Format_RGB32),
+              b.dc.GetImage()->convertToFormat(QImage::Format_RGB32));
+}
+
+// Lines follow at the font's line height, one less from a height of 20 on.
+TEST(TextDraw, LineStepOfSmallAndLargeFonts)
+{
+    for (int nPixels : {-12, -24}) {
+        SCOPED_TRACE(nPixels);
+        TextDC a(200, 200, nPixels), b(200, 200, nPixels);
+        TEXTMETRIC tm{};
+        a.dc.GetTextMetrics(&tm);
+        int nStep = int(tm.tmHeight + tm.tmExternalLeading);
+        ASSERT_EQ(nStep >= 20, nPixels == -24);
+        if (nStep >= 20)
+            --nStep;
+        FODrawTextInRect(&a.dc, u"ab\r\ncd", -1, RECT{0, 0, 150, 190}, DT_WORDBREAK, nullptr);
+        b.dc.TextOut(0, 0, u"ab", 2);
+        b.dc.TextOut(0, nStep, u"cd", 2);
+        EXPECT_EQ(a.dc.GetImage()->convertToFormat(QImage::Format_RGB32),
+                  b.dc.GetImage()->convertToFormat(QImage::Format_RGB32));
+    }
+}
+
+// A single character wider than the clip rectangle is drawn inside it, and the DC draws
+// everywhere again afterwards.
+TEST(TextDraw, WideCharacterIsClippedAndTheClipComesBack)
+{
+    TextDC t;
+    const RECT box{10, 10, 14, 40};
+    const RECT clip{10, 0, 13, 60};
+    FODrawTextInRect(&t.dc, u"W", -1, box, DT_WORDBREAK, &clip);
+    QImage img = t.dc.GetImage()->convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(InkColumns(img, 0, 60), InkColumns(img.copy(10, 0, 3, 60), 0, 60));
+    EXPECT_GT(InkColumns(img, 0, 60), 0);
+    t.dc.TextOut(100, 100, u"W", 1);
+    img = t.dc.GetImage()->convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(InkColumns(img.copy(100, 100, 40, 40), 0, 40), 0);
+}
+
 TEST(TextDraw, AlignmentPlacesTheLine)
 {
     TextDC left, right;
@@ -168,6 +251,8 @@ TEST(TextSplit, LinesAtEveryKindOfBreak)
         {u"one two", {u"one two"}},
         {u"a\r\nb\nc\rd", {u"a", u"b", u"c", u"d"}},
         {u"a\r\n", {u"a", u""}},
+        {u"a\n\n", {u"a", u"", u""}},
+        {u"\n\r", {u"", u"", u""}},
         {u"", {u""}},
     };
     for (const Case& c : cases) {

@@ -138,6 +138,11 @@ TEST(TextOutline, TextPlacesGlyphsByTheirWidth)
     EXPECT_EQ(two.GetObject(2)->GetPoint(0).x, one.GetObject(0)->GetPoint(0).x + advance);
     // A space before any outlined character advances 20.
     EXPECT_EQ(spaced.GetObject(0)->GetPoint(0).x, one.GetObject(0)->GetPoint(0).x + 20);
+    // A space after an outlined character advances as far as that character did.
+    FOPSimpleCompositePolygon apart;
+    ASSERT_EQ(FOTextToPolygons(&dc, CString(u"O O"), apart, &h, CString(u"Arial"), &bold, &italic), 1);
+    ASSERT_EQ(apart.GetCount(), 4);
+    EXPECT_EQ(apart.GetObject(2)->GetPoint(0).x, one.GetObject(0)->GetPoint(0).x + 2 * advance);
     // Bold is wider.
     const BOOL bBold = TRUE;
     FOPSimpleCompositePolygon heavy;
