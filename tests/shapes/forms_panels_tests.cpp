@@ -46,12 +46,15 @@ public:
     std::vector<int> states;
     std::vector<UINT> started;
     std::vector<UINT> stopped;
+    // The interval each started timer was asked for.
+    std::vector<UINT> intervals;
     UINT nNextTimer = 7;
 
     void OnFormStateChanged(CFODrawShape*, const int* pnState) override { states.push_back(*pnState); }
-    UINT StartShapeTimer(CFODrawShape*, UINT) override
+    UINT StartShapeTimer(CFODrawShape*, UINT nElapse) override
     {
         started.push_back(nNextTimer);
+        intervals.push_back(nElapse);
         return nNextTimer++;
     }
     void StopShapeTimer(UINT nTimerId) override { stopped.push_back(nTimerId); }
@@ -941,12 +944,14 @@ struct MarqueeRig {
     PanelCanvas canvas;
     Ptr<CFOMarqueeShape> marquee;
 
-    explicit MarqueeRig(const CRect& rc, const CString& strText = u"abc")
+    // Auto-start on unless bAutoStart is false, which leaves the shape's own default.
+    explicit MarqueeRig(const CRect& rc, const CString& strText = u"abc", bool bAutoStart = true)
     {
         marquee = Make<CFOMarqueeShape>(rc, strText);
         marquee->SetModel(&page);
         marquee->SetView(&canvas);
-        marquee->SetPropBool(P_ID_GAUGE_AUTO_START, TRUE);
+        if (bAutoStart)
+            marquee->SetPropBool(P_ID_GAUGE_AUTO_START, TRUE);
     }
     CString Shown()
     {
@@ -1023,8 +1028,10 @@ TEST(FormMarquee, StopsWhenDetachedOrTurnedOff)
     }
     {
         // Off by default: the whole text, no timer; an empty text draws the box only.
-        MarqueeRig rig(CRect(0, 0, 100, 30), CString());
-        rig.marquee->SetPropBool(P_ID_GAUGE_AUTO_START, FALSE);
+        MarqueeRig rig(CRect(0, 0, 100, 30), u"abc", false);
+        EXPECT_EQ(rig.Shown(), CString(u"abc"));
+        EXPECT_TRUE(rig.canvas.started.empty());
+        rig.marquee->SetCaption(CString());
         EXPECT_EQ(rig.Shown(), CString(u" "));
         EXPECT_TRUE(rig.canvas.started.empty());
     }
@@ -1041,6 +1048,11 @@ TEST(FormMarquee, RecordKeepsTheIntervalOnly)
     EXPECT_EQ(back->GetElapse(), 250);
     EXPECT_EQ(back->GetScrollPos(), 0);
     EXPECT_EQ(back->GetTimerId(), -1);
+    // The stored interval is the one the timer runs at; a new marquee runs at 400 ms.
+    EXPECT_EQ(rig.canvas.intervals, std::vector<UINT>{250u});
+    MarqueeRig fresh(CRect(0, 0, 100, 30));
+    fresh.Shown();
+    EXPECT_EQ(fresh.canvas.intervals, std::vector<UINT>{400u});
     Ptr<CFOMarqueeShape> copy(static_cast<CFOMarqueeShape*>(rig.marquee->Copy()));
     copy->AddRef();
     EXPECT_EQ(copy->GetElapse(), 250);
