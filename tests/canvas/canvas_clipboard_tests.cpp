@@ -19,6 +19,9 @@
 #include "shape/fodrawportsshape.h"
 #include "support/fopcontainer.h"
 #include "uiscript.h"
+#include "lines/fopipeshapes.h"
+#include "figures/forectshape.h"
+#include "ruler_fakes.h"
 #include "bitmap/fobitmap.h"
 #include "edit/foexportchooser.h"
 #include "exception.h"
@@ -1569,6 +1572,81 @@ TEST_F(CanvasShapeFiles, OpenAppendAddsAtThePasteOffsetInOneStepWithDistinctName
     EXPECT_NE(page.GetShapeAt(2)->GetShapeName(), page.GetShapeAt(3)->GetShapeName());
     History().UndoAction();
     EXPECT_EQ(page.GetShapeCount(), 2);
+}
+
+
+// Shapes on the page that count how often their value is applied again.
+class CountingMovePath : public CFOPMovePathShape {
+public:
+    void ClampValue(double* pdValue) override
+    {
+        ++nApplied;
+        CFOPMovePathShape::ClampValue(pdValue);
+    }
+    int nApplied = 0;
+};
+
+class CountingScaleRef : public CFOPScaleRefShape {
+public:
+    void ClampValue(double* pdValue) override
+    {
+        ++nApplied;
+        CFOPScaleRefShape::ClampValue(pdValue);
+    }
+    int nApplied = 0;
+};
+
+// The clipboard layout stores whether the ruler shows; after a load in that layout the page's
+// motion paths (and, from a resource, its scale references) apply their values again.
+TEST_F(CanvasShapeFiles, TheClipLayoutKeepsTheRulerFlagAndLoadsApplyValuesAgain)
+{
+    FOPContainer shapes(1024, 16, 16);
+    shapes.Append(AddOwner(CRect(0, 0, 40, 40)));
+    ShapeOnlyRuler ruler(0);
+    core.m_pHorzRuler = &ruler;
+    for (const BOOL bShown : {TRUE, FALSE}) {
+        SCOPED_TRACE(bShown);
+        ruler.GetRulerShape()->SetVisible(&bShown);
+        ASSERT_TRUE(core.SaveClipShapesToFile(Path("clip.sid"), &shapes));
+        FOPContainer read(1024, 16, 16);
+        int nFlag = -1;
+        ASSERT_TRUE(core.LoadClipShapesFromFile(Path("clip.sid"), &read, &nFlag));
+        EXPECT_EQ(nFlag, bShown);
+        read.ReleaseAll<CFODrawShape>();
+    }
+    core.m_pHorzRuler = nullptr;
+    ASSERT_TRUE(core.SaveShapesToFile(Path("sel.sid"), &shapes));
+    const std::string bytes = Read(Path("clip.sid"));
+    AfxRegisterResource(RT_RCDATA, 61041, bytes.data(), bytes.size());
+
+    auto* pPath = new CountingMovePath;
+    auto* pScale = new CountingScaleRef;
+    page.AddShape(pPath);
+    page.AddShape(pScale);
+    struct Case {
+        const char* name;
+        std::function<BOOL(FOPContainer*)> load;
+        int nPath, nScale;
+    };
+    int nFlag = 0;
+    const Case cases[] = {
+        {"selection layout", [&](FOPContainer* p) { return core.LoadShapesFromFile(Path("sel.sid"), p); }, 0, 0},
+        {"clipboard layout",
+         [&](FOPContainer* p) { return core.LoadClipShapesFromFile(Path("clip.sid"), p, &nFlag); }, 1, 0},
+        {"resource",
+         [&](FOPContainer* p) { return core.LoadShapesFromResource(MAKEINTRESOURCE(61041), RT_RCDATA, p, &nFlag); },
+         1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pPath->nApplied = pScale->nApplied = 0;
+        FOPContainer read(1024, 16, 16);
+        ASSERT_TRUE(c.load(&read));
+        EXPECT_EQ(read.GetCount(), 1u);
+        EXPECT_EQ(pPath->nApplied, c.nPath);
+        EXPECT_EQ(pScale->nApplied, c.nScale);
+        read.ReleaseAll<CFODrawShape>();
+    }
 }
 
 
