@@ -96,6 +96,14 @@ TEST_F(ExprKindsTest, SerialTable)
         {"1", 1, 1, 1, "10", "5", 2, 10, "5"},
         {"1", 1, 1, 1, "10", "5", 2, 11, "6"},
         {"1", 0, 1, 1, "2147483647", "0", 0, 5, "000000-4"},
+        // The wrap counts the numbers given, not the records: two records to a number.
+        {"1", 1, 2, 1, "3", "1", 2, 5, "3"},
+        {"1", 1, 2, 1, "3", "1", 2, 6, "1"},
+        {"1", 1, 2, 1, "3", "1", 2, 9, "2"},
+        // Counting down from above the limit wraps downwards from the restart value.
+        {"20", 0, 1, 2, "10", "50", 2, 3, "44"},
+        // One past the largest number wraps instead of turning negative.
+        {"2147483647", 1, 1, 1, "2147483647", "0", 2, 1, "1"},
         // A limit of 0 or less is no limit.
         {"1", 1, 1, 1, "0", "5", 2, 7, "8"},
         {"1", 1, 1, 1, "-3", "5", 2, 7, "8"},
@@ -415,6 +423,12 @@ TEST_F(ExprKindsTest, RandomIsFixedPerRecordUntilReset)
     const CString c = r.GetValue(0);
     EXPECT_NE(U8(c), U8(b));
     EXPECT_EQ(U8(r.GetValue(0)), U8(c));
+    // A value taken from the records' values becomes the last one, kept over a reset.
+    const CString d = r.GetValue(1);
+    EXPECT_NE(U8(d), U8(c));
+    EXPECT_EQ(U8(r.GetValue(0)), U8(c));
+    r.Reset();
+    EXPECT_EQ(U8(r.GetValue(0)), U8(c));
 }
 
 TEST_F(ExprKindsTest, RandomDrawsFromThePoolAsDigitsOfTheGeneratorValue)
@@ -536,6 +550,7 @@ TEST_F(ExprKindsTest, ConstantsThatNameEachOtherEndWithinABudget)
         EXPECT_EQ(U8(pChain->Compute(0)), "<end!>");
     }
 }
+
 }  // namespace
 
 // Every date rule of the expressions over month ends, 29 February, December and January and year
