@@ -75,6 +75,8 @@ int CFOBandShape::DrawGrid(CDC* pDC, const CRect& rcOrigin, const CRect& rcUpdat
         return 0;
     CRect v = rcUpdate;
     GetVisibleArea(v, pDC, FALSE);
+    // A form's grid stays inside its grid rectangle: below the title bar, within the edges.
+    v = Intersect(v, rcOrigin);
     if (v.IsRectEmpty())
         return 0;
     const int nUnit = m_pModel->GetMeasureUnitValue();

@@ -5,6 +5,8 @@
 #include "page/fobandshape.h"
 #include "page/fodatamodel.h"
 #include "page/foformprops.h"
+#include "property/fopropids.h"
+#include "shape/fodrawshape.h"
 
 #include "../support/scoped_restore.h"
 
@@ -216,6 +218,161 @@ TEST_F(BackDrawTest, FormMarginRectangleStandsBelowTheTitleBar)
     }
 }
 
+
+// A form's grid keeps within its grid rectangle: a grid step in from the sides and the bottom,
+// and below the title bar by the first multiple of the step that is at least 21.
+TEST_F(BackDrawTest, FormGridStaysInsideItsGridRectangle)
+{
+    page.SetLayoutOptionA(TRUE);
+    form->m_bWithGrid = TRUE;
+    form->m_bDesignMode = TRUE;
+    form->m_bWithMargin = FALSE;
+    struct Case {
+        BOOL bTitle;
+        double step;
+        int nFirst, nLastX, nLastY;
+    };
+    const Case cases[] = {
+        {TRUE, 8, 24, 184, 184},
+        {TRUE, 25, 25, 150, 150},
+        {FALSE, 8, 8, 184, 184},
+    };
+    const COLORREF red = RGB(255, 0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        SCOPED_TRACE(c.bTitle);
+        form->m_bTitleBar = c.bTitle;
+        Grid(c.step, 1);
+        const int s = static_cast<int>(c.step);
+        const int nLeft = s;
+        CImageDC dc(220, 220);
+        page.GetMasterShape()->Draw(&dc, CRect(0, 0, 220, 220));
+        EXPECT_EQ(dc.GetPixel(nLeft, c.nFirst), red);
+        EXPECT_EQ(dc.GetPixel(c.nLastX, c.nLastY), red);
+        EXPECT_NE(dc.GetPixel(nLeft, c.nFirst - s), red);
+        EXPECT_NE(dc.GetPixel(nLeft - s, c.nFirst), red);
+        EXPECT_NE(dc.GetPixel(c.nLastX + s, c.nLastY), red);
+        EXPECT_NE(dc.GetPixel(c.nLastX, c.nLastY + s), red);
+    }
+}
+
+
+// Crosses of six pixels a side, lines in the grid colour, and nothing for an unknown type.
+TEST_F(BackDrawTest, EachLineTypeMarksItsPixels)
+{
+    const COLORREF red = RGB(255, 0, 0), white = RGB(255, 255, 255);
+    struct Probe {
+        int x, y;
+        COLORREF cr;
+    };
+    struct Case {
+        int nType;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {0, {{17, 20, red}, {22, 20, red}, {20, 17, red}, {20, 22, red}, {16, 20, white}, {23, 20, white}, {25, 25, white}}},
+        {2, {{10, 5, red}, {0, 5, red}, {5, 10, red}, {15, 5, white}}},
+        {4, {{10, 10, white}, {0, 0, white}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nType);
+        CImageDC dc(200, 200);
+        Grid(10, c.nType);
+        EXPECT_EQ(page.GetMasterShape()->DrawGrid(&dc, CRect(0, 0, 200, 200), CRect(0, 0, 200, 200)), 1);
+        for (const Probe& p : c.probes)
+            EXPECT_EQ(dc.GetPixel(p.x, p.y), p.cr) << p.x << "," << p.y;
+    }
+}
+
+// Paper shows the grid when the page stores that it is printed, the screen in design mode.
+TEST_F(BackDrawTest, GridOnPaperAndOnScreen)
+{
+    struct StoredPage : CFODataModel {
+        using CFODataModel::m_nStoredOption;
+    };
+    form->m_bWithMargin = FALSE;
+    form->m_bWithGrid = TRUE;
+    Grid(10, 1);
+    struct Case {
+        BOOL bPrinting, bDesign;
+        int nStored;
+        bool bGrid;
+    };
+    const Case cases[] = {
+        {FALSE, TRUE, 0, true},
+        {FALSE, FALSE, 1, false},
+        {TRUE, FALSE, 1, true},
+        {TRUE, TRUE, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bPrinting << c.bDesign << c.nStored);
+        form->m_bDesignMode = c.bDesign;
+        static_cast<StoredPage&>(page).m_nStoredOption = c.nStored;
+        CImageDC dc(220, 220);
+        dc.m_bPrinting = c.bPrinting;
+        page.GetMasterShape()->Draw(&dc, CRect(0, 0, 220, 220));
+        EXPECT_EQ(dc.GetPixel(50, 50) == RGB(255, 0, 0), c.bGrid);
+    }
+}
+
+// A shape of the background band that counts its drawings.
+class BackBandShape : public CFODrawShape {
+public:
+    explicit BackBandShape(const CRect& rc)
+    {
+        FOPPointList points;
+        points.Add(rc.TopLeft());
+        points.Add(CPoint(rc.right, rc.top));
+        points.Add(rc.BottomRight());
+        points.Add(CPoint(rc.left, rc.bottom));
+        CreateFromPoints(points);
+        UpdateBounds();
+    }
+    void OnDraw(CDC*) override { ++nDrawn; }
+    int nDrawn = 0;
+};
+
+// The band's shapes draw where their grown rectangle meets the update area (edges count); paper
+// leaves out print-protected ones, the screen those out of view unless the kit prints.
+TEST_F(BackDrawTest, BandShapesDrawWhereTheyMeetAndMayShow)
+{
+    form->m_bWithMargin = FALSE;
+    form->m_bWithGrid = FALSE;
+    CFOBackShape& band = *page.GetMasterShape();
+    auto* pShape = new BackBandShape(CRect(100, 100, 120, 120));
+    band.AddShape(pShape);
+    const int m = pShape->GetExtraMargin();
+    struct Case {
+        const char* name;
+        CRect rcUpdate;
+        BOOL bPrinting, bProtected, bInView, bKitPrinting;
+        int nDrawn;
+    };
+    const Case cases[] = {
+        {"meets at the edge", CRect(0, 0, 100 - m, 100 - m), FALSE, FALSE, TRUE, FALSE, 1},
+        {"one short of the edge", CRect(0, 0, 99 - m, 99 - m), FALSE, FALSE, TRUE, FALSE, 0},
+        {"protected on paper", CRect(0, 0, 200, 200), TRUE, TRUE, TRUE, FALSE, 0},
+        {"protected on screen", CRect(0, 0, 200, 200), FALSE, TRUE, TRUE, FALSE, 1},
+        {"out of view on screen", CRect(0, 0, 200, 200), FALSE, FALSE, FALSE, FALSE, 0},
+        {"out of view while the kit prints", CRect(0, 0, 200, 200), FALSE, FALSE, FALSE, TRUE, 1},
+        {"out of view on paper", CRect(0, 0, 200, 200), TRUE, FALSE, FALSE, FALSE, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pShape->nDrawn = 0;
+        pShape->SetPropBool(P_ID_PRINTPROTECT, c.bProtected);
+        pShape->SetNewShape(c.bInView);
+        pShape->SetModel(nullptr);
+        CFOBandShape::SetKitPrinting(c.bKitPrinting);
+        CImageDC dc(220, 220);
+        dc.m_bPrinting = c.bPrinting;
+        band.DrawBackground(&dc, c.rcUpdate);
+        CFOBandShape::SetKitPrinting(FALSE);
+        EXPECT_EQ(pShape->nDrawn, c.nDrawn);
+        EXPECT_EQ(pShape->GetModel(), &page) << "the band's page given";
+    }
+}
+
 // A band that records its hooks.
 class HookBand : public CFOBackShape {
 public:
@@ -403,5 +560,6 @@ TEST_F(BackDrawTest, CaptionButtonsFollowTheSwitches)
         }
     }
 }
+
 
 }  // namespace
