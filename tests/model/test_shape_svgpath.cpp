@@ -77,6 +77,15 @@ const PathCase kPathCases[] = {
     {"relative quadratic and smooth quadratic",
      u"M 10 10 q 31 31 60 0 t 60 0",
      {{10, 10, 1}, {30, 30, 2}, {50, 30, 2}, {70, 10, 1}, {89, -10, 2}, {109, -10, 2}, {130, 10, 0}}},
+    {"smooth curve after a quadratic starts at the current point",
+     u"M 0 0 Q 30 30 60 0 S 80 10 90 0",
+     {{0, 0, 1}, {20, 20, 2}, {40, 20, 2}, {60, 0, 1}, {60, 0, 2}, {80, 10, 2}, {90, 0, 0}}},
+    {"smooth quadratic after a cubic starts at the current point",
+     u"M 0 0 C 0 10 10 10 10 0 T 30 0",
+     {{0, 0, 1}, {0, 10, 2}, {10, 10, 2}, {10, 0, 1}, {10, 0, 2}, {16, 0, 2}, {30, 0, 0}}},
+    {"a repeated relative curve starts from the end of the one before",
+     u"m 0 0 c 0 10 10 10 10 0 0 10 10 10 10 0",
+     {{0, 0, 1}, {0, 10, 2}, {10, 10, 2}, {10, 0, 1}, {10, 10, 2}, {20, 10, 2}, {20, 0, 0}}},
     {"relative smooth curve",
      u"M 0 0 C 0 10 10 10 10 0 s 10 -10 10 0",
      {{0, 0, 1}, {0, 10, 2}, {10, 10, 2}, {10, 0, 1}, {10, -10, 2}, {20, -10, 2}, {20, 0, 0}}},
@@ -272,6 +281,11 @@ TEST(SvgPathWrite, LinesAndCurvesGiveTheExactText)
     FOPSimpleCompositePolygon d;
     d.Insert(curves);
     EXPECT_EQ(Write(d, TRUE), CString(u"M -5 3 C 0 10 10 10 10 0 10 -10 20 -10 20 0 L 30 0"));
+
+    // Each change between lines and curves names its command again.
+    FOPSimpleCompositePolygon e;
+    e.Insert(Parse(u"M 0 0 L 5 0 C 5 10 15 10 15 0 L 20 0 C 20 5 25 5 25 0"));
+    EXPECT_EQ(Write(e, TRUE), CString(u"M 0 0 L 5 0 C 5 10 15 10 15 0 L 20 0 C 20 5 25 5 25 0"));
 }
 
 TEST(SvgPathWrite, PolygonsAreJoinedByOneSpaceAndShortOnesAreSkipped)
@@ -305,5 +319,6 @@ TEST(SvgPathWrite, WrittenTextReadsBackToTheSamePoints)
     const FOPSimplePolygon again = Parse(Write(c, TRUE));
     EXPECT_EQ(Describe(Points(again)), Describe(Points(original)));
 }
+
 
 }  // namespace
