@@ -123,6 +123,7 @@ TEST_F(ExpressTest, ResolverOrder)
     OpenPeople();
     Add("PAGE_NR", NewExpress("expr@#R"));
     Add("Amount", NewExpress("amt@#R"));
+    Add("v1.2", NewExpress("ver@#R"));
     Add("Share1", NewExpress("expr-share"));
     Share("Share1", "hidden");
     Share("Share2", "s2");
@@ -147,6 +148,7 @@ TEST_F(ExpressTest, ResolverOrder)
         {"Amount.#-1", "amt@0"},
         {"Amount#2.", "[Amount#2.]"},                   // no suffix: looked up whole
         {"Amount.#2x", "amt@3"},
+        {"v1.2.#1", "ver@2"},                           // the suffix starts at the last "."
         {"", ""},                                       // the shared-value step answers it
         {"Share1", "expr-share"},
         {"Share2", "s2"},
