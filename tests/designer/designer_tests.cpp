@@ -3945,18 +3945,34 @@ TEST_F(DesignerTest, RotateCommandsTurnWhatCanTurnAndAreDisabledElsewhere)
             EXPECT_EQ(c.pShape->GetRotateAngle(), nBefore);
         }
     }
-    // Position and Size: the barcode's angle cannot be set; a rectangle's can.
+    // Position and Size: the barcode's angle cannot be set; a rectangle's can, by a click on
+    // the dial above its centre, and OK turns it a quarter (as Rotate Right above).
     for (CFODrawShape* p : {pBarcode, pRect}) {
         View()->SelectShapeAlone(p);
+        const int nBefore = p->GetRotateAngle();
         bool bDial = false;
         CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
         script.RunDialog([&](CDialog& d) {
-            bDial = d.GetDlgItem(CFOPositionSizeDlg::kDialID)->IsWindowEnabled();
-            d.EndDialog(IDCANCEL);
+            CWnd* pDial = d.GetDlgItem(CFOPositionSizeDlg::kDialID);
+            bDial = pDial->IsWindowEnabled();
+            if (!bDial) {
+                d.EndDialog(IDCANCEL);
+                return;
+            }
+            QWidget* w = pDial->GetWidget();
+            const QPoint ptUp(w->width() / 2, w->height() / 2 - 20);
+            QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, ptUp);
+            EXPECT_EQ(d.GetDlgItemText(CFOPositionSizeDlg::kAngleID), CString(u"90"));
+            QTest::mouseClick(d.GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
         });
         Command(41196);
         EXPECT_EQ(script.Pending(), 0u);
         EXPECT_EQ(bDial, p == pRect);
+        EXPECT_EQ((p->GetRotateAngle() - nBefore + 3600) % 3600, p == pRect ? 900 : 0);
+        if (p == pRect) {
+            Command(57643);  // undo
+            EXPECT_EQ(p->GetRotateAngle(), nBefore);
+        }
     }
 }
 

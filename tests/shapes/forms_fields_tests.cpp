@@ -289,22 +289,34 @@ TEST(FormNumberEdit, FlatLookFormatsAndGrowsWhileTheThreeDLookDrawsTheRawText)
 
 TEST(FormNumberEdit, AsksForTheNumberEditorWithItsFormat)
 {
-    FakeEditors editors;
-    RecordingCanvas canvas;
-    auto shape = Make<CFONumberEditShape>();
-    shape->m_nDecimals = 3;
-    shape->m_bAllowNegative = 0;
-    shape->SetPropInt(P_ID_TEXT_HORZ, 2);
-    ASSERT_TRUE(shape->BeginInplaceEdit(&canvas, 20, 20));
-    // No number editor yet: the plain one stands in and still hears the format.
-    EXPECT_EQ(g_log.offered, (std::vector<std::string>{"CFONumberInplaceEdit", "CFOInplaceEdit"}));
-    EXPECT_EQ(g_log.nId, FO_ID_NUMBER_EDITOR);
-    EXPECT_EQ(g_log.dwStyle, WS_CHILD | WS_CLIPSIBLINGS | ES_RIGHT);
-    EXPECT_EQ(g_log.nFormatCalls, 1);
-    EXPECT_EQ(g_log.nDecimals, 3);
-    EXPECT_EQ(g_log.nAllowNegative, 0);
-    EXPECT_EQ(g_log.strText, CString(u"Text"));
-    shape->EndInplaceEdit();
+    // One line whatever the line mode; left (the field's own default), right, else centred.
+    struct Case {
+        int nHorz;
+        BOOL bMultiLine;
+        DWORD dwAlign;
+    };
+    const Case cases[] = {
+        {2, FALSE, ES_RIGHT}, {0, FALSE, ES_LEFT}, {0, TRUE, ES_LEFT}, {1, FALSE, ES_CENTER}, {3, FALSE, ES_CENTER},
+    };
+    for (const Case& c : cases) {
+        FakeEditors editors;
+        RecordingCanvas canvas;
+        auto shape = Make<CFONumberEditShape>();
+        shape->m_nDecimals = 3;
+        shape->m_bAllowNegative = 0;
+        shape->SetPropInt(P_ID_TEXT_HORZ, c.nHorz);
+        shape->SetPropBool(P_ID_TEXT_MULTILINE, c.bMultiLine);
+        ASSERT_TRUE(shape->BeginInplaceEdit(&canvas, 20, 20));
+        // No number editor yet: the plain one stands in and still hears the format.
+        EXPECT_EQ(g_log.offered, (std::vector<std::string>{"CFONumberInplaceEdit", "CFOInplaceEdit"}));
+        EXPECT_EQ(g_log.nId, FO_ID_NUMBER_EDITOR);
+        EXPECT_EQ(g_log.dwStyle, WS_CHILD | WS_CLIPSIBLINGS | c.dwAlign) << c.nHorz << c.bMultiLine;
+        EXPECT_EQ(g_log.nFormatCalls, 1);
+        EXPECT_EQ(g_log.nDecimals, 3);
+        EXPECT_EQ(g_log.nAllowNegative, 0);
+        EXPECT_EQ(g_log.strText, CString(u"Text"));
+        shape->EndInplaceEdit();
+    }
 }
 
 
@@ -569,6 +581,34 @@ TEST(FormButtonEdit, ButtonsGrowTheBoxAndAreNotPrinted)
         shape->OnDraw(&page);
         EXPECT_EQ(PixelAt(page, 10, 20) == COLORREF(0x808080), bool(bBorder)) << bBorder;
         EXPECT_EQ(PixelAt(page, 11, 20) == COLORREF(0), bool(bBorder)) << bBorder;
+    }
+}
+
+// Records where a button field lays its open editor.
+template <class T>
+class EditorPlaced : public CapturedEdit<T> {
+public:
+    std::vector<CRect> editors;
+    void DrawInplaceControl(CDC*, const CRect& rect) override { editors.push_back(rect); }
+};
+
+// While the editor is open it stands over the text area left of the button and brings its own
+// button: the field draws neither text nor button.
+TEST(FormButtonEdit, AnOpenEditorTakesTheTextAreaAlone)
+{
+    for (const BOOL bFlat : {TRUE, FALSE}) {
+        FakeEditors editors("CFOButtonInplaceEdit");
+        RecordingCanvas canvas;
+        auto shape = Make<EditorPlaced<CFODropMenuEditShape>>(CRect(10, 10, 110, 40));
+        shape->SetPropBool(P_ID_FLAT, bFlat);
+        ASSERT_TRUE(shape->BeginInplaceEdit(&canvas, 20, 20));
+        CImageDC dc(130, 60);
+        shape->OnDraw(&dc);
+        EXPECT_EQ(shape->editors, std::vector<CRect>{CRect(12, 12, 88, 40)}) << bFlat;
+        EXPECT_TRUE(shape->texts.empty()) << bFlat;
+        EXPECT_EQ(shape->GetButtonRect(), CRect(90, 12, 108, 38)) << bFlat;
+        EXPECT_NE(PixelAt(dc, 99, 25), FOGetGlobalResources().GetSysColor(COLOR_BTNFACE)) << bFlat;
+        shape->EndInplaceEdit();
     }
 }
 

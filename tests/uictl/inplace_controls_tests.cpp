@@ -2230,6 +2230,20 @@ TEST_F(InplaceControls, TabbedComboShowsItsHeaderAndColumnsAndTakesTheKey)
         CImageDC dcRow(200, 22);
         static_cast<CFOTabbedComboListBox*>(pList)->DrawItem(&dcRow, 0, CRect(0, 0, 200, 22), FALSE);
         EXPECT_EQ(dcRow.GetPixel(58, 11), COLORREF(0xC0C0C0));
+        // The windows on the screen show the same: the header's raised cells over the button
+        // face, and the rows drawn by the list (the first one selected) with their grid line.
+        const QImage header = edit.GetHeaderWnd().GetWidget()->grab().toImage();
+        EXPECT_EQ(header.pixel(0, 0), qRgb(255, 255, 255));
+        EXPECT_EQ(header.pixel(30, header.height() - 1), qRgb(0, 0, 0));
+        const COLORREF crFace = FOGetGlobalResources().GetSysColor(COLOR_BTNFACE);
+        EXPECT_EQ(header.pixel(30, 5), qRgb(GetRValue(crFace), GetGValue(crFace), GetBValue(crFace)));
+        auto* pRows = qobject_cast<QListWidget*>(pList->GetWidget());
+        ASSERT_NE(pRows, nullptr);
+        const QImage rows = pRows->viewport()->grab().toImage();
+        const int yRow = pRows->visualItemRect(pRows->item(0)).center().y();
+        const COLORREF crSelected = FOGetGlobalResources().GetSysColor(COLOR_HIGHLIGHT);
+        EXPECT_EQ(rows.pixel(58, yRow), qRgb(0xC0, 0xC0, 0xC0));
+        EXPECT_EQ(rows.pixel(100, yRow), qRgb(GetRValue(crSelected), GetGValue(crSelected), GetBValue(crSelected)));
         pList->SetCurSel(1);
         edit.GetWindow()->SendMessage(FO_WM_COMBO_TAKE);
         EXPECT_FALSE(edit.IsDroppedDown());

@@ -373,6 +373,49 @@ TEST(AngleDial, DragsTurnTheNeedleAndTheEditFollows)
     dlg.DestroyWindow();
 }
 
+// The dial in its dialog, as the user sees and drags it: the screen shows what it paints, and
+// the mouse on its window turns the needle.
+TEST(AngleDial, ShowsItsFaceAndTakesTheMouseInTheDialog)
+{
+    CFODataModel page;
+    CFOPositionSizeDlg dlg(&page);
+    ASSERT_TRUE(dlg.Create(CFOPositionSizeDlg::IDD));
+    CFOAngleDialWnd& dial = dlg.GetDial();
+    QWidget* w = dial.GetWidget();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(dlg.GetDlgItem(CFOPositionSizeDlg::kDialID), &dial);
+    const QPoint c(w->width() / 2, w->height() / 2);
+    const int nRadius = w->width() / 2 - 3;
+    const COLORREF crFace = FOGetGlobalResources().GetSysColor(COLOR_ACTIVECAPTION);
+    const QImage shown = w->grab().toImage();
+    const auto at = [&shown](QPoint pt) {
+        const QRgb rgb = shown.pixel(pt);
+        return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb));
+    };
+    const struct {
+        const char* pszWhere;
+        QPoint pt;
+        COLORREF cr;
+    } pixels[] = {
+        {"corner", QPoint(1, 1), RGB(245, 245, 245)},
+        {"face", c + QPoint(0, nRadius / 2), crFace},
+        {"needle at 0", c + QPoint(nRadius / 2, 0), crFace ^ 0xFFFFFF},
+        {"tick", c + QPoint(0, -(nRadius - 1)), RGB(255, 0, 0)},
+    };
+    for (const auto& p : pixels)
+        EXPECT_EQ(at(p.pt), p.cr) << p.pszWhere;
+    const struct {
+        QPoint pt;
+        const char* pszAngle;
+    } drags[] = {{c + QPoint(0, -20), "90"}, {c + QPoint(-20, 0), "180"}, {c + QPoint(20, 20), "315"}};
+    for (const auto& d : drags) {
+        QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, d.pt);
+        QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, d.pt);
+        EXPECT_EQ(PdU8(dlg.GetAngleEdit().GetWindowText()), d.pszAngle);
+    }
+    dlg.DestroyWindow();
+}
+
 TEST(PositionSizeDlg, SizesBelowTheMinimumAreRaisedAndTinyOnesRefused)
 {
     std::vector<CString> reported;

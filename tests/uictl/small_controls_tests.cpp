@@ -364,6 +364,52 @@ TEST(ImageButton, ADoubleClickIsTwoClicksAndDisablingLeavesAnotherControlsFocus)
     EXPECT_EQ(CWnd::GetFocus(), &edit);
 }
 
+// On the screen: at rest no frame, under the mouse the raised frame, pressed the sunken one with
+// the icon a pixel right and down (a toggle's stays), and after the click a checked toggle
+// stays sunken while a push button is raised again.
+TEST(ImageButton, TheScreenFollowsTheMouseOverPressAndRelease)
+{
+    ScHost host;
+    const QIcon icon = ScSquareIcon(16, qRgb(255, 0, 0));
+    struct Step {
+        const char* pszWhat;
+        QRgb crCorner;
+        bool bMoved;
+    };
+    const struct {
+        DWORD dwType;
+        std::vector<Step> steps;
+    } cases[] = {
+        {0, {{"rest", ScSys(COLOR_BTNFACE), false}, {"over", ScSys(COLOR_BTNHIGHLIGHT), false},
+             {"pressed", ScSys(COLOR_BTNSHADOW), true}, {"clicked", ScSys(COLOR_BTNHIGHLIGHT), false}}},
+        {BS_AUTOCHECKBOX, {{"rest", ScSys(COLOR_BTNFACE), false}, {"over", ScSys(COLOR_BTNHIGHLIGHT), false},
+                           {"pressed", ScSys(COLOR_BTNSHADOW), false}, {"clicked", ScSys(COLOR_BTNSHADOW), false}}},
+    };
+    for (const auto& c : cases) {
+        CImageButton button;
+        ASSERT_TRUE(button.Create(u"", WS_CHILD | WS_VISIBLE | c.dwType, CRect(0, 0, 40, 40), &host, 2207));
+        ASSERT_EQ(button.SetIcons(const_cast<QIcon*>(&icon)), 0);
+        QWidget* w = button.GetWidget();
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            SCOPED_TRACE(testing::Message() << c.dwType << " " << step.pszWhat);
+            if (i == 1) {
+                QTest::mouseMove(w, c.dwType ? QPoint(8, 8) : QPoint(6, 6));
+            } else if (i == 2) {
+                QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+            } else if (i == 3) {
+                QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+            }
+            const QImage shown = w->grab().toImage();
+            EXPECT_EQ(shown.pixel(0, 0), step.crCorner);
+            EXPECT_EQ(shown.pixel(12, 12) == qRgb(255, 0, 0), !step.bMoved);
+            EXPECT_EQ(shown.pixel(28, 28) == qRgb(255, 0, 0), step.bMoved);
+        }
+        EXPECT_EQ(button.GetCheck(), c.dwType ? 1 : 0);
+    }
+    EXPECT_EQ(host.Count(2207, BN_CLICKED), 2);
+}
+
 // ---- Icon list and text progress bar
 
 TEST(IconListBox, FoldersShowAsMarkersAndTheTooltipHasTheWholeText)

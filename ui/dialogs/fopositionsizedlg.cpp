@@ -69,6 +69,19 @@ COLORREF PsSysColor(int nIndex) { return FOGetGlobalResources().GetSysColor(nInd
 
 // ---- Dial
 
+BOOL CFOAngleDialWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
+{
+    CWnd* pItem = pParent ? pParent->GetDlgItem(static_cast<int>(nID)) : nullptr;
+    if (!pItem)
+        return FALSE;
+    CRect rc;
+    pItem->GetWindowRect(&rc);
+    pParent->ScreenToClient(&rc);
+    const DWORD dwState = pItem->GetStyle() & (WS_VISIBLE | WS_DISABLED);
+    pItem->DestroyWindow();
+    return CreateEx(0, nullptr, u"", WS_CHILD | dwState, rc, pParent, nID);
+}
+
 void CFOAngleDialWnd::SetAngle(double dAngle, BOOL bRedraw)
 {
     while (dAngle < 0)

@@ -13,6 +13,10 @@ class CFOAngleDialWnd : public CWnd {
 public:
     static constexpr UINT kMovedMessage = WM_USER + 5;
 
+    // Takes the place of the dialog's item: a static paints itself and lets the mouse through
+    // to the dialog, so the dial stands there as a window of its own with the item's id, place
+    // and state.
+    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
     void SetBuddy(CWnd* pBuddy) { m_pBuddy = pBuddy; }
     // Values below 0 get 360 added until they are not; the needle follows with bRedraw.
     void SetAngle(double dAngle, BOOL bRedraw);
