@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -830,7 +831,10 @@ void FOPChartBarLayout::Layout(const CRect& rect, int nCategories, int nSeries)
     double O = m_overlapPercent * 0.01;
     double T = m - (m - 1) * O;
     auto place = [&](double dGap) {
-        m_barWidth = FOPToInt(slot / (T + dGap));
+        // A width beyond the int range (an overlap that leaves the group no room) counts as
+        // too thin, so that the bars are placed again below.
+        const double dBar = slot / (T + dGap);
+        m_barWidth = std::isinf(dBar) || std::fabs(dBar) >= 2147483647.0 ? INT_MIN : FOPToInt(dBar);
         m_groupGap = FOPToInt(m_barWidth * dGap);
         m_seriesStep = FOPToInt(m_barWidth - m_barWidth * O);
     };

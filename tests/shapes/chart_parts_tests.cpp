@@ -375,6 +375,9 @@ TEST(ChartBarLayout, SlotsBarsAndGaps)
         {3, 40, 4, 3, -50, 10, 3, 0, 0, 0},
         // A gap width that leaves the bars too thin comes down to a fifth of the slot less the bars.
         {3, 400, 4, 3, 0, 100, 5, 85, 5, 42, 2000},
+        // An overlap that leaves the group no room gives no endless bar: it is too thin as well.
+        {3, 400, 4, 3, 200, 100, 5, 105, -5, 52},
+        {3, 400, 4, 2, 200, 100, 5, 100, -5, 50, 0},
     };
     for (const Case& c : cases) {
         PartChartPtr chart = MakePartChart(nullptr, c.nKind);

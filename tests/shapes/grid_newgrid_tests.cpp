@@ -195,12 +195,16 @@ TEST(NewGridShape, DisplayTexts)
         {"integer grouped", FOP_GRID_INTEGER, TRUE, 0, -1234, u"-1,234"},
         {"integer plain", FOP_GRID_INTEGER, FALSE, 0, -1234, u"-1234"},
         {"no leading zero", FOP_GRID_NUMBER, TRUE, 0.5, 0, u".50"},
+        {"negative decimal", FOP_GRID_NUMBER, TRUE, -0.5, 0, u"-.50"},
+        {"negative currency", FOP_GRID_CURRENCY, TRUE, -1234.5, 0, u"-$1,234.50"},
+        {"currency plain", FOP_GRID_CURRENCY, FALSE, 1234567.5, 0, u"$1234567.50"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         NewGridPtr grid = EmptyGrid();
         FOPGridColumn* pColumn = grid->AddColumn(k.type, CString(u"x"), 40);
         pColumn->m_bThousands = k.thousands;
+        pColumn->m_strCurrencySymbol = u"$";
         grid->AddRow();
         FOPGridCell* pCell = grid->GetCell(0, 0);
         if (k.type == FOP_GRID_INTEGER)
@@ -374,6 +378,19 @@ TEST(NewGridShape, CopyKeepsSettingsAndCellsButNotTheScrollPosition)
     grid->m_bCloseBox = FALSE;
     grid->m_bFillSelectedToBottom = FALSE;
     grid->m_bFitIncludesTitle = FALSE;
+    grid->m_nPassiveMode = 1;
+    grid->m_nHeaderHeight = 31;
+    grid->m_nRowHeight = 19;
+    grid->m_bTitleBar = FALSE;
+    grid->m_nTitleHeight = 27;
+    grid->m_bRowHeader = FALSE;
+    grid->m_nRowHeaderWidth = 44;
+    grid->m_crActiveTitle = 0x111111;
+    grid->m_crInactiveTitle = 0x222222;
+    grid->m_nGridLineStyle = 1;
+    grid->m_crGridLine = 0x333333;
+    grid->m_nSortColumn = 2;
+    grid->m_bActive = FALSE;
     grid->GetColumn(2)->m_bSelected = TRUE;
     grid->GetCell(3, 1)->SetText(CString(u"copied"));
     grid->SetScrollPosition(CPoint(5, 5));
@@ -381,6 +398,19 @@ TEST(NewGridShape, CopyKeepsSettingsAndCellsButNotTheScrollPosition)
     EXPECT_FALSE(copy->m_bCloseBox);
     EXPECT_FALSE(copy->m_bFillSelectedToBottom);
     EXPECT_FALSE(copy->m_bFitIncludesTitle);
+    EXPECT_EQ(copy->m_nPassiveMode, 1);
+    EXPECT_EQ(copy->m_nHeaderHeight, 31);
+    EXPECT_EQ(copy->m_nRowHeight, 19);
+    EXPECT_FALSE(copy->m_bTitleBar);
+    EXPECT_EQ(copy->m_nTitleHeight, 27);
+    EXPECT_FALSE(copy->m_bRowHeader);
+    EXPECT_EQ(copy->m_nRowHeaderWidth, 44);
+    EXPECT_EQ(copy->m_crActiveTitle, 0x111111u);
+    EXPECT_EQ(copy->m_crInactiveTitle, 0x222222u);
+    EXPECT_EQ(copy->m_nGridLineStyle, 1);
+    EXPECT_EQ(copy->m_crGridLine, 0x333333u);
+    EXPECT_EQ(copy->m_nSortColumn, 2);
+    EXPECT_FALSE(copy->m_bActive);
     ASSERT_EQ(copy->GetColumnCount(), 6);
     ASSERT_EQ(copy->GetRowCount(), 43);
     EXPECT_NE(copy->GetColumn(0), grid->GetColumn(0));

@@ -925,6 +925,61 @@ TEST(ColorButton, ShowsNewOverOldWithoutALineAndRepaintsForTheSameColour)
     EXPECT_GT(button.draws, nBefore);
 }
 
+// The button's face for an item state, drawn over a background of its own colour.
+QImage ColorButtonFace(CFOColorButton& button, UINT nState)
+{
+    CImageDC dc(60, 60, 96, RGB(10, 20, 30));
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = ODT_BUTTON;
+    dis.itemState = nState;
+    dis.hDC = &dc;
+    dis.rcItem = CRect(0, 0, 60, 60);
+    button.DrawItem(&dis);
+    dc.Flush();
+    return dc.GetImage()->copy();
+}
+
+TEST(ColorButton, TheFocusIsADottedFrameInsideTheBorderAndAPressChangesNothing)
+{
+    CFOColorButton button;
+    button.SetColor(RGB(255, 0, 0));
+    button.m_crOld = RGB(0, 0, 255);
+    const QImage plain = ColorButtonFace(button, 0);
+    const FOGlobalResources& g = FOGetGlobalResources();
+    const struct {
+        int x, y;
+        COLORREF cr;
+    } pixels[] = {
+        {0, 0, RGB(255, 255, 255)}, {59, 59, RGB(0, 0, 0)}, {1, 1, g.m_crBtnFace}, {1, 57, g.m_crBtnFace},
+        {58, 58, g.m_crBtnShadow}, {58, 1, g.m_crBtnShadow}, {2, 2, RGB(10, 20, 30)}, {3, 30, RGB(10, 20, 30)},
+        {4, 4, RGB(255, 0, 0)},   {55, 55, RGB(0, 0, 255)}, {56, 56, RGB(10, 20, 30)},
+    };
+    for (const auto& p : pixels)
+        EXPECT_EQ(PixelAt(plain, p.x, p.y), p.cr) << p.x << "," << p.y;
+
+    // The frame 4 pixels in is dotted over the colours: every other pixel turned.
+    const QImage focus = ColorButtonFace(button, ODS_FOCUS);
+    int nTurned = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const bool bOnFrame = x >= 4 && x <= 55 && y >= 4 && y <= 55 && (x == 4 || x == 55 || y == 4 || y == 55);
+            const bool bTurned = PixelAt(focus, x, y) != PixelAt(plain, x, y);
+            nTurned += bTurned;
+            if (bTurned)
+                EXPECT_TRUE(bOnFrame) << x << "," << y;
+        }
+    EXPECT_EQ(nTurned, 102);
+    EXPECT_EQ(PixelAt(focus, 4, 4), RGB(0, 255, 255));
+    EXPECT_EQ(PixelAt(focus, 5, 4), RGB(255, 0, 0));
+
+    const struct {
+        UINT nState;
+        const QImage* pLooksLike;
+    } states[] = {{ODS_SELECTED, &plain}, {ODS_FOCUS | ODS_SELECTED, &focus}};
+    for (const auto& s : states)
+        EXPECT_TRUE(ColorButtonFace(button, s.nState) == *s.pLooksLike) << s.nState;
+}
+
 // ---- Real windows on an X server
 
 class XDisplayPalettes : public ::testing::Test {
