@@ -6,6 +6,7 @@
 
 #include "geometry/fopsimplepolygon.h"
 #include "lines/fopathshape.h"
+#include "links/folinkshape.h"
 #include "links/foturncornerlinkshape.h"
 #include "page/fodatamodel.h"
 #include "page/foportlinks.h"
@@ -33,6 +34,13 @@ int PrsTransformMode(const CFOViewCore& core, int nIndex)
     if (core.m_bTransformBend)
         return 16;
     return 0;
+}
+
+// A link whose kind keeps its own points: the canvas neither inserts nor removes them.
+BOOL PrsKeepsLinkPoints(CFODrawShape* pShape)
+{
+    auto* pLink = dynamic_cast<CFOLinkShape*>(pShape);
+    return pLink && !pLink->GetPointEditing();
 }
 
 }  // namespace
@@ -164,12 +172,16 @@ BOOL CFOViewCore::PressOnSelectedShape(CFODrawShape* pShape, UINT nFlags, int x,
         }
     }
 
-    if (CFODrawShape* pHit = HitTestLinkControlHandle(pShape, x, y, &nIndex)) {
+    CFODrawShape* pControl = HitTestLinkControlHandle(pShape, x, y, &nIndex);
+    auto* pControlCorner = dynamic_cast<FOCornerLinkOps*>(pControl);
+    const BOOL bTurnCorner = pControlCorner && pControlCorner->IsTurnCornerLink();
+    if (pControl && !pControl->IsLocked() && !bTurnCorner && PrsKeepsLinkPoints(pControl))
+        pControl = nullptr;
+    if (CFODrawShape* pHit = pControl) {
         if (pHit->IsLocked())
             return TRUE;
         m_pTrackShape = pHit;
-        auto* pCorner = dynamic_cast<FOCornerLinkOps*>(pHit);
-        if (pCorner && pCorner->IsTurnCornerLink()) {
+        if (bTurnCorner) {
             // The bend point next to a connected end stays where the port holds it.
             FOLinkOps* pLink = FOAsLink(pHit);
             if (pLink && ((nIndex == 0 && pLink->GetStartPort()) ||
@@ -186,6 +198,9 @@ BOOL CFOViewCore::PressOnSelectedShape(CFODrawShape* pShape, UINT nFlags, int x,
     }
 
     if (CFODrawShape* pHit = HitTestShapeHandles(pShape, x, y, &nIndex)) {
+        if ((nFlags & MK_CONTROL) && !bLocked && pHit->HasFrameHandles() && pHit->GetPointCount() > 2 &&
+            PrsKeepsLinkPoints(pHit))
+            return FALSE;
         m_nTrackHandle = nIndex;
         m_pTrackShape = pHit;
         if (bLocked)
@@ -287,7 +302,7 @@ BOOL CFOViewCore::PressOnShapeSegment(CFODrawShape* pShape, UINT nFlags, int x, 
         return TRUE;
     }
     const BOOL bPointShape = (IsPolygonShape(pShape) || IsFreeLineShape(pShape)) && m_bEditPoints;
-    if (!bPointShape && !(HasEditablePoints(pShape) && !IsArcShape(pShape)))
+    if (!bPointShape && !(HasEditablePoints(pShape) && !IsArcShape(pShape) && !PrsKeepsLinkPoints(pShape)))
         return FALSE;
     const int nCount = pShape->GetPointCount();
     if (nCount < 2)

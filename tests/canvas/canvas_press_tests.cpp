@@ -7,6 +7,9 @@
 #include "lines/fopathshape.h"
 #include "links/fobeziershapes.h"
 #include "links/folinkshape.h"
+#include "links/fobezierlinkshape.h"
+#include "links/focornerlinkshape.h"
+#include "links/fouprightlinkshape.h"
 #include "ports/foportshape.h"
 #include "property/fopropids.h"
 #include "shape/fodrawportsshape.h"
@@ -609,6 +612,88 @@ TEST_F(CanvasPress, LinkEndPressesDragTheEndUnlessItIsHeldAtItsPort)
             pPort->RemoveLink(pLink);
             pLink->SetStartPort(nullptr);
         }
+        page.RemoveShape(pLink);
+    }
+}
+
+// A Ctrl-press on a bend or a segment of a link takes the bend out or puts the foot point in as
+// one undo step, unless the link's kind keeps its own points: then the points and the undo
+// history stay as they were.
+TEST_F(CanvasPress, CtrlPressOnALinkChangesItsPointsOnlyWhenItsKindAllows)
+{
+    const auto pointsOf = [](CFODrawShape* p) {
+        std::string s;
+        for (int i = 0; i < p->GetPointCount(); ++i)
+            s += (s.empty() ? "" : " ") + std::to_string(p->GetPoint(i).x) + "," + std::to_string(p->GetPoint(i).y);
+        return s;
+    };
+    const auto plain = [](BOOL bPointEditing) {
+        return [bPointEditing]() -> CFOLinkShape* {
+            auto* p = new CFOLinkShape;
+            const POINT raw[3] = {{550, 525}, {800, 525}, {800, 700}};
+            p->SetPointsAndPorts(raw, 3, nullptr, nullptr);
+            p->SetPointEditing(bPointEditing);
+            return p;
+        };
+    };
+    const auto bezier = []() -> CFOLinkShape* {
+        auto* p = new CFOBezierLinkShape;
+        p->Create(CRect(550, 525, 800, 700));
+        return p;
+    };
+    const auto orthogonal = []() -> CFOLinkShape* {
+        auto* p = new CFOUpRightLinkShape;
+        const POINT raw[4] = {{550, 525}, {675, 525}, {675, 700}, {800, 700}};
+        p->SetPointsAndPorts(raw, 4, nullptr, nullptr);
+        return p;
+    };
+    const auto breakCentre = []() -> CFOLinkShape* {
+        auto* p = new CFOPBreakCenterLinkShape;
+        const POINT raw[3] = {{550, 525}, {800, 525}, {800, 700}};
+        p->SetPointsAndPorts(raw, 3, nullptr, nullptr);
+        p->SetPointEditing(FALSE);
+        return p;
+    };
+    const struct {
+        const char* name;
+        std::function<CFOLinkShape*()> make;
+        int nPoint;     // the point pressed, or -1 for the middle of the first segment
+        UINT nFlags;
+        const char* pszAfter;  // the points after the press, "" when unchanged
+        const char* pszStep;   // the undo step's name, "" for none
+    } cases[] = {
+        {"bend of a plain link", plain(TRUE), 1, MK_CONTROL, "550,525 800,700", "Remove Vector"},
+        {"segment of a plain link", plain(TRUE), -1, MK_CONTROL, "550,525 675,525 800,525 800,700", "Add New Vector"},
+        {"bend of a link that keeps its points", plain(FALSE), 1, MK_CONTROL, "", ""},
+        {"segment of a link that keeps its points", plain(FALSE), -1, MK_CONTROL, "", ""},
+        {"control point of a curved link", bezier, 1, MK_CONTROL, "", ""},
+        {"segment of a curved link", bezier, -1, MK_CONTROL, "", ""},
+        {"bend of an orthogonal link", orthogonal, 1, MK_CONTROL, "", ""},
+        {"segment of an orthogonal link", orthogonal, -1, MK_CONTROL, "", ""},
+        {"segment handle of a link that keeps its points", breakCentre, -1, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFOLinkShape* pLink = c.make();
+        page.AddShape(pLink);
+        pLink->UpdateBounds();
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(pLink);
+        DrawHandles();
+        const std::string before = pointsOf(pLink);
+        const CPoint a = pLink->GetPoint(0), b = pLink->GetPoint(1);
+        const CPoint press = c.nPoint >= 0 ? CPoint(pLink->GetPoint(c.nPoint)) : CPoint((a.x + b.x) / 2, (a.y + b.y) / 2);
+        const CFOBaseAction* pTop = History().PeekUndo();
+        core.m_nTrackMode = 0;
+        AfxSetKeyState(VK_CONTROL, (c.nFlags & MK_CONTROL) != 0);
+        core.OnLButtonDown(c.nFlags, Device(press));
+        AfxSetKeyState(VK_CONTROL, FALSE);
+        EXPECT_EQ(pointsOf(pLink), *c.pszAfter ? std::string(c.pszAfter) : before);
+        const CFOBaseAction* pStep = History().PeekUndo() != pTop ? History().PeekUndo() : nullptr;
+        EXPECT_EQ(pStep ? NameOf(pStep) : CString(), CString::FromUtf8(c.pszStep));
+        core.m_nTrackMode = 0;
+        core.ReleaseMouseCapture();
+        core.ClearSelection(FALSE, TRUE, TRUE);
         page.RemoveShape(pLink);
     }
 }

@@ -211,6 +211,11 @@ TEST(PolygonBoolean, OperationsMatchGeos)
     // A kite whose left and lower corners touch a hexagon that it crosses on the right.
     const PbPoints kite = {{90, 50}, {50, 80}, {20, 50}, {50, 30}};
     const PbPoints hexagon = {{80, 50}, {70, 80}, {40, 80}, {20, 50}, {20, 0}, {70, 20}};
+    // Goes into the square through its bottom edge and out through a corner of its own that lies
+    // on the square's right edge.
+    const PbPoints wedge = {{5, 2}, {10, 5}, {15, 2}, {15, 12}, {5, 12}};
+    // Shares the square's lower right corner and leaves the square through its bottom edge.
+    const PbPoints spike = {{10, 10}, {5, 5}, {5, 20}};
     const struct Case {
         const char* name;
         PbOp op;
@@ -238,6 +243,10 @@ TEST(PolygonBoolean, OperationsMatchGeos)
         {"bar across a U union", PbOp::Union, {u}, {bar}, {}, 2, 850, 100, 8},
         {"bar across a U difference", PbOp::Difference, {u}, {bar}, {}, 1, 650, 0, 16},
         {"touching corners difference", PbOp::Difference, {kite}, {hexagon}, {}, 1, 80, 0, 4},
+        {"crossing at a corner on an edge union", PbOp::Union, {sq}, {wedge}, {}, 1, 152.5, 0, 0},
+        {"crossing at a corner on an edge intersection", PbOp::Intersection, {sq}, {wedge}, {}, 1, 32.5, 0, 4},
+        {"crossing at a shared corner union", PbOp::Union, {sq}, {spike}, {}, 1, 125, 0, 0},
+        {"crossing at a shared corner intersection", PbOp::Intersection, {sq}, {spike}, {}, 1, 12.5, 0, 3},
         {"open polyline", PbOp::Union, {sq}, {PbSquare(5, 5, 15, 15)}, polyline, 1, 175, 0, 8},
     };
     for (const Case& c : cases) {
