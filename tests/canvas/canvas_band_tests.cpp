@@ -679,6 +679,51 @@ TEST_F(CanvasBand, BendByTheLeftHandleTakesItsRadiusFromTheDisplacement)
     core.m_pTrackShape = nullptr;
 }
 
+// A side handle pulled along its own axis bends nothing: the outline is stretched over the
+// rectangle's span (width or height less one) by how far the handle went, outward positive.
+TEST_F(CanvasBand, BendAlongTheHandleAxisStretchesTheOutline)
+{
+    CFOViewCore& core = View();
+    const CRect rc(100, 100, 300, 200);
+    TaggedShape* pShape = AddShape(rc);
+    core.m_pTrackShape = pShape;
+    core.GetTrackPolygon() = FOPSimplePolygon(FOPRect(rc), 0, 0);
+    const struct {
+        const char* name;
+        int nHandle;
+        BOOL bHorizontal;
+        CPoint start, point, anchor;
+        FOFraction f;
+        BOOL bScaling;
+    } cases[] = {
+        {"right side out", 3, FALSE, {300, 150}, {340, 150}, {100, 150}, FOFraction(240, 199), TRUE},
+        {"right side in", 3, FALSE, {300, 150}, {200, 150}, {100, 150}, FOFraction(100, 199), TRUE},
+        {"left side out", 7, FALSE, {100, 150}, {60, 150}, {300, 150}, FOFraction(240, 199), TRUE},
+        {"bottom side out", 5, TRUE, {200, 200}, {200, 260}, {200, 100}, FOFraction(160, 99), TRUE},
+        {"top side out", 1, TRUE, {200, 100}, {200, 40}, {200, 200}, FOFraction(160, 99), TRUE},
+        // Back to the span itself: nothing is stretched, and the drag stops stretching.
+        {"right side at its span", 3, FALSE, {300, 150}, {299, 150}, {100, 150}, FOFraction(1, 1), FALSE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.m_nTrackHandle = c.nHandle;
+        core.m_bTrackHorizontal = c.bHorizontal;
+        core.m_ptTrackStart = c.start;
+        core.m_bTrackScaling = TRUE;
+        core.m_fracTrack = FOFraction(1, 1);
+        TrackShapes({pShape});
+        const POINT pt = Device(c.point);
+        core.TrackBend(&pt, 0);
+        EXPECT_EQ(core.m_ptTrackAnchorPoint, c.anchor);
+        EXPECT_EQ(core.m_ptTrackAnchor2, CPoint(0, 0));
+        EXPECT_TRUE(core.m_fracTrack == c.f) << core.m_fracTrack.m_nNumerator << "/" << core.m_fracTrack.m_nDenominator;
+        EXPECT_EQ(core.m_bTrackScaling != FALSE, c.bScaling != FALSE);
+        FOOverlayDC dc(&core, TRUE);
+        core.EraseBendFeedback(dc.Get());
+    }
+    core.m_pTrackShape = nullptr;
+}
+
 // A windowless core that records the guide feedback it draws.
 class GuideCore : public BareCore {
 public:
