@@ -267,6 +267,10 @@ TEST(FigureArrowOutline, StylesBuildTheirPointsFromTipBaseLengthAndWidth)
         {1, tip, tip, {{100, 50}, {92, 54}, {92, 46}, {92, 50}}},
         // From the right: mirrored.
         {1, CPoint(0, 50), CPoint(100, 50), {{0, 50}, {8, 46}, {8, 54}, {8, 50}}},
+        // Tip and base further apart than an int spans: still along +x (the x values collapse to
+        // 2^30 in single precision; the sides show the direction).
+        {3, CPoint(0x40000000, 50), CPoint(-0x40000000, 50),
+         {{0x40000000, 50}, {0x40000000, 54}, {0x40000000, 50}, {0x40000000, 46}}},
     };
     for (const Case& c : cases) {
         ArrowPtr pArrow(FONewArrowObject(c.nStyle));
