@@ -258,8 +258,8 @@ void ArrowBuild(CFOBaseEndObject& arrow, int nStyle)
         POINT* p = arrow.AllocOutline(4);
         p[0] = arrow.OutlinePoint(0, 0);
         p[2] = arrow.OutlinePoint(-1, 0);
-        const double a = std::atan2(static_cast<double>(arrow.m_ptTip.y - arrow.m_ptBase.y),
-                                    static_cast<double>(arrow.m_ptTip.x - arrow.m_ptBase.x));
+        const double a = std::atan2(static_cast<double>(arrow.m_ptTip.y) - arrow.m_ptBase.y,
+                                    static_cast<double>(arrow.m_ptTip.x) - arrow.m_ptBase.x);
         const double dx = std::cos(a), dy = std::sin(a);
         const double L = arrow.m_nLength, W = arrow.m_nWidth;
         p[1] = POINT{CFOBaseEndObject::RoundCoord(p[2].x - L * dx - W * dy),

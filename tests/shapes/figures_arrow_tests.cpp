@@ -267,6 +267,10 @@ TEST(FigureArrowOutline, StylesBuildTheirPointsFromTipBaseLengthAndWidth)
         {1, tip, tip, {{100, 50}, {92, 54}, {92, 46}, {92, 50}}},
         // From the right: mirrored.
         {1, CPoint(0, 50), CPoint(100, 50), {{0, 50}, {8, 46}, {8, 54}, {8, 50}}},
+        // Tip and base further apart than an int spans: still along +x (the x values collapse to
+        // 2^30 in single precision; the sides show the direction).
+        {3, CPoint(0x40000000, 50), CPoint(-0x40000000, 50),
+         {{0x40000000, 50}, {0x40000000, 54}, {0x40000000, 50}, {0x40000000, 46}}},
     };
     for (const Case& c : cases) {
         ArrowPtr pArrow(FONewArrowObject(c.nStyle));
@@ -379,6 +383,60 @@ TEST(FigureArrowFactory, RefreshSizesTheArrowsFromTheLineWidth)
         owner.arrows.ShortenEnds(owner, points, 2);
         EXPECT_EQ(points[0].x, c.nLength);
         EXPECT_EQ(points[1].x, 100 - c.nLength);
+    }
+}
+
+// The arrow keeps its GDI pen and brush between draws: a new line colour or width, or a hollow
+// fill style read from a file, shows at the next draw.
+TEST(FigureArrowFactory, TheHeadRedrawsInTheOwnersNewColourAndWidth)
+{
+    FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
+    const auto penWidth = [](CPen* pPen) -> int {
+        LOGPEN lp{};
+        if (pPen->GetLogPen(&lp))
+            return lp.lopnWidth.x;
+        EXTLOGPEN ext{};
+        pPen->GetExtLogPen(&ext);
+        return static_cast<int>(ext.elpWidth);
+    };
+    struct Case {
+        const char* what;
+        COLORREF crLine;
+        int nLineWidth;
+        int nFillStyle;
+        COLORREF crInside;
+    };
+    const Case cases[] = {
+        {"new colour", 0x0000FF, 1, 0, 0x0000FF},
+        {"new width", 0x000000, 4, 0, 0x000000},
+        {"new colour and width", 0x00FF00, 3, 0, 0x00FF00},
+        {"hollow fill style", 0x0000FF, 1, 1, 0xFFFFFF},
+    };
+    for (const Case& c : cases) {
+        FigArrowOwner owner;
+        owner.SetEndArrowType(3);
+        owner.UpdateCursor();
+        CImageDC dc(120, 100);
+        POINT points[2] = {{0, 50}, {100, 50}};
+        owner.arrows.Draw(&dc, points, 2);  // pen and brush now cached in black, width 1
+        CFOBaseEndObject* pArrow = owner.arrows.Get(FOArrowEnds::kEnd);
+        ASSERT_TRUE(pArrow);
+        pArrow->m_nFillStyle = c.nFillStyle;
+        owner.SetLineColor(c.crLine);
+        owner.SetLineWidth(c.nLineWidth);
+        owner.UpdateCursor();
+        ASSERT_EQ(owner.arrows.Get(FOArrowEnds::kEnd), pArrow) << c.what;
+        dc.FillSolidRect(0, 0, 120, 100, 0xFFFFFF);
+        owner.arrows.Draw(&dc, points, 2);
+        dc.Flush();
+        const QRgb px = dc.GetImage()->pixel(96, 50);
+        EXPECT_EQ(RGB(qRed(px), qGreen(px), qBlue(px)), c.crInside) << c.what;
+        EXPECT_EQ(penWidth(pArrow->GetPen(&dc)), c.nLineWidth) << c.what;
+        LOGPEN lp{};
+        EXTLOGPEN ext{};
+        const COLORREF crPen = pArrow->GetPen(&dc)->GetLogPen(&lp) ? lp.lopnColor
+                               : (pArrow->GetPen(&dc)->GetExtLogPen(&ext), ext.elpColor);
+        EXPECT_EQ(crPen, c.crLine) << c.what;
     }
 }
 

@@ -517,6 +517,47 @@ TEST(FigureOutline, FacesOutlinesAndHitAreas)
     EXPECT_GT(pDiamondPorts->GetPortCount(), 0);
 }
 
+// Dragging the folded corner's anchor shows the new fold: the outline cut from point 2 to point 4
+// and the two fold lines through the flap's inner corner, where the drag puts them.
+TEST(FigureOutline, TheCornerDraggedShowsItsNewFold)
+{
+    struct Case {
+        const char* what;
+        CSize drag;
+        std::vector<CPoint> inked, blank;
+    };
+    const Case cases[] = {
+        // Points 2 (130,95), 3 (98,95), 4 (95,130).
+        {"fold grown", CSize(-20, 0), {CPoint(114, 95), CPoint(97, 112), CPoint(112, 113), CPoint(70, 10)},
+         {CPoint(124, 115), CPoint(125, 120)}},
+        // Points 2 (130,115), 3 (118,115), 4 (115,130).
+        {"as made", CSize(0, 0), {CPoint(124, 115), CPoint(117, 122), CPoint(122, 122), CPoint(10, 70)},
+         {CPoint(114, 95), CPoint(100, 100)}},
+    };
+    for (const Case& c : cases) {
+        OutPtr p = OutNewOfType(61, CRect(10, 10, 130, 130));
+        p->ResetTrackPoints();
+        EXPECT_TRUE(p->TrackAnchor(c.drag.cx, c.drag.cy)) << c.what;
+        CImageDC dc(150, 150);
+        dc.FillSolidRect(0, 0, 150, 150, 0xFFFFFF);
+        CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+        dc.SelectObject(&pen);
+        p->DrawTrackPolygon(&dc);
+        dc.Flush();
+        const auto inkNear = [&](const CPoint& pt) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (dc.GetImage()->pixel(pt.x + dx, pt.y + dy) != qRgb(255, 255, 255))
+                        return true;
+            return false;
+        };
+        for (const CPoint& pt : c.inked)
+            EXPECT_TRUE(inkNear(pt)) << c.what << " " << pt.x << "," << pt.y;
+        for (const CPoint& pt : c.blank)
+            EXPECT_FALSE(inkNear(pt)) << c.what << " " << pt.x << "," << pt.y;
+    }
+}
+
 // Under either of the program's proxies a new figure gets no default ports, although the kit's
 // proxy gives the same figures their centre port.
 TEST(FigureOutlines, ProgramProxiesGiveNewFiguresNoPorts)

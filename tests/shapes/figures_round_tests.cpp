@@ -599,6 +599,50 @@ TEST(FigureEllipse, RoundedOutlineOfTheSecondEllipse)
     EXPECT_STREQ(by274->GetRuntimeClass()->m_lpszClassName, "CFOEllipseShape2");
 }
 
+// While an ellipse is dragged its feedback is the curve itself at the tracked place: its top and
+// left middles are inked, the corner a polygon through the control points would cut is not.
+TEST(FigureEllipse, DraggedEllipsesShowTheirCurveAtTheTrackedPlace)
+{
+    struct Case {
+        int nType;
+        bool bTrackPolygon;  // the tracking polygon after a move, else the tracking outline
+    };
+    for (const Case c : {Case{212, true}, Case{23, true}, Case{212, false}, Case{23, false}}) {
+        SCOPED_TRACE(std::to_string(c.nType) + (c.bTrackPolygon ? " polygon" : " outline"));
+        RndPtr<CFODrawShape> p(FONewShapeOfType(c.nType));
+        ASSERT_TRUE(p);
+        p->AddRef();
+        p->Create(CRect(10, 10, 110, 70), CString());
+        CImageDC dc(160, 110);
+        dc.FillSolidRect(0, 0, 160, 110, 0xFFFFFF);
+        CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+        dc.SelectObject(&pen);
+        dc.SelectStockObject(NULL_BRUSH);
+        CPoint offset(0, 0);
+        if (c.bTrackPolygon) {
+            offset = CPoint(30, 20);
+            p->ResetTrackPoints();
+            p->TrackOffset(offset.x, offset.y);
+            p->DrawTrackPolygon(&dc);
+        } else {
+            p->DrawTrackOutline(&dc);
+        }
+        dc.Flush();
+        const auto inkNear = [&](int x, int y) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (dc.GetImage()->pixel(offset.x + x + dx, offset.y + y + dy) != qRgb(255, 255, 255))
+                        return true;
+            return false;
+        };
+        EXPECT_TRUE(inkNear(60, 10));
+        EXPECT_TRUE(inkNear(10, 40));
+        EXPECT_FALSE(inkNear(21, 16));
+        if (c.bTrackPolygon)
+            EXPECT_EQ(dc.GetImage()->pixel(60, 10), qRgb(255, 255, 255));  // nothing left where it was
+    }
+}
+
 TEST(FigureEllipse, CirclesFromPoints)
 {
     // The centre of the circle through three points, found independently.
