@@ -552,8 +552,12 @@ TEST_F(CanvasSelect, SelectingOneShapeAlone)
     shapes[2]->SetVisible(&bOff);
     core.SelectShapeAlone(shapes[2]);
     EXPECT_EQ(ListOrder(core.m_listSelected), "b");
+    // A null shape does not even report a pending change.
+    core.AddToSelection(shapes[0]);
+    const std::size_t nReports = core.hooks.size();
     core.SelectShapeAlone(nullptr);
-    EXPECT_EQ(ListOrder(core.m_listSelected), "b");
+    EXPECT_EQ(ListOrder(core.m_listSelected), "b a");  // equal tab orders: in the order added
+    EXPECT_EQ(core.hooks.size(), nReports);
 }
 
 TEST_F(CanvasSelect, TestsOverTheWholeSelection)
@@ -573,6 +577,8 @@ TEST_F(CanvasSelect, TestsOverTheWholeSelection)
     EXPECT_TRUE(core.AreAllSelectedFlat());
     shapes[1]->SetPropBool(P_ID_VISIBLE, FALSE);
     EXPECT_FALSE(core.AreAllSelectedVisible());
+    shapes[0]->SetPropBool(P_ID_TABORDERPROTECT, FALSE);
+    EXPECT_FALSE(core.AreAllSelectedTabProtected());
 }
 
 // Only select-protected shapes are left out of the count; with none selectable nothing is "all

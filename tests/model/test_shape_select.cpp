@@ -174,6 +174,7 @@ TEST_F(ShapeSelect, DistanceBetweenShapes)
         {"side by side", CRect(110, 20, 200, 80), 10.0},
         {"below", CRect(0, 130, 100, 200), 30.0},
         {"diagonal", CRect(103, 104, 203, 204), 5.0},
+        {"half units truncated toward zero", CRect(104, 0, 115, 10), 3.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -215,6 +216,11 @@ TEST_F(ShapeSelect, MeasuringPoints)
     CRect rcPoints;
     pShape->GetCurrentPointsRect(rcPoints);
     EXPECT_EQ(rc, rcPoints);
+    // A caption turned a quarter: the points turned back about the centre (60, 45).
+    pShape->SetPropInt(P_ID_FONT_INT_ROTATE_ANGLE, 900);
+    pShape->GetUnrotatedBounds(rc);
+    EXPECT_EQ(rc, CRect(35, -5, 85, 95));
+    pShape->SetPropInt(P_ID_FONT_INT_ROTATE_ANGLE, 0);
     const CRect rcNormal = pShape->GetNormalBoundRect();
     EXPECT_EQ(pShape->GetBoundCenter(),
               CPoint((rcNormal.left + rcNormal.right) / 2, (rcNormal.top + rcNormal.bottom) / 2));

@@ -241,6 +241,11 @@ TEST(GridShape, CopyHasItsOwnCells)
     copy->GetCell(2)->GetCaption(strCaption);
     EXPECT_EQ(strCaption, CString(u"two"));
     EXPECT_EQ(copy->GetCell(2)->GetParentShape(), copy.get());
+    // Each copied cell is a cell again and keeps its value text.
+    grid->GetCell(3)->SetValueText(u"three");
+    GridPtr again = Adopt(static_cast<CFOGridShape*>(grid->Copy()));
+    EXPECT_STREQ(again->GetCell(3)->GetRuntimeClass()->m_lpszClassName, "CFOGridCellObject");
+    EXPECT_EQ(again->GetCell(3)->GetValueText(), CString(u"three"));
     grid.reset();
     EXPECT_EQ(copy->GetColumnWidth(1), 100);
 }
