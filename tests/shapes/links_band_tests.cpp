@@ -328,6 +328,8 @@ TEST(BandCurvedBand, TenFigurePointsOfAHornBelowTheStart)
         {{200, 100}, {0, 0}, 8, "(200,99)(140,99)(60,-4)(0,0)(60,4)(140,117)(200,117)(204,112)(204,108)(204,104)"},
         // Half-width 1: the back edge on x0, the tip's controls on the end's y.
         {{0, 0}, {200, 100}, 1, "(0,-1)(60,-1)(140,100)(200,100)(140,100)(60,3)(0,3)(0,1)(0,1)(0,1)"},
+        // Start and end on one x: leftward.
+        {{100, 0}, {100, 50}, 8, "(100,-1)(40,-1)(160,46)(100,50)(160,54)(40,17)(100,17)(104,12)(104,8)(104,4)"},
     };
     for (const Case& c : cases) {
         BandRef<CFOPNewCurveLinkShape> link = BandNew<CFOPNewCurveLinkShape>({c.s, c.e});
@@ -486,7 +488,7 @@ TEST(BandStore, TheHalfWidthAndTheBoltsHandleAreStored)
 
 TEST(BandStore, ALinkedBandReadWithItsPageKeepsItsWidthWhenItsEndMoves)
 {
-    for (int nType : {228, 234, 235}) {
+    for (int nType : {228, 233, 234, 235}) {
         SCOPED_TRACE(nType);
         std::vector<BYTE> bytes;
         {

@@ -577,11 +577,14 @@ TEST_F(TextDlg, SizesOutsideOneTo1638AreRefusedAndListEntriesReadAsNumbers)
 
 TEST_F(TextDlg, BoldTogglesFrom500To400Then700AndAnUntouchedOkChangesNothing)
 {
+    // A text without a face of its own shows the default face; keeping it is no change.
     const struct {
         int nClicks;
         int nWeight;
         BOOL bChanged;
-    } cases[] = {{0, 500, FALSE}, {1, 400, TRUE}, {2, 700, TRUE}};
+        const char16_t* pszFace = u"Liberation Sans";
+        const char* pszSaved = "Liberation Sans";
+    } cases[] = {{0, 500, FALSE}, {1, 400, TRUE}, {2, 700, TRUE}, {0, 500, FALSE, u"", "Times New Roman"}};
     for (const auto& c : cases) {
         script.RunDialog([&](CDialog& d) {
             auto& dlg = static_cast<CFOTextPropDlg&>(d);
@@ -600,12 +603,15 @@ TEST_F(TextDlg, BoldTogglesFrom500To400Then700AndAnUntouchedOkChangesNothing)
         });
         CFOTextPropDlg dlg;
         Prepare(dlg);
-        ASSERT_EQ(dlg.DoModal(), IDOK);
-        EXPECT_EQ(dlg.m_nWeight, c.nWeight);
-        EXPECT_EQ(dlg.m_bChanged, c.bChanged) << c.nClicks;
         FOTextFontRecord rec;
         dlg.SaveFontRecord(rec);
-        EXPECT_EQ(LtU8(rec.m_strFaceName), "Liberation Sans");
+        rec.m_strFaceName = c.pszFace;
+        dlg.LoadFontRecord(rec);
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_nWeight, c.nWeight);
+        EXPECT_EQ(dlg.m_bChanged, c.bChanged) << c.nClicks << " " << c.pszSaved;
+        dlg.SaveFontRecord(rec);
+        EXPECT_EQ(LtU8(rec.m_strFaceName), c.pszSaved);
         EXPECT_EQ(rec.m_fPointSize, 10.5f);
         EXPECT_EQ(rec.m_nHeight, 14);
     }

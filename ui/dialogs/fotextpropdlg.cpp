@@ -190,8 +190,9 @@ BOOL CFOTextPropDlg::OnInitDialog()
     // The face the text draws with: a shape without one of its own has the kit's default. A
     // Windows face drawn by an installed stand-in is shown by its own name, so OK keeps it; a
     // face with neither selects no family (none is put in its place unasked).
+    m_strShownDefaultFace.Empty();
     if (m_strFaceName.IsEmpty())
-        m_strFaceName = FOGetGlobalResources().m_strDefaultFontFace;
+        m_strFaceName = m_strShownDefaultFace = FOGetGlobalResources().m_strDefaultFontFace;
     int nFace = m_strFaceName.IsEmpty() ? CB_ERR : m_comboFace.FindStringExact(-1, m_strFaceName.GetString());
     if (nFace == CB_ERR && !m_strFaceName.IsEmpty()) {
         // The fallback that draws any unknown face (that of an empty name) is no stand-in.
@@ -347,8 +348,12 @@ void CFOTextPropDlg::OnOK()
     }
     m_comboFace.GetLBText(nFace, m_strFaceName);
     m_fPointSize = static_cast<float>(dSize);
+    // A text without a face of its own was shown the default one: keeping that is no change.
+    const BOOL bFaceKept = m_strFaceName == m_strInitFaceName ||
+                           (m_strInitFaceName.IsEmpty() && !m_strShownDefaultFace.IsEmpty() &&
+                            m_strFaceName == m_strShownDefaultFace);
     m_bChanged = m_nHorzAlign != m_nInitHorzAlign || m_nVertAlign != m_nInitVertAlign ||
-                 m_bMultiline != m_bInitMultiline || m_crColor != m_crInitColor || m_strFaceName != m_strInitFaceName ||
+                 m_bMultiline != m_bInitMultiline || m_crColor != m_crInitColor || !bFaceKept ||
                  m_bVertical != m_bInitVertical || m_fPointSize != m_fInitPointSize || m_nHeight != m_nInitHeight ||
                  m_bItalic != m_bInitItalic || m_nWeight != m_nInitWeight || m_bUnderline != m_bInitUnderline ||
                  m_bStrikeout != m_bInitStrikeout;

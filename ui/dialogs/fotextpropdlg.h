@@ -109,6 +109,8 @@ protected:
     void SizeToSample(double dPointSize);
     void SampleChanged();
 
+    // The default face shown for a text without one of its own (empty otherwise).
+    CString m_strShownDefaultFace;
     CFOFontComboBox m_comboFace;
     CComboBox m_comboSize;
     CFOFontSampleWnd m_wndSample;
