@@ -176,30 +176,24 @@ void CFOShapeMacro::RunChildren()
 
 void CFOShapeMacro::FillUndoOf(CFOShapeMacro& source)
 {
-    POSITION posAction = source.m_actions.GetTailPosition();
-    CFOCompList::POSITION posShape = source.m_pShapes->GetTailPosition();
-    while (posAction != nullptr && posShape != nullptr) {
-        CFOBaseAction* pAction = source.m_actions.GetPrev(posAction);
-        CFODrawShape* pShape = source.m_pShapes->GetPrev(posShape);
-        CFOBaseAction* pUndo = pAction ? pAction->MakeUndoAction() : nullptr;
-        if (pUndo)
-            m_actions.AddTail(pUndo);
-        if (pShape)
+    // Children and shapes each walked to their end: a list may hold shapes without a child
+    // (the links of a turn), and those still need their repaint.
+    for (POSITION pos = source.m_actions.GetTailPosition(); pos != nullptr;)
+        if (CFOBaseAction* pAction = source.m_actions.GetPrev(pos))
+            if (CFOBaseAction* pUndo = pAction->MakeUndoAction())
+                m_actions.AddTail(pUndo);
+    for (CFOCompList::POSITION pos = source.m_pShapes->GetTailPosition(); pos != nullptr;)
+        if (CFODrawShape* pShape = source.m_pShapes->GetPrev(pos))
             m_pShapes->AddTail(pShape);
-    }
 }
 
 void CFOShapeMacro::FillRedoOf(CFOShapeMacro& source)
 {
-    POSITION posAction = source.m_actions.GetHeadPosition();
-    CFOCompList::POSITION posShape = source.m_pShapes->GetHeadPosition();
-    while (posAction != nullptr && posShape != nullptr) {
-        CFOBaseAction* pAction = source.m_actions.GetNext(posAction);
-        CFODrawShape* pShape = source.m_pShapes->GetNext(posShape);
-        CFOBaseAction* pRedo = pAction ? pAction->MakeRedoAction() : nullptr;
-        if (pRedo)
-            m_actions.AddTail(pRedo);
-        if (pShape)
+    for (POSITION pos = source.m_actions.GetHeadPosition(); pos != nullptr;)
+        if (CFOBaseAction* pAction = source.m_actions.GetNext(pos))
+            if (CFOBaseAction* pRedo = pAction->MakeRedoAction())
+                m_actions.AddTail(pRedo);
+    for (CFOCompList::POSITION pos = source.m_pShapes->GetHeadPosition(); pos != nullptr;)
+        if (CFODrawShape* pShape = source.m_pShapes->GetNext(pos))
             m_pShapes->AddTail(pShape);
-    }
 }

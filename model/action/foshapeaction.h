@@ -75,8 +75,8 @@ protected:
     // A child that changes nothing (a factor of 1, an angle of 0) answers FALSE and is passed
     // over; the macro does not fail for it.
     void RunChildren();
-    // Fills the new macro with the children's undo (or redo) actions, walking the children and
-    // the shape list together from their ends (undo) or their heads (redo).
+    // Fills the new macro with the children's undo (or redo) actions and the shapes, each list
+    // walked whole from its end (undo) or its head (redo).
     void FillUndoOf(CFOShapeMacro& source);
     void FillRedoOf(CFOShapeMacro& source);
 

@@ -1,6 +1,7 @@
 // The canvas after each action that the page's history runs, undoes or redoes: the selection
 // it leaves and the areas it repaints; and the page's notifications.
 #include "canvas_select_support.h"
+#include "link_fakes.h"
 
 #include "action/foactionhooks.h"
 #include "action/foactiontypes.h"
@@ -10,6 +11,7 @@
 #include "action/fogroupaction.h"
 #include "action/folinkaction.h"
 #include "action/fomoveaction.h"
+#include "action/forotateaction.h"
 #include "action/fopropmacro.h"
 #include "page/fomodelobserver.h"
 #include "page/foprintsetup.h"
@@ -583,6 +585,42 @@ TEST_F(CanvasUpdate, DirectMacroGoesToItsHookWithTheSelection)
     EXPECT_EQ(ListOrder(macroCore.m_listSelected), "a c");
     EXPECT_FALSE(macroCore.hooks.empty());
     macroCore.ClearSelection(FALSE, TRUE, TRUE);
+}
+
+// A turn of shapes with a link among them: its undo and its redo repaint every turned shape,
+// where it was and where it is, the first and the last of the list too, with nothing selected.
+TEST_F(CanvasUpdate, TurnWithALinkAmongTheShapesRepaintsEachOnUndoAndRedo)
+{
+    // The link lies at the page's origin, the shapes apart from it and from each other.
+    TaggedShape* a = Add("a", CRect(600, 50, 640, 70));
+    auto* pLink = new FakeLink("L");
+    page.AddShape(pLink);
+    TaggedShape* b = Add("b", CRect(300, 400, 340, 420));
+    CFOCompList list;
+    list.AddTail(a);
+    list.AddTail(pLink);
+    list.AddTail(b);
+    auto* pTurn = new CFORotateAction(&page);
+    pTurn->AddShapes(&list, 900);
+    ASSERT_TRUE(Do(pTurn));
+    const CRect rcTurned[] = {a->GetNormalRect(), b->GetNormalRect()};
+    const CRect rcStart[] = {CRect(600, 50, 640, 70), CRect(300, 400, 340, 420)};
+    for (const char* step : {"undo", "redo"}) {
+        SCOPED_TRACE(step);
+        Select({});
+        if (std::string(step) == "undo")
+            ASSERT_NE(History().UndoAction(), nullptr);
+        else
+            ASSERT_NE(History().RedoAction(), nullptr);
+        for (int i = 0; i < 2; ++i)
+            for (const CRect& rc : {rcTurned[i], rcStart[i]}) {
+                const CRect rcArea = Device(rc);
+                bool bCovered = false;
+                for (const CRect& rcPainted : core.rects)
+                    bCovered = bCovered || Covers(rcPainted, rcArea);
+                EXPECT_TRUE(bCovered) << (i ? "b " : "a ") << rc.left << "," << rc.top;
+            }
+    }
 }
 
 }  // namespace
