@@ -54,6 +54,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1012,6 +1013,117 @@ TEST(TabControlDlg, AddsFreeNamesRefusesAUsedCaptionAndCancelKeepsTheTabs)
     EXPECT_TRUE(reported.empty());
     FOTabDialogRunnerHook() = nullptr;
     FOGridOptionsRunnerHook() = nullptr;
+}
+
+// Each side of the strip has its own button, checked on opening; a click chooses the side and
+// only OK hands it back.
+TEST(TabControlDlg, EachSideHasItsButtonAndOnlyOkTakesIt)
+{
+    ScopedRestore<FOTabDialogRunner*> tabSlot(FOTabDialogRunnerHook(), nullptr);
+    ScopedRestore<FOGridOptionsRunner*> gridSlot(FOGridOptionsRunnerHook(), nullptr);
+    FOInstallShapeOptionDialogs();
+    std::vector<CString> reported;
+    CUiScript script([&](const CString& s) { reported.push_back(s); });
+    using D = CFOTabControlDlg;
+    const struct {
+        int nPosition;
+        UINT nChecked;
+        UINT nClick;
+        int nChosen;
+    } cases[] = {
+        {D::kPosTop, D::kTopID, D::kLeftID, D::kPosLeft},
+        {D::kPosLeft, D::kLeftID, D::kBottomID, D::kPosBottom},
+        {D::kPosBottom, D::kBottomID, D::kRightID, D::kPosRight},
+        {D::kPosRight, D::kRightID, D::kTopID, D::kPosTop},
+        {104, 0, D::kRightID, D::kPosRight},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nPosition);
+        for (const UINT nEnd : {UINT(IDCANCEL), UINT(IDOK)}) {
+            CObList tabs;
+            int nPosition = c.nPosition;
+            int nChecked = -1;
+            script.RunDialog([&](CDialog& d) {
+                nChecked = d.GetCheckedRadioButton(D::kLeftID, D::kBottomID);
+                static_cast<CButton*>(d.GetDlgItem(c.nClick))->Click();
+                d.SendMessage(WM_COMMAND, nEnd, 0);
+            });
+            EXPECT_EQ(FOTabDialogRunnerHook()->RunTabDialog(nullptr, nPosition, tabs), static_cast<int>(nEnd));
+            EXPECT_EQ(nChecked, static_cast<int>(c.nChecked));
+            EXPECT_EQ(nPosition, nEnd == IDOK ? c.nChosen : c.nPosition);
+        }
+    }
+    EXPECT_TRUE(reported.empty());
+}
+
+// "Edit" refuses a caption another tab has and changes nothing; a double click takes it;
+// a rename cancelled or a command without a selection changes nothing either.
+TEST(TabControlDlg, EditRefusesAnotherTabsCaptionADoubleClickTakesIt)
+{
+    ScopedRestore<FOTabDialogRunner*> tabSlot(FOTabDialogRunnerHook(), nullptr);
+    ScopedRestore<FOGridOptionsRunner*> gridSlot(FOGridOptionsRunnerHook(), nullptr);
+    FOInstallShapeOptionDialogs();
+    std::vector<CString> reported;
+    CUiScript script([&](const CString& s) { reported.push_back(s); });
+    enum How { kEdit, kDouble, kRemove };
+    const struct {
+        How how;
+        const char16_t* pszSelect;  // null: no selection
+        const char16_t* pszEntered;  // null: the rename is cancelled
+        bool bMessage;
+        std::vector<std::string> tabs;
+    } cases[] = {
+        {kEdit, u"Zed", u"Page2", true, {"Page1", "Page2", "Zed"}},
+        {kDouble, u"Zed", u"Page2", false, {"Page1", "Page2", "Page2"}},
+        {kEdit, u"Zed", u"Alpha", false, {"Page1", "Page2", "Alpha"}},
+        {kEdit, u"Zed", nullptr, false, {"Page1", "Page2", "Zed"}},
+        {kEdit, nullptr, u"Alpha", false, {"Page1", "Page2", "Zed"}},
+        {kRemove, nullptr, nullptr, false, {"Page1", "Page2", "Zed"}},
+        {kRemove, u"Page2", nullptr, false, {"Page1", "Zed"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.how << (c.pszSelect ? PdU8(c.pszSelect) : "-"));
+        script.m_messages.clear();
+        CFODataModel page;
+        auto pOwned = PdTabs({u"Page1", u"Page2", u"Zed"});
+        CFOTabShape* pTabs = pOwned.get();
+        page.AddShape(pOwned.release());
+        std::vector<std::string> shown;
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CFOTabControlDlg&>(d);
+            int nSelect = -1;
+            CString s;
+            for (int i = 0; c.pszSelect && i < dlg.GetList().GetCount(); ++i)
+                if (dlg.GetList().GetText(i, s), s == CString(c.pszSelect))
+                    nSelect = i;
+            dlg.GetList().SetCurSel(nSelect);
+            if (c.pszSelect && c.how != kRemove)
+                script.RunDialog([&](CDialog& rename) {
+                    if (c.pszEntered)
+                        rename.SetDlgItemText(CFORenameDlg::kNameID, c.pszEntered);
+                    rename.SendMessage(WM_COMMAND, c.pszEntered ? IDOK : IDCANCEL, 0);
+                });
+            if (c.bMessage)
+                script.AnswerMessageBox(IDOK);
+            if (c.how == kDouble)
+                d.SendMessage(WM_COMMAND, MAKEWPARAM(CFOTabControlDlg::kListID, LBN_DBLCLK), 0);
+            else
+                static_cast<CButton*>(d.GetDlgItem(c.how == kEdit ? CFOTabControlDlg::kEditID : CFOTabControlDlg::kRemoveID))->Click();
+            for (int i = 0; i < dlg.GetList().GetCount(); ++i) {
+                dlg.GetList().GetText(i, s);
+                shown.push_back(PdU8(s));
+            }
+            d.SendMessage(WM_COMMAND, IDOK, 0);
+        });
+        pTabs->EditCustomProperties();
+        EXPECT_EQ(script.m_messages.size(), c.bMessage ? 1u : 0u);
+        EXPECT_EQ(PdCaptions(*pTabs), c.tabs);
+        std::vector<std::string> sorted = c.tabs;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(shown, sorted);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    EXPECT_TRUE(reported.empty());
 }
 
 // The grid shape's options open with its three settings on their boxes; OK takes the boxes,
