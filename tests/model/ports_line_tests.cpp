@@ -31,7 +31,7 @@ TEST(SegmentLine, DistanceToPoint)
     const struct {
         FOPPoint pt;
         double dDistance;
-    } slantedCases[] = {{{0, 10}, 5 * std::sqrt(2.0)}, {{-3, -1}, std::sqrt(10.0)}, {{-1, -3}, std::sqrt(10.0)},
+    } slantedCases[] = {{{0, 10}, 5 * std::sqrt(2.0)}, {{2, 8}, 3 * std::sqrt(2.0)}, {{-3, -1}, std::sqrt(10.0)}, {{-1, -3}, std::sqrt(10.0)},
                         {{13, 11}, std::sqrt(10.0)}, {{11, 13}, std::sqrt(10.0)}};
     for (const auto& c : slantedCases)
         EXPECT_DOUBLE_EQ(slanted.DistanceToPoint(c.pt), c.dDistance) << c.pt.x << "," << c.pt.y;

@@ -154,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"StrComp(\"a\", \"b\", 2)", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"InStrRev(\"abc\", \"b\", 0)", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"TimeSerial(40000, 0, 0)", "Error: Overflow, ; in line 1"},
+                      VbsCase{"TimeSerial(1, 2)", "Error: Wrong number of arguments or invalid property assignment: 'TimeSerial', ; in line 1"},
+                      VbsCase{"DateSerial(2026, 1)", "Error: Wrong number of arguments or invalid property assignment: 'DateSerial', ; in line 1"},
                       VbsCase{"Time(1)", "Error: Wrong number of arguments or invalid property assignment: 'Time', ; in line 1"},
                       VbsCase{"Weekday(\"2026-01-04\", vbMonday, 1)",
                               "Error: Wrong number of arguments or invalid property assignment: 'Weekday', ; in line 1"},
