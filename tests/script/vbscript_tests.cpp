@@ -113,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"TimeSerial(14, 90, 0)", "3:30:00 PM"}, VbsCase{"TimeSerial(25, 0, 0)", "12/31/1899 1:00:00 AM"},
                       VbsCase{"MonthName(2) & MonthName(12, True)", "FebruaryDec"},
                       VbsCase{"WeekdayName(1) & WeekdayName(1, True, vbMonday)", "SundayMon"},
+                      VbsCase{"vbUseSystemDayOfWeek & \" \" & vbUseSystem & \" \" & vbUseDefault", "0 0 -2"},
                       VbsCase{"FormatDateTime(\"2026-01-02 15:04:05\")", "1/2/2026 3:04:05 PM"},
                       VbsCase{"FormatDateTime(\"2026-01-02 15:04:05\", vbLongDate)", "Friday, January 2, 2026"},
                       VbsCase{"FormatDateTime(\"2026-01-02 15:04:05\", 2) & \"|\" & FormatDateTime(\"2026-01-02 15:04:05\", 3) & "
