@@ -5,7 +5,9 @@
 #include "express/pxexpressbase.h"
 #include "express/pxexpressmanager.h"
 #include "manager/extabmodelmanager.h"
+#include "manager/mbfileobj.h"
 #include "page/extabmodel.h"
+#include "page/foprintsetup.h"
 #include "property/fopropids.h"
 #include "shape/fodrawshape.h"
 
@@ -37,6 +39,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -171,6 +174,36 @@ std::string ThumbnailOf(const std::string& strPath)
         return std::string();
     std::memcpy(&n, bytes.data() + 2, 4);
     return n <= bytes.size() ? bytes.substr(0, n) : std::string();
+}
+
+// The paper a library template's pages keep, a line each: the device mode's orientation and
+// custom size (tenths of a millimetre), the page setup's unit, paper size and margins.
+std::vector<std::string> PaperOf(const std::string& strPath)
+{
+    CExtTabModelManager tmpl;
+    CMBFileObj file;
+    file.SetModel(&tmpl);
+    if (!file.LoadFile(CString::FromUtf8(strPath)))
+        return {};
+    std::vector<std::string> pages;
+    for (int i = 0; i < tmpl.GetPageCount(); ++i) {
+        CExtTabModel* pPage = tmpl.GetTemplatePage(i);
+        if (!pPage)
+            continue;
+        FOPageSetupRecord setup;
+        pPage->GetPrintSettings(setup);
+        const FODevMode dm(setup.hDevMode);
+        const RECT& m = setup.rtMargin;
+        std::ostringstream line;
+        line << "orientation " << dm.GetOrientation() << " custom " << dm.GetPaperWidth() << " x " << dm.GetPaperLength()
+             << " unit " << (setup.Flags & (FO_PSD_INTHOUSANDTHSOFINCHES | FO_PSD_INHUNDREDTHSOFMILLIMETERS)) << " paper "
+             << setup.ptPaperSize.x << " x " << setup.ptPaperSize.y << " margins " << m.left << ' ' << m.top << ' '
+             << m.right << ' ' << m.bottom;
+        pages.push_back(line.str());
+        FOFreePrinterBlock(setup.hDevMode);
+        FOFreePrinterBlock(setup.hDevNames);
+    }
+    return pages;
 }
 
 // A folder for one case and the leak rules for the programs it runs.
@@ -573,6 +606,10 @@ TEST_F(ProgramsTest, MakeLibraryWritesEveryStockTemplate)
         ASSERT_FALSE(strShippedThumbnail.empty());
         EXPECT_TRUE(ThumbnailOf(strFolder + "/" + c.pszFile) == strShippedThumbnail)
             << "the generator no longer makes the thumbnail that ships";
+        // The paper as the page setup shows it and the print engine sizes the sheet from.
+        const std::vector<std::string> shippedPaper = PaperOf(std::string(QV_SOURCE_DIR) + "/examples/library/" + c.pszFile);
+        ASSERT_EQ(shippedPaper.size(), 1u);
+        EXPECT_EQ(PaperOf(strFolder + "/" + c.pszFile), shippedPaper);
     }
     if (!std::getenv("CUPS_SERVER") || !std::getenv("QV_CUPS_DIR"))
         return;
