@@ -58,7 +58,8 @@ namespace failure_table {
 namespace fs = std::filesystem;
 
 enum class Way { PrintRequest, BatchPrint, HotFolder, SchedulerQueue, InteractivePrint, Preview, ImageExport, HtmlExport, TextExport };
-enum class Fault { FieldMissing, QueueDisabled, QueueDeletedMidJob, DataChangedMidJob, TemplateUnreadable, ScriptStopped };
+enum class Fault { FieldMissing, QueueDisabled, QueueDeletedMidJob, DataChangedMidJob, TemplateUnreadable, ScriptStopped,
+                   CodePageUnknown };
 
 const char* WayName(Way w)
 {
@@ -85,6 +86,7 @@ const char* FaultName(Fault f)
     case Fault::DataChangedMidJob: return "the data file changed during the job";
     case Fault::TemplateUnreadable: return "the template unreadable";
     case Fault::ScriptStopped: return "a script stopped at its time limit";
+    case Fault::CodePageUnknown: return "a code page this system cannot write";
     }
     return "?";
 }
@@ -165,6 +167,9 @@ const Cell kCells[] = {
     {Way::TextExport, Fault::QueueDeletedMidJob, "", "an export writes files: no queue"},
     {Way::TextExport, Fault::DataChangedMidJob, ""},
     {Way::TextExport, Fault::TemplateUnreadable, "Cannot read the message template"},
+    // Only the message texts are written in a code page: a template made where ISCII is known,
+    // its text template read by its byte order mark.
+    {Way::TextExport, Fault::CodePageUnknown, "the code page cannot be used"},
 };
 
 template <class Pred>
@@ -396,7 +401,8 @@ TEST_F(FailureTable, EveryWayAJobRunsSaysWhyItFailedAndLosesNothing)
         // from a text template (one too large to be read, in its row).
         const std::string message = row + "/message.txt";
         if (bTexts) {
-            WriteText(message, cell.fault == Fault::ScriptStopped ? "Dear [Name]\n[Loop]\n" : "Dear [Name]\nOrder [Order]\n");
+            WriteText(message, std::string(cell.fault == Fault::CodePageUnknown ? "\xEF\xBB\xBF" : "") +
+                                   (cell.fault == Fault::ScriptStopped ? "Dear [Name]\n[Loop]\n" : "Dear [Name]\nOrder [Order]\n"));
             if (cell.fault == Fault::TemplateUnreadable)
                 fs::resize_file(message, (64 << 20) + 1);
             CExtTabModelManager flow;
@@ -409,7 +415,7 @@ TEST_F(FailureTable, EveryWayAJobRunsSaysWhyItFailedAndLosesNothing)
             pStep->AddUserPropString(9230, W(message), u"Template Name");
             pStep->AddUserPropString(9231, W(out), u"Output Folder");
             pStep->AddUserPropString(9232, u"[Name].txt", u"Output File Name");
-            pStep->AddUserPropInt(9233, 65001, u"Page Code");
+            pStep->AddUserPropInt(9233, cell.fault == Fault::CodePageUnknown ? 57002 : 65001, u"Page Code");
             ASSERT_TRUE(flow.SaveToFile(W(tmpl))) << flow.GetFileError().ToUtf8();
         }
         const std::uintmax_t nMessageBytes = bTexts ? fs::file_size(message) : 0;
@@ -536,7 +542,8 @@ TEST_F(FailureTable, EveryWayAJobRunsSaysWhyItFailedAndLosesNothing)
                 if (!bStarted)
                     pDlg->EndDialog(IDCANCEL);
             });
-            if (cell.fault == Fault::ScriptStopped || cell.fault == Fault::TemplateUnreadable)
+            if (cell.fault == Fault::ScriptStopped || cell.fault == Fault::TemplateUnreadable ||
+                cell.fault == Fault::CodePageUnknown)
                 script.AnswerMessageBox(IDOK);
             pFrame->SendMessage(WM_COMMAND, ID_QV_RUN_WORKFLOW);
             for (const CString& s : script.m_messages)
@@ -633,6 +640,11 @@ TEST_F(FailureTable, EveryWayAJobRunsSaysWhyItFailedAndLosesNothing)
             EXPECT_EQ(ReadText(out + "/Bruno Conti.txt"), "Dear Bruno Conti\r\nOrder A-1002\r\n");
             EXPECT_EQ(ReadText(out + "/View.txt").find("Changed"), std::string::npos);
             EXPECT_EQ(opened, (std::vector<std::string>{out + "/View.txt"}));
+        } else if (cell.fault == Fault::CodePageUnknown) {
+            // No record's text; the list of the texts written, where it is written, names none.
+            for (const std::string& name : Names(out))
+                EXPECT_EQ(name, "View.txt");
+            EXPECT_EQ(ReadText(out + "/View.txt"), "");
         } else {
             EXPECT_EQ(nWritten, 0);
             EXPECT_TRUE(opened.empty());
