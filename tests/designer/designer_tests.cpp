@@ -484,42 +484,64 @@ TEST_F(DesignerTest, TheTextToolClickedOnATextEditsItInPlace)
     }
 }
 
-// Typing in a static text box widens it to the typed text, its left edge in place; ending the
-// edit keeps the text as the caption.
+// Typing in a static text box widens it to the typed text, its left edge in place, at any zoom:
+// the grown box holds the caption as the canvas measures it there. Ending the edit keeps the text
+// as the caption.
 TEST_F(DesignerTest, TypingInAStaticTextWidensItToTheText)
 {
     Start();
     CFOViewCore& core = *View();
-    Command(41036);
-    Drag(CPoint(100, 500), CPoint(160, 540));
-    CFODrawShape* pText = LastShape();
-    ASSERT_NE(pText, nullptr);
-    ASSERT_TRUE(pText->GetPropAutoResize());
-    Command(41057);
-    core.ClearSelection(FALSE, TRUE, TRUE);
-    Command(41036);
-    Click(CPoint(120, 510));
-    ASSERT_EQ(core.m_pEditTextShape, pText);
-    auto* pEditor = dynamic_cast<CFOInplaceControl*>(pText->GetInplaceEditor());
-    ASSERT_NE(pEditor, nullptr);
-    ASSERT_NE(pEditor->GetWindow(), nullptr);
-    const CRect rcBefore = pText->GetBoundRect();
-    const int nFieldBefore = pEditor->GetWindowRect().Width();
-    QWidget* pField = pEditor->GetWindow()->GetWidget();
-    pField->setFocus();
-    pEditor->SetSel(0, -1);
-    QTest::keyClicks(pField, "A text far wider than the box it was typed in");
-    QApplication::processEvents();
-    const CRect rcTyping = pText->GetBoundRect();
-    EXPECT_GT(rcTyping.Width(), rcBefore.Width() + 100);
-    EXPECT_EQ(rcTyping.left, rcBefore.left);
-    EXPECT_EQ(rcTyping.top, rcBefore.top);
-    // The editor is placed over the grown caption when the canvas redraws.
-    View()->UpdateWindow();
-    EXPECT_GT(pEditor->GetWindowRect().Width(), nFieldBefore);
-    core.EndInplaceEdit();
-    EXPECT_EQ(pText->GetCaptionText(), CString(u"A text far wider than the box it was typed in"));
-    EXPECT_EQ(pText->GetBoundRect().Width(), rcTyping.Width());
+    const CString strTyped(u"A text far wider than the box it was typed in");
+    const struct {
+        int nZoom;
+        int y;       // of the box on the page
+        int nWider;  // the least it grows by
+    } rows[] = {{100, 500, 100}, {50, 600, 90}, {150, 700, 90}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.nZoom << "%");
+        const BOOL bScroll = FALSE;
+        View()->ZoomToPercent(row.nZoom, 0, &bScroll);
+        QApplication::processEvents();
+        Command(41036);
+        Drag(CPoint(100, row.y), CPoint(160, row.y + 40));
+        CFODrawShape* pText = LastShape();
+        ASSERT_NE(pText, nullptr);
+        ASSERT_TRUE(pText->GetPropAutoResize());
+        Command(41057);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        Command(41036);
+        Click(CPoint(120, row.y + 10));
+        ASSERT_EQ(core.m_pEditTextShape, pText);
+        auto* pEditor = dynamic_cast<CFOInplaceControl*>(pText->GetInplaceEditor());
+        ASSERT_NE(pEditor, nullptr);
+        ASSERT_NE(pEditor->GetWindow(), nullptr);
+        const CRect rcBefore = pText->GetBoundRect();
+        const int nFieldBefore = pEditor->GetWindowRect().Width();
+        QWidget* pField = pEditor->GetWindow()->GetWidget();
+        pField->setFocus();
+        pEditor->SetSel(0, -1);
+        QTest::keyClicks(pField, strTyped.ToUtf8().c_str());
+        QApplication::processEvents();
+        const CRect rcTyping = pText->GetBoundRect();
+        EXPECT_GT(rcTyping.Width(), rcBefore.Width() + row.nWider) << rcBefore.Width();
+        EXPECT_EQ(rcTyping.left, rcBefore.left);
+        EXPECT_EQ(rcTyping.top, rcBefore.top);
+        {
+            FOCanvasClientDC dc(&core, TRUE);
+            CSize szText;
+            int nLine = 0;
+            pText->MeasureText(szText, dc.Get(), strTyped, rcTyping, nLine);
+            EXPECT_GE(rcTyping.Width(), szText.cx);
+        }
+        // The editor is placed over the grown caption when the canvas redraws.
+        View()->UpdateWindow();
+        EXPECT_GT(pEditor->GetWindowRect().Width(), nFieldBefore);
+        core.EndInplaceEdit();
+        EXPECT_EQ(pText->GetCaptionText(), strTyped);
+        EXPECT_EQ(pText->GetBoundRect().Width(), rcTyping.Width());
+        Command(41057);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+    }
 }
 
 // A shear or bend dragged by the right handle of a rectangle leaves the shape where its ghosts

@@ -59,7 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"IsEmpty(Empty) & IsEmpty(\"\") & IsNull(Null) & IsNull(0)", "TrueFalseTrueFalse"},
                       VbsCase{"VarType(Empty) & VarType(Null) & VarType(1) & VarType(1.5) & VarType(Date) & "
                               "VarType(\"a\") & VarType(True)",
-                              "01357811"}));
+                              "01357811"},
+                      // The named constants, family by family.
+                      VbsCase{"vbUseSystemDayOfWeek & vbSunday & vbMonday & vbTuesday & vbWednesday & vbThursday & "
+                              "vbFriday & vbSaturday & \"|\" & vbUseSystem & vbFirstJan1 & vbFirstFourDays & "
+                              "vbFirstFullWeek & \"|\" & vbGeneralDate & vbLongDate & vbShortDate & vbLongTime & "
+                              "vbShortTime & \"|\" & vbBinaryCompare & vbTextCompare & \"|\" & vbEmpty & vbNull & "
+                              "vbInteger & vbLong & vbSingle & vbDouble & vbDate & vbString & vbBoolean",
+                              "01234567|0123|01234|01|0123457811"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, VbsExpression,

@@ -6,6 +6,7 @@
 #include "page/fodatamodel.h"
 #include "shape/fopagehooks.h"
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -181,6 +182,42 @@ TEST(TableSplit, WideOrTallMergedCellsAreRefusedWithAMessage)
         EXPECT_EQ(table->GetAllCells().size(), nBefore);
         EXPECT_EQ(table->GetRowEdges(), rows);
         EXPECT_EQ(table->GetColumnEdges(), cols);
+    }
+}
+
+// A stored grid without the far edge of its last row or column (a damaged file): splitting that
+// row or column, or pointing beside the row headers, reads no edge past the stored ones and
+// leaves the grid as it was.
+TEST(TableSplit, AGridMissingItsLastEdgeStaysAsItWas)
+{
+    const struct {
+        const char* name;
+        int nRows, nCols;
+        std::function<void(CFOPTableShape&)> act;
+    } rows[] = {
+        {"the last row split", 2, 1, [](CFOPTableShape& t) { t.SplitCell(Split(2, 1, 1, 0)); }},
+        {"the last column split", 1, 2, [](CFOPTableShape& t) { t.SplitCell(Split(1, 2, 0, 1)); }},
+        {"a point right of the row headers",
+         2, 1,
+         [](CFOPTableShape& t) {
+             int nRow = -1;
+             EXPECT_FALSE(t.HitTestRowHeader(CPoint(60, 45), nRow));
+             EXPECT_EQ(nRow, -1);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TablePtr table = StoredTable({30, 50}, {}, {20, 70}, row.nRows, row.nCols);
+        ASSERT_EQ(table->GetRowCount(), row.nRows);
+        ASSERT_EQ(table->GetColumnCount(), row.nCols);
+        ASSERT_EQ(table->GetRowEdges(), (std::vector<double>{30, 50}));
+        ASSERT_EQ(table->GetColumnEdges(), (std::vector<double>{20, 70}));
+        row.act(*table);
+        EXPECT_EQ(table->GetRowCount(), row.nRows);
+        EXPECT_EQ(table->GetColumnCount(), row.nCols);
+        EXPECT_EQ(table->GetRowEdges(), (std::vector<double>{30, 50}));
+        EXPECT_EQ(table->GetColumnEdges(), (std::vector<double>{20, 70}));
+        EXPECT_EQ(table->GetAllCells().size(), static_cast<std::size_t>(row.nRows * row.nCols));
     }
 }
 

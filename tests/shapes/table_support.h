@@ -96,33 +96,44 @@ inline CFOPTableCell* MergeBlock(CFOPTableShape& table, int r1, int c1, int r2, 
     return pFirst;
 }
 
-// A table of one column (20 to 70) read from its stored form with the row edges and the row
-// breaks given; each cell's text is its row.
-inline TablePtr TableWithBreaks(const std::vector<double>& edges, const std::vector<int>& breaks)
+// A table of rows x columns read from its stored form with the row edges, row breaks and column
+// edges given, whether or not they fit the slots; each cell's text is its row.
+inline TablePtr StoredTable(const std::vector<double>& edges, const std::vector<int>& breaks,
+                            const std::vector<double>& colEdges, int nRows, int nCols)
 {
     TablePtr base = MakeTable(1, 1);
-    const int nRows = static_cast<int>(edges.size() - 1 - breaks.size());
     const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) {
         base->CFODrawShape::Serialize(ar);
-        ar << static_cast<LONG>(nRows) << static_cast<LONG>(nRows) << static_cast<LONG>(1) << static_cast<LONG>(1);
+        ar << static_cast<LONG>(nRows * nCols) << static_cast<LONG>(nRows) << static_cast<LONG>(nCols)
+           << static_cast<LONG>(1);
         ar << static_cast<LONG>(breaks.size());
         for (int n : breaks)
             ar << static_cast<LONG>(n);
         ar << static_cast<LONG>(edges.size());
         for (double d : edges)
             ar << d;
-        ar << static_cast<LONG>(2) << 20.0 << 70.0;
-        ar << static_cast<LONG>(nRows) << static_cast<LONG>(1);
-        for (int r = 0; r < nRows; ++r) {
-            CFOPTableCell cell(r, 0);
-            cell.m_strText.Format(u"%d", r);
-            cell.Serialize(ar);
-        }
+        ar << static_cast<LONG>(colEdges.size());
+        for (double d : colEdges)
+            ar << d;
+        ar << static_cast<LONG>(nRows) << static_cast<LONG>(nCols);
+        for (int r = 0; r < nRows; ++r)
+            for (int c = 0; c < nCols; ++c) {
+                CFOPTableCell cell(r, c);
+                cell.m_strText.Format(u"%d", r);
+                cell.Serialize(ar);
+            }
     });
     TablePtr table = AdoptTable(new CFOPTableShape);
     LoadBytes(bytes, [&](CArchive& ar) { table->Serialize(ar); });
     table->RecalcLayout();
     return table;
+}
+
+// A table of one column (20 to 70) read from its stored form with the row edges and the row
+// breaks given; each cell's text is its row.
+inline TablePtr TableWithBreaks(const std::vector<double>& edges, const std::vector<int>& breaks)
+{
+    return StoredTable(edges, breaks, {20, 70}, static_cast<int>(edges.size() - 1 - breaks.size()), 1);
 }
 
 // Each row's top and bottom edge and its cell's text, as "top-bottom text".
