@@ -250,6 +250,46 @@ TEST(FormCheck, GlyphIsBlackCheckedGreyIndeterminateAndAbsentUnchecked)
     }
 }
 
+// Notes where the check box writes its label.
+class CheckLabelRects : public CFOCheckShape {
+public:
+    std::vector<CRect> rects;
+    void DrawLabelText(CDC* pDC, const CString& strText, CRect* pRect, UINT nFormat) override
+    {
+        rects.push_back(*pRect);
+        CFOCheckShape::DrawLabelText(pDC, strText, pRect, nFormat);
+    }
+};
+
+TEST(FormCheck, LabelStandsBesideTheBoxOnEitherSide)
+{
+    // A box of 14 in (10, 10, 110, 40): the label keeps clear of it by 6, or by 9 beside the
+    // rings of the 3-D look.
+    struct Case {
+        BOOL bFlat;
+        BOOL bRight;
+        CRect rcLabel;
+    };
+    const Case cases[] = {
+        {TRUE, FALSE, CRect(30, 10, 110, 40)},
+        {FALSE, FALSE, CRect(33, 10, 110, 40)},
+        {TRUE, TRUE, CRect(10, 10, 90, 40)},
+        {FALSE, TRUE, CRect(10, 10, 90, 40)},
+    };
+    for (const Case& c : cases) {
+        auto* p = new CheckLabelRects;
+        p->AddRef();
+        std::unique_ptr<CheckLabelRects, ShapeReleaser> box(p);
+        box->Create(CRect(10, 10, 110, 40), u"Accept");
+        box->SetPropBool(P_ID_FLAT, c.bFlat);
+        box->SetPropBool(P_ID_CHECKBOX_BUTTONRIGHT, c.bRight);
+        CImageDC dc(130, 60);
+        box->OnDraw(&dc);
+        ASSERT_EQ(box->rects.size(), 1u) << c.bFlat << " " << c.bRight;
+        EXPECT_EQ(box->rects[0], c.rcLabel) << c.bFlat << " " << c.bRight;
+    }
+}
+
 TEST(FormLabel, ShadowTextOnlyWithShadowBrushZero)
 {
     for (const int nBrush : {1, 0}) {
