@@ -497,6 +497,18 @@ TEST(DefaultStyle, Defaults)
     EXPECT_EQ(style.m_nReservedIndex2, -1);
     EXPECT_EQ(style.m_nPointSize, 9);
     EXPECT_EQ(style.m_strFaceName, CString(u"Times New Roman"));
+    EXPECT_EQ(style.m_nReserved, 0);
+    EXPECT_FALSE(style.m_bVertical);
+    EXPECT_FALSE(style.m_bItalic);
+    EXPECT_EQ(style.m_nClosedLineWidth, 1);
+    EXPECT_EQ(style.m_crClosedLineColor, 0u);
+    EXPECT_EQ(style.m_crFillColor, 0xFFFFFFu);
+    EXPECT_EQ(style.m_nBrushType, 1);
+    EXPECT_EQ(style.m_crPatternColor, 0u);
+    EXPECT_FALSE(style.m_bShadow);
+    EXPECT_EQ(style.m_crSecondFillColor, 0xFFFFFFu);
+    EXPECT_EQ(style.m_crOpenLineColor, 0u);
+    EXPECT_EQ(style.m_nOpenLineWidth, 1);
     EXPECT_EQ(FOGetDefStyleData().m_style1.m_strStyleName, CString(u"Basic Style"));
 }
 
@@ -537,6 +549,61 @@ TEST(DefaultStyle, ArchiveForm)
     EXPECT_EQ(clone->m_strFaceName, CString(u"F"));
 }
 
+// Every member with a value of its own: each is written in its place and read back into
+// itself, and every copy takes it.
+TEST(DefaultStyle, EveryMemberKeepsItsPlace)
+{
+    CFOPShapeDefaultStyle style;
+    style.m_strStyleName = u"N";
+    style.m_nReserved = 2;
+    style.m_strFaceName = u"Face";
+    style.m_bVertical = TRUE;
+    style.m_nPointSize = 5;
+    style.m_nWeight = 6;
+    style.m_bItalic = TRUE;
+    style.m_nClosedLineWidth = 8;
+    style.m_crClosedLineColor = 9;
+    style.m_crFillColor = 10;
+    style.m_nBrushType = 11;
+    style.m_crPatternColor = 12;
+    style.m_bShadow = TRUE;
+    style.m_crShadowColor = 14;
+    style.m_crSecondFillColor = 15;
+    style.m_crOpenLineColor = 16;
+    style.m_nOpenLineWidth = 17;
+    style.m_nReservedIndex1 = 18;
+    style.m_nReservedIndex2 = 19;
+    const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { style.Serialize(ar); });
+    EXPECT_EQ(bytes, Bytes()
+                         .str(u"N")
+                         .i32(2)
+                         .str(u"Face")
+                         .i32(5)
+                         .i32(6)
+                         .i32(1)
+                         .i32(10)
+                         .i32(8)
+                         .i32(9)
+                         .i32(11)
+                         .i32(12)
+                         .i32(14)
+                         .i32(1)
+                         .i32(15)
+                         .i32(16)
+                         .i32(17)
+                         .i32(18)
+                         .i32(19)
+                         .i32(1)
+                         .v);
+    CFOPShapeDefaultStyle back;
+    LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    CFOPShapeDefaultStyle copied;
+    copied.CopyFrom(style);
+    const std::unique_ptr<CFOPShapeDefaultStyle> clone(style.Clone());
+    for (CFOPShapeDefaultStyle* p : {&back, &copied, clone.get()})
+        EXPECT_EQ(StoreBytes([&](CArchive& ar) { p->Serialize(ar); }), bytes);
+}
+
 TEST(DefaultStyle, TableOwnsItsStyles)
 {
     CFODefStyleData data;
@@ -552,6 +619,11 @@ TEST(LineInfo, ArchiveFormKeepsTheFifthValue)
     FOPLineInfo info(&other, 2, 30, 3, 40, 50);
     info.m_crColor1 = 0x123456;
     info.m_nFlag1 = 0;
+    info.m_nValue2 = 6;
+    info.m_nFlag3 = 7;
+    info.m_nValue4 = 8;
+    info.m_crColor2 = 0x654321;
+    info.m_nFlag4 = 9;
     info.m_nValue5 = 77;
     const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { info.Serialize(ar); });
     const std::vector<BYTE> expected = Bytes()
@@ -561,13 +633,13 @@ TEST(LineInfo, ArchiveFormKeepsTheFifthValue)
                                            .u16(3)
                                            .i32(40)
                                            .i32(50)
-                                           .i32(1)
-                                           .i32(0)
+                                           .i32(7)
+                                           .i32(8)
                                            .i32(0x123456)
                                            .i32(0)
-                                           .i32(0)
-                                           .i32(0xFFFFFF)
-                                           .i32(1)
+                                           .i32(6)
+                                           .i32(0x654321)
+                                           .i32(9)
                                            .v;
     EXPECT_EQ(bytes, expected);
     FOPLineInfo back;
@@ -579,10 +651,16 @@ TEST(LineInfo, ArchiveFormKeepsTheFifthValue)
     EXPECT_EQ(back.m_nFlag1, 0);
     EXPECT_EQ(back.m_nValue5, 5);
     EXPECT_EQ(back.m_pNext, nullptr);
+    EXPECT_EQ(StoreBytes([&](CArchive& ar) { back.Serialize(ar); }), bytes);
     FOPLineInfo copy;
     copy.CopyFrom(info);
     EXPECT_EQ(copy.m_pNext, &other);
     EXPECT_EQ(copy.m_nValue5, 77);
+    EXPECT_EQ(StoreBytes([&](CArchive& ar) { copy.Serialize(ar); }), bytes);
+    const std::unique_ptr<FOPLineInfo> clone(info.Clone());
+    EXPECT_EQ(clone->m_pNext, &other);
+    EXPECT_EQ(clone->m_nValue5, 77);
+    EXPECT_EQ(StoreBytes([&](CArchive& ar) { clone->Serialize(ar); }), bytes);
 }
 
 // --- catalogue

@@ -96,6 +96,20 @@ TEST(FOBitmap, CreateRoundsTheDepthAndRefusesHugeImages)
         ASSERT_TRUE(b.Create(3, 2, c.in, TRUE));
         EXPECT_EQ(b.GetBitCount(), c.out) << c.in;
         EXPECT_EQ(b.GetXResolution(), 3780);
+        // The header of an empty image: no resolution of its own, a colour table only up to
+        // 8 bits, rows left for the decoder to fill and align.
+        const BITMAPINFOHEADER* h = b.GetInfoHeader();
+        ASSERT_NE(h, nullptr);
+        const DWORD colours = c.out <= 8 ? DWORD(1) << c.out : 0;
+        EXPECT_EQ(h->biSize, 40u);
+        EXPECT_EQ(h->biPlanes, 1);
+        EXPECT_EQ(h->biClrUsed, colours) << c.in;
+        EXPECT_EQ(h->biXPelsPerMeter, 0);
+        EXPECT_EQ(h->biSizeImage, 2 * ((DWORD(c.out) * 3 / 8 + 3) / 4 * 4)) << c.in;
+        EXPECT_EQ(b.GetPaletteSize(), int(colours)) << c.in;
+        EXPECT_EQ(b.GetColorTable() != nullptr, c.out <= 8) << c.in;
+        EXPECT_EQ(b.GetBitsAllocated(), 2 * CFOBitmap::AlignedRowSize(c.out, 3)) << c.in;
+        EXPECT_FALSE(b.IsAligned()) << c.in;
     }
     CFOBitmap b;
     EXPECT_TRUE(b.Create(7, 3, 32, FALSE));
@@ -133,6 +147,70 @@ TEST(FOBitmap, BmpFilesOpenInAnIndependentReader)
             EXPECT_EQ(out, want.str()) << name;
         }
     }
+}
+
+// Rows a decoder left packed move to their aligned places and back; row pointers run from
+// the top row, the last in memory.
+TEST(FOBitmap, PackedRowsAreAlignedInPlace)
+{
+    CFOBitmap b;
+    ASSERT_TRUE(b.Create(3, 3, 8, FALSE));
+    for (int i = 0; i < 9; ++i)
+        b.GetBits()[i] = BYTE(i + 1);  // packed rows 1 2 3 | 4 5 6 | 7 8 9
+    ASSERT_TRUE(b.AlignRows());
+    EXPECT_TRUE(b.IsAligned());
+    const std::vector<BYTE> aligned(b.GetBits(), b.GetBits() + 12);
+    EXPECT_EQ(aligned, (std::vector<BYTE>{1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0}));
+    std::vector<BYTE*> rows;
+    b.GetRowPointers(rows);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], b.GetBits() + 8);
+    EXPECT_EQ(rows[2], b.GetBits());
+    ASSERT_TRUE(b.PackRows());
+    EXPECT_FALSE(b.IsAligned());
+    EXPECT_EQ(std::vector<BYTE>(b.GetBits(), b.GetBits() + 9), (std::vector<BYTE>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    // Completing an image whose rows were filled in place moves nothing.
+    CFOBitmap c;
+    ASSERT_TRUE(c.Create(3, 2, 8, FALSE));
+    c.GetBits()[4] = 7;
+    ASSERT_TRUE(c.CompleteImage());
+    EXPECT_EQ(c.GetBits()[4], 7);
+}
+
+TEST(FOBitmap, CopiesHandOversAndClears)
+{
+    CFOBitmap a;
+    ASSERT_TRUE(a.Create(4, 2, 8));
+    a.GetColorTable()[3] = RGBQUAD{1, 2, 3, 0};
+    a.GetBits()[5] = 3;
+    ASSERT_TRUE(a.CompleteImage());
+    a.SetResolution(100, 200);
+
+    CFOBitmap copy;
+    ASSERT_TRUE(copy.CopyFrom(a));
+    CFOBitmap taken;
+    ASSERT_TRUE(taken.TakeOver(a));
+    EXPECT_TRUE(a.IsEmpty());
+    EXPECT_FALSE(a.HasPalette());
+    for (CFOBitmap* p : {&copy, &taken}) {
+        EXPECT_EQ(p->GetWidth(), 4u);
+        EXPECT_EQ(p->GetXResolution(), 100);
+        EXPECT_EQ(p->GetYResolution(), 200);
+        EXPECT_TRUE(p->IsAligned());
+        EXPECT_EQ(p->GetBits()[5], 3);
+        EXPECT_EQ(p->GetColorTable()[3].rgbGreen, 2);
+        ASSERT_TRUE(p->HasPalette());
+        EXPECT_EQ(p->GetPalette()[3].peRed, 3);
+    }
+
+    copy.Clear();
+    EXPECT_TRUE(copy.IsEmpty());
+    EXPECT_EQ(copy.GetWidth(), 0u);
+    EXPECT_EQ(copy.GetXResolution(), 0);
+    EXPECT_EQ(copy.GetBitCount(), 0);
+    EXPECT_FALSE(copy.IsAligned());
+    EXPECT_FALSE(copy.HasPalette());
+    EXPECT_EQ(taken.GetBits()[5], 3);  // the copy was its own
 }
 
 TEST(FOBitmap, ResolutionComesFromTheArchiveButNotFromFiles)
