@@ -540,6 +540,8 @@ void CFOShapeActorManager::EndHandleFeedback(CDC* pDC)
 
 void CFOShapeActorManager::TrackAllActors()
 {
+    // Distortion and bend have no end that empties the list: each figure holds every actor once.
+    m_drawn.clear();
     InitTracking();
     for (auto& pActor : m_actors) {
         if (pActor->GetShape())

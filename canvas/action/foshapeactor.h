@@ -181,7 +181,7 @@ private:
     void DrawEditPolygons(CDC* pDC, BOOL bFrame);
     void DragRoute(CDC* pDC, BOOL bCurve, const CPoint& ptFirst, int nIndex, const CPoint& point,
                    const CPoint& ptSecond);
-    // Every actor's tracking copy taken from its real geometry again, every actor drawn.
+    // Every actor's tracking copy taken from its real geometry again; the drawn list := every actor.
     void TrackAllActors();
     // The edit polygon := the canvas's polygon; the edit polygons := the prefix, then the
     // canvas's polygons.

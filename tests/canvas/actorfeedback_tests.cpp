@@ -338,6 +338,43 @@ TEST_F(ActorFeedback, BendFrameAndBendDrawnTwiceRestoreTheImage)
     }
 }
 
+// A distortion or bend drag erases by drawing its figure again, with no end: every move still
+// holds each tracked shape once, and the last figure drawn again leaves the page as it was.
+TEST_F(ActorFeedback, DistortAndBendDragsHoldEachShapeOnce)
+{
+    TaggedShape* a = Add("a", CRect(20, 20, 50, 60));
+    TaggedShape* b = Add("b", CRect(50, 20, 80, 60));
+    Track({a, b});
+    FOPSimpleCompositePolygon outlines;
+    outlines.Insert(Quad(30, 30, 70, 50));
+    const QImage before = Snapshot();
+    const struct {
+        const char* name;
+        std::function<void(int)> track;
+        std::function<void()> erase;
+    } drags[] = {
+        {"distort",
+         [&](int i) { actors.TrackBendFrame(&dc, outlines, Quad(30 + i, 20, 90, 60), CRect(20, 20, 80, 60)); },
+         [&] { actors.DrawBendFrameFeedback(&dc); }},
+        {"bend",
+         [&](int i) {
+             actors.TrackBend(&dc, 0, CPoint(50, 80), FALSE, FALSE, FOFraction(1, 1), 20 + i, 20 + i, outlines,
+                              Quad(20, 20, 80, 60), CRect(20, 20, 80, 60));
+         },
+         [&] { actors.DrawBendFeedback(&dc); }},
+    };
+    for (const auto& d : drags) {
+        d.track(0);
+        for (int i = 1; i < 4; ++i) {
+            d.erase();
+            d.track(i);
+            EXPECT_EQ(2, actors.GetDrawnCount()) << d.name << " move " << i;
+        }
+        d.erase();
+        EXPECT_TRUE(Snapshot() == before) << d.name;
+    }
+}
+
 // Records the kit-wide simplified-composite flag whenever its ghost is drawn.
 class FlagProbe : public TaggedShape {
 public:

@@ -145,6 +145,26 @@ TEST_F(ShapeActors, ScaleAndRotateDrawTwiceRestoreTheImage)
     EXPECT_TRUE(Snapshot() == before);
 }
 
+// The outline turns the way the shapes turn when the rotation is recorded.
+TEST_F(ShapeActors, RotateOutlineTurnsAsTheShapesDo)
+{
+    TaggedShape* a = Add("a", CRect(10, 30, 110, 50));
+    CFOCompList list;
+    list.AddTail(a);
+    actors.SetShapes(&list, page.GetShapeCount());
+    actors.InitTracking();
+    actors.ResetOutline();
+    ASSERT_EQ(1, actors.TrackRotateAbout(&dc, 60, 40, 300, nullptr));
+    a->RotateAround(300, 60, 40);
+    const CPoint corner = a->GetPoint(1);  // the top-right corner, turned
+    EXPECT_EQ(CPoint(108, 56), corner);
+    // Inside the turned right end the light fill; its mirror above the middle stays white.
+    EXPECT_EQ(qRgb(240, 242, 255), Snapshot().pixel(100, 52) | 0xff000000);
+    EXPECT_EQ(qRgb(255, 255, 255), Snapshot().pixel(100, 28) | 0xff000000);
+    actors.EndRotateFeedback(&dc);
+    actors.Reset();
+}
+
 TEST_F(ShapeActors, FrameHandleOutsideRangeDoesNothing)
 {
     Track();

@@ -306,3 +306,24 @@ TEST(FOBitmapTransforms, FreeAnglesGrowThePictureAndFillTheCorners)
     EXPECT_FALSE(four.Rotate(450, 0));
     EXPECT_EQ(four.GetWidth(), 4u);
 }
+
+// A free angle turns the way the quarter turn does: clockwise on screen for positive angles.
+TEST(FOBitmapTransforms, FreeAnglesTurnClockwiseOnScreen)
+{
+    const struct {
+        int angle;
+        long redX, redY;    // where the top-left corner goes
+        long whiteX, whiteY;  // where it would go turned the other way
+    } cases[] = {{300, 11, 2, 3, 19}, {3300, 3, 19, 11, 2}, {-300, 3, 19, 11, 2}};
+    for (const auto& c : cases) {
+        CFOBitmap b;
+        ASSERT_TRUE(b.Create(40, 20, 24, FALSE));
+        for (long y = 0; y < 20; ++y)
+            for (long x = 0; x < 40; ++x)
+                SetScreenColor(b, x, y, x < 6 && y < 6 ? RGB(255, 0, 0) : RGB(0, 0, 255));
+        b.CompleteImage();
+        ASSERT_TRUE(b.Rotate(c.angle, RGB(255, 255, 255)));
+        EXPECT_EQ(ScreenColor(b, c.redX, c.redY), RGB(255, 0, 0)) << c.angle;
+        EXPECT_EQ(ScreenColor(b, c.whiteX, c.whiteY), RGB(255, 255, 255)) << c.angle;
+    }
+}
