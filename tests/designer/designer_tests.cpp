@@ -2638,6 +2638,9 @@ TEST_F(DesignerTest, EveryFieldOfTheBarcodeDialogShowsTheBarcodesValueAndTakesIt
                           SettingsText(expected))
                     << "saved";
             }
+            // The next row starts on a page without it.
+            View()->ClearSelectionAndRefresh();
+            pModel->RemoveShape(pShape);
         }
     }
 }
