@@ -236,6 +236,10 @@ const CursorCase kCursorCases[] = {
     {"turned -10", [](CFODrawShape& s) { s.Rotate(-10); }, {7, 0, 1, 2, 3, 4, 5, 6}},
     {"flipped top to bottom", [](CFODrawShape& s) { s.MirrorAroundLine(CPoint(0, 0), CPoint(100, 0)); },
      {2, 1, 0, 3, 6, 5, 4, 7}},
+    {"turned 1800", [](CFODrawShape& s) { s.Rotate(1800); }, {4, 5, 6, 7, 0, 1, 2, 3}},
+    // A left-to-right flip reads as a half turn of a mirrored shape.
+    {"flipped left to right", [](CFODrawShape& s) { s.MirrorAroundLine(CPoint(50, 0), CPoint(50, 50)); },
+     {6, 5, 4, 7, 2, 1, 0, 3}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, CursorIndex, ::testing::ValuesIn(kCursorCases));

@@ -263,6 +263,16 @@ TEST(GdiPlusGradientBrush, KindsByFillType)
     static_cast<LinearGradientBrush*>(reversed.get())->GetLinearColors(colours);
     EXPECT_EQ(colours[0].GetValue(), 0x800000FFu);
     EXPECT_EQ(colours[1].GetValue(), 0xFFFF0000u);
+    // A linear brush spans the given box, wherever it lies, and repeats beyond it.
+    std::unique_ptr<Gdiplus::Brush> placed(
+        FOCreateGdipGradientBrush(44, RGB(255, 0, 0), RGB(0, 0, 255), 10, 20, 110, 70, a, a));
+    RectF box;
+    static_cast<LinearGradientBrush*>(placed.get())->GetRectangle(&box);
+    EXPECT_EQ(box.X, 10);
+    EXPECT_EQ(box.Y, 20);
+    EXPECT_EQ(box.Width, 100);
+    EXPECT_EQ(box.Height, 50);
+    EXPECT_EQ(static_cast<LinearGradientBrush*>(placed.get())->GetWrapMode(), WrapModeTile);
     // 52 has its centre in the bottom-right corner; 54 in the middle (integer halves).
     std::unique_ptr<Gdiplus::Brush> corner(
         FOCreateGdipGradientBrush(52, RGB(255, 0, 0), RGB(0, 0, 255), 10, 20, 110, 71, a, a));

@@ -97,6 +97,13 @@ const FillOp kPathPoints{"FillPathPoints", [](CRouteProxy& p, CDC& dc, COLORREF 
                              const BYTE types[4] = {PT_MOVETO, PT_LINETO, PT_LINETO, PT_LINETO | PT_CLOSEFIGURE};
                              p.FillPathPoints(&dc, kSquareRect, 4, kFillSquare, types, c1, c2, t, b);
                          }};
+// Twenty points as the pie shape builds them: the wedge 19-12-6-13 and the arc 13-19.
+const POINT kPiePoints[20] = {{10, 10}, {12, 10}, {14, 10}, {16, 10}, {18, 10}, {20, 10}, {22, 40},
+                              {24, 10}, {26, 10}, {28, 10}, {30, 10}, {32, 10}, {34, 20}, {36, 25},
+                              {38, 30}, {40, 35}, {42, 40}, {44, 35}, {46, 30}, {48, 25}};
+const FillOp kBezierPie{"FillBezierPie", [](CRouteProxy& p, CDC& dc, COLORREF c1, COLORREF c2, UINT t, CBrush* b) {
+                            p.FillBezierPie(&dc, kPiePoints, 20, c1, c2, t, b);
+                        }};
 
 struct FillCase {
     const FillOp* op;
@@ -142,6 +149,8 @@ TEST(VisualProxyFill, DispatchByTypePrintingAndColours)
         {&kEllipse, 50, false, false, "gradient:8"},
         {&kPolyPolyDraw, 50, false, true, "plain"},
         {&kPolyPolyDraw, 93, false, false, "preset:1"},
+        {&kBezierPie, 50, false, true, "plain"},
+        {&kBezierPie, 70, false, false, "texture:8"},
     };
     CBrush hatch(HS_CROSS, RGB(0, 0, 0));
     for (const FillCase& c : cases) {
@@ -154,6 +163,11 @@ TEST(VisualProxyFill, DispatchByTypePrintingAndColours)
             route = LoggedPrefix(dc, u"SelectClipPath") ? "hatch-bitmap" : "plain";
         EXPECT_EQ(route, c.route) << c.op->name << " type " << c.type << (c.printing ? " printing" : "")
                                   << (c.equalColours ? " equal colours" : "");
+        if (!proxy.route.empty() && c.op == &kBezierPie) {
+            EXPECT_EQ(proxy.rect.top, 10);  // the box of all twenty points
+            EXPECT_EQ(proxy.rect.bottom, 40);
+            EXPECT_EQ(proxy.rect.right, 48);
+        }
         if (!proxy.route.empty() && c.op == &kPolygon) {
             // The fill covers the outline's bounding box, and the outline is stroked afterwards.
             EXPECT_EQ(proxy.rect.left, 10);
