@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -509,7 +510,8 @@ void DDX_Text(CDataExchange* pDX, int nIDC, double& value)
         return;
     bool ok = false;
     const double v = QLocale::c().toDouble(t, &ok);
-    if (!ok)
+    // "nan" and "inf" parse, but are no number a field can hold.
+    if (!ok || !std::isfinite(v))
         BadValue(pDX, AFX_IDP_PARSE_REAL, u"Please enter a number.");
     value = v;
 }

@@ -1111,10 +1111,13 @@ TEST_F(LineDlg, TheGridDialogShowsThePageUnitAndRefusesASpacingThatIsNoNumber)
             EXPECT_EQ(d.IsDlgButtonChecked(G::kGlueHandlesID), 1u);
             EXPECT_EQ(d.IsDlgButtonChecked(G::kGlueSpotsID), 0u);
             EXPECT_EQ(dlg.GetBackColorButton().GetList()->GetDefaultColor(), RGB(0, 0, 0));
-            d.SetDlgItemText(G::kVertID, u"abc");
-            script.AnswerMessageBox(IDOK);
-            LtCommand(d, IDOK, BN_CLICKED);
-            EXPECT_TRUE(dlg.IsModal());
+            // Texts that are no spacing: each refused with a message, the dialog left open.
+            for (const char16_t* pszBad : {u"abc", u"nan", u"inf", u"-inf"}) {
+                d.SetDlgItemText(G::kVertID, pszBad);
+                script.AnswerMessageBox(IDOK);
+                LtCommand(d, IDOK, BN_CLICKED);
+                EXPECT_TRUE(dlg.IsModal()) << LtU8(CString(pszBad));
+            }
             d.SetDlgItemText(G::kVertID, u"2.5");
             static_cast<CButton*>(d.GetDlgItem(G::kGlueSpotsID))->Click();
             types.SetCurSel(3);
@@ -1126,7 +1129,7 @@ TEST_F(LineDlg, TheGridDialogShowsThePageUnitAndRefusesASpacingThatIsNoNumber)
         run.values.SetInt(FOGridKey(8), 2);
         run.initial = run.values;
         ASSERT_EQ(CFOGridDlg::RunFromValues(run), IDOK);
-        EXPECT_EQ(script.m_messages.size(), 1u);
+        EXPECT_EQ(script.m_messages.size(), 4u);
         script.m_messages.clear();
         EXPECT_TRUE(run.bChanged);
         EXPECT_EQ(run.values.GetDouble(FOGridKey(0)), 1.25);
