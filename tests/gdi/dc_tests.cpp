@@ -611,6 +611,45 @@ TEST(DcDib, StretchDibitsAndGetDibitsRoundTrip)
     EXPECT_EQ(std::memcmp(out, rows, sizeof(rows)), 0);
 }
 
+// An image of more colours than a 4 or 8 bit table holds is read as each pixel's nearest entry
+// of the standard table, red, green and blue counting alike.
+TEST(DcDib, GetDibitsOfManyColoursTakesTheNearestEntry)
+{
+    struct Case {
+        int nBits;
+        COLORREF cr;
+        COLORREF crEntry;
+    };
+    const Case cases[] = {
+        {4, RGB(250, 10, 10), RGB(255, 0, 0)},  {4, RGB(10, 240, 20), RGB(0, 255, 0)},
+        {4, RGB(20, 20, 235), RGB(0, 0, 255)},  {4, RGB(200, 190, 185), RGB(192, 192, 192)},
+        {8, RGB(250, 10, 10), RGB(255, 0, 0)},  {8, RGB(10, 110, 200), RGB(0, 102, 204)},
+        {8, RGB(60, 60, 60), RGB(62, 62, 62)},  {8, RGB(240, 250, 5), RGB(255, 255, 0)},
+    };
+    for (const Case& c : cases) {
+        // 320 colours, the one read at the top left.
+        QImage image(20, 16, QImage::Format_RGB32);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 20; ++x)
+                image.setPixel(x, y, qRgb(x * 13, y * 17, 128));
+        image.setPixel(0, 0, qRgb(GetRValue(c.cr), GetGValue(c.cr), GetBValue(c.cr)));
+        CImageDC dc(image);
+        std::vector<unsigned char> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+        auto* pInfo = reinterpret_cast<BITMAPINFO*>(info.data());
+        pInfo->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        pInfo->bmiHeader.biWidth = 20;
+        pInfo->bmiHeader.biHeight = -16;  // top-down
+        pInfo->bmiHeader.biPlanes = 1;
+        pInfo->bmiHeader.biBitCount = WORD(c.nBits);
+        std::vector<unsigned char> bits(std::size_t(GdiDibRowBytes(20, c.nBits)) * 16);
+        ASSERT_EQ(GetDIBits(&dc, &dc.GetBitmap(), 0, 16, bits.data(), pInfo, DIB_RGB_COLORS), 16);
+        const int nIndex = c.nBits == 4 ? bits[0] >> 4 : bits[0];
+        const RGBQUAD& e = reinterpret_cast<const RGBQUAD*>(info.data() + sizeof(BITMAPINFOHEADER))[nIndex];
+        EXPECT_EQ(RGB(e.rgbRed, e.rgbGreen, e.rgbBlue), c.crEntry)
+            << c.nBits << " bits, " << std::hex << c.cr << " read as entry " << std::dec << nIndex;
+    }
+}
+
 // Bits combined into a clipped destination by the source operations, drawn twice with other
 // bits in between so that nothing of an earlier draw survives into a later one.
 TEST(DcDib, StretchDibitsCombinesBitsInsideTheClip)

@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -255,6 +256,73 @@ TEST(FigureAnchorBase, StorageKeepsSinglePrecisionAndCopiesStartWithNoSides)
 }
 
 // ---- Arrows and the flash
+
+// A copy of a shape's geometry snapshot gives the shape back as the snapshot itself does, for
+// every kind with a snapshot of its own: the same record and the same values a drag tracks.
+TEST(FigureAnchorCallout, ACopiedSnapshotRestoresTheShapeAsItsOriginal)
+{
+    struct Row {
+        const char* pszKind;
+        std::function<AcPtr<CFODrawShape>()> make;  // with tracked values apart from its own
+        std::function<std::string(CFODrawShape&)> tracked;
+    };
+    const Row rows[] = {
+        {"anchor axis",
+         [] {
+             AcPtr<CFOPAdvAnchorShape> p = AcNew<CFOPAdvAnchorShape>(CRect(0, 0, 100, 50));
+             p->SetAnchorValue(2, 33.0);
+             p->ResetTrackPoints();
+             p->TrackAnchor(18, -36);
+             return AcPtr<CFODrawShape>(std::move(p));
+         },
+         [](CFODrawShape& s) {
+             auto& p = dynamic_cast<CFOPAdvAnchorShape&>(s);
+             std::string str;
+             for (int k = 0; k < CFOPAdvAnchorShape::kAnchors; ++k)
+                 str += std::to_string(p.GetAnchorValue(k)) + "/" + std::to_string(p.GetAnchorTrackValue(k)) + " ";
+             return str;
+         }},
+        {"rect callout",
+         [] {
+             AcPtr<CFOPRectCalloutShape> p = AcNew<CFOPRectCalloutShape>(CRect(0, 0, 100, 100));
+             p->MoveAnchor(40, 13);
+             p->MoveExtAnchor(9, 30);
+             return AcPtr<CFODrawShape>(std::move(p));
+         },
+         [](CFODrawShape& s) {
+             auto& p = dynamic_cast<CFOPCalloutShape&>(s);
+             return std::to_string(p.GetHalfWidth()) + " " + std::to_string(p.GetHalfHeight());
+         }},
+        {"path",
+         [] {
+             AcPtr<CFOPathShape> p = AcNew<CFOPathShape>(CRect(10, 10, 90, 60));
+             p->MoveVertex(1, 120, 75);
+             return AcPtr<CFODrawShape>(std::move(p));
+         },
+         [](CFODrawShape&) { return std::string(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszKind);
+        AcPtr<CFODrawShape> p = row.make();
+        std::unique_ptr<FOShapeGeometryState> pState(p->CaptureGeometryState());
+        ASSERT_NE(pState, nullptr);
+        std::unique_ptr<FOShapeGeometryState> pCopy(pState->Clone());
+        ASSERT_NE(pCopy, nullptr);
+        const auto change = [&p] {
+            p->OffsetPosition(7, 9);
+            p->Scale(1.5, 0.5, 0, 0);
+            p->ResetTrackPoints();
+        };
+        change();
+        p->ApplyGeometryState(pState.get());
+        const std::vector<BYTE> bytes = AcStore(*p);
+        const std::string strTracked = row.tracked(*p);
+        change();
+        p->ApplyGeometryState(pCopy.get());
+        EXPECT_EQ(AcStore(*p), bytes);
+        EXPECT_EQ(row.tracked(*p), strTracked);
+    }
+}
 
 TEST(FigureAnchorArrow, NewSingleArrowOutlineHandleAndPorts)
 {

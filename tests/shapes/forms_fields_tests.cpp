@@ -33,6 +33,7 @@
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 // A namespace of its own: the test files are compiled together in batches.
 namespace form_fields {
@@ -1181,6 +1182,11 @@ TEST(FormDate, NewStyleSectionsAndDividerClamps)
     ASSERT_EQ(scaled->texts.size(), 5u);
     EXPECT_EQ(scaled->texts[2].rc.left, scaled->GetAnchorPoint().x + 8);
     EXPECT_EQ(scaled->texts[4].rc.left, scaled->GetExtAnchorPoint().x + 8);
+    // Each slash sits on its own divider.
+    for (const auto& [nText, x] : {std::pair{1, scaled->GetAnchorPoint().x}, std::pair{3, scaled->GetExtAnchorPoint().x}}) {
+        EXPECT_EQ(scaled->texts[nText].rc.left, x - 7) << nText;
+        EXPECT_EQ(scaled->texts[nText].rc.right, x + 7) << nText;
+    }
     EXPECT_EQ(scaled->GetAnchorPoint().x, 160);
 
     // Tracking leaves the divider where it is.
