@@ -34,10 +34,11 @@ TEST(JointRegistry, EveryHookSetOfTheSourcesHasItsJoints)
     const std::regex accessor(R"(^([A-Za-z_]\w*Hooks)& [A-Za-z_]\w*\(\))");
     std::vector<std::string> sets, unregistered;
     const std::filesystem::path root(QV_SOURCE_DIR);
+    // Folders that hold no sources of the programs (scratch: a developer's own, never committed).
     for (const auto& folder : std::filesystem::directory_iterator(root)) {
         const std::string name = folder.path().filename().string();
         if (!folder.is_directory() || name.starts_with('.') ||
-            (name == "tests" || name == "bench" || name == "fuzz" || name == "build" || name == "examples"))
+            (name == "tests" || name == "bench" || name == "fuzz" || name == "build" || name == "examples" || name == "scratch"))
             continue;
         for (const auto& e : std::filesystem::recursive_directory_iterator(folder.path())) {
             if (e.path().extension() != ".cpp")
