@@ -910,11 +910,13 @@ void CMainFrame::UpdateDataPane(CLNVDPSource* pSource, BOOL bReveal)
     if (!pPane)
         return;
     // A hidden pane's content follows too: it never keeps a source that has gone.
-    if (CWnd* pContent = pPane->GetContent()) {
+    CWnd* pContent = pPane->GetContent();
+    const BOOL bVisible = pPane->IsPaneVisible();
+    if (pContent || bVisible)
         TheMainFrameHooks().ShowDataPreview(pContent, pSource);
+    if (pContent)
         pContent->Invalidate();
-    }
-    if (!bReveal || !pPane->IsPaneVisible())
+    if (!bReveal || !bVisible)
         return;
     const bool bOpen = pSource && pSource->IsOpen();
     if (bOpen && pPane->IsAutoHideMode())
