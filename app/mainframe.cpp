@@ -117,31 +117,23 @@ protected:
             m_pOwned.reset(pStatic);
             pContent = pStatic;
         }
-        if (nID == ID_PANE_DATA) {
-            // The data pane starts with the active template's main source.
-            auto* pView = dynamic_cast<CPXTabPageView*>(m_frame.GetActiveView());
-            CExtTabModelManager* pModel = pView ? pView->GetTemplateModel() : nullptr;
-            m_pPendingSource = pModel ? pModel->GetMainSource() : nullptr;
-            m_bPendingUpdate = TRUE;
-        }
         return pContent;
     }
 
 public:
-    // After the content was made (the pane is shown by then).
+    // The pane just shown: the data pane shows the main source of the template active now.
     void FinishContent()
     {
-        if (m_bPendingUpdate) {
-            m_bPendingUpdate = FALSE;
-            m_frame.UpdateDataPane(m_pPendingSource, FALSE);
-        }
+        if (static_cast<UINT>(GetDlgCtrlID()) != ID_PANE_DATA)
+            return;
+        auto* pView = dynamic_cast<CPXTabPageView*>(m_frame.GetActiveView());
+        CExtTabModelManager* pModel = pView ? pView->GetTemplateModel() : nullptr;
+        m_frame.UpdateDataPane(pModel ? pModel->GetMainSource() : nullptr, FALSE);
     }
 
 private:
     CMainFrame& m_frame;
     std::unique_ptr<CWnd> m_pOwned;
-    CLNVDPSource* m_pPendingSource = nullptr;
-    BOOL m_bPendingUpdate = FALSE;
 };
 
 CMfPane* MfPane(CDockablePane* p) { return static_cast<CMfPane*>(p); }
@@ -915,12 +907,16 @@ void CMainFrame::OnIdleUpdateCmdUI()
 void CMainFrame::UpdateDataPane(CLNVDPSource* pSource, BOOL bReveal)
 {
     CDockablePane* pPane = GetPane(ID_PANE_DATA);
-    if (!pPane || !pPane->IsPaneVisible())
+    if (!pPane)
         return;
-    TheMainFrameHooks().ShowDataPreview(pPane->GetContent(), pSource);
-    if (CWnd* pContent = pPane->GetContent())
+    // A hidden pane's content follows too: it never keeps a source that has gone.
+    CWnd* pContent = pPane->GetContent();
+    const BOOL bVisible = pPane->IsPaneVisible();
+    if (pContent || bVisible)
+        TheMainFrameHooks().ShowDataPreview(pContent, pSource);
+    if (pContent)
         pContent->Invalidate();
-    if (!bReveal)
+    if (!bReveal || !bVisible)
         return;
     const bool bOpen = pSource && pSource->IsOpen();
     if (bOpen && pPane->IsAutoHideMode())

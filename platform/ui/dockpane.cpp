@@ -152,6 +152,8 @@ void CDockablePane::SetAutoHideMode(BOOL bMode)
 
 void CDockablePane::ShowPane(BOOL bShow) { Dock()->setVisible(bShow != FALSE); }
 
+void CDockablePane::OnClose() { ShowPane(FALSE); }
+
 BOOL CDockablePane::IsPaneVisible() const { return !Dock()->isHidden(); }
 
 void CDockablePane::SetPaneSize(int nSize)

@@ -32,6 +32,9 @@ public:
     BOOL IsAutoHideMode() const { return m_bAutoHide; }
     void ShowPane(BOOL bShow);
     BOOL IsPaneVisible() const;
+    // The dock's close button hides the pane; its command or the frame's dock menu shows it
+    // again.
+    void OnClose() override;
     void SetPaneSize(int nSize);
     // The content window, made by OnCreateContent when the pane is first shown.
     CWnd* GetContent() const { return m_pContent; }

@@ -57,6 +57,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -75,6 +76,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <set>
@@ -759,6 +761,67 @@ TEST_F(ProcessorComposition, DataCenterPaneShowsTheSamplesRecords)
         names.push_back(Cs8(info.strText));
     }
     EXPECT_NE(std::find(names.begin(), names.end(), "Ann Berg"), names.end());
+}
+
+// The Data center hidden and shown again shows the active template's records; a template
+// closed while the pane is hidden leaves nothing of its source in the grid, whether the pane
+// goes and comes by the ribbon command or by the dock's own close button and menu.
+TEST_F(ProcessorComposition, DataCenterPaneShownAgainFollowsTheActiveTemplate)
+{
+    std::filesystem::copy_file(m_dir / "sample.kbt", m_dir / "second.kbt");
+    CMainFrame* pFrame = Start([](CDialog& d) { d.EndDialog(IDCANCEL); });
+    ASSERT_NE(pFrame, nullptr);
+    CDockablePane* pPane = pFrame->GetPane(ID_PANE_DATA);
+    ASSERT_NE(pPane, nullptr);
+    auto* pDock = pFrame->GetWidget()->findChild<QDockWidget*>(QStringLiteral("pane_%1").arg(ID_PANE_DATA));
+    ASSERT_NE(pDock, nullptr);
+    const auto byCommand = [&] { pFrame->SendMessage(WM_COMMAND, ID_MF_DATA_CENTER); };
+    const auto byDock = [&] { pDock->toggleViewAction()->trigger(); };
+    if (!pPane->IsPaneVisible())
+        byCommand();
+    Pump();
+    auto* pContent = dynamic_cast<CDataPreviewPane*>(pPane->GetContent());
+    ASSERT_NE(pContent, nullptr);
+    CRecordPreviewGrid& grid = pContent->GetGrid();
+    CQuorvantisDoc* pFirst = Doc();
+    ASSERT_NE(pFirst, nullptr);
+    CLNVDPSource* pFirstSource = pFirst->GetTemplate().GetMainSource();
+    ASSERT_NE(pFirstSource, nullptr);
+
+    byCommand();
+    byCommand();
+    Pump();
+    EXPECT_EQ(grid.GetSource(), pFirstSource);
+    EXPECT_EQ(grid.GetRowCount(), 10);
+
+    const struct {
+        const char* how;
+        std::function<void()> toggle;
+    } ways[] = {{"command", byCommand}, {"dock", byDock}};
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.how);
+        CDocument* pSecond = m_pApp->OpenDocumentFile(Ws(m_dir / "second.kbt"));
+        ASSERT_NE(pSecond, nullptr);
+        Pump();
+        ASSERT_EQ(Doc(), pSecond);
+        EXPECT_EQ(grid.GetSource(), Doc()->GetTemplate().GetMainSource());
+        w.toggle();
+        Pump();
+        ASSERT_FALSE(pPane->IsPaneVisible());
+        pSecond->SetModifiedFlag(FALSE);
+        pFrame->SendMessage(WM_COMMAND, ID_FILE_CLOSE);
+        Pump();
+        ASSERT_EQ(Doc(), pFirst);
+        w.toggle();
+        Pump();
+        ASSERT_TRUE(pPane->IsPaneVisible());
+        EXPECT_EQ(grid.GetSource(), pFirstSource);
+        GV_DISPINFO info;
+        info.nRow = 0;
+        info.nCol = 1;
+        grid.GetCell(info);
+        EXPECT_FALSE(info.strText.IsEmpty());
+    }
 }
 
 TEST_F(ProcessorComposition, HelpOfAProcessorDialogOpensItsTopic)
