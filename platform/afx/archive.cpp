@@ -609,6 +609,15 @@ UINT CArchive::GetObjectSchema()
     return nResult;
 }
 
+void CArchive::ForgetObject(const CObject* pOb)
+{
+    if (!IsLoading() || !pOb)
+        return;
+    for (LoadEntry& entry : m_loadArray)
+        if (entry.pObject == pOb)
+            entry.pObject = nullptr;
+}
+
 void CArchive::MapObject(const CObject* pOb)
 {
     if (IsStoring()) {

@@ -119,6 +119,8 @@ public:
     void SetObjectSchema(UINT nSchema) { m_nObjectSchema = nSchema; }
     // Records an object as written or read without archiving it, so later references find it.
     void MapObject(const CObject* pOb);
+    // Loading: later references to an object its reader has let go read as null.
+    void ForgetObject(const CObject* pOb);
 
     // Collection counts: WORD, or 0xFFFF then DWORD (then 0xFFFFFFFF and a 64-bit count).
     void WriteCount(ULONGLONG dwCount);

@@ -104,13 +104,32 @@ void CPXModelPageProperty::Copy(const CPXModelPageProperty& src)
 
 namespace {
 
+// Formats replaced under a name read again: deleted when the list is done, and forgotten by
+// the archive first, so that a later record that refers to one reads no freed object.
+class ReplacedFormats {
+public:
+    explicit ReplacedFormats(CArchive& ar) : m_ar(ar) {}
+    ~ReplacedFormats()
+    {
+        for (const auto& p : m_formats)
+            m_ar.ForgetObject(p.get());
+    }
+    ReplacedFormats(const ReplacedFormats&) = delete;
+    ReplacedFormats& operator=(const ReplacedFormats&) = delete;
+    void Add(CObject* pFormat) { m_formats.emplace_back(pFormat); }
+
+private:
+    CArchive& m_ar;
+    std::vector<std::unique_ptr<CObject>> m_formats;
+};
+
 // Field formats: a count, then name and archived format of each entry. A format that comes
 // back by reference, or under a name read again, must not end up owned twice: references get
 // a copy of their own and replaced formats are deleted once the whole list is read.
 void ReadFieldFormats(CArchive& ar, CMapStringToOb& map)
 {
     const int nCount = ReadRecordCount(ar, 3);
-    std::vector<std::unique_ptr<CObject>> replaced;
+    ReplacedFormats replaced(ar);
     for (int i = 0; i < nCount; ++i) {
         CString strName;
         ar >> strName;
@@ -126,7 +145,7 @@ void ReadFieldFormats(CArchive& ar, CMapStringToOb& map)
         }
         CObject* pOld = nullptr;
         if (map.Lookup(strName, pOld))
-            replaced.emplace_back(pOld);
+            replaced.Add(pOld);
         map.SetAt(strName, pFormat);
     }
 }

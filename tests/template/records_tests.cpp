@@ -381,14 +381,19 @@ TEST(PageProperty, CopyHasItsOwnFormatsAndNoBackgroundFile)
 }
 
 // A page record of version 8 whose field formats come from the given writer.
+void WritePageWithFormats(CArchive& ar, const std::function<void(CArchive&)>& formats)
+{
+    ar << 8.0f << RecS("") << RecS("") << 0.0 << 0.0 << RecS("") << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << RecS("") << RecS("")
+       << RecS("") << L(0) << L(0) << L(0);
+    ar << L(0) << L(0) << L(0) << L(0) << RecS("") << L(0) << L(0) << L(0) << RecS("") << L(0) << L(0);
+    ar << L(0) << L(0) << L(0) << L(0) << L(0) << L(0) << L(0) << L(0) << L(0);
+    formats(ar);
+}
+
 std::vector<BYTE> PageWithFormats(const std::function<void(CArchive&)>& formats)
 {
     return WriteRecords([&](CArchive& ar) {
-        ar << 8.0f << RecS("") << RecS("") << 0.0 << 0.0 << RecS("") << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << RecS("") << RecS("")
-           << RecS("") << L(0) << L(0) << L(0);
-        ar << L(0) << L(0) << L(0) << L(0) << RecS("") << L(0) << L(0) << L(0) << RecS("") << L(0) << L(0);
-        ar << L(0) << L(0) << L(0) << L(0) << L(0) << L(0) << L(0) << L(0) << L(0);
-        formats(ar);
+        WritePageWithFormats(ar, formats);
         ar << kMarker;
     });
 }
@@ -417,6 +422,36 @@ TEST(PageProperty, FieldFormatsReadSafely)
     EXPECT_EQ(U8(p.GetFieldFormat(RecS("Y"))->m_strPrefix), "a");
     EXPECT_EQ(U8(p.GetFieldFormat(RecS("Z"))->m_strPrefix), "b");
     EXPECT_NE(p.GetFieldFormat(RecS("X")), p.GetFieldFormat(RecS("Z")));
+
+    // The next page of the file refers to the format that "X" replaced, long deleted: it reads
+    // as no format, never as the freed object.
+    const auto later = WriteRecords([&](CArchive& ar) {
+        WritePageWithFormats(ar, [&](CArchive& ar) {
+            ar << L(2) << RecS("X");
+            ar.WriteObject(&a);
+            ar << RecS("X");
+            ar.WriteObject(&b);
+        });
+        WritePageWithFormats(ar, [&](CArchive& ar) {
+            ar << L(2) << RecS("Y");
+            ar.WriteObject(&a);
+            ar << RecS("Z");
+            ar.WriteObject(&b);
+        });
+        ar << kMarker;
+    });
+    CPXModelPageProperty first, second;
+    ReadRecords(later, [&](CArchive& ar) {
+        first.Serialize(ar);
+        second.Serialize(ar);
+        LONG marker = 0;
+        ar >> marker;
+        EXPECT_EQ(marker, kMarker);
+    });
+    EXPECT_EQ(U8(first.GetFieldFormat(RecS("X"))->m_strPrefix), "b");
+    EXPECT_EQ(second.GetFieldFormat(RecS("Y")), nullptr);
+    ASSERT_NE(second.GetFieldFormat(RecS("Z")), nullptr);
+    EXPECT_EQ(U8(second.GetFieldFormat(RecS("Z"))->m_strPrefix), "b");
 
     const auto wrongClass = PageWithFormats([](CArchive& ar) {
         CPXTextCutFormat cut;
