@@ -109,11 +109,15 @@ std::unique_ptr<FOIconSet> FOReadIconData(const BYTE* p, std::size_t n, int* pEr
     } catch (const std::bad_alloc&) {
         return Fail(pError, FOICON_NOMEMORY);
     }
+    // Every image is copied: together they may hold no more bytes than the file, so that
+    // entries naming one image many times cannot multiply it.
+    std::size_t nLeft = n;
     for (std::size_t i = 0; i < count; ++i) {
         const BYTE* e = p + 6 + 16 * i;
         const DWORD size = Le32(e + 8), offset = Le32(e + 12);
-        if (offset > n || size > n - offset || size == 0)
+        if (offset > n || size > n - offset || size == 0 || size > nLeft)
             return Fail(pError, FOICON_READ);
+        nLeft -= size;
         if (const int err = AddImage(*set, p + offset, size))
             return Fail(pError, err);
     }

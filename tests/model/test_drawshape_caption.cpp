@@ -333,3 +333,141 @@ TEST_F(Caption, LabelAreaFollowsTheText)
 }
 
 }  // namespace
+
+namespace {
+
+// Records the rectangle, colour and outline flag of every caption text it is asked to draw.
+class CaptionCallShape : public CFODrawShape {
+public:
+    void DrawCaptionText(CDC* pDC, const CString& strText, const CRect& rect, UINT nFormat, const COLORREF* pcrText,
+                         const BOOL* pbOutline, const BOOL* pbDraw) override
+    {
+        calls.push_back({rect, pcrText ? *pcrText : CLR_INVALID, pbOutline && *pbOutline});
+        CFODrawShape::DrawCaptionText(pDC, strText, rect, nFormat, pcrText, pbOutline, pbDraw);
+    }
+    struct Call {
+        CRect rect;
+        COLORREF colour;
+        bool bOutline;
+    };
+    std::vector<Call> calls;
+};
+
+TEST_F(Caption, DropShadowTextIsDrawnFirstMovedByTheOffsetInItsColour)
+{
+    struct Case {
+        const char* name;
+        BOOL bShadow;
+        BOOL bFlat;
+        int nBrushType;
+        COLORREF crShadow;  // CLR_INVALID: no shadow text
+    } cases[] = {
+        {"pattern colour for brush type 2", TRUE, FALSE, 2, RGB(1, 2, 3)},
+        {"shadow colour otherwise", TRUE, FALSE, 1, RGB(4, 5, 6)},
+        {"flat shapes have none", TRUE, TRUE, 2, CLR_INVALID},
+        {"none without the shadow", FALSE, FALSE, 2, CLR_INVALID},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CImageDC dc(400, 400);
+        CaptionCallShape shape;
+        FOPPointList points;
+        for (const CPoint& pt : {CPoint(0, 0), CPoint(300, 0), CPoint(300, 200), CPoint(0, 200)})
+            points.Add(pt);
+        shape.CreateFromPoints(points, u"Hi");
+        shape.SetWithLabel(1);
+        shape.SetPropBool(P_ID_SHADOW, c.bShadow);
+        shape.SetPropBool(P_ID_FLAT, c.bFlat);
+        shape.SetPropInt(P_ID_SHADOW_BRUSHTYPE, c.nBrushType);
+        shape.SetPropColor(P_ID_SHADOW_PATTERN_COLOR, RGB(1, 2, 3));
+        shape.SetPropColor(P_ID_SHADOW_COLOR, RGB(4, 5, 6));
+        shape.SetPropInt(P_ID_SHADOW_OFFSETX, 7);
+        shape.SetPropInt(P_ID_SHADOW_OFFSETY, -3);
+        shape.SetPropColor(P_ID_FONT_COLOR, RGB(9, 9, 9));
+        shape.calls.clear();
+        const BOOL bOutline = TRUE;
+        // A reversed rectangle: the shadow's is normalised, the text's is passed on as given.
+        shape.DrawLabel(&dc, CRect(300, 200, 0, 0), &bOutline);
+        const bool bShadowText = c.crShadow != CLR_INVALID;
+        ASSERT_EQ(shape.calls.size(), bShadowText ? 2u : 1u);
+        if (bShadowText) {
+            EXPECT_EQ(shape.calls[0].rect, CRect(7, -3, 307, 197));
+            EXPECT_EQ(shape.calls[0].colour, c.crShadow);
+            EXPECT_FALSE(shape.calls[0].bOutline);
+        }
+        EXPECT_EQ(shape.calls.back().rect, CRect(300, 200, 0, 0));
+        EXPECT_EQ(shape.calls.back().colour, RGB(9, 9, 9));
+        EXPECT_TRUE(shape.calls.back().bOutline);
+    }
+}
+
+// On a device whose y axis points up, each line is mirrored about the middle of the box, except
+// a single line laid out in the plain rectangle, which moves down by its height.
+TEST_F(Caption, UpsideDownMappingsPlaceTheLinesForTheTurnedAxis)
+{
+    struct Case {
+        const char16_t* caption;
+        BOOL bMultiLine;
+        BOOL bOutline;
+        bool bMirrored;
+    } cases[] = {
+        {u"A\r\nB", TRUE, FALSE, true},
+        {u"A\r\nB", TRUE, TRUE, true},
+        {u"Alpha", FALSE, TRUE, true},
+        {u"Alpha", FALSE, FALSE, false},
+    };
+    const CRect rc(0, 0, 300, 200);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "multi-line " << c.bMultiLine << " outline " << c.bOutline);
+        auto pShape = NewBulletShape(rc, c.caption);
+        pShape->SetPropBool(P_ID_TEXT_MULTILINE, c.bMultiLine);
+        // At the top: a centred line lands on the same place either way.
+        pShape->SetPropInt(P_ID_TEXT_VERT, 0);
+        CImageDC dc(400, 400);
+        DrawCaption(*pShape, dc, rc, c.bOutline);
+        const std::vector<DWORD> upright = pShape->GetDrawnLineY();
+        pShape->PrepareDrawDC(&dc);
+        const int h = dc.GetTextExtent(CString(u"A")).cy;
+        pShape->RestoreDrawDC(&dc);
+
+        CImageDC turned(400, 400);
+        turned.SetMapMode(MM_ANISOTROPIC);
+        turned.SetWindowExt(1, 1);
+        turned.SetViewportExt(1, -1);
+        turned.SetViewportOrg(0, 300);
+        DrawCaption(*pShape, turned, rc, c.bOutline);
+        const std::vector<DWORD>& ys = pShape->GetDrawnLineY();
+        ASSERT_EQ(ys.size(), upright.size());
+        ASSERT_EQ(ys.size(), c.bMultiLine ? 2u : 1u);
+        for (std::size_t i = 0; i < ys.size(); ++i) {
+            const int y = static_cast<int>(upright[i]);
+            EXPECT_EQ(static_cast<int>(ys[i]), c.bMirrored ? 200 - y : y + h) << "line " << i;
+        }
+    }
+}
+
+TEST_F(Caption, InPlaceEditorStyleFollowsAlignmentAndLineMode)
+{
+    constexpr DWORD kBase = 0x40000000u | 0x04000000u | 0x0004u | 0x0040u;  // child, clip siblings, multi-line, auto v-scroll
+    struct Case {
+        int nHorz;
+        BOOL bMultiLine;
+        DWORD dwStyle;
+    } cases[] = {
+        {0, TRUE, kBase},
+        {1, TRUE, kBase | 0x0001u},
+        {2, TRUE, kBase | 0x0002u},
+        {7, TRUE, kBase | 0x0001u},
+        {0, FALSE, kBase | 0x0080u},
+        {2, FALSE, kBase | 0x0080u | 0x0002u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "horizontal " << c.nHorz << " multi-line " << c.bMultiLine);
+        CFODrawShape shape;
+        shape.SetPropInt(P_ID_TEXT_HORZ, c.nHorz);
+        shape.SetPropBool(P_ID_TEXT_MULTILINE, c.bMultiLine);
+        EXPECT_EQ(shape.GetEditCtrlStyle(), c.dwStyle);
+    }
+}
+
+}  // namespace

@@ -657,6 +657,20 @@ TEST(FOImageIcon, BadIconsReportTheirError)
     Put32(hugeImage, 22 + 4, 0x7FFFFFFF);
     std::vector<BYTE> shortBits = MakeIco(16, 8);
     Put32(shortBits, 6 + 8, 40 + 1024 + 10);
+    // Many entries naming the one image of the file.
+    std::vector<BYTE> repeated = MakeIco(16, 8);
+    {
+        const std::vector<BYTE> entry(repeated.begin() + 6, repeated.begin() + 22);
+        const std::vector<BYTE> image(repeated.begin() + 22, repeated.end());
+        const unsigned nEntries = 200;
+        repeated.resize(6);
+        Put16(repeated, 4, nEntries);
+        for (unsigned i = 0; i < nEntries; ++i)
+            repeated.insert(repeated.end(), entry.begin(), entry.end());
+        for (unsigned i = 0; i < nEntries; ++i)
+            Put32(repeated, 6 + 16 * i + 12, 6 + 16 * nEntries);
+        repeated.insert(repeated.end(), image.begin(), image.end());
+    }
     std::vector<BYTE> hugeDepth = MakeIco(16, 8);
     Put16(hugeDepth, 22 + 12, 0xFFFF);  // planes times bits per plane past the int range
     Put16(hugeDepth, 22 + 14, 0xFFFF);
@@ -667,6 +681,7 @@ TEST(FOImageIcon, BadIconsReportTheirError)
         {"image past the end", offsetPast, FOICON_READ},
         {"image size past the end", sizePast, FOICON_READ},
         {"more entries than the file holds", tooMany, FOICON_READ},
+        {"one image named by every entry", repeated, FOICON_READ},
         {"header larger than the image", badHeader, FOICON_BADIMAGE},
         {"huge image", hugeImage, FOICON_BADIMAGE},
         {"bits missing", shortBits, FOICON_BADIMAGE},
