@@ -294,6 +294,31 @@ TEST(NewGridLayout, BarsButtonsThumbsAndPageRegionsAtTwoOffsets)
     EXPECT_EQ(Str(R(*none, FOP_GR_CELLS)), "4,28,296,196");
 }
 
+// A grid scrolled to its right end and its bottom stays at both ends when it is resized.
+TEST(NewGridLayout, AResizedGridStaysScrolledToItsEnds)
+{
+    // One column 600 wide and 20 rows: content 648 x 440.
+    struct Case {
+        double dScale;
+        CPoint ptScroll;
+    } cases[] = {
+        {1.2, {313, 278}},  // cells 335 x 163
+        {0.8, {433, 358}},  // cells 215 x 83
+    };
+    for (const Case& c : cases) {
+        auto grid = MakeGrid(CRect(0, 0, 300, 200), {{FOP_GRID_TEXT, 600}}, 20);
+        grid->OnScroll(nullptr, 3, FALSE);
+        grid->OnScroll(nullptr, 1, FALSE);
+        grid->RecalcLayout();
+        CRecordingDC dc(420, 320);
+        grid->OnDraw(&dc);
+        ASSERT_EQ(grid->GetScrollPosition(), CPoint(373, 318));
+        grid->ScaleShape(c.dScale, c.dScale);
+        grid->OnDraw(&dc);
+        EXPECT_EQ(grid->GetScrollPosition(), c.ptScroll) << c.dScale;
+    }
+}
+
 TEST(NewGridLayout, ThumbsKeepTheirSizeAndStayInTheirTrack)
 {
     auto grid = MakeGrid(CRect(0, 0, 300, 200), {{FOP_GRID_TEXT, 3000}}, 20000);

@@ -1679,6 +1679,8 @@ TEST(SpinInplaceEdit, StepsWrapAtTheBoundsAndClamp)
         {u"10", true, true, 0, u"1"},  {u"1", false, true, 0, u"10"}, {u"10", true, false, 0, u"11"},
         {u"", true, true, 0, u"1"},    {u"5", true, true, 0, u"6"},   {u"5", false, true, 0, u"4"},
         {u"", false, true, 7, u"7"},   {u"x", false, true, 0, u"10"},  {u"40", false, true, 0, u"10"},
+        // A text beyond the int range reads as its end and still steps.
+        {u"99999999999999999999", true, false, 0, u"2147483648"},
     };
     for (const Case& c : cases) {
         CFOSpinInplaceEdit edit;

@@ -9,6 +9,7 @@
 #include "shape/foinplacebutton.h"
 
 #include <algorithm>
+#include <climits>
 #include <clocale>
 #include <cstdlib>
 #include <string>
@@ -20,6 +21,14 @@ namespace {
 double NumberLeadingValue(const CString& strText) { return StringToDouble(strText.Left(63)); }
 
 bool NumberIsDigit(TCHAR c) { return c >= u'0' && c <= u'9'; }
+
+// The spin text's leading integer, held to the int range as a 32-bit long reads it.
+long SpinTextValue(const CString& strText)
+{
+    const long n = std::wcstol(std::wstring(strText.GetString(), strText.GetString() + strText.GetLength()).c_str(),
+                               nullptr, 10);
+    return std::clamp<long>(n, INT_MIN, INT_MAX);
+}
 
 bool NumberAllDigits(const CString& str)
 {
@@ -273,8 +282,7 @@ void CFOSpinInplaceEdit::OnButtonClicked(CFOInplaceButton* pButton)
     if (m_bUseLastValue && strText.IsEmpty()) {
         v = m_nLastValue;
     } else {
-        const long b = std::wcstol(std::wstring(strText.GetString(), strText.GetString() + strText.GetLength()).c_str(),
-                                   nullptr, 10);
+        const long b = SpinTextValue(strText);
         if (pButton == m_pUp)
             v = (m_bHasUpper && b >= m_nUpper) ? (m_bHasLower ? m_nLower : b) : b + 1;
         else
@@ -309,8 +317,7 @@ BOOL CFOSpinInplaceEdit::OnLButtonDown(UINT nFlags, const CPoint& point)
 {
     CString strText;
     GetEditText(strText);
-    m_nLastValue = static_cast<int>(
-        std::wcstol(std::wstring(strText.GetString(), strText.GetString() + strText.GetLength()).c_str(), nullptr, 10));
+    m_nLastValue = static_cast<int>(SpinTextValue(strText));
     return CFOInplaceEdit::OnLButtonDown(nFlags, point);
 }
 
