@@ -864,13 +864,22 @@ TEST_F(CanvasInput, DoubleClickEndsTheClickTools)
         int nShapes;      // shapes made
         int nAfter;       // tracking mode after
         int nPointCount;  // points of the shape made
+        std::vector<CPoint> made = {};  // those points, when given
     };
     const Case cases[] = {
         {96, 26, {{10, 10}}, 0, 94, 0},
+        {99, 27, {{10, 10}}, 0, 97, 0},
+        {102, 28, {{10, 10}}, 0, 100, 0},
+        {105, 273, {{10, 10}}, 0, 103, 0},
         {96, 26, {{10, 10}, {50, 10}, {50, 60}}, 1, 0, 3},
         {99, 27, {{10, 10}, {50, 10}, {50, 60}}, 1, 0, 3},
-        {102, 28, {{10, 10}, {30, 10}}, 1, 0, 4},   // 20 apart: two points put in between
+        // 20 apart: two points put in between, at a quarter and three quarters
+        {102, 28, {{10, 10}, {30, 10}}, 1, 0, 4, {{10, 10}, {15, 10}, {25, 10}, {30, 10}}},
         {102, 28, {{10, 10}, {20, 10}}, 1, 0, -4},  // 10 apart: none
+        {102, 232, {{10, 10}, {30, 10}}, 1, 0, 2, {{10, 10}, {30, 10}}},  // the smooth curve keeps its points
+        // Three points: the middle two go to two thirds of their legs.
+        {102, 28, {{10, 10}, {40, 10}, {70, 40}}, 1, 0, 4, {{10, 10}, {30, 10}, {60, 30}, {70, 40}}},
+        {105, 29, {{10, 10}, {40, 10}, {70, 40}}, 1, 0, 4, {{10, 10}, {30, 10}, {60, 30}, {70, 40}}},
     };
     core.m_bJoinOpenPaths = FALSE;
     for (const Case& c : cases) {
@@ -890,6 +899,15 @@ TEST_F(CanvasInput, DoubleClickEndsTheClickTools)
         } else if (c.nPointCount < 0) {
             EXPECT_LT(nMade, -c.nPointCount) << c.nMode;
         }
+        if (!c.made.empty()) {
+            std::vector<CPoint> got;
+            CFODrawShape* pMade = page.GetShapeAt(page.GetShapeCount() - 1);
+            for (int i = 0; i < pMade->GetPointCount(); ++i)
+                got.push_back(pMade->GetPoint(i));
+            EXPECT_EQ(got, c.made) << c.nMode << " " << c.nType;
+        }
+        if (!c.nShapes)  // the tool waits for a new first point, still of its kind
+            EXPECT_EQ(core.m_nDrawShapeType, c.nType) << c.nMode;
     }
 }
 
