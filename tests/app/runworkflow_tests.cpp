@@ -232,6 +232,27 @@ TEST_F(RunWorkflow, StopDuringTheThirdOfTenItemsStillEndsTheRun)
     EXPECT_EQ(m_tmpl.GetCurrentSheetIndex(), -1);
 }
 
+// A page condition that cannot run for the third item ends the run there with its reason: the
+// items before it are written, none after it.
+TEST_F(RunWorkflow, AConditionThatFailsOnTheThirdItemEndsTheRunThere)
+{
+    ASSERT_EQ(Select(4), 4);
+    CPXModelPageProperty& prop = m_tmpl.GetTemplatePage(0)->GetPageProperty();
+    prop.m_bPageCondition = 1;
+    prop.m_nConditionLanguage = 0;
+    prop.m_strConditionScript = u"\"[Order]\" == \"A-1003\" ? noSuchName : 1";
+    RwDialog dlg(&m_view, 4, 0);
+    CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << s.ToUtf8(); });
+    script.RunDialog([](CDialog&) {});
+    script.AnswerMessageBox(IDOK);
+    dlg.DoModal();
+    EXPECT_FALSE(dlg.IsRunning());
+    ASSERT_EQ(script.m_messages.size(), 1u);
+    EXPECT_NE(script.m_messages[0].ToUtf8().find("cannot run"), std::string::npos) << script.m_messages[0].ToUtf8();
+    EXPECT_EQ(RwFiles(m_dir / "mms"), (std::vector<std::string>{"A-1001.mms", "A-1002.mms", "View.txt"}));
+    EXPECT_EQ(dlg.GetCurrentItem(), 2) << "the run went on past the failed item";
+}
+
 // The last item's image is written after the dialog's worker is done with it (a PNG on the image
 // writer, a TIFF's pages when its file closes): when it cannot be written (onto a read-only file)
 // the run ends naming the file with the reason, and lists only the images written.
