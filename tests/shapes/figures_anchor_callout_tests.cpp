@@ -505,6 +505,14 @@ TEST(FigureAnchorArrow, CaptionTurnsWithTheAxis)
     EXPECT_LT(rcBox.Height(), 200);
     EXPECT_GT(rcBox.Height(), rcBox.Width() / 2);
     EXPECT_EQ(rcBox.Height() % 2, 0);
+    // Exactly: the text's height and width, each grown by 2, halved across and along the axis.
+    CSize size;
+    int nLineHeight = 0;
+    CRect rcWide = arrow->GetBoundRect();
+    rcWide.InflateRect(20000, 20000);
+    arrow->MeasureText(size, &dc, arrow->GetDrawText(), rcWide, nLineHeight);
+    const int w = size.cx + 2, h = size.cy + 2;
+    EXPECT_EQ(rcBox, CRect(100 - h / 2, 50 - w / 2 - 1, 100 + h / 2, 50 + w / 2 + 1));
 }
 
 TEST(FigureAnchorArrow, PortsStayOnTheEndsAfterTurnsMovesAndScales)
@@ -550,6 +558,13 @@ TEST(FigureAnchorArrow, FlashShowsItsAxisLengthUntilTheCaptionIsAskedFor)
     ASSERT_EQ(p->GetPortCount(), 2);
     EXPECT_EQ(AcPortPoint(*p, 1), CPoint(300, 400));
     EXPECT_EQ(p->GetOutlinePoints().size(), 6u);
+    // On a level axis of 200 with the width 40: out to 40 past the middle on the handle's side,
+    // back half-way across, on to the end, and the same turned about the middle.
+    AcPtr<CFOPCommShape> level = AcNew<CFOPCommShape>(CRect(0, 50, 200, 50));
+    EXPECT_EQ(level->GetAnchorValue(0), 20.0);
+    EXPECT_EQ(level->GetAnchorPoint(), CPoint(100, 70));
+    level->SetAnchorValue(0, 40.0);
+    EXPECT_EQ(AcPoints(level->GetOutlinePoints()), "(0,50) (140,90) (110,30) (200,50) (60,10) (90,70) ");
 }
 
 TEST(FigureAnchorArrow, EveryClassStoresItsValuesAndWritesThemBackByteIdentical)

@@ -962,6 +962,54 @@ TEST(LinkShadow, AChangedShadowPropertyMakesTheNextPassBrush)
     }
 }
 
+// The line-like shapes prepare their shadow with their own null pen on a transparent background;
+// closed curves keep the plain preparation. Nothing set: a solid brush and the background in
+// the button-shadow colour, black text; a restore takes it all back.
+TEST(LinkShadow, LineLikeShapesPrepareTheirShadowTransparentWithTheirOwnNullPen)
+{
+    const ScopedRestore<BOOL> style(FOGetGlobalResources().m_bUseStyleDefaults, FALSE);
+    const COLORREF crShadow = FOGetGlobalResources().GetSysColor(COLOR_BTNSHADOW);
+    const struct {
+        const char* pszClass;
+        bool bTransparent;
+    } cases[] = {
+        {"CFOLinkShape", true}, {"CFOUpRightLinkShape", true}, {"CFOPipeLinkShape", true},
+        {"CFOArrowFlowLinkShape", true}, {"CFOBezierLineShape", true}, {"CFOPExtBezierLineShape", true},
+        {"CFOLineShape", true}, {"CFOPipeShape", true}, {"CFOPMovePathShape", true}, {"CFOPNewPipeShape", true},
+        {"CFOPExtLineShape", true}, {"CFOPLiquidLineShape", true}, {"CFOFreeLineShape", true},
+        {"CFODimLineShape", true}, {"CFOPVertDimLineShape", true}, {"CFOPHorzDimLineShape", true},
+        {"CFOPRadiusDimLineShape", true}, {"CFOPNewAnchorLineShape", true}, {"CFOPArcShape", true},
+        {"CFOPCloudCalloutShape", true}, {"CFOPRectCalloutShape", true}, {"CFOPRoundCalloutShape", true},
+        {"CFOCaptionShape", true}, {"CFOPAdvAnchorShape", true}, {"CFOPNewSingleArrowShape", true},
+        {"CFOPNewReverseSingleArrowShape", true}, {"CFOPNewDoubleArrowShape", true}, {"CFOPCommShape", true},
+        {"CPXBezierCurved", true}, {"CFOCloseBezierShape", false}, {"CFOPExtCloseBezierShape", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszClass);
+        auto* pShape = dynamic_cast<CFODrawShape*>(CRuntimeClass::CreateObject(c.pszClass));
+        ASSERT_NE(pShape, nullptr);
+        pShape->AddRef();
+        CImageDC dc(20, 20);
+        dc.SetBkMode(OPAQUE);
+        CPen* pOldPen = dc.GetCurrentPen();
+        pShape->PrepareShadowDC(&dc);
+        EXPECT_EQ(dc.GetBkMode(), c.bTransparent ? TRANSPARENT : OPAQUE);
+        LOGPEN lp{};
+        dc.GetCurrentPen()->GetLogPen(&lp);
+        EXPECT_EQ(lp.lopnStyle, static_cast<UINT>(PS_NULL));
+        LOGBRUSH lb{};
+        dc.GetCurrentBrush()->GetLogBrush(&lb);
+        EXPECT_EQ(lb.lbStyle, static_cast<UINT>(BS_SOLID));
+        EXPECT_EQ(lb.lbColor, crShadow);
+        EXPECT_EQ(dc.GetBkColor(), crShadow);
+        EXPECT_EQ(dc.GetTextColor(), RGB(0, 0, 0));
+        pShape->RestoreDrawDC(&dc);
+        EXPECT_EQ(dc.GetBkMode(), OPAQUE);
+        EXPECT_EQ(dc.GetCurrentPen(), pOldPen);
+        pShape->Release();
+    }
+}
+
 TEST(LinkStates, LabelBorderAndBackgroundToggleByTheirExactNames)
 {
     struct Case {

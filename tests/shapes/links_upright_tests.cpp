@@ -123,6 +123,15 @@ TEST(UpRightLinkRoute, DragRuleKeepsEverySegmentStraight)
         {"the last point drags its neighbour across the last segment",
          {CPoint(0, 0), CPoint(50, 0), CPoint(50, 80), CPoint(120, 80)}, 3, 4, 9,
          "(0,0)(50,0)(50,89)(124,89)"},
+        // A zero-length piece (a split segment) before the neighbour: the segment before that
+        // piece decides, so the neighbour leaves it at a right angle.
+        {"a neighbour on a zero-length piece after a horizontal segment moves vertically",
+         {CPoint(0, 0), CPoint(40, 0), CPoint(40, 0), CPoint(40, 50), CPoint(100, 50), CPoint(100, 90)}, 3, 5, 7,
+         "(0,0)(40,0)(40,7)(45,57)(100,57)(100,90)"},
+        {"a neighbour on a zero-length piece before a vertical segment moves horizontally",
+         {CPoint(0, 0), CPoint(0, 40), CPoint(60, 40), CPoint(60, 90), CPoint(60, 90), CPoint(60, 130),
+          CPoint(90, 130)},
+         2, 5, 7, "(0,0)(0,47)(65,47)(65,90)(60,90)(60,130)(90,130)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
