@@ -535,8 +535,12 @@ BOOL CFolderMonitor::RefuseUnsafeFile(const CString& strPath, const CString& str
     } else {
         return FALSE;
     }
-    // Moved by its name: a link goes as the link, what it points to stays untouched.
-    const bool bMoved = ::lstat(strErrorFolder.ToUtf8().c_str(), &st) != 0 || !S_ISLNK(st.st_mode)
+    // Moved by its name: a link goes as the link, what it points to stays untouched. The error
+    // folder is looked at without its final '/', which would follow a link.
+    std::string errorFolder = strErrorFolder.ToUtf8();
+    while (errorFolder.size() > 1 && errorFolder.back() == '/')
+        errorFolder.pop_back();
+    const bool bMoved = ::lstat(errorFolder.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)
                             ? MoveProcessedFile(strPath, 0, strArchiveFolder, strErrorFolder) != FALSE
                             : false;
     if (bMoved)

@@ -1974,6 +1974,15 @@ TEST_F(DesignerTest, TheBarcodeDialogStoresItsChoicesAndPrintsThemAsZintDraws)
         {"code 39 check", 26, u"CODE39", nullptr, true, 1, 0, -1, 8, -1, 1, "CODE39", ""},
         {"data matrix", 76, u"Label 7", nullptr, false, 0, 10, -1, 71, -1, 10, "Label 7", ""},
         {"aztec", 80, nullptr, u"City", false, 0, 0, 2, 92, 2, 0, "Oslo", ""},
+        // Code 11 stores its two check digits as 0 and none as 2.
+        {"code 11 check", 40, u"12345", nullptr, true, 0, 0, -1, 1, -1, 0, "12345", ""},
+        {"code 11 no check", 40, u"12345", nullptr, false, 0, 0, -1, 1, -1, 2, "12345", ""},
+        {"micro qr", 78, u"12345", nullptr, false, 0, 3, 2, 97, 2, 3, "12345", ""},
+        // PDF417's lowest level is 0, not 1.
+        {"pdf417", 49, u"PDF-417", nullptr, false, 0, 4, 0, 55, 0, 4, "PDF-417", ""},
+        {"micro pdf417", 51, u"12345", nullptr, false, 0, 2, -1, 84, -1, 2, "12345", ""},
+        {"grid matrix", 95, u"ABCD123", nullptr, false, 0, 2, 3, 142, 3, 2, "ABCD123", ""},
+        {"code one", 96, u"123456789", nullptr, false, 0, 2, -1, 141, -1, 2, "123456789", ""},
         {"own ean 13", kOwnEncoderChoiceBase + 10, u"590123412345", nullptr, false, 0, 0, -1, 0, 0, 0, "590123412345", ""},
     };
     Start();
@@ -3533,6 +3542,61 @@ TEST_F(DesignerTest, ASelectionSavedWithCtrlTIsReadBackByOpenAppendAndByOpen)
         EXPECT_EQ(pPage->GetHistory().GetUndoRing().GetCount(), nUndo + 1);
         EXPECT_EQ(Doc(), pDoc);
     }
+}
+
+// File > Open of a template opens it beside the one open, in a window of its own; a shape file
+// opened with no template open goes on a new template.
+TEST_F(DesignerTest, FileOpenOpensATemplateBesideAndPutsAShapeFileOnANewTemplate)
+{
+    Start();
+    CDesignerView& view = *View();
+    CFODrawShape* pText = view.GetCurrentModel()->GetShapeAt(0);
+    const std::string strClass = pText->GetRuntimeClass()->m_lpszClassName;
+    view.SelectShapeAlone(pText);
+    const std::string strShapes = m_dir / "one.sid";
+    {
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.AnswerFileDialog(CString::FromUtf8(strShapes));
+        QTest::keyClick(view.GetWidget(), Qt::Key_T, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(fs::exists(strShapes));
+    const std::string strOther = m_folder + "/other.kbt";
+    fs::copy_file(m_path, strOther);
+    CDesignerDoc* pFirst = Doc();
+    const int nShapes = ShapeCount();
+    {
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.AnswerFileDialog(CString::FromUtf8(strOther));
+        Command(ID_FILE_OPEN);
+        QApplication::processEvents();
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_NE(Doc(), pFirst);
+    EXPECT_EQ(Doc()->GetPathName().ToUtf8(), strOther);
+    EXPECT_EQ(ShapeCount(), nShapes);
+    std::vector<std::string> open;
+    for (CDocTemplate* pTemplate : m_app->GetDocTemplates())
+        for (POSITION pos = pTemplate->GetFirstDocPosition(); pos;)
+            open.push_back(pTemplate->GetNextDoc(pos)->GetPathName().ToUtf8());
+    EXPECT_EQ(open, (std::vector<std::string>{m_path, strOther}));
+
+    m_app->CloseAllDocuments(FALSE);
+    QApplication::processEvents();
+    ASSERT_EQ(Child(), nullptr);
+    {
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.AnswerFileDialog(CString::FromUtf8(strShapes));
+        Command(ID_FILE_OPEN);
+        QApplication::processEvents();
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_TRUE(script.m_messages.empty()) << script.m_messages.front().ToUtf8();
+    }
+    ASSERT_NE(View(), nullptr);
+    EXPECT_TRUE(Doc()->GetPathName().IsEmpty());
+    ASSERT_EQ(ShapeCount(), 1);
+    EXPECT_EQ(LastShape()->GetRuntimeClass()->m_lpszClassName, strClass);
 }
 
 // The editing keys pressed on the designer's canvas act on the selection, each as one step

@@ -256,8 +256,9 @@ TEST_F(HotFolderTest, QueueOnAMissingFolderStaysStopped)
 }
 
 // A link in a hot folder is never followed: the link itself goes to the error folder, what it
-// points to is neither read nor moved. In a folder others may write to, a file of another
-// user goes there too (rows that need another owner run as root only).
+// points to is neither read nor moved; an error folder that is a link takes nothing. In a folder
+// others may write to, a file of another user goes there too (rows that need another owner run
+// as root only).
 TEST_F(HotFolderTest, LinksAndOtherUsersFilesAreRefusedIntoError)
 {
     ScopedTestLog log;
@@ -267,11 +268,13 @@ TEST_F(HotFolderTest, LinksAndOtherUsersFilesAreRefusedIntoError)
         unsigned nOwner;  // 0: this user
         bool bShared;
         bool bRefused;
+        bool bErrorLink = false;
     } const cases[] = {
         {"a link", true, 0, false, true},
         {"another user's file in a shared folder", false, 4242, true, true},
         {"another user's file in the user's own folder", false, 4242, false, false},
         {"the user's own file in a shared folder", false, 0, true, false},
+        {"a link while the error folder is a link", true, 0, false, true, true},
     };
     StartHotFolder(u"*.csv");
     int n = 0;
@@ -289,6 +292,12 @@ TEST_F(HotFolderTest, LinksAndOtherUsersFilesAreRefusedIntoError)
         if (c.nOwner) {
             ASSERT_EQ(::chown(made.c_str(), c.nOwner, c.nOwner), 0);
         }
+        if (c.bErrorLink) {
+            std::filesystem::create_directories(dir / "elsewhere");
+            std::error_code ec;
+            std::filesystem::rename(dir / "Error", dir / "Error-before", ec);
+            std::filesystem::create_directory_symlink(dir / "elsewhere", dir / "Error");
+        }
         if (c.bLink)
             std::filesystem::create_symlink(secret, hot + "/" + name);
         else
@@ -301,7 +310,15 @@ TEST_F(HotFolderTest, LinksAndOtherUsersFilesAreRefusedIntoError)
                     names.push_back(e.path().string());
             return names;
         };
-        if (c.bRefused) {
+        if (c.bErrorLink) {
+            const std::string said = "Failing: Hot folder: the file [" + hot + "/" + name +
+                                     "] is a link; it is not printed (it could not be moved to [" + dir / "Error/" +
+                                     "]).";
+            ASSERT_TRUE(HftPump([&] { return log.Text().find(said) != std::string::npos; }, 5000)) << log.Text();
+            EXPECT_TRUE(requests.seen.empty());
+            EXPECT_TRUE(std::filesystem::is_symlink(hot + "/" + name));
+            EXPECT_TRUE(std::filesystem::is_empty(dir / "elsewhere"));
+        } else if (c.bRefused) {
             ASSERT_TRUE(HftPump([&] { return inError().size() == 1; }, 5000)) << log.Text();
             HftPump([] { return false; }, 700);
             EXPECT_TRUE(requests.seen.empty());

@@ -1222,6 +1222,40 @@ TEST_F(PrintOutput, AreaImagesWhilePrinting)
     EXPECT_EQ(qRound(image.dotsPerMeterX() * 0.0254), 192);
 }
 
+// An area image that cannot be written fails the print job, naming it: a name that is no file
+// name of the folder, or a resolution that gives the area more pixels than an image may hold.
+TEST_F(PrintOutput, AreaImagesThatCannotBeMadeFailTheJob)
+{
+    Data({"Name", "a", ".."});
+    CExtTabModel* pPage = AddPage(200, 100, u"[Name]");
+    CFODrawShape* pArea = pPage->AddNewShape(2, CRect(0, 0, 100, 50));
+    pArea->SetShapeType(642);
+    const struct {
+        const char16_t* pszPattern;
+        int nDpi;
+        const char* pszFailure;
+    } cases[] = {
+        {u"[Name]", 96, "The page image \"..\" is not written: its name is no file name of the output folder."},
+        {u"big.png", 20000, "\": at its resolution the page has no pixels or more than 64 megapixels."},
+    };
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &PoUseRecordingDC, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszFailure);
+        CPXModelPageProperty& page = pPage->GetPageProperty();
+        page.m_strAreaExportFolder = PoS(Path(QStringLiteral("area")));
+        page.AreaNamePattern = c.pszPattern;
+        page.m_strImageFormat = u"PNG";
+        page.m_nImageWidth = page.m_nImageHeight = c.nDpi;
+        g_poMessages.clear();
+        ASSERT_TRUE(m_view.PreparePrintState(1));
+        m_view.OnFilePrintDirect();
+        const std::string strJobError = AfxGetLastPrintJobError().ToUtf8();
+        EXPECT_NE(strJobError.find(c.pszFailure), std::string::npos) << strJobError;
+        ASSERT_EQ(g_poMessages.size(), 1u);
+        EXPECT_EQ(g_poMessages[0], AfxGetLastPrintJobError());
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Message text files
 
