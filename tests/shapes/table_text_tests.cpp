@@ -145,6 +145,9 @@ TEST(TableCellText, LinesBreakAtLineEndsWordsAndInsideTooWideWords)
     EXPECT_EQ(m.Lines(u"A\r\n\r\nB", 10), (V{"A", "", "B"}));
     EXPECT_EQ(m.Lines(u"A\r\n", 10), (V{"A", ""}));
     EXPECT_EQ(m.Lines(u"A\nB", 10), (V{"A", "B"}));
+    EXPECT_EQ(m.Lines(u"A\n", 10), (V{"A", ""}));
+    // A word broken between characters ends its line before the line end that follows it.
+    EXPECT_EQ(m.Lines(u"ABCDEF\r\nG", 3), (V{"ABCD", "EF", "G"}));
     // Three characters fit; the fourth passes the width and stays in its line.
     EXPECT_EQ(m.Lines(u"ABCDEFGHIJ", 3), (V{"ABCD", "EFGH", "IJ"}));
     // Words move to the next line while the box has room for more than one line.

@@ -196,6 +196,68 @@ TEST(ValueLabel, NewLabelsOnAPageDrawTheirLook)
     }
 }
 
+// What the designer puts down from a type id: the look each label starts with, kept by a copy.
+TEST(ValueLabel, NewLabelsStartWithTheirLookAndCopiesKeepIt)
+{
+    struct Prop {
+        int nId;
+        int nValue;  // a colour, a flag or an integer
+    };
+    struct Case {
+        int nType;
+        std::vector<Prop> props;
+        BOOL bFrameHandles;
+        BOOL bLabelShown;
+    };
+    const Case cases[] = {
+        {CFOPSimpleLabelShape::kTypeId,
+         {{P_ID_TEXT_HORZ, 1}, {P_ID_TEXT_VERT, 1}, {P_ID_LABEL_EDITING, FALSE}, {P_ID_TRANSPARENT, TRUE},
+          {P_ID_AUTO_RESIZE, FALSE}, {P_ID_TEXT_MULTILINE, FALSE}, {P_ID_BK_COLOR, 0}, {P_ID_LINE_COLOR, 0x00FF00},
+          {P_ID_FONT_COLOR, 0x00FF00}, {P_ID_FONT_WEIGHT, 700}},
+         TRUE, TRUE},
+        {CFOPHMILabelShape::kTypeId,
+         {{P_ID_BK_COLOR, 0}, {P_ID_LINE_COLOR, 0x00FF00}, {P_ID_LINE_WIDTH, 3}, {P_ID_ROTATEPROTECT, TRUE},
+          {P_ID_TEXT_MULTILINE, FALSE}, {P_ID_AUTO_RESIZE, FALSE}},
+         FALSE, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nType);
+        CFODataModel page;
+        CFODrawShape* pMade = page.CreateShapeByType(c.nType, CRect(0, 0, 200, 60));
+        ASSERT_TRUE(pMade);
+        LabelPtr<CFODrawShape> label(pMade);
+        LabelPtr<CFODrawShape> copy(label->Copy());
+        copy->AddRef();
+        for (CFODrawShape* p : {label.get(), copy.get()}) {
+            for (const Prop& prop : c.props) {
+                int nValue = -1;
+                if (prop.nId == P_ID_BK_COLOR || prop.nId == P_ID_LINE_COLOR || prop.nId == P_ID_FONT_COLOR) {
+                    COLORREF cr = 0x123456;
+                    EXPECT_TRUE(p->GetPropColor(cr, prop.nId));
+                    nValue = static_cast<int>(cr);
+                } else if (prop.nId == P_ID_TEXT_HORZ || prop.nId == P_ID_TEXT_VERT || prop.nId == P_ID_FONT_WEIGHT ||
+                           prop.nId == P_ID_LINE_WIDTH) {
+                    EXPECT_TRUE(p->GetPropInt(nValue, prop.nId));
+                } else {
+                    BOOL b = 7;
+                    EXPECT_TRUE(p->GetPropBool(b, prop.nId));
+                    nValue = b;
+                }
+                EXPECT_EQ(nValue, prop.nValue) << prop.nId;
+            }
+            float fSize = 0.0f;
+            EXPECT_TRUE(p->GetPropFloat(fSize, P_ID_FONT_POINTSIZE));
+            EXPECT_EQ(fSize, 12.0f);
+            EXPECT_EQ(p->HasFrameHandles(), c.bFrameHandles);
+            EXPECT_EQ(p->GetPropLabelShow(), c.bLabelShown);
+            EXPECT_EQ(p->GetShapeType(), c.nType);
+            CString strPattern;
+            p->GetPropString(strPattern, P_ID_EXT_CHOICELIST);
+            EXPECT_EQ(strPattern, CString(u"####.##"));
+        }
+    }
+}
+
 TEST(ValueLabel, ValueTextReadsAsTheCLibraryDoes)
 {
     struct Case {
