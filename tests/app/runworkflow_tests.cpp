@@ -161,6 +161,17 @@ protected:
         dlg.DoModal();
         EXPECT_FALSE(dlg.IsRunning());
     }
+    // The dialog runs until it closes itself after the one box it shows: the box's text.
+    std::string RunToItsBox(RwDialog& dlg)
+    {
+        CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << s.ToUtf8(); });
+        script.RunDialog([](CDialog&) {});
+        script.AnswerMessageBox(IDOK);
+        dlg.DoModal();
+        EXPECT_FALSE(dlg.IsRunning());
+        EXPECT_EQ(script.m_messages.size(), 1u);
+        return script.m_messages.empty() ? std::string() : script.m_messages[0].ToUtf8();
+    }
     std::vector<std::string> ViewLines() const
     {
         std::vector<std::string> lines;
@@ -242,13 +253,8 @@ TEST_F(RunWorkflow, AConditionThatFailsOnTheThirdItemEndsTheRunThere)
     prop.m_nConditionLanguage = 0;
     prop.m_strConditionScript = u"\"[Order]\" == \"A-1003\" ? noSuchName : 1";
     RwDialog dlg(&m_view, 4, 0);
-    CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << s.ToUtf8(); });
-    script.RunDialog([](CDialog&) {});
-    script.AnswerMessageBox(IDOK);
-    dlg.DoModal();
-    EXPECT_FALSE(dlg.IsRunning());
-    ASSERT_EQ(script.m_messages.size(), 1u);
-    EXPECT_NE(script.m_messages[0].ToUtf8().find("cannot run"), std::string::npos) << script.m_messages[0].ToUtf8();
+    const std::string text = RunToItsBox(dlg);
+    EXPECT_NE(text.find("cannot run"), std::string::npos) << text;
     EXPECT_EQ(RwFiles(m_dir / "mms"), (std::vector<std::string>{"A-1001.mms", "A-1002.mms", "View.txt"}));
     EXPECT_EQ(dlg.GetCurrentItem(), 2) << "the run went on past the failed item";
 }
@@ -267,13 +273,7 @@ TEST_F(RunWorkflow, ALastImageThatCannotBeWrittenIsNamedWithTheReason)
         WriteText(last, "old");
         ASSERT_EQ(::chmod(last.c_str(), 0444), 0);
         RwDialog dlg(&m_view, 4, 0);
-        CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << s.ToUtf8(); });
-        script.RunDialog([](CDialog&) {});
-        script.AnswerMessageBox(IDOK);
-        dlg.DoModal();
-        EXPECT_FALSE(dlg.IsRunning());
-        ASSERT_EQ(script.m_messages.size(), 1u);
-        const std::string text = script.m_messages[0].ToUtf8();
+        const std::string text = RunToItsBox(dlg);
         EXPECT_NE(text.find(last), std::string::npos) << text;
         EXPECT_NE(text.find("Permission denied"), std::string::npos) << text;
         EXPECT_EQ(ReadText(last), "old");
