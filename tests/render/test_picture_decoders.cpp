@@ -698,6 +698,25 @@ TEST(FOImageIcon, BadIconsReportTheirError)
         EXPECT_FALSE(icon.LoadIconFile(dir.Path("bad.ico"), 0));
         EXPECT_EQ(icon.GetWidth(), 2u);
     }
+    // Two entries naming one image, the file padded so that the two copies hold exactly its
+    // bytes: that is still within the file, and read.
+    {
+        std::vector<BYTE> shared = MakeIco(16, 8);
+        const std::vector<BYTE> entry(shared.begin() + 6, shared.begin() + 22);
+        const std::vector<BYTE> image(shared.begin() + 22, shared.end());
+        shared.resize(6);
+        Put16(shared, 4, 2);
+        for (int i = 0; i < 2; ++i)
+            shared.insert(shared.end(), entry.begin(), entry.end());
+        Put32(shared, 6 + 12, 38);
+        Put32(shared, 6 + 16 + 12, 38);
+        shared.insert(shared.end(), image.begin(), image.end());
+        shared.resize(2 * image.size());
+        int nError = -1;
+        const std::unique_ptr<FOIconSet> set = FOReadIconData(shared.data(), shared.size(), &nError);
+        ASSERT_TRUE(set) << nError;
+        EXPECT_EQ(set->images.size(), 2u);
+    }
     int err = 0;
     EXPECT_FALSE(FOReadIconFile(dir.Path("missing.ico"), &err));
     EXPECT_EQ(err, FOICON_CANNOTOPEN);
