@@ -127,11 +127,14 @@ protected:
         TheUserInformation().Clear();
     }
     // Started with the sample; the first start's User Information dialog is left to fn.
-    CMainFrame* Start(std::function<void(CDialog&)> userInformation)
+    CMainFrame* Start(std::function<void(CDialog&)> userInformation,
+                      std::initializer_list<std::pair<const char16_t*, int>> settings = {})
     {
         m_pApp = std::make_unique<CProcessorApp>();
         m_pApp->SetRegistryKey(CProcessorApp::kRegistryKey);
         m_pApp->WriteProfileInt(u"Setting", u"ShowWellcome", 0);
+        for (const auto& [pszEntry, nValue] : settings)
+            m_pApp->WriteProfileInt(u"Setting", pszEntry, nValue);
         m_pApp->m_arguments = {Ws(m_dir / "sample.kbt")};
         CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
         script.RunDialog(std::move(userInformation));
@@ -822,6 +825,25 @@ TEST_F(ProcessorComposition, DataCenterPaneShownAgainFollowsTheActiveTemplate)
         grid.GetCell(info);
         EXPECT_FALSE(info.strText.IsEmpty());
     }
+}
+
+// The Data center closed in the last session is made when first shown: it shows the records
+// of the template opened meanwhile.
+TEST_F(ProcessorComposition, DataCenterClosedAtStartShowsTheOpenTemplateWhenFirstShown)
+{
+    CMainFrame* pFrame = Start([](CDialog& d) { d.EndDialog(IDCANCEL); }, {{u"DataPanel", 0}});
+    ASSERT_NE(pFrame, nullptr);
+    CDockablePane* pPane = pFrame->GetPane(ID_PANE_DATA);
+    ASSERT_NE(pPane, nullptr);
+    ASSERT_FALSE(pPane->IsPaneVisible());
+    ASSERT_NE(Doc(), nullptr);
+    pFrame->SendMessage(WM_COMMAND, ID_MF_DATA_CENTER);
+    Pump();
+    ASSERT_TRUE(pPane->IsPaneVisible());
+    auto* pContent = dynamic_cast<CDataPreviewPane*>(pPane->GetContent());
+    ASSERT_NE(pContent, nullptr);
+    EXPECT_EQ(pContent->GetGrid().GetSource(), Doc()->GetTemplate().GetMainSource());
+    EXPECT_EQ(pContent->GetGrid().GetRowCount(), 10);
 }
 
 TEST_F(ProcessorComposition, HelpOfAProcessorDialogOpensItsTopic)
