@@ -30,6 +30,7 @@ struct PenInfo {
     UINT style;  // the whole style word
     int width;
     std::vector<DWORD> dashes;
+    COLORREF color;
 };
 
 PenInfo Describe(CPen* pPen)
@@ -44,6 +45,7 @@ PenInfo Describe(CPen* pPen)
         info.style = p->elpPenStyle;
         info.width = static_cast<int>(p->elpWidth);
         info.dashes.assign(p->elpStyleEntry, p->elpStyleEntry + p->elpNumEntries);
+        info.color = p->elpColor;
         (void)probe;
         return info;
     }
@@ -51,6 +53,7 @@ PenInfo Describe(CPen* pPen)
     pPen->GetLogPen(&lp);
     info.style = lp.lopnStyle;
     info.width = lp.lopnWidth.x;
+    info.color = lp.lopnColor;
     return info;
 }
 
@@ -86,6 +89,7 @@ TEST_F(PenObjects, DescriptionTable)
         EXPECT_EQ(info.style, c.style) << name;
         EXPECT_EQ(info.width, c.width) << name;
         EXPECT_EQ(info.dashes, c.dashes) << name;
+        EXPECT_EQ(info.color, RGB(1, 2, 3)) << name;
     }
 }
 
@@ -145,6 +149,45 @@ TEST(FontObjects, VerticalFaceAndHeight)
     other.GetFont(nullptr)->GetLogFont(&lf);
     EXPECT_EQ(CString(lf.lfFaceName), CString(u"Arial"));
     EXPECT_FALSE(font.IsEqual(&other));
+}
+
+TEST(FontObjects, LogicalFontFieldsAndEquality)
+{
+    FOPFontDesc desc;
+    desc.m_strFaceName = u"Arial";
+    desc.m_nHeight = 20;
+    desc.m_nWeight = 700;
+    desc.m_bItalic = 0x101;  // the low byte of each flag
+    desc.m_bUnderline = 1;
+    desc.m_bStrikeOut = 0x100;
+    CFOFontObject font;
+    font.SetDesc(desc);
+    LOGFONT lf{};
+    font.GetFont(nullptr)->GetLogFont(&lf);
+    EXPECT_EQ(lf.lfHeight, -20);
+    EXPECT_EQ(lf.lfWeight, 700);
+    EXPECT_EQ(lf.lfItalic, 1);
+    EXPECT_EQ(lf.lfUnderline, 1);
+    EXPECT_EQ(lf.lfStrikeOut, 0);
+    EXPECT_EQ(lf.lfCharSet, DEFAULT_CHARSET);
+
+    void (*changes[])(FOPFontDesc&) = {
+        [](FOPFontDesc& d) { d.m_strFaceName = u"arial"; }, [](FOPFontDesc& d) { d.m_bVertical = 1; },
+        [](FOPFontDesc& d) { d.m_crColor = 1; },           [](FOPFontDesc& d) { d.m_nHeight = 21; },
+        [](FOPFontDesc& d) { d.m_nWeight = 400; },         [](FOPFontDesc& d) { d.m_bItalic = 0; },
+        [](FOPFontDesc& d) { d.m_bUnderline = 0; },        [](FOPFontDesc& d) { d.m_bStrikeOut = 0; },
+        [](FOPFontDesc& d) { d.m_fPointSize = 10.5f; },
+    };
+    CFOFontObject same;
+    same.SetDesc(desc);
+    EXPECT_TRUE(font.IsEqual(&same));
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        FOPFontDesc other = desc;
+        changes[i](other);
+        CFOFontObject changed;
+        changed.SetDesc(other);
+        EXPECT_FALSE(font.IsEqual(&changed)) << i;
+    }
 }
 
 TEST(FontObjects, LongFaceNamesAreCut)
