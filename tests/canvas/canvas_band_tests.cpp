@@ -567,6 +567,77 @@ TEST_F(CanvasBand, ShearStopsAt89AndRoundsToSteps)
     core.m_pTrackShape = nullptr;
 }
 
+// A drag of several moves: after each one the window shows the ghosts of that move alone, the
+// same as a first drawing at its angle, and ending the feedback restores the window.
+TEST_F(CanvasBand, EachRotateAndShearMoveReplacesTheGhostsOfTheLast)
+{
+    CFOViewCore& core = View();
+    TaggedShape* pShape = AddShape(CRect(150, 150, 250, 200));
+    core.m_pTrackShape = pShape;
+    core.m_bSnapAngles = FALSE;
+    core.m_ptRotateCenter = CPoint(200, 175);
+    core.m_nTrackStartAngle = 0;
+    core.m_nTrackHandle = 3;
+    core.m_bTrackScaling = FALSE;
+    // Shear points are offsets from the middle of the left side, (150, 175).
+    const struct {
+        const char* name;
+        bool bRotate;
+        std::vector<CPoint> moves;  // degrees for a rotation
+    } drags[] = {
+        {"rotate", true, {{10, 0}, {30, 0}, {-20, 0}, {170, 0}, {-170, 0}, {45, 0}}},
+        {"shear", false, {{243, -32}, {243, -80}, {150, 0}, {243, 40}, {0, -100}, {243, -32}}},
+    };
+    for (const auto& d : drags) {
+        auto start = [&] {
+            TrackShapes({pShape});
+            core.GetTrackPolygon() = FOPSimplePolygon(FOPRect(150, 150, 250, 200), 0, 0);
+            core.m_ptRotateHandlePoint = CPoint(-1, -1);
+            core.m_bShearGhostsShown = FALSE;
+        };
+        auto end = [&] {
+            FOOverlayDC dc(&core, TRUE);
+            if (d.bRotate) {
+                core.EndRotateFeedback(dc.Get());
+                core.EraseRotateHandleMark(dc.Get());
+            } else {
+                core.EndShearFeedback(dc.Get());
+            }
+        };
+        auto move = [&](const CPoint& m) {
+            CPoint pt;
+            if (d.bRotate) {
+                const double a = m.x * std::numbers::pi / 180.0;
+                pt = Device(CPoint(200 + static_cast<int>(std::lround(1000 * std::cos(a))),
+                                   175 + static_cast<int>(std::lround(1000 * std::sin(a)))));
+                core.TrackRotate(0, pt.x, pt.y);
+            } else {
+                pt = Device(CPoint(150, 175) + m);
+                core.TrackShear(&pt, 0);
+            }
+        };
+        start();
+        core.m_nTrackLastAngle = 0;
+        const QImage before = Shown();
+        for (const CPoint& m : d.moves) {
+            SCOPED_TRACE(testing::Message() << d.name << " " << m.x << "," << m.y);
+            move(m);
+            const QImage shown = Shown();
+            const int nAngle = core.m_nTrackLastAngle;
+            end();
+            ASSERT_TRUE(Shown() == before);
+            start();
+            core.m_nTrackLastAngle = 99999;
+            move(m);
+            EXPECT_EQ(core.m_nTrackLastAngle, nAngle);
+            EXPECT_TRUE(Shown() == shown);
+        }
+        end();
+        EXPECT_TRUE(Shown() == before) << d.name;
+    }
+    core.m_pTrackShape = nullptr;
+}
+
 TEST_F(CanvasBand, DistortionMovesTheGrabbedCornerOntoTheGridOnlyWithTheGrid)
 {
     CFOViewCore& core = View();
