@@ -1,5 +1,6 @@
 #include "bitmap/fobitmaphelper.h"
 
+#include "bitmap/fobitmap.h"
 #include "dc.h"
 #include "exception.h"
 #include "gdiobj.h"
@@ -7,6 +8,7 @@
 #include "support/foglobals.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 
@@ -340,7 +342,19 @@ BOOL FOBitmapHelper::LoadFromFile(LPCTSTR lpszPath)
         const std::string dir = QCoreApplication::applicationDirPath().toStdString();
         strPath = CString::FromUtf8(dir) + u"/" + strPath;
     }
-    QImage img(QString::fromStdString(strPath.ToUtf8()));
+    const QString qPath = QString::fromStdString(strPath.ToUtf8());
+    // A BMP file must be whole (a damaged one is refused) and keeps its own bit depth.
+    int nFileBits = 0;
+    {
+        QFile file(qPath);
+        if (file.open(QIODevice::ReadOnly) && file.peek(2) == "BM") {
+            CFOBitmap dib;
+            if (!dib.LoadImageFile(strPath.GetString()))
+                return FALSE;
+            nFileBits = dib.GetBitCount();
+        }
+    }
+    QImage img(qPath);
     if (img.isNull())
         return FALSE;
     const bool bAlpha = img.hasAlphaChannel();
@@ -350,8 +364,14 @@ BOOL FOBitmapHelper::LoadFromFile(LPCTSTR lpszPath)
     m_pStrip = std::move(pStrip);
     m_bFromFile = TRUE;
     m_strPath = strPath;
-    m_nDepth = bAlpha ? 32 : (img.depth() == 1 ? 1 : 24);
-    if (m_nDepth > 8 && m_nDepth < 32)
+    if (bAlpha)
+        m_nDepth = 32;
+    else if (nFileBits > 0 && nFileBits < 32)
+        m_nDepth = nFileBits;
+    else
+        m_nDepth = img.depth() == 1 ? 1 : 24;
+    // Colour-table images get the 3D colours at load time, the others after it.
+    if (m_nDepth > 1 && m_nDepth < 32)
         MapTo3dColors(FALSE, COLORREF(-1), COLORREF(-1));
     else if (m_nDepth >= 32)
         PreMultiplyAlpha(m_pStrip.get());

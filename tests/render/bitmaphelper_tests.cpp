@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -312,6 +313,92 @@ TEST(BitmapStrip, LoadsAFileAndReloadsIt)
     EXPECT_EQ(strip.GetCount(), 0);
     EXPECT_EQ(strip.GetBitmapHandle(), nullptr);
     std::remove(path.c_str());
+}
+
+// A BMP file image of a 32 x 15 strip at 4 bits per pixel: two colours, the second image
+// black on white.
+std::vector<char> FourBitStripBmp()
+{
+    const int width = 32, height = 15, rowBytes = 16, table = 16 * 4;
+    const int offBits = 14 + 40 + table, size = offBits + rowBytes * height;
+    std::vector<char> b(std::size_t(size), 0);
+    auto put16 = [&](int at, int v) { b[std::size_t(at)] = char(v & 0xFF); b[std::size_t(at + 1)] = char((v >> 8) & 0xFF); };
+    auto put32 = [&](int at, int v) { put16(at, v); put16(at + 2, v >> 16); };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, size);
+    put32(10, offBits);
+    put32(14, 40);
+    put32(18, width);
+    put32(22, height);
+    put16(26, 1);
+    put16(28, 4);
+    put32(46, 16);
+    put32(54 + 4, 0x00FFFFFF);  // entry 1 white; entry 0 black
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < rowBytes; ++x)
+            b[std::size_t(offBits + y * rowBytes + x)] = x < 8 ? char(0x11) : char(0x01);
+    return b;
+}
+
+// A picture strip keeps the bit depth of its BMP file; a damaged file is refused and drops
+// the strip held.
+TEST(BitmapStrip, FileStripKeepsItsBitDepthAndRefusesDamagedFiles)
+{
+    const std::string dir = ::testing::TempDir();
+    QImage eight(32, 15, QImage::Format_Indexed8);
+    eight.setColorCount(256);
+    for (int i = 0; i < 256; ++i)
+        eight.setColor(i, qRgb(i, 20, 30));
+    eight.fill(10);
+    std::string eightBytes;
+    {
+        const std::string path = dir + "strip_depth_8.bmp";
+        ASSERT_TRUE(eight.save(QString::fromStdString(path), "BMP"));
+        FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        char buf[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            eightBytes.append(buf, n);
+        std::fclose(f);
+        std::remove(path.c_str());
+    }
+    const std::vector<char> four = FourBitStripBmp();
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool loads;
+        int depth, count;
+    };
+    const Case cases[] = {
+        {"4 bits", std::string(four.begin(), four.end()), true, 4, 2},
+        {"8 bits", eightBytes, true, 8, 2},
+        {"cut short", std::string(four.begin(), four.begin() + std::ptrdiff_t(four.size() / 2)), false, 0, 0},
+        {"not a picture", "BM this is no bitmap at all", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "strip_depth_test.bmp";
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
+        std::fclose(f);
+        FOBitmapHelper strip;
+        CBitmap held;
+        strip.SetBitmap(MakeStrip(held, {RGB(1, 2, 3)}), TRUE);
+        EXPECT_EQ(bool(strip.LoadFromFile(CString::FromUtf8(path).GetString())), c.loads);
+        if (c.loads)
+            EXPECT_EQ(strip.GetDepth(), c.depth);
+        EXPECT_EQ(strip.GetCount(), c.count);
+        if (c.depth == 4) {
+            // The light strip is made for strips of 1 to 4 bits only.
+            EXPECT_TRUE(strip.CreateFadedImage());
+            const QRgb q = strip.GetBitmapHandle()->GetImage()->pixel(20, 5);
+            EXPECT_EQ(q & 0xFFFFFFu, 0u);
+        }
+        std::remove(path.c_str());
+    }
 }
 
 void DrawFirst(FOBitmapHelper& strip, CImageDC& dc, COLORREF crTint, BOOL bDither, BOOL bIndeterminate,
