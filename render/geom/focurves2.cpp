@@ -198,6 +198,19 @@ BOOL FOCircleCenterFrom3Points(POINT& centre, const POINT& a, const POINT& b, co
     // Three equal points make the bisectors degenerate: no circle.
     if (a.x == b.x && a.y == b.y && b.x == c.x && b.y == c.y)
         return FALSE;
+    // Two proper bisectors meet where they are reckoned before any rounding: rounded half
+    // differences tilt a bisector, and a y taken from a rounded x strays by the slope times the
+    // rounding, so the circle would miss the points by several units.
+    const double e1x = (double(a.y) - b.y) * 0.5, e1y = -(double(a.x) - b.x) * 0.5;
+    const double e2x = (double(b.y) - c.y) * 0.5, e2y = -(double(b.x) - c.x) * 0.5;
+    const double den = e1x * e2y - e1y * e2x;
+    if ((e1x != 0 || e1y != 0) && (e2x != 0 || e2y != 0) && std::fabs(den) > 1e-9) {
+        const double p1x = (double(a.x) + b.x) * 0.5, p1y = (double(a.y) + b.y) * 0.5;
+        const double p2x = (double(b.x) + c.x) * 0.5, p2y = (double(b.y) + c.y) * 0.5;
+        const double t = ((p2x - p1x) * e2y - (p2y - p1y) * e2x) / den;
+        centre = POINT{sat(p1x + t * e1x), sat(p1y + t * e1y)};
+        return TRUE;
+    }
     POINT out;
     if (!FOIntersectLinesBySlope(out, m1, n1, m2, n2))
         return FALSE;

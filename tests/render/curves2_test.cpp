@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -138,6 +139,40 @@ TEST(CircleThroughPoints, CentreOrNoneForALine)
     EXPECT_FALSE(FOCircleCenterFrom3Points(c, POINT{0, 0}, POINT{50, 50}, POINT{100, 100}));
     EXPECT_FALSE(FOCircleCenterFrom3Points(c, POINT{3, 3}, POINT{3, 3}, POINT{3, 3}));
     EXPECT_TRUE(IsPoint(c, -1, -1));
+}
+
+// The centre lies within rounding of the true one however steep the bisectors are.
+TEST(CircleThroughPoints, CentreOfUnevenTriangles)
+{
+    struct Case {
+        POINT a, b, c;
+        LONG x, y;
+    };
+    const Case cases[] = {
+        {{-291, 165}, {240, 201}, {118, -119}, -21, 117},   // true centre (-21.04, 117.27)
+        {{145, 137}, {-32, -198}, {85, -260}, 115, -62},    // (115.24, -61.54)
+        {{-20, -11}, {-206, -209}, {-4, 56}, -337, 100},    // (-336.55, 100.01)
+        {{0, 0}, {100, 0}, {50, 50}, 50, 0},
+    };
+    for (const Case& c : cases) {
+        POINT centre{-1, -1};
+        ASSERT_TRUE(FOCircleCenterFrom3Points(centre, c.a, c.b, c.c));
+        EXPECT_TRUE(IsPoint(centre, c.x, c.y)) << c.a.x << "," << c.a.y;
+        // The arc from a to b runs through c.
+        FOPSimplePolygon arc;
+        ASSERT_TRUE(FOMakeArcThroughPoints(c.a, c.b, c.c, arc, centre, FALSE));
+        double best = 1e9;
+        for (LONG i = 0; i + 3 < arc.GetPointCount(); i += 3) {
+            const POINT p0 = arc.GetPoint(i), p1 = arc.GetPoint(i + 1), p2 = arc.GetPoint(i + 2), p3 = arc.GetPoint(i + 3);
+            for (int k = 0; k <= 1000; ++k) {
+                const double t = k / 1000.0, u = 1 - t;
+                const double x = u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x;
+                const double y = u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y;
+                best = std::min(best, std::hypot(x - c.c.x, y - c.c.y));
+            }
+        }
+        EXPECT_LT(best, 1.5) << c.a.x << "," << c.a.y;
+    }
 }
 
 TEST(CircleThroughPoints, PositiveTurn)
