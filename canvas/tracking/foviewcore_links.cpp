@@ -672,8 +672,10 @@ void CFOViewCore::TrackLinkEndMove(UINT nFlags, int x, int y)
     CFODrawShape* q = m_pModel->FindNearestPort(pt.x, pt.y, 30);
     FOLinkOps* pLink = FOAsLink(m_pTrackShape);
     CFODrawShape* s = nullptr;
+    // The other end's port; a free end is told by its handle (0 the start, above 0 the far end).
     if (pLink)
-        s = m_pTrackPort && pLink->GetEndPort() == m_pTrackPort ? pLink->GetStartPort() : pLink->GetEndPort();
+        s = (m_pTrackPort ? pLink->GetEndPort() == m_pTrackPort : m_nTrackHandle > 0) ? pLink->GetStartPort()
+                                                                                    : pLink->GetEndPort();
     FOPortOps* pQ = FOAsPort(q);
     // The end's own port already holds this link: neither its count nor its direction refuses it.
     const bool bOwn = pQ && q == m_pTrackPort;
