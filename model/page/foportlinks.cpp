@@ -30,13 +30,15 @@ void FOLinkOps::DisconnectPort(CFODrawShape* pPort)
         return;
     auto* pSelf = dynamic_cast<CFODrawShape*>(this);
     const BOOL bEnd = GetEndPort() == pPort;
-    if (!bEnd && GetStartPort() != pPort)
+    const BOOL bStart = GetStartPort() == pPort;
+    if (!bEnd && !bStart)
         return;
     if (FOPortOps* pOps = FOAsPort(pPort))
         pOps->RemoveLink(pSelf);
+    // A link from the port back to itself lets go of it at both ends.
     if (bEnd)
         SetEndPort(nullptr);
-    else
+    if (bStart)
         SetStartPort(nullptr);
 }
 
