@@ -459,7 +459,7 @@ public:
     virtual void RemoveShapePoint(CFODrawShape* pShape, int nIndex);
     virtual void SetMouseOverShape(CFODrawShape* pShape);
     CFODrawShape* m_pPressSelectedShape = nullptr;
-    CFODrawShape* m_pHighlightedPort = nullptr;
+    CFODrawShape* m_pHighlightedPort = nullptr;  // held: a counted reference
     CFODrawShape* m_pLinkStartShape = nullptr;
     CFODrawShape* m_pLinkStartPort = nullptr;
     CFODrawShape* m_pLinkEndPort = nullptr;

@@ -17,6 +17,7 @@
 #include "property/fopropids.h"
 #include "shape/focompositeshape.h"
 #include "shape/fodrawshape.h"
+#include "shape/foheldref.h"
 #include "table/fotableshape.h"
 #include "wnd.h"
 
@@ -402,7 +403,7 @@ void CFOViewCore::CompleteEditRelease(UINT nFlags, const CPoint& ptDevice)
             if (m_bSnapToShapes && m_pModel->SnapToShapes(&m_listSelected, out, lp, TRUE))
                 pt = out;
             ReleaseMouseCapture();
-            m_pHighlightedPort = m_pModel->AddPortShape(m_nDrawShapeType, pt.x, pt.y);
+            FOAssignHeldRef(&m_pHighlightedPort, m_pModel->AddPortShape(m_nDrawShapeType, pt.x, pt.y));
             if (m_pHighlightedPort)
                 InvalidateShapeRect(m_pHighlightedPort->GetNormalRect());
         }

@@ -1164,6 +1164,33 @@ TEST_F(CanvasRelease, PortToolAddsAPortOnlyWithCtrlAndStaysArmed)
     core.ResetToIdle();
 }
 
+// The shape that took the port tool's last port stays safe to outline after an undo took it off
+// the page and a new step let it go.
+TEST_F(CanvasRelease, ShapeOfThePlacedPortOutlivesItsUndoneCreation)
+{
+    auto* pOwner = new CFODrawPortsShape;
+    FOPPointList points;
+    for (CPoint pt : {CPoint(100, 100), CPoint(200, 100), CPoint(200, 200), CPoint(100, 200)})
+        points.Add(pt);
+    pOwner->CreateFromPoints(points);
+    pOwner->UpdateBounds();
+    page.AddShapeWithUndo(pOwner);
+    core.m_nDrawShapeType = 90;
+    core.m_nTrackMode = 47;
+    core.OnLButtonUp(MK_CONTROL, Device(CPoint(150, 150)));
+    ASSERT_EQ(core.m_pHighlightedPort, pOwner);
+    ASSERT_EQ(UndoCount(), 2);
+    History().UndoAction();
+    History().UndoAction();
+    ASSERT_EQ(page.GetShapeCount(), 0);
+    // A new step empties the redo ring, which held the shape's last reference.
+    page.AddShapeWithUndo(new TaggedShape("t", CRect(300, 300, 350, 350)));
+    CImageDC dc(800, 600);
+    core.PrepareDC(&dc, TRUE);
+    core.DrawPageOverlay(&dc, CRect(0, 0, 800, 600));
+    core.ResetToIdle();
+}
+
 // A guide dragged from a ruler is added where it is let go, of its kind; a guide moved takes the
 // release point. Neither is an undo step.
 TEST_F(CanvasRelease, GuidesLieWhereTheyAreLetGoAndRecordNoStep)
