@@ -356,11 +356,12 @@ void CFOViewCore::CompleteEditRelease(UINT nFlags, const CPoint& ptDevice)
         CFODrawShape* pOwn = m_pTrackPort;
         CFODrawShape* pOther = ErlOtherPort(pLink, pOwn, m_nTrackHandle);
         // The link itself joins its own two ports: going back there is no second link.
+        // Nor does it join the port at its other end to itself.
         if (p && p != pOwn && pOther && pLink) {
             FOPortOps* pO = FOAsPort(pOther);
             FOPortOps* pP = FOAsPort(p);
             const BOOL bLinked = pLink->GetStartPort() == pOther ? (pO && pO->IsLinkedTo(p)) : (pP && pP->IsLinkedTo(pOther));
-            if (bLinked)
+            if (bLinked || p == pOther)
                 p = nullptr;
         }
         // The end's own port already holds this link: its count and direction do not refuse it.

@@ -682,7 +682,10 @@ void CFOViewCore::TrackLinkEndMove(UINT nFlags, int x, int y)
     bool bRefused = !pQ || (!bOwn && !pQ->CanAcceptLink());
     if (!bRefused && s && pLink && !bOwn) {
         FOPortOps* pS = FOAsPort(s);
-        if (pLink->GetEndPort() == s)
+        // The port of the other end: a link from a port back to itself is refused.
+        if (q == s)
+            bRefused = true;
+        else if (pLink->GetEndPort() == s)
             bRefused = pQ->IsLinkedTo(s);
         else
             bRefused = pS && pS->IsLinkedTo(q);

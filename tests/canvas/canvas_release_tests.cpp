@@ -858,6 +858,8 @@ TEST_F(CanvasRelease, LinkEndOntoARefusingPortIsLeftFreeWhereDropped)
         {"end onto out-only", 1, pOutOnly, false},
         {"free end onto a port already linked from the start", 1, pB1, true},
         {"free start onto a port already linked to the end", 0, pA1, true},
+        {"end onto the port of its own start", 1, pA1, false},
+        {"start onto the port of its own end", 0, pB1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -899,7 +901,8 @@ TEST_F(CanvasRelease, LinkEndOntoARefusingPortIsLeftFreeWhereDropped)
         EXPECT_EQ(CPoint(pLink->GetPoint(c.nHandle ? pLink->GetPointCount() - 1 : 0)), to);
         if (pOwn)
             EXPECT_FALSE(pOwn->HasLink(pLink));
-        EXPECT_FALSE(c.pTarget->HasLink(pLink));
+        CFODrawShape* pKept = c.nHandle ? pLink->GetStartPort() : pLink->GetEndPort();
+        EXPECT_EQ(c.pTarget->HasLink(pLink), c.pTarget == pKept);
         EXPECT_EQ(core.m_nTrackMode, 0);
     }
 }
