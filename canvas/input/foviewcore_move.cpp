@@ -387,6 +387,14 @@ CFOBaseAction* CFOViewCore::MoveShapesBy(CFOCompList* pShapes, int dx, int dy)
                 pEnd = nullptr;
             if (pStart && pStart == pLink->GetEndPort())
                 pStart = nullptr;
+            // Nor a second link between the same two ports: the end that lands stays free, the
+            // far end when both land.
+            if (pStart || pEnd) {
+                FOPortOps* pFrom = FOAsPort(pStart ? pStart : pLink->GetStartPort());
+                CFODrawShape* pTo = pEnd ? pEnd : pLink->GetEndPort();
+                if (pFrom && pTo && pFrom->IsLinkedTo(pTo))
+                    (pEnd ? pEnd : pStart) = nullptr;
+            }
             if (pStart || pEnd) {
                 MvOpenMoveMacro(*this);
                 AddAction(new CFOMoveCompsAction(m_pModel, pShapes, dx, dy));

@@ -330,9 +330,10 @@ TEST_F(CanvasMove, MoveDragSnapsToOtherShapesAndADragFromOutsideIsNotConstrained
 TEST_F(CanvasMove, SingleLinkLandingOnAPortConnectsInOneUndoStep)
 {
     // Connect type 1 takes only link ends, 2 only link starts. The link's other end lies free
-    // elsewhere, or is on the port already, or is free and lands on the port as well: a link
-    // from a port back to itself is never made.
-    enum Other { kElsewhere, kOnThePort, kLandsToo };
+    // elsewhere, or is on the port already, or is free and lands on the port as well, or is on a
+    // second port that another link already joins to the port the same way: a link from a port
+    // back to itself, or a second link between two ports, is never made.
+    enum Other { kElsewhere, kOnThePort, kLandsToo, kOnALinkedPort };
     struct Case {
         bool bEnd;  // the link's end lands on the port, else its start
         int nConnectType;
@@ -341,7 +342,8 @@ TEST_F(CanvasMove, SingleLinkLandingOnAPortConnectsInOneUndoStep)
     };
     const Case cases[] = {{false, 0, kElsewhere, true}, {false, 2, kElsewhere, true}, {false, 1, kElsewhere, false},
                           {true, 0, kElsewhere, true},  {true, 1, kElsewhere, true},  {true, 2, kElsewhere, false},
-                          {true, 0, kOnThePort, false}, {false, 0, kOnThePort, false}, {true, 0, kLandsToo, false}};
+                          {true, 0, kOnThePort, false}, {false, 0, kOnThePort, false}, {true, 0, kLandsToo, false},
+                          {true, 0, kOnALinkedPort, false}, {false, 0, kOnALinkedPort, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.bEnd ? "end" : "start") << " on type " << c.nConnectType << ", other "
                                         << c.other);
@@ -364,6 +366,30 @@ TEST_F(CanvasMove, SingleLinkLandingOnAPortConnectsInOneUndoStep)
                 pLink->SetEndPort(pPort);
             pPort->AddLink(pLink);
         }
+        CFODrawPortsShape* pOwnerQ = nullptr;
+        CFOPortShape* pQ = nullptr;
+        CFOLinkShape* pOld = nullptr;
+        if (c.other == kOnALinkedPort) {
+            pOwnerQ = AddOwner(CRect(40, 180, 80, 220));
+            pQ = new CFOPortShape;
+            pQ->Init(60, 200, pOwnerQ);
+            pOwnerQ->AddPort(pQ);
+            // The link this one would repeat, in its direction.
+            pOld = new CFOLinkShape;
+            CFOPortShape* pFrom = c.bEnd ? pQ : pPort;
+            CFOPortShape* pTo = c.bEnd ? pPort : pQ;
+            const POINT old[2] = {pFrom->GetPortPoint(), pTo->GetPortPoint()};
+            pOld->SetPointsAndPorts(old, 2, pFrom, pTo);
+            page.AddShape(pOld);
+            pQ->AddLink(pOld);
+            pPort->AddLink(pOld);
+            if (c.bEnd)
+                pLink->SetStartPort(pQ);
+            else
+                pLink->SetEndPort(pQ);
+            pQ->AddLink(pLink);
+        }
+        const bool bOtherOnPort = c.other == kOnThePort || c.other == kOnALinkedPort;
         const CPoint ptOffBefore = pLink->GetPoint(nOff);
         CFOCompList list;
         list.AddTail(pLink);
@@ -376,7 +402,7 @@ TEST_F(CanvasMove, SingleLinkLandingOnAPortConnectsInOneUndoStep)
         EXPECT_EQ(otherPortOf(), pOtherBefore);
         EXPECT_EQ(pAction == nullptr, c.bConnected) << "a connection goes into a macro";
         EXPECT_EQ(pLink->GetPoint(nOn), c.bConnected ? CPoint(300, 300) : CPoint(298, 301));
-        if (c.other != kOnThePort)
+        if (!bOtherOnPort)
             EXPECT_EQ(pLink->GetPoint(nOff), ptOffBefore + CPoint(200, 200));
         EXPECT_EQ(pPort->HasLink(pLink), c.bConnected || c.other == kOnThePort);
         // One undo puts everything back.
@@ -390,6 +416,15 @@ TEST_F(CanvasMove, SingleLinkLandingOnAPortConnectsInOneUndoStep)
             pPort->RemoveLink(pLink);
             pLink->SetStartPort(nullptr);
             pLink->SetEndPort(nullptr);
+        }
+        if (pOld) {
+            pQ->RemoveLink(pLink);
+            pQ->RemoveLink(pOld);
+            pPort->RemoveLink(pOld);
+            pOld->SetStartPort(nullptr);
+            pOld->SetEndPort(nullptr);
+            page.RemoveShape(pOld);
+            page.RemoveShape(pOwnerQ);
         }
         page.RemoveShape(pLink);
         page.RemoveShape(pOwner);
