@@ -324,6 +324,13 @@ TEST_F(ShapeTransform, RotationAngleFollowsTheTransform)
         p->Rotate(c.nTurn);
         EXPECT_NEAR(p->GetRotateAngleExact(), c.dAngle, 1.0) << c.nTurn;
     }
+    // A small shape turned about a point keeps the angle it was given, not one of rounded corners.
+    for (int nTurn : {300, 450, 1234, -300}) {
+        std::unique_ptr<CFODrawShape> p(NewRectShape(CRect(0, 0, 20, 10)));
+        p->RotateAround(nTurn, 7, 3);
+        EXPECT_NEAR(p->GetRotateAngleExact(), nTurn, 0.01) << nTurn;
+        EXPECT_EQ(p->GetRotateAngle(), nTurn) << nTurn;
+    }
     std::unique_ptr<CFODrawShape> p(NewRectShape(CRect(0, 0, 100, 50)));
     ASSERT_TRUE(p->SetPropInt(P_ID_FONT_INT_ROTATE_ANGLE, 300));
     p->Rotate(900);
