@@ -885,6 +885,8 @@ void CExtTabModel::DrawShapes(CDC* pDC, const CRect& rcUpdate)
     const ULONG nShapes = m_shapes.GetCount();
     if (m_nDataMode == 0) {
         CFOTabPageModel::DrawShapes(pDC, rcUpdate);
+        // Over the shapes, as the background band drew them beneath.
+        DrawLayoutMarks(pDC);
         return;
     }
     CRect rcClip = rcUpdate;

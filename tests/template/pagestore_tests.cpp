@@ -2,6 +2,7 @@
 // protection, the draw order by user level, layout marks and the shape lists.
 #include "page_test_support.h"
 #include "chart/fopchartshape.h"
+#include "figures/forectshape.h"
 #include "forms/foeditboxshape.h"
 #include "links/focenterarrowlink.h"
 #include "shape/focompositeshape.h"
@@ -381,6 +382,31 @@ TEST_F(PageStoreTest, DiamondLayoutMarkDrawnTwiceOnScreenNeverOnPaper)
         page.DrawLayoutMarks(&dc);
         EXPECT_FALSE(dc.GetCalls().empty());
     }
+}
+
+// A label filled edge to edge by a picture or a box still shows its outline, as the canvas
+// draws a page: the background band, the shapes, then what follows them.
+TEST_F(PageStoreTest, LayoutMarksDrawOverTheShapes)
+{
+    CExtTabModel page;
+    page.SetCanvasSize(CRect(0, 0, 300, 200));
+    page.GetPageProperty().m_nLayoutMarkShape = 2;
+    CFODrawShape* pBox = Place(page, NewShape<CFORectShape>(1, CRect(0, 0, 300, 200)));
+    pBox->SetPropInt(P_ID_BURSHTYPE, 1);
+    pBox->SetPropColor(P_ID_BK_COLOR, RGB(255, 0, 0));
+    pBox->SetPropBool(P_ID_NULL_PEN, TRUE);
+    CImageDC dc(300, 200);
+    dc.FillSolidRect(0, 0, 300, 200, RGB(255, 255, 255));
+    const CRect rc(0, 0, 300, 200);
+    page.SetCollectRect(rc);
+    page.DrawMasterBand(&dc, rc);
+    page.CollectVisibleShapes(rc);
+    page.DrawShapes(&dc, rc);
+    page.DrawAfterShapes(&dc, rc);
+    EXPECT_EQ(dc.GetPixel(150, 100), RGB(255, 0, 0));
+    // The ellipse touches the middle of the left and top edges.
+    EXPECT_EQ(dc.GetPixel(0, 100), RGB(0, 0, 255));
+    EXPECT_EQ(dc.GetPixel(150, 0), RGB(0, 0, 255));
 }
 
 TEST_F(PageStoreTest, ShapesSortedByTop)
