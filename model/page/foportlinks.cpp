@@ -29,14 +29,16 @@ void FOLinkOps::DisconnectPort(CFODrawShape* pPort)
     if (!pPort)
         return;
     auto* pSelf = dynamic_cast<CFODrawShape*>(this);
+    // A link from a port back to itself lets go of both ends.
     const BOOL bEnd = GetEndPort() == pPort;
-    if (!bEnd && GetStartPort() != pPort)
+    const BOOL bStart = GetStartPort() == pPort;
+    if (!bEnd && !bStart)
         return;
     if (FOPortOps* pOps = FOAsPort(pPort))
         pOps->RemoveLink(pSelf);
     if (bEnd)
         SetEndPort(nullptr);
-    else
+    if (bStart)
         SetStartPort(nullptr);
 }
 

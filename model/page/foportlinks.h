@@ -98,7 +98,7 @@ public:
     // follows; the anchor form works on the tracking points.
     virtual void FollowPortMove(CFODrawShape* /*pPort*/, int /*x*/, int /*y*/) { RecalcRoute(); }
     virtual void FollowPortAnchor(CFODrawShape*, int, int) {}
-    // The end at the port (the end port first) lets it go, and the port forgets the link.
+    // Every end at the port lets it go, and the port forgets the link.
     virtual void DisconnectPort(CFODrawShape* pPort);
     virtual BOOL IsStartPort(CFODrawShape* pPort) { return pPort && GetStartPort() == pPort; }
     virtual BOOL IsEndPort(CFODrawShape* pPort) { return pPort && GetEndPort() == pPort; }

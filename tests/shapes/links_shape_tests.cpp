@@ -510,6 +510,21 @@ TEST(LinkEnds, ALinkDestroyedWhileAttachedLeavesBothPorts)
     // The ports and their owners go afterwards without touching the freed link.
 }
 
+// A link made from a port back to the same port: when the port goes first, neither end keeps it.
+TEST(LinkEnds, APortGoingAwayFreesBothEndsOfALinkBackToItself)
+{
+    auto* pPage = new CFODataModel;
+    FacingPorts facing(*pPage);
+    ASSERT_EQ(pPage->CreateLinkShapeByType(91, facing.points, facing.pStart, facing.pStart, 0), 1);
+    LinkTestRef<CFODrawShape> link(pPage->GetShapeAt(2));
+    FOLinkOps* pLink = FOAsLink(link.get());
+    ASSERT_EQ(pLink->GetStartPort(), facing.pStart);
+    ASSERT_EQ(pLink->GetEndPort(), facing.pStart);
+    delete pPage;
+    EXPECT_EQ(pLink->GetStartPort(), nullptr);
+    EXPECT_EQ(pLink->GetEndPort(), nullptr);
+}
+
 // --- Made by the page from a link type id
 
 namespace {
