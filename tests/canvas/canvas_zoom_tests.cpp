@@ -300,6 +300,31 @@ TEST_F(CanvasZoom, FitsLeaveRoomOnlyForAShownHorizontalRuler)
     }
 }
 
+// A ruler refresh sizes the label font for the page's units at 100%, whatever the zoom.
+TEST_F(CanvasZoom, RulerRefreshSizesTheLabelFontForThePageUnits)
+{
+    const struct {
+        int nMapMode;
+        int nHeight;  // 10 points in logical units
+    } cases[] = {{MM_LOMETRIC, 35}, {MM_HIMETRIC, 344}, {MM_ANISOTROPIC, 13}, {MM_TWIPS, 195}};
+    ZoomTestRuler bar;
+    core.m_pHorzRuler = &bar;
+    CFODrawShape* pShape = bar.GetRulerShape();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nMapMode);
+        pPage->SetMapMode(c.nMapMode);
+        core.SetMapModeValue(c.nMapMode);
+        pShape->SetPropFloat(P_ID_FONT_POINTSIZE, 10.0f);
+        core.SetZoomPercent(200, 200);
+        core.UpdateRulers();
+        int nHeight = 0;
+        EXPECT_TRUE(pShape->GetPropInt(nHeight, P_ID_FONT_HEIGHT));
+        EXPECT_EQ(nHeight, c.nHeight);
+        EXPECT_EQ(core.GetZoomPercent(), CSize(200, 200));
+    }
+    core.m_pHorzRuler = nullptr;
+}
+
 // At every zoom the rulers reach past the page by the whole visible area, whether they are
 // sized alone or refreshed with the page.
 TEST_F(CanvasZoom, RulersReachAcrossTheViewAtEveryZoom)
