@@ -50,7 +50,7 @@ bool MvIsMovedOrInside(CFOCompList* pMoving, CFODrawShape* pShape)
 }
 
 // The innermost sub-graph below the composite's children (or the page's list) whose bounds
-// hold the rectangle; searched from the top of the drawing order.
+// hold the rectangle (the moved shapes' central half); searched from the top of the drawing order.
 CFODrawShape* MvFindSubGraphIn(const std::vector<CFODrawShape*>& shapes, CFOCompList* pMoving, const CRect& rc)
 {
     for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
@@ -231,11 +231,18 @@ CFODrawShape* CFOViewCore::FindContainerForRect(CFOCompList* pMoving, const CRec
         return nullptr;
     CRect rc = rcLogical;
     rc.NormalizeRect();
+    // A sub-graph takes the shapes once the middle half of their bounds lies inside it.
+    rc.DeflateRect(rc.Width() / 4, rc.Height() / 4);
     std::vector<CFODrawShape*> shapes;
     FOPContainer* pList = m_pModel->GetShapeList();
     for (ULONG i = 0; i < pList->GetCount(); ++i)
         shapes.push_back(static_cast<CFODrawShape*>(pList->GetObject(i)));
-    return MvFindSubGraphIn(shapes, pMoving, rc);
+    CFODrawShape* pFound = MvFindSubGraphIn(shapes, pMoving, rc);
+    // The sub-graph the shapes already lie in receives nothing.
+    for (CFODrawShape* pShape : FOShapesOf(pMoving))
+        if (pFound && pShape && pShape->GetParentShape() == pFound)
+            return nullptr;
+    return pFound;
 }
 
 void CFOViewCore::DrawContainerMark(const CRect& rcLogical)

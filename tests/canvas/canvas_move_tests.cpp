@@ -433,6 +433,31 @@ TEST_F(CanvasMove, ShapeDroppedOnASubGraphIsHighlightedAndMovedInOneMacro)
     EXPECT_EQ(BoundsOf(a), Bounds(100, 100, 150, 150));
 }
 
+// A shape dragged about inside the sub-graph it lies in: no highlight; over a sub-graph nested
+// in its own, that one lights up.
+TEST_F(CanvasMove, ShapeMovedInsideItsOwnSubGraphHighlightsOnlyANestedOne)
+{
+    MoveSubGraph* pSub = AddSubGraph(CRect(100, 100, 700, 700));
+    MoveSubGraph* pNested = AddSubGraph(CRect(400, 400, 650, 650), pSub);
+    auto* a = new TaggedShape("a", CRect(120, 120, 170, 170));
+    pSub->AddChild(a);
+    a->SetParentShape(pSub);
+    const struct {
+        CPoint to;
+        bool bShown;
+    } cases[] = {{CPoint(200, 200), false}, {CPoint(525, 525), true}, {CPoint(300, 150), false}};
+    StartMove({a}, CPoint(145, 145));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to.x);
+        const CPoint d = Device(c.to);
+        core.TrackMoveSelection(0, d.x, d.y);
+        EXPECT_EQ(core.m_bContainerMarkShown != FALSE, c.bShown);
+        if (c.bShown)
+            EXPECT_EQ(Bounds(core.m_rcContainerMark), BoundsOf(pNested));
+    }
+    core.EraseContainerMark();
+}
+
 TEST_F(CanvasMove, ShapeLeavingItsSubGraphGoesBackToThePageInOneStep)
 {
     MoveSubGraph* pSub = AddSubGraph(CRect(400, 400, 700, 700));
