@@ -36,7 +36,6 @@ void FOLinkOps::DisconnectPort(CFODrawShape* pPort)
         return;
     if (FOPortOps* pOps = FOAsPort(pPort))
         pOps->RemoveLink(pSelf);
-    // A link from the port back to itself lets go of it at both ends.
     if (bEnd)
         SetEndPort(nullptr);
     if (bStart)
