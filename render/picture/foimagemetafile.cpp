@@ -5,6 +5,7 @@
 #include "exception.h"
 #include "file.h"
 #include "gdiobj.h"
+#include "shape/fopagehooks.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -378,13 +379,32 @@ BOOL FOPlayEnhMetaFile(CDC* pDC, const std::vector<BYTE>& emf, const CRect& rect
 CFOImageMetaFile::CFOImageMetaFile() = default;
 CFOImageMetaFile::~CFOImageMetaFile() = default;
 
+namespace {
+
+constexpr UINT kMbIconExclamation = 0x30;
+
+// The file error shown to the user, as the platform words it.
+void ShowFileError(const CFileException& error)
+{
+    if (FOGetShapeUIHooks().pfnMessageBox)
+        FOGetShapeUIHooks().pfnMessageBox(error.GetMessage(), kMbIconExclamation);
+}
+
+}  // namespace
+
 BOOL CFOImageMetaFile::LoadFile(LPCTSTR lpszPath)
 {
     try {
         CFile file;
-        if (!file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite))
+        CFileException error(CFileException::genericException, -1, CString(lpszPath));
+        if (!file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite, &error)) {
+            ShowFileError(error);
             return FALSE;
+        }
         return ReadFromFile(file);
+    } catch (const CFileException& e) {
+        ShowFileError(e);
+        return FALSE;
     } catch (const CException&) {
         return FALSE;
     }

@@ -33,7 +33,8 @@ public:
     CFOImageMetaFile(const CFOImageMetaFile&) = delete;
     CFOImageMetaFile& operator=(const CFOImageMetaFile&) = delete;
 
-    // FALSE when the file cannot be opened or read.
+    // FALSE when the file cannot be opened or read; a file that cannot be opened is shown to
+    // the user through the shapes' message box.
     BOOL LoadFile(LPCTSTR lpszPath);
     // A .wmf file from its start; FALSE (picture kept) for a short file or a type other than
     // memory (1) or disk (2).

@@ -5,6 +5,8 @@
 #include "bitmap/fobitmap.h"
 #include "kit/fokitutil.h"
 #include "picture/fodrawimage.h"
+#include "../support/scoped_restore.h"
+#include "shape/fopagehooks.h"
 #include "test_bitmap_support.h"
 
 #include "archive.h"
@@ -210,9 +212,32 @@ TEST(FOImageMetaFile, BadFilesKeepThePicture)
         EXPECT_EQ(meta.GetPlaceableHeader().Key(), 0u) << c.what;
         EXPECT_EQ(meta.GetDisplayWidth(), GetSystemMetrics(SM_CXSCREEN)) << c.what;
     }
-    EXPECT_FALSE(meta.LoadFile(dir.Path("missing.wmf")));
     EXPECT_TRUE(meta.LoadFile(dir.Path("p.wmf")));
     EXPECT_EQ(meta.GetDisplayWidth(), 96);
+
+    // A file that cannot be opened is reported to the user, naming it; one that opens but
+    // holds no metafile is refused without a word.
+    static std::vector<std::string> s_shown;
+    s_shown.clear();
+    const ScopedRestore<decltype(FOShapeUIHooks::pfnMessageBox)> box(
+        FOGetShapeUIHooks().pfnMessageBox, [](const CString& strText, UINT) {
+            s_shown.push_back(strText.ToUtf8());
+            return 1;
+        });
+    WriteBytes(dir.File("type3.wmf"), with(22, 3));
+    const struct {
+        const char* name;
+        bool bShown;
+    } files[] = {{"missing.wmf", true}, {".", true}, {"type3.wmf", false}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        s_shown.clear();
+        EXPECT_FALSE(meta.LoadFile(dir.Path(f.name)));
+        EXPECT_EQ(meta.GetDisplayWidth(), 96);
+        ASSERT_EQ(s_shown.size(), f.bShown ? 1u : 0u);
+        if (f.bShown)
+            EXPECT_NE(s_shown[0].find(dir.File(f.name)), std::string::npos) << s_shown[0];
+    }
 }
 
 TEST(FOImageMetaFile, AlignRect)
