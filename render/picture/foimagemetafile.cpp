@@ -157,10 +157,18 @@ BOOL FOWinMetaFileToEnh(const BYTE* pData, std::size_t nSize, const FOPlaceableH
         case 0x020C: extY = arg(0), extX = arg(1), haveExt = extX && extY; break;
         case 0x041B: case 0x0418: see(arg(3), arg(2)), see(arg(1), arg(0)); break;
         case 0x0213: case 0x0214: see(arg(1), arg(0)); break;
+        case 0x061C: see(arg(5), arg(4)), see(arg(3), arg(2)); break;
+        case 0x0817: case 0x081A: case 0x0830: see(arg(7), arg(6)), see(arg(5), arg(4)); break;
         case 0x0324: case 0x0325: {
             const std::size_t n = std::min<std::size_t>(WORD(arg(0)), (r.nParams - std::min<std::size_t>(r.nParams, 1)) / 2);
             for (std::size_t i = 0; i < n; ++i)
                 see(arg(1 + 2 * i), arg(2 + 2 * i));
+            break;
+        }
+        case 0x0538: {
+            const std::size_t nPolys = std::min<std::size_t>(WORD(arg(0)), r.nParams - std::min<std::size_t>(r.nParams, 1));
+            for (std::size_t i = 1 + nPolys; i + 1 < r.nParams; i += 2)
+                see(arg(i), arg(i + 1));
             break;
         }
         default: break;
@@ -184,16 +192,25 @@ BOOL FOWinMetaFileToEnh(const BYTE* pData, std::size_t nSize, const FOPlaceableH
     auto mapX = [&](long x) { return long(std::lround((x - winX) * sx)); };
     auto mapY = [&](long y) { return long(std::lround((y - winY) * sy)); };
     EmfWriter w;
-    std::vector<bool> used;  // metafile object slots
-    auto newSlot = [&]() {
+    // Metafile object slots: every object a record creates takes the lowest free one, also
+    // those that are not converted (fonts, palettes, pattern brushes, regions); selecting or
+    // deleting one of those writes nothing.
+    enum Slot : BYTE { kFree, kMade, kSkipped };
+    std::vector<Slot> used;
+    auto takeSlot = [&](Slot kind) {
         std::size_t i = 0;
-        while (i < used.size() && used[i])
+        while (i < used.size() && used[i] != kFree)
             ++i;
         if (i == used.size())
-            used.push_back(true);
+            used.push_back(kind);
         else
-            used[i] = true;
+            used[i] = kind;
         return DWORD(i + 1);
+    };
+    auto newSlot = [&]() { return takeSlot(kMade); };
+    auto made = [&](std::size_t i) { return i < used.size() && used[i] == kMade; };
+    auto box = [&](long l, long t, long rr, long b) {
+        w.Put32(DWORD(mapX(l))), w.Put32(DWORD(mapY(t))), w.Put32(DWORD(mapX(rr))), w.Put32(DWORD(mapY(b)));
     };
     for (const Rec& r : recs) {
         auto arg = [&](std::size_t i) { return i < r.nParams ? short(Get16(r.p + 2 * i)) : short(0); };
@@ -222,12 +239,57 @@ BOOL FOWinMetaFileToEnh(const BYTE* pData, std::size_t nSize, const FOPlaceableH
             w.Record(39, {h, DWORD(WORD(arg(0))), color(1), DWORD(WORD(arg(3)))});
             break;
         }
-        case 0x012D: w.Record(37, {DWORD(WORD(arg(0))) + 1}); break;  // select
-        case 0x01F0: {                                                 // delete
+        case 0x00F7: case 0x01F9: case 0x02FB: case 0x0142: case 0x06FF:  // objects not converted
+            takeSlot(kSkipped);
+            break;
+        case 0x012D:  // select
+            if (made(WORD(arg(0))))
+                w.Record(37, {DWORD(WORD(arg(0))) + 1});
+            break;
+        case 0x01F0: {  // delete
             const std::size_t i = WORD(arg(0));
+            if (made(i))
+                w.Record(40, {DWORD(i + 1)});
             if (i < used.size())
-                used[i] = false;
-            w.Record(40, {DWORD(i + 1)});
+                used[i] = kFree;
+            break;
+        }
+        case 0x061C:  // round rectangle: corner height and width, then the box
+            w.Begin(44, 32);
+            box(arg(5), arg(4), arg(3), arg(2));
+            w.Put32(DWORD(std::lround(std::fabs(arg(1) * sx)))), w.Put32(DWORD(std::lround(std::fabs(arg(0) * sy))));
+            break;
+        case 0x0817: case 0x081A: case 0x0830:  // arc, pie, chord: end and start points, then the box
+            w.Begin(r.fn == 0x0817 ? 45 : r.fn == 0x081A ? 47 : 46, 40);
+            box(arg(7), arg(6), arg(5), arg(4));
+            w.Put32(DWORD(mapX(arg(3)))), w.Put32(DWORD(mapY(arg(2))));
+            w.Put32(DWORD(mapX(arg(1)))), w.Put32(DWORD(mapY(arg(0))));
+            break;
+        case 0x0538: {  // poly-polygon: the count of polygons, their point counts, the points
+            const std::size_t nPolys = std::min<std::size_t>(WORD(arg(0)), r.nParams - std::min<std::size_t>(r.nParams, 1));
+            std::vector<DWORD> counts;
+            std::vector<std::pair<long, long>> pts;
+            std::size_t next = 1 + nPolys;
+            long l = LONG_MAX, t = LONG_MAX, rr = LONG_MIN, b = LONG_MIN;
+            for (std::size_t k = 0; k < nPolys; ++k) {
+                const std::size_t n = std::min<std::size_t>(WORD(arg(1 + k)), (r.nParams - next) / 2);
+                for (std::size_t i = 0; i < n; ++i, next += 2) {
+                    const long x = mapX(arg(next)), y = mapY(arg(next + 1));
+                    pts.emplace_back(x, y);
+                    l = std::min(l, x), t = std::min(t, y), rr = std::max(rr, x), b = std::max(b, y);
+                }
+                if (n)
+                    counts.push_back(DWORD(n));
+            }
+            if (pts.empty())
+                break;
+            w.Begin(91, DWORD(32 + 4 * counts.size() + 4 * pts.size()));
+            w.Put32(DWORD(l)), w.Put32(DWORD(t)), w.Put32(DWORD(rr)), w.Put32(DWORD(b));
+            w.Put32(DWORD(counts.size())), w.Put32(DWORD(pts.size()));
+            for (DWORD c : counts)
+                w.Put32(c);
+            for (const auto& [x, y] : pts)
+                w.Put16(WORD(short(std::clamp(x, -32768L, 32767L)))), w.Put16(WORD(short(std::clamp(y, -32768L, 32767L))));
             break;
         }
         case 0x041B: case 0x0418: {  // rectangle, ellipse

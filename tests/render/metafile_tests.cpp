@@ -515,6 +515,65 @@ TEST(FOImageMetaFile, ConvertsLinesPolygonsAndObjectSlots)
     EXPECT_FALSE(FOWinMetaFileToEnh(broken.data(), broken.size(), nullptr, emf));
 }
 
+// Rounded rectangles, poly-polygons, pies, chords and arcs; a font is not drawn but takes its
+// slot, so the pen and brush after it keep theirs, and its slot is free again once deleted.
+TEST(FOImageMetaFile, ConvertsCurvesPolyPolygonsAndSlotsOfObjectsNotDrawn)
+{
+    GdiEnsureApplication();
+    TempDir dir;
+    WMFTRACK* wt = nullptr;
+    WMFHANDLES* wht = nullptr;
+    const std::string path = dir.File("c.wmf");
+    ASSERT_EQ(wmf_start(path.c_str(), 4096, 4096, &wt), 0);
+    ASSERT_EQ(wmf_htable_create(16, 16, &wht), 0);
+    wmf_header_append(reinterpret_cast<U_METARECORD*>(U_WMRHEADER_set(nullptr, 96)), wt, 1);
+    auto add = [&](char* rec) { wmf_append(reinterpret_cast<U_METARECORD*>(rec), wt, 1); };
+    add(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
+    add(U_WMRSETWINDOWEXT_set(U_POINT16{200, 200}));
+    U_FONT* font = U_FONT_set(12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, const_cast<char*>("Arial"));
+    add(U_WMRCREATEFONTINDIRECT_set(font));  // slot 0
+    std::free(font);
+    add(U_WMRCREATEPENINDIRECT_set(U_PEN_set(U_PS_SOLID, 2, U_RGB(0, 0, 255))));             // slot 1
+    add(U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(255, 0, 0), 0)));    // slot 2
+    add(U_WMRSELECTOBJECT_set(1));
+    add(U_WMRSELECTOBJECT_set(2));
+    add(U_WMRRECTANGLE_set(U_RECT16_set(U_POINT16{10, 10}, U_POINT16{60, 60})));
+    const uint16_t counts[] = {3, 3};
+    const U_POINT16 points[] = {{80, 10}, {130, 10}, {80, 60}, {140, 10}, {190, 10}, {140, 60}};
+    add(U_WMRPOLYPOLYGON_set(2, counts, points));
+    add(U_WMRDELETEOBJECT_set(0));
+    add(U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(0, 255, 0), 0)));    // slot 0 again
+    add(U_WMRSELECTOBJECT_set(0));
+    add(U_WMRROUNDRECT_set(20, 20, U_RECT16_set(U_POINT16{10, 80}, U_POINT16{60, 130})));
+    add(U_WMRPIE_set(U_POINT16{130, 105}, U_POINT16{105, 80}, U_RECT16_set(U_POINT16{80, 80}, U_POINT16{130, 130})));
+    add(U_WMRCHORD_set(U_POINT16{190, 105}, U_POINT16{140, 105}, U_RECT16_set(U_POINT16{140, 80}, U_POINT16{190, 130})));
+    add(U_WMRARC_set(U_POINT16{60, 165}, U_POINT16{10, 165}, U_RECT16_set(U_POINT16{10, 140}, U_POINT16{60, 190})));
+    add(U_WMREOF_set());
+    ASSERT_EQ(wmf_finish(wt), 0);
+    wmf_free(&wt);
+    wmf_htable_free(&wht);
+
+    CFOImageMetaFile meta;
+    ASSERT_TRUE(meta.LoadFile(CString::FromUtf8(path)));
+    CImageDC dc(200, 200);
+    meta.Draw(&dc, CRect(0, 0, 200, 200), 10);
+    constexpr COLORREF kGreen = RGB(0, 255, 0), kWhite = RGB(255, 255, 255);
+    const struct {
+        const char* what;
+        int x, y;
+        COLORREF color;
+    } spots[] = {
+        {"rectangle", 35, 35, kRed},        {"its edge", 10, 35, kBlue},
+        {"first polygon", 90, 20, kRed},    {"second polygon", 150, 20, kRed},    {"between them", 120, 50, kWhite},
+        {"rounded rectangle", 35, 105, kGreen}, {"its rounded corner", 11, 81, kWhite}, {"its edge", 35, 80, kBlue},
+        {"pie", 115, 95, kGreen},           {"outside the pie", 95, 115, kWhite},
+        {"chord", 165, 95, kGreen},         {"below the chord", 165, 120, kWhite},
+        {"arc", 35, 140, kBlue},            {"inside the arc", 35, 160, kWhite},
+    };
+    for (const auto& p : spots)
+        EXPECT_EQ(Pixel(dc, p.x, p.y), p.color) << p.what << " " << p.x << "," << p.y;
+}
+
 TEST(FOBitmapMetaFile, PixelsAgreeWithOutsideConverter)
 {
     const char* conv = "/usr/bin/emf2svg-conv";
