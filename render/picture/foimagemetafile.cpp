@@ -40,6 +40,13 @@ public:
         for (int i = 0; i < 4; ++i)
             m_out.push_back(BYTE(v >> (8 * i)));
     }
+    void Put8(BYTE v) { m_out.push_back(v); }
+    void PutFloat(float f)
+    {
+        DWORD v = 0;
+        std::memcpy(&v, &f, 4);
+        Put32(v);
+    }
     void Put16(WORD v)
     {
         m_out.push_back(BYTE(v));
@@ -239,9 +246,69 @@ BOOL FOWinMetaFileToEnh(const BYTE* pData, std::size_t nSize, const FOPlaceableH
             w.Record(39, {h, DWORD(WORD(arg(0))), color(1), DWORD(WORD(arg(3)))});
             break;
         }
-        case 0x00F7: case 0x01F9: case 0x02FB: case 0x0142: case 0x06FF:  // objects not converted
+        case 0x00F7: case 0x01F9: case 0x0142: case 0x06FF:  // objects not converted
             takeSlot(kSkipped);
             break;
+        case 0x02FB: {  // font: five 16-bit values, eight bytes, then the face name
+            const DWORD h = newSlot();
+            w.UseHandle(h);
+            w.Begin(82, 104);
+            w.Put32(h);
+            w.Put32(DWORD(LONG(std::lround(arg(0) * sy)))), w.Put32(DWORD(LONG(std::lround(std::fabs(arg(1) * sx)))));
+            w.Put32(DWORD(LONG(arg(2)))), w.Put32(DWORD(LONG(arg(3)))), w.Put32(DWORD(LONG(arg(4))));
+            const std::size_t nBytes = 2 * r.nParams;
+            for (std::size_t i = 10; i < 18; ++i)
+                w.Put8(i < nBytes ? r.p[i] : 0);
+            std::size_t nFace = 0;
+            while (18 + nFace < nBytes && nFace < 31 && r.p[18 + nFace])
+                ++nFace;
+            const std::u16string face = CString::FromAnsi(reinterpret_cast<const char*>(r.p + 18), nFace).GetString();
+            for (std::size_t i = 0; i < 32; ++i)
+                w.Put16(i < face.size() ? WORD(face[i]) : 0);
+            break;
+        }
+        case 0x0209: w.Record(24, {color(0)}); break;             // text colour
+        case 0x0201: w.Record(25, {color(0)}); break;             // background colour
+        case 0x012E: w.Record(22, {DWORD(WORD(arg(0)))}); break;  // text alignment
+        case 0x0521: case 0x0A32: {  // text out, extended text out
+            const std::size_t nBytes = 2 * r.nParams;
+            std::size_t nChars = 0, at = 0;
+            long x = 0, y = 0;
+            if (r.fn == 0x0521) {
+                nChars = WORD(arg(0));
+                at = 2;
+                const std::size_t words = 1 + (nChars + 1) / 2;
+                y = arg(words), x = arg(words + 1);
+                if (words + 2 > r.nParams)
+                    break;
+            } else {
+                y = arg(0), x = arg(1), nChars = WORD(arg(2));
+                at = (WORD(arg(3)) & 0x0006) ? 16 : 8;  // a rectangle when clipped or opaque
+            }
+            if (!nChars || at + nChars > nBytes)
+                break;
+            const std::u16string text = CString::FromAnsi(reinterpret_cast<const char*>(r.p + at), nChars).GetString();
+            const std::size_t n = text.size(), nString = (2 * n + 3) / 4 * 4;
+            // Advances: those of the record when it has them all, else none (the player's own).
+            std::vector<DWORD> advances;
+            const std::size_t dx = at + (nChars + 1) / 2 * 2;
+            if (r.fn == 0x0A32 && n == nChars && dx + 2 * n <= nBytes)
+                for (std::size_t i = 0; i < n; ++i)
+                    advances.push_back(DWORD(LONG(std::lround(short(Get16(r.p + dx + 2 * i)) * sx))));
+            w.Begin(84, DWORD(76 + nString + 4 * advances.size()));
+            w.Put32(0), w.Put32(0), w.Put32(DWORD(-1)), w.Put32(DWORD(-1));  // bounds not given
+            w.Put32(1);                                                         // compatible mode
+            w.PutFloat(float(sx)), w.PutFloat(float(sy));
+            w.Put32(DWORD(mapX(x))), w.Put32(DWORD(mapY(y)));
+            w.Put32(DWORD(n)), w.Put32(76), w.Put32(0);
+            w.Put32(0), w.Put32(0), w.Put32(DWORD(-1)), w.Put32(DWORD(-1));
+            w.Put32(advances.empty() ? 0 : DWORD(76 + nString));
+            for (std::size_t i = 0; i < nString / 2; ++i)
+                w.Put16(i < n ? WORD(text[i]) : 0);
+            for (DWORD a : advances)
+                w.Put32(a);
+            break;
+        }
         case 0x012D:  // select
             if (made(WORD(arg(0))))
                 w.Record(37, {DWORD(WORD(arg(0))) + 1});

@@ -515,9 +515,9 @@ TEST(FOImageMetaFile, ConvertsLinesPolygonsAndObjectSlots)
     EXPECT_FALSE(FOWinMetaFileToEnh(broken.data(), broken.size(), nullptr, emf));
 }
 
-// Rounded rectangles, poly-polygons, pies, chords and arcs; a font is not drawn but takes its
-// slot, so the pen and brush after it keep theirs, and its slot is free again once deleted.
-TEST(FOImageMetaFile, ConvertsCurvesPolyPolygonsAndSlotsOfObjectsNotDrawn)
+// Rounded rectangles, poly-polygons, pies, chords, arcs and text; a palette is not drawn but
+// takes its slot, so the objects after it keep theirs, and its slot is free again once deleted.
+TEST(FOImageMetaFile, ConvertsCurvesPolyPolygonsTextAndSlotsOfObjectsNotDrawn)
 {
     GdiEnsureApplication();
     TempDir dir;
@@ -530,9 +530,10 @@ TEST(FOImageMetaFile, ConvertsCurvesPolyPolygonsAndSlotsOfObjectsNotDrawn)
     auto add = [&](char* rec) { wmf_append(reinterpret_cast<U_METARECORD*>(rec), wt, 1); };
     add(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
     add(U_WMRSETWINDOWEXT_set(U_POINT16{200, 200}));
-    U_FONT* font = U_FONT_set(12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, const_cast<char*>("Arial"));
-    add(U_WMRCREATEFONTINDIRECT_set(font));  // slot 0
-    std::free(font);
+    U_PLTNTRY entry = U_PLTNTRY_set(U_RGB(1, 2, 3));
+    U_PALETTE* palette = U_PLTENTRY_set(0x300, 1, &entry);
+    add(U_WMRCREATEPALETTE_set(palette));  // slot 0
+    std::free(palette);
     add(U_WMRCREATEPENINDIRECT_set(U_PEN_set(U_PS_SOLID, 2, U_RGB(0, 0, 255))));             // slot 1
     add(U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(255, 0, 0), 0)));    // slot 2
     add(U_WMRSELECTOBJECT_set(1));
@@ -548,6 +549,17 @@ TEST(FOImageMetaFile, ConvertsCurvesPolyPolygonsAndSlotsOfObjectsNotDrawn)
     add(U_WMRPIE_set(U_POINT16{130, 105}, U_POINT16{105, 80}, U_RECT16_set(U_POINT16{80, 80}, U_POINT16{130, 130})));
     add(U_WMRCHORD_set(U_POINT16{190, 105}, U_POINT16{140, 105}, U_RECT16_set(U_POINT16{140, 80}, U_POINT16{190, 130})));
     add(U_WMRARC_set(U_POINT16{60, 165}, U_POINT16{10, 165}, U_RECT16_set(U_POINT16{10, 140}, U_POINT16{60, 190})));
+    // Text in a font of its own slot (3), by both text records.
+    U_FONT* font = U_FONT_set(-40, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, const_cast<char*>("Arial"));
+    add(U_WMRCREATEFONTINDIRECT_set(font));
+    std::free(font);
+    add(U_WMRSELECTOBJECT_set(3));
+    add(U_WMRSETBKMODE_set(U_TRANSPARENT));
+    add(U_WMRSETTEXTCOLOR_set(U_RGB(255, 0, 0)));
+    add(U_WMRTEXTOUT_set(U_POINT16{80, 140}, const_cast<char*>("HH")));
+    add(U_WMRSETTEXTCOLOR_set(U_RGB(0, 255, 0)));
+    int16_t advances[] = {25, 25};
+    add(U_WMREXTTEXTOUT_set(U_POINT16{140, 140}, 2, 0, "HH", advances, U_RECT16{}));
     add(U_WMREOF_set());
     ASSERT_EQ(wmf_finish(wt), 0);
     wmf_free(&wt);
@@ -572,6 +584,15 @@ TEST(FOImageMetaFile, ConvertsCurvesPolyPolygonsAndSlotsOfObjectsNotDrawn)
     };
     for (const auto& p : spots)
         EXPECT_EQ(Pixel(dc, p.x, p.y), p.color) << p.what << " " << p.x << "," << p.y;
+    const auto inked = [&dc](const CRect& rc, COLORREF color) {
+        int n = 0;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+                n += Pixel(dc, x, y) == color;
+        return n;
+    };
+    EXPECT_GT(inked(CRect(80, 140, 135, 190), kRed), 100);
+    EXPECT_GT(inked(CRect(140, 140, 200, 190), kGreen), 100);
 }
 
 TEST(FOBitmapMetaFile, PixelsAgreeWithOutsideConverter)
