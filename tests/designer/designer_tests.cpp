@@ -4118,6 +4118,45 @@ TEST_F(DesignerTest, RotateCommandsTurnWhatCanTurnAndAreDisabledElsewhere)
     }
 }
 
+// A shape turned by Rotate Left, Rotate Right or the angle of Position and Size keeps its
+// centre, whichever shape the mouse last rested on.
+TEST_F(DesignerTest, TurningCommandsKeepTheShapeWhereItIsWhateverTheMouseRestsOn)
+{
+    Start();
+    CFODataModel* pModel = View()->GetCurrentModel();
+    CFODrawShape* pShape = pModel->AddNewShape(30, CRect(400, 500, 500, 540));
+    CFODrawShape* pUnder = pModel->AddNewShape(30, CRect(700, 300, 760, 360));
+    ASSERT_NE(pShape, nullptr);
+    ASSERT_NE(pUnder, nullptr);
+    CFOViewCore& core = *View();
+    for (UINT nCmd : {41119u, 41118u, 41196u}) {
+        SCOPED_TRACE(nCmd);
+        View()->SelectShapeAlone(pShape);
+        CPoint at = pUnder->GetBoundRect().CenterPoint();
+        core.LPtoDPPoint(&at);
+        core.OnMouseMove(0, at);
+        QApplication::processEvents();
+        const CPoint ptBefore = pShape->GetBoundRect().CenterPoint();
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        if (nCmd == 41196) {
+            // A click on the dial above its centre, then OK: a quarter turn.
+            script.RunDialog([&](CDialog& d) {
+                QWidget* w = d.GetDlgItem(CFOPositionSizeDlg::kDialID)->GetWidget();
+                QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2 - 20));
+                QTest::mouseClick(d.GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+            });
+        }
+        const int nAngle = pShape->GetRotateAngle();
+        Command(nCmd);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_NE(pShape->GetRotateAngle(), nAngle);
+        const CPoint ptAfter = pShape->GetBoundRect().CenterPoint();
+        EXPECT_LE(std::abs(ptAfter.x - ptBefore.x), 1);
+        EXPECT_LE(std::abs(ptAfter.y - ptBefore.y), 1);
+        Command(57643);  // undo
+    }
+}
+
 // Window > Tile Vertically sets two open templates side by side, Tile Horizontally one above the
 // other, and Cascade offsets each from the one before.
 TEST_F(DesignerTest, TheWindowMenuArrangesTheOpenTemplates)

@@ -209,7 +209,18 @@ TEST(FormProperties, HeightsFollowTheMappingModeOfTheDeviceContext)
     for (BOOL bVertical : {TRUE, FALSE}) {
         EXPECT_EQ(form.PointSizeToHeight(72.0f, &dc, bVertical), 100) << bVertical;
         EXPECT_EQ(form.HeightToPointSize(100, &dc, bVertical), 72) << bVertical;
+        // A height given as a negative number (a character height) is the same size.
+        EXPECT_EQ(form.HeightToPointSize(-100, &dc, bVertical), 72) << bVertical;
     }
+    // Sizes are lengths: the origins of the mapping do not count.
+    dc.SetViewportOrg(40, 30);
+    dc.SetWindowOrg(-7, 9);
+    for (BOOL bVertical : {TRUE, FALSE}) {
+        EXPECT_EQ(form.PointSizeToHeight(72.0f, &dc, bVertical), 100) << bVertical;
+        EXPECT_EQ(form.HeightToPointSize(100, &dc, bVertical), 72) << bVertical;
+    }
+    dc.SetViewportOrg(0, 0);
+    dc.SetWindowOrg(0, 0);
     form.SetFontPointSize(36.0f, &dc);
     EXPECT_EQ(form.m_nFontHeight, 50);
     EXPECT_EQ(form.SetFontHeight(25, &dc), 18);
