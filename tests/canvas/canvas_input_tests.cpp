@@ -875,7 +875,9 @@ TEST_F(CanvasInput, DoubleClickEndsTheClickTools)
         {99, 27, {{10, 10}, {50, 10}, {50, 60}}, 1, 0, 3},
         // 20 apart: two points put in between, at a quarter and three quarters
         {102, 28, {{10, 10}, {30, 10}}, 1, 0, 4, {{10, 10}, {15, 10}, {25, 10}, {30, 10}}},
-        {102, 28, {{10, 10}, {20, 10}}, 1, 0, -4},  // 10 apart: none
+        // 10 apart: too short for a whole piece, no shape; the tool waits for a first point.
+        {102, 28, {{10, 10}, {20, 10}}, 0, 100, 0},
+        {105, 29, {{10, 10}, {16, 18}}, 0, 103, 0},
         {102, 232, {{10, 10}, {30, 10}}, 1, 0, 2, {{10, 10}, {30, 10}}},  // the smooth curve keeps its points
         // Three points: the middle two go to two thirds of their legs.
         {102, 28, {{10, 10}, {40, 10}, {70, 40}}, 1, 0, 4, {{10, 10}, {30, 10}, {60, 30}, {70, 40}}},
@@ -902,11 +904,8 @@ TEST_F(CanvasInput, DoubleClickEndsTheClickTools)
         EXPECT_EQ(core.m_nTrackMode, c.nAfter) << c.nMode;
         EXPECT_EQ(core.m_arClickPoints.GetSize(), 0) << c.nMode;
         const int nMade = c.nShapes ? page.GetShapeAt(page.GetShapeCount() - 1)->GetPointCount() : 0;
-        if (c.nPointCount > 0) {
+        if (c.nPointCount > 0)
             EXPECT_EQ(nMade, c.nPointCount) << c.nMode;
-        } else if (c.nPointCount < 0) {
-            EXPECT_LT(nMade, -c.nPointCount) << c.nMode;
-        }
         if (!c.made.empty()) {
             std::vector<CPoint> got;
             CFODrawShape* pMade = page.GetShapeAt(page.GetShapeCount() - 1);
