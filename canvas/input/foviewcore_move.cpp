@@ -386,6 +386,14 @@ CFOBaseAction* CFOViewCore::MoveShapesBy(CFOCompList* pShapes, int dx, int dy)
                 pStart = MvPortForEnd(m_pModel, ptStart, TRUE);
             if (!pLink->GetEndPort())
                 pEnd = MvPortForEnd(m_pModel, ptEnd, FALSE);
+            // No link from a port back to itself: an end landing on the port of the other end
+            // stays free, and so do both ends landing on one port.
+            if (pStart && pStart == pEnd)
+                pStart = pEnd = nullptr;
+            if (pEnd && pEnd == pLink->GetStartPort())
+                pEnd = nullptr;
+            if (pStart && pStart == pLink->GetEndPort())
+                pStart = nullptr;
             if (pStart || pEnd) {
                 MvOpenMoveMacro(*this);
                 AddAction(new CFOMoveCompsAction(m_pModel, pShapes, dx, dy));

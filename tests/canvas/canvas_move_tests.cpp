@@ -329,16 +329,22 @@ TEST_F(CanvasMove, MoveDragSnapsToOtherShapesAndADragFromOutsideIsNotConstrained
 
 TEST_F(CanvasMove, SingleLinkLandingOnAPortConnectsInOneUndoStep)
 {
-    // Connect type 1 takes only link ends, 2 only link starts.
+    // Connect type 1 takes only link ends, 2 only link starts. The link's other end lies free
+    // elsewhere, or is on the port already, or is free and lands on the port as well: a link
+    // from a port back to itself is never made.
+    enum Other { kElsewhere, kOnThePort, kLandsToo };
     struct Case {
         bool bEnd;  // the link's end lands on the port, else its start
         int nConnectType;
+        Other other;
         bool bConnected;
     };
-    const Case cases[] = {{false, 0, true}, {false, 2, true}, {false, 1, false},
-                          {true, 0, true},  {true, 1, true},  {true, 2, false}};
+    const Case cases[] = {{false, 0, kElsewhere, true}, {false, 2, kElsewhere, true}, {false, 1, kElsewhere, false},
+                          {true, 0, kElsewhere, true},  {true, 1, kElsewhere, true},  {true, 2, kElsewhere, false},
+                          {true, 0, kOnThePort, false}, {false, 0, kOnThePort, false}, {true, 0, kLandsToo, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.bEnd ? "end" : "start") << " on type " << c.nConnectType);
+        SCOPED_TRACE(testing::Message() << (c.bEnd ? "end" : "start") << " on type " << c.nConnectType << ", other "
+                                        << c.other);
         CFODrawPortsShape* pOwner = AddOwner(CRect(280, 280, 320, 320));
         auto* pPort = new CFOPortShape;
         pPort->Init(300, 300, pOwner);
@@ -348,23 +354,43 @@ TEST_F(CanvasMove, SingleLinkLandingOnAPortConnectsInOneUndoStep)
         const int nOn = c.bEnd ? 1 : 0, nOff = 1 - nOn;
         POINT pts[2];
         pts[nOn] = {98, 101};
-        pts[nOff] = {60, 200};
+        pts[nOff] = c.other == kOnThePort ? POINT{300, 300} : c.other == kLandsToo ? POINT{101, 98} : POINT{60, 200};
         pLink->SetPointsAndPorts(pts, 2, nullptr, nullptr);
         page.AddShape(pLink);
+        if (c.other == kOnThePort) {
+            if (c.bEnd)
+                pLink->SetStartPort(pPort);
+            else
+                pLink->SetEndPort(pPort);
+            pPort->AddLink(pLink);
+        }
+        const CPoint ptOffBefore = pLink->GetPoint(nOff);
         CFOCompList list;
         list.AddTail(pLink);
         auto portOf = [&] { return c.bEnd ? pLink->GetEndPort() : pLink->GetStartPort(); };
+        auto otherPortOf = [&] { return c.bEnd ? pLink->GetStartPort() : pLink->GetEndPort(); };
+        CFODrawShape* pOtherBefore = otherPortOf();
 
         CFOBaseAction* pAction = core.MoveShapesBy(&list, 200, 200);
         EXPECT_EQ(portOf() == pPort, c.bConnected);
+        EXPECT_EQ(otherPortOf(), pOtherBefore);
         EXPECT_EQ(pAction == nullptr, c.bConnected) << "a connection goes into a macro";
         EXPECT_EQ(pLink->GetPoint(nOn), c.bConnected ? CPoint(300, 300) : CPoint(298, 301));
-        EXPECT_EQ(pLink->GetPoint(nOff), CPoint(260, 400));
+        if (c.other != kOnThePort)
+            EXPECT_EQ(pLink->GetPoint(nOff), ptOffBefore + CPoint(200, 200));
+        EXPECT_EQ(pPort->HasLink(pLink), c.bConnected || c.other == kOnThePort);
         // One undo puts everything back.
         History().UndoAction();
         EXPECT_FALSE(History().CanUndo());
         EXPECT_EQ(portOf(), nullptr);
+        EXPECT_EQ(otherPortOf(), pOtherBefore);
         EXPECT_EQ(pLink->GetPoint(nOn), CPoint(98, 101));
+        EXPECT_EQ(pLink->GetPoint(nOff), ptOffBefore);
+        if (pOtherBefore) {
+            pPort->RemoveLink(pLink);
+            pLink->SetStartPort(nullptr);
+            pLink->SetEndPort(nullptr);
+        }
         page.RemoveShape(pLink);
         page.RemoveShape(pOwner);
     }
