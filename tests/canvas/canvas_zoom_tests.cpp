@@ -4,6 +4,7 @@
 
 #include "core/fozoomhistory.h"
 #include "dc.h"
+#include "property/fopropids.h"
 #include "shape/fodrawshape.h"
 #include "view/forulerhost.h"
 #include "wnd.h"
