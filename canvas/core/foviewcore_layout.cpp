@@ -1,6 +1,7 @@
 // Initial layout, paper change, rulers refresh, zoom history and the update lock.
 #include "foviewcore.h"
 
+#include "dc/fobufferdc.h"
 #include "fozoomhistory.h"
 #include "page/fodatamodel.h"
 #include "page/foportlinks.h"
