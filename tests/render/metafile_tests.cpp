@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <uwmf.h>
 
 #include <cstdlib>
@@ -593,6 +595,26 @@ TEST(FOImageMetaFile, ConvertsCurvesPolyPolygonsTextAndSlotsOfObjectsNotDrawn)
     };
     EXPECT_GT(inked(CRect(80, 140, 135, 190), kRed), 100);
     EXPECT_GT(inked(CRect(140, 140, 200, 190), kGreen), 100);
+
+    // A damaged poly-polygon whose second count claims more points than the record holds draws
+    // the points it holds.
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string head("\x38\x05\x02\x00\x03\x00\x03\x00", 8);
+    const std::size_t at = bytes.find(head);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 6] = 10;
+    const std::string damaged = dir.File("d.wmf");
+    std::ofstream(damaged, std::ios::binary) << bytes;
+    CFOImageMetaFile cut;
+    ASSERT_TRUE(cut.LoadFile(CString::FromUtf8(damaged)));
+    CImageDC dc2(200, 200);
+    cut.Draw(&dc2, CRect(0, 0, 200, 200), 10);
+    EXPECT_EQ(Pixel(dc2, 150, 20), kRed) << "the second polygon";
+    EXPECT_EQ(Pixel(dc2, 120, 50), kWhite) << "no points beyond the record";
 }
 
 TEST(FOBitmapMetaFile, PixelsAgreeWithOutsideConverter)
