@@ -428,6 +428,7 @@ void CPXTabPageView::ComputeSheetCells()
     OutputPagesPerRecord = CountOutputPages();
     if (!pTemplate)
         return;
+    pTemplate->m_nLayoutCount = OutputPagesPerRecord;
     long long nCells = 9999;
     for (int i = 0; i < pTemplate->GetPageCount(); ++i) {
         CExtTabModel* pPage = pTemplate->GetTemplatePage(i);
@@ -569,6 +570,7 @@ BOOL CPXTabPageView::OnPreparePrinting(CPrintInfo* pInfo)
 
     const int N = VariablePageMode ? BeginVariablePrintCount() : CountPrintSheets();
     m_nPrintedTotal = N;
+    pTemplate->m_nPageCount = N;
     WORD nEnd = 0;
     if (N == -1)
         nEnd = 0xFFFF;
@@ -664,6 +666,8 @@ void CPXTabPageView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
     else
         PreparePrintPage(pDC, pInfo);
     m_nLastPrintedPage = static_cast<int>(pInfo->m_nCurPage);
+    if (CExtTabModelManager* pTemplate = GetTemplateModel())
+        pTemplate->m_nPageNumber = m_nLastPrintedPage;
 }
 
 void CPXTabPageView::PrepareTileDC(CDC* pDC, CPrintInfo* pInfo, CFODataModel* pPage, int nTile)
@@ -717,7 +721,7 @@ void CPXTabPageView::PreparePrintPage(CDC* pDC, CPrintInfo* pInfo)
     // The count is known: a job of 65,535 pages prints them all.
     pInfo->m_bContinuePrinting = TRUE;
     if (pTemplate)
-        pTemplate->m_nPageNumber = k;
+        pTemplate->m_nLayoutNumber = k;
 }
 
 int CPXTabPageView::GetOutputPageOf(CPrintInfo* pInfo) const

@@ -588,6 +588,7 @@ void CPXTabPageView::PrepareRecordPlanPage(CDC* pDC, CPrintInfo* pInfo)
         PlanFirstPage = PlanEndPage;
         PlanEndPage = PlanFirstPage + static_cast<int>(m_plan.size());
         pTemplate->m_nRecordPages = PlanLength;
+        pTemplate->m_nLayoutCount = PlanLength;
         // Only a plan whose pages print gets its outputs and its history line: a test print
         // finds its group a second time after its pages, and printing ends there.
         if (!m_plan.empty() && PlanGroupsRemain()) {
@@ -610,7 +611,7 @@ void CPXTabPageView::PrepareRecordPlanPage(CDC* pDC, CPrintInfo* pInfo)
     int k = e.nOutputPage + 1, nTile = 0;
     auto* pPage = dynamic_cast<CExtTabModel*>(GetPageForOutputPage(&k, &nTile));
     pTemplate->m_pCurrentPrintPage = pPage;
-    pTemplate->m_nPageNumber = e.nSequence;
+    pTemplate->m_nLayoutNumber = e.nSequence;
     if (pPage)
         pTemplate->SelectShapeFilesForPage(pPage, e.nPageOfRecord);
     PrepareTileDC(pDC, pInfo, pPage, nTile);

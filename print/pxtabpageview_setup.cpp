@@ -37,7 +37,7 @@ void PsTakeSheetSize(CFODataModel& page, const CSize& sheet, const RECT& margins
 }
 
 // The page's margins in hundredths of a millimetre.
-RECT PsMarginsHmm(const CFODataModel& page)
+RECT PsMarginsHmm(CFODataModel& page)
 {
     FOPageSetupRecord record;
     page.GetPrintSettings(record);

@@ -258,6 +258,8 @@ LRESULT CFOViewCore::OnColorMessage(const FOColorChange& change)
                                      : new CFOFormColorChangeAction(m_pModel, nullptr, change.crBack, change.crFont);
         if (!history.DoAction(pAction, 1))
             delete pAction;
+        else if (nCount == 1)
+            m_pModel->SetModifiedFlag(TRUE);  // the shape's colours are saved with the page
         return 0;
     }
     CFOMultiShapePropAction* pAction = m_pModel->CreateShapesPropAction();

@@ -18,6 +18,7 @@
 #include "property/foproperties.h"
 #include "shape/focompositeshape.h"
 #include "shape/fodrawshape.h"
+#include "shape/foheldref.h"
 #include "support/foglobals.h"
 #include "view/forulerhost.h"
 #include "windc.h"
@@ -196,6 +197,7 @@ CFOViewCore::~CFOViewCore()
         m_pToolShape->Release();
         m_pToolShape = nullptr;
     }
+    FOAssignHeldRef(&m_pHighlightedPort, static_cast<CFODrawShape*>(nullptr));
     DeselectOffscreenObjects();
     m_listDroppedShapes.RemoveAll();
     m_defaultProperties.clear();
@@ -224,6 +226,7 @@ void CFOViewCore::AttachModel(CFODataModel* pModel)
         SetMouseOverShape(nullptr);
         SetHoverFormShape(nullptr);
         SetPickTarget(nullptr);
+        FOAssignHeldRef(&m_pHighlightedPort, static_cast<CFODrawShape*>(nullptr));
         m_pFocusShape = nullptr;
         m_bFocusPending = FALSE;
         // The windows of the page's window controls stood on this canvas.

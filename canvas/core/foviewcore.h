@@ -459,7 +459,7 @@ public:
     virtual void RemoveShapePoint(CFODrawShape* pShape, int nIndex);
     virtual void SetMouseOverShape(CFODrawShape* pShape);
     CFODrawShape* m_pPressSelectedShape = nullptr;
-    CFODrawShape* m_pHighlightedPort = nullptr;
+    CFODrawShape* m_pHighlightedPort = nullptr;  // held: a counted reference
     CFODrawShape* m_pLinkStartShape = nullptr;
     CFODrawShape* m_pLinkStartPort = nullptr;
     CFODrawShape* m_pLinkEndPort = nullptr;
@@ -566,8 +566,9 @@ public:
     virtual BOOL CanMoveShapesBy(CFOCompList* pShapes, int dx, int dy);
     // Whether a shape of the list owns the link's start or end port.
     virtual BOOL LinkTouchesShapes(CFOCompList* pShapes, CFODrawShape* pLink);
-    // The sub-graph, searched deeply over the page, whose bounds hold the rectangle; the moved
-    // shapes and their children never count. Null for none.
+    // The sub-graph, searched deeply over the page, whose bounds hold the middle half of the
+    // rectangle; the moved shapes and their children never count, and the sub-graph a moved
+    // shape already lies in answers null. Null for none.
     virtual CFODrawShape* FindContainerForRect(CFOCompList* pMoving, const CRect& rcLogical);
     // The container highlight (NOT-XOR, logical rectangle): drawn twice it is gone.
     virtual void DrawContainerMark(const CRect& rcLogical);

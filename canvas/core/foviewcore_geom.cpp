@@ -440,7 +440,12 @@ CSize CFOViewCore::SetZoomPercent(int px, int py)
 
 CSize CFOViewCore::GetZoomPercent() const
 {
-    return CSize(static_cast<int>(100.0 / m_dScaleX), static_cast<int>(100.0 / m_dScaleY));
+    // Truncated; the small allowance keeps a zoom set as 100 / p from reading p - 1.
+    auto percent = [](double dScale) {
+        const double d = 100.0 / dScale;
+        return static_cast<int>(d + (d < 0.0 ? -1e-9 : 1e-9));
+    };
+    return CSize(percent(m_dScaleX), percent(m_dScaleY));
 }
 
 CSize CFOViewCore::ZoomInBy(int dx, int dy)

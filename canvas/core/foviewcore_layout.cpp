@@ -1,6 +1,7 @@
 // Initial layout, paper change, rulers refresh, zoom history and the update lock.
 #include "foviewcore.h"
 
+#include "dc/fobufferdc.h"
 #include "fozoomhistory.h"
 #include "page/fodatamodel.h"
 #include "page/foportlinks.h"
@@ -104,9 +105,19 @@ void CFOViewCore::UpdateRulers()
     const double sx = m_dScaleX, sy = m_dScaleY;
     m_dScaleX = m_dScaleY = 1.0;
     SetMapModeValue(m_nMapMode);
-    for (FORulerBar* pBar : {m_pHorzRuler, m_pVertRuler})
-        if (CFODrawShape* pShape = pBar ? pBar->GetRulerShape() : nullptr)
-            pShape->SetModel(m_pModel);
+    for (FORulerBar* pBar : {m_pHorzRuler, m_pVertRuler}) {
+        CFODrawShape* pShape = pBar ? pBar->GetRulerShape() : nullptr;
+        if (!pShape)
+            continue;
+        pShape->SetModel(m_pModel);
+        // The label font for the canvas at 100%; a canvas whose window has gone keeps the old one.
+        try {
+            FOCanvasClientDC dc(this, TRUE);
+            pShape->RefreshFontSize(dc.Get());
+        } catch (const CResourceException&) {
+        }
+        pShape->UpdateBounds();
+    }
     m_dScaleX = sx;
     m_dScaleY = sy;
     UpdateRulerExtents();

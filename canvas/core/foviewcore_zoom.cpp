@@ -174,9 +174,11 @@ void CFOViewCore::ScrollToShowRect(const RECT* pRect)
         const int t = (ah - d.cy) / 2;
         off.y += GetYDirection() == 1 ? t : -t;
     }
+    // Converted as a point, less the scroll position the conversion starts from: the offset
+    // moves the view once, not again on every call.
     DPtoLPPoint(&off);
-    dx += off.x;
-    dy += off.y;
+    dx += off.x - pos.x;
+    dy += off.y - pos.y;
     if (dx != 0 || dy != 0) {
         ScrollByOffset(dx, dy);
         InvalidateWhole(*this);

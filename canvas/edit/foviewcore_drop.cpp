@@ -203,6 +203,8 @@ BOOL CFOViewCore::OnDrop(COleDataObject* pDataObject, DROPEFFECT, CPoint)
         return FALSE;
     if (DrpIsPressed(m_nTrackMode)) {
         FinishMouseAction();
+        // A drag let go where it entered ends too: its shapes must not reach the next drop.
+        m_listDroppedShapes.RemoveAll();
     } else if (m_nTrackMode == kDrpDataDrag) {
         if (!HasDropFormat(pDataObject)) {
             m_listDroppedShapes.RemoveAll();

@@ -152,10 +152,11 @@ void CFOViewCore::EndClickToolByDoubleClick(int nMode)
             v.push_back(m_arClickPoints[i]);
         return v;
     };
+    // The smooth curves keep their clicked points as they are.
+    const BOOL bSmooth = nMode == 102 && (m_nDrawShapeType == 232 || m_nDrawShapeType == 273);
     if (bBezier) {
         const int n = static_cast<int>(m_arClickPoints.GetSize());
-        const BOOL bSkip = nMode == 102 && (m_nDrawShapeType == 232 || m_nDrawShapeType == 273) && n >= 2;
-        if (!bSkip && n >= 2) {
+        if (!bSmooth && n >= 2) {
             // The last segment completed to a whole cubic piece.
             if ((n - 1) % 3 == 1) {
                 const CPoint P = m_arClickPoints[n - 2], E = m_arClickPoints[n - 1];
@@ -174,11 +175,18 @@ void CFOViewCore::EndClickToolByDoubleClick(int nMode)
     }
     DrawClickToolRubberBand(nArmed, m_ptLastFeedback);
     EraseGuideFeedback();
-    if (m_arClickPoints.GetSize() < 2) {
+    // Too short for the shape: one click, or a cubic curve short of one whole piece (its last
+    // click within 10 of the one before, the double-click's own press).
+    const INT_PTR nFewest = bBezier && !bSmooth ? 4 : 2;
+    if (m_arClickPoints.GetSize() < nFewest) {
         if (!bBezier)
             ReleaseMouseCapture();
         m_arClickPoints.RemoveAll();
         m_nTrackMode = nArmed;
+        if (bBezier && !m_rcCurveUpdate.IsRectEmpty()) {
+            InvalidateShapeRect(m_rcCurveUpdate);
+            m_rcCurveUpdate.SetRectEmpty();
+        }
         return;
     }
     FOPPointList list;

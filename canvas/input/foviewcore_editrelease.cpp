@@ -17,6 +17,7 @@
 #include "property/fopropids.h"
 #include "shape/focompositeshape.h"
 #include "shape/fodrawshape.h"
+#include "shape/foheldref.h"
 #include "table/fotableshape.h"
 #include "wnd.h"
 
@@ -32,12 +33,14 @@ int ErlConnectType(CFODrawShape* pPort)
     return pPort && pPort->GetPropInt(n, P_ID_PORT_CONNECT_TYPE) ? n : 0;
 }
 
-// The port at the link's other end from pPort (the start's when pPort is not the start).
-CFODrawShape* ErlOtherPort(FOLinkOps* pLink, CFODrawShape* pPort)
+// The port at the other end of the dragged end: the dragged end is pPort's, or for a free
+// end the one its handle names (0 the start, above 0 the far end).
+CFODrawShape* ErlOtherPort(FOLinkOps* pLink, CFODrawShape* pPort, int nHandle)
 {
     if (!pLink)
         return nullptr;
-    return pPort && pLink->GetEndPort() == pPort ? pLink->GetStartPort() : pLink->GetEndPort();
+    const bool bFarEnd = pPort ? pLink->GetEndPort() == pPort : nHandle > 0;
+    return bFarEnd ? pLink->GetStartPort() : pLink->GetEndPort();
 }
 
 void ErlRecord(CFODataModel* pModel, CFOBaseAction* pAction)
@@ -351,13 +354,14 @@ void CFOViewCore::CompleteEditRelease(UINT nFlags, const CPoint& ptDevice)
         FOLinkOps* pLink = FOAsLink(m_pTrackShape);
         CFODrawShape* p = m_pModel->FindNearestPort(lp.x, lp.y, kErlPortHit);
         CFODrawShape* pOwn = m_pTrackPort;
-        CFODrawShape* pOther = ErlOtherPort(pLink, pOwn);
+        CFODrawShape* pOther = ErlOtherPort(pLink, pOwn, m_nTrackHandle);
         // The link itself joins its own two ports: going back there is no second link.
+        // Nor does it join the port at its other end to itself.
         if (p && p != pOwn && pOther && pLink) {
             FOPortOps* pO = FOAsPort(pOther);
             FOPortOps* pP = FOAsPort(p);
             const BOOL bLinked = pLink->GetStartPort() == pOther ? (pO && pO->IsLinkedTo(p)) : (pP && pP->IsLinkedTo(pOther));
-            if (bLinked)
+            if (bLinked || p == pOther)
                 p = nullptr;
         }
         // The end's own port already holds this link: its count and direction do not refuse it.
@@ -400,7 +404,7 @@ void CFOViewCore::CompleteEditRelease(UINT nFlags, const CPoint& ptDevice)
             if (m_bSnapToShapes && m_pModel->SnapToShapes(&m_listSelected, out, lp, TRUE))
                 pt = out;
             ReleaseMouseCapture();
-            m_pHighlightedPort = m_pModel->AddPortShape(m_nDrawShapeType, pt.x, pt.y);
+            FOAssignHeldRef(&m_pHighlightedPort, m_pModel->AddPortShape(m_nDrawShapeType, pt.x, pt.y));
             if (m_pHighlightedPort)
                 InvalidateShapeRect(m_pHighlightedPort->GetNormalRect());
         }

@@ -16,6 +16,7 @@
 #include "ports/fosubgraphshape.h"
 #include "shape/focompositeshape.h"
 #include "shape/fodrawshape.h"
+#include "shape/foheldref.h"
 #include "table/fotableshape.h"
 
 #include <algorithm>
@@ -149,7 +150,7 @@ BOOL CFOViewCore::OnLButtonDown(UINT nFlags, CPoint point)
     m_ptTrackStart = point;
     if (m_pHighlightedPort) {
         InvalidateShapeRect(m_pHighlightedPort->GetNormalRect());
-        m_pHighlightedPort = nullptr;
+        FOAssignHeldRef(&m_pHighlightedPort, static_cast<CFODrawShape*>(nullptr));
     }
     DPtoLPPoint(&m_ptTrackStart);
     if (m_nTabOrderEditing) {

@@ -50,7 +50,7 @@ bool MvIsMovedOrInside(CFOCompList* pMoving, CFODrawShape* pShape)
 }
 
 // The innermost sub-graph below the composite's children (or the page's list) whose bounds
-// hold the rectangle; searched from the top of the drawing order.
+// hold the rectangle (the moved shapes' central half); searched from the top of the drawing order.
 CFODrawShape* MvFindSubGraphIn(const std::vector<CFODrawShape*>& shapes, CFOCompList* pMoving, const CRect& rc)
 {
     for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
@@ -231,11 +231,18 @@ CFODrawShape* CFOViewCore::FindContainerForRect(CFOCompList* pMoving, const CRec
         return nullptr;
     CRect rc = rcLogical;
     rc.NormalizeRect();
+    // A sub-graph takes the shapes once the middle half of their bounds lies inside it.
+    rc.DeflateRect(rc.Width() / 4, rc.Height() / 4);
     std::vector<CFODrawShape*> shapes;
     FOPContainer* pList = m_pModel->GetShapeList();
     for (ULONG i = 0; i < pList->GetCount(); ++i)
         shapes.push_back(static_cast<CFODrawShape*>(pList->GetObject(i)));
-    return MvFindSubGraphIn(shapes, pMoving, rc);
+    CFODrawShape* pFound = MvFindSubGraphIn(shapes, pMoving, rc);
+    // The sub-graph the shapes already lie in receives nothing.
+    for (CFODrawShape* pShape : FOShapesOf(pMoving))
+        if (pFound && pShape && pShape->GetParentShape() == pFound)
+            return nullptr;
+    return pFound;
 }
 
 void CFOViewCore::DrawContainerMark(const CRect& rcLogical)
@@ -379,6 +386,22 @@ CFOBaseAction* CFOViewCore::MoveShapesBy(CFOCompList* pShapes, int dx, int dy)
                 pStart = MvPortForEnd(m_pModel, ptStart, TRUE);
             if (!pLink->GetEndPort())
                 pEnd = MvPortForEnd(m_pModel, ptEnd, FALSE);
+            // No link from a port back to itself: an end landing on the port of the other end
+            // stays free, and so do both ends landing on one port.
+            if (pStart && pStart == pEnd)
+                pStart = pEnd = nullptr;
+            if (pEnd && pEnd == pLink->GetStartPort())
+                pEnd = nullptr;
+            if (pStart && pStart == pLink->GetEndPort())
+                pStart = nullptr;
+            // Nor a second link between the same two ports: the end that lands stays free, the
+            // far end when both land.
+            if (pStart || pEnd) {
+                FOPortOps* pFrom = FOAsPort(pStart ? pStart : pLink->GetStartPort());
+                CFODrawShape* pTo = pEnd ? pEnd : pLink->GetEndPort();
+                if (pFrom && pTo && pFrom->IsLinkedTo(pTo))
+                    (pEnd ? pEnd : pStart) = nullptr;
+            }
             if (pStart || pEnd) {
                 MvOpenMoveMacro(*this);
                 AddAction(new CFOMoveCompsAction(m_pModel, pShapes, dx, dy));

@@ -12,6 +12,7 @@
 #include "page/foportlinks.h"
 #include "property/fopropids.h"
 #include "shape/fodrawshape.h"
+#include "shape/foheldref.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -406,7 +407,7 @@ BOOL CFOViewCore::PortToolPress(UINT nFlags, int x, int y, int)
     CFODrawShape* pPort = m_pModel->CollectShapesNearPoint(pt, &near, FALSE);
     if (pPort && !m_listSelected.Find(pPort)) {
         if (auto* pOps = FOAsPort(pPort))
-            m_pHighlightedPort = pOps->GetOwner();
+            FOAssignHeldRef(&m_pHighlightedPort, pOps->GetOwner());
         if (m_pHighlightedPort)
             list.AddTailUnique(m_pHighlightedPort);
         list.AddTailUnique(pPort);

@@ -6,6 +6,7 @@
 #include "dc.h"
 #include "page/fodatamodel.h"
 #include "shape/fodrawshape.h"
+#include "shape/foheldref.h"
 #include "table/fotablecell.h"
 #include "table/fotableshape.h"
 #include "wnd.h"
@@ -60,7 +61,7 @@ BOOL CFOViewCore::OnRButtonDown(UINT nFlags, CPoint point)
         return TRUE;
     if (m_pHighlightedPort) {
         InvalidateShapeRect(m_pHighlightedPort->GetBoundRect());
-        m_pHighlightedPort = nullptr;
+        FOAssignHeldRef(&m_pHighlightedPort, static_cast<CFODrawShape*>(nullptr));
     }
     m_pCurrentHelpLine = nullptr;
     PickHelpLineMenu(point);

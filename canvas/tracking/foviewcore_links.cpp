@@ -672,15 +672,20 @@ void CFOViewCore::TrackLinkEndMove(UINT nFlags, int x, int y)
     CFODrawShape* q = m_pModel->FindNearestPort(pt.x, pt.y, 30);
     FOLinkOps* pLink = FOAsLink(m_pTrackShape);
     CFODrawShape* s = nullptr;
+    // The other end's port; a free end is told by its handle (0 the start, above 0 the far end).
     if (pLink)
-        s = m_pTrackPort && pLink->GetEndPort() == m_pTrackPort ? pLink->GetStartPort() : pLink->GetEndPort();
+        s = (m_pTrackPort ? pLink->GetEndPort() == m_pTrackPort : m_nTrackHandle > 0) ? pLink->GetStartPort()
+                                                                                    : pLink->GetEndPort();
     FOPortOps* pQ = FOAsPort(q);
     // The end's own port already holds this link: neither its count nor its direction refuses it.
     const bool bOwn = pQ && q == m_pTrackPort;
     bool bRefused = !pQ || (!bOwn && !pQ->CanAcceptLink());
     if (!bRefused && s && pLink && !bOwn) {
         FOPortOps* pS = FOAsPort(s);
-        if (pLink->GetEndPort() == s)
+        // The port of the other end: a link from a port back to itself is refused.
+        if (q == s)
+            bRefused = true;
+        else if (pLink->GetEndPort() == s)
             bRefused = pQ->IsLinkedTo(s);
         else
             bRefused = pS && pS->IsLinkedTo(q);

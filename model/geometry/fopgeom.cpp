@@ -90,10 +90,12 @@ FOPPoint& FOPPoint::Rotate(double angle)
 
 FOPPoint& FOPPoint::RotateAbout(const POINT& centre, double angle)
 {
-    FOPPoint d(x - centre.x, y - centre.y);
-    d.Rotate(angle);
-    x = centre.x + d.x;
-    y = centre.y + d.y;
+    // The offset in doubles: a centre far from the point may lie beyond the int range of it.
+    const double dx = double(x) - centre.x, dy = double(y) - centre.y;
+    const double len = std::sqrt(dx * dx + dy * dy);
+    const double a = AngleOfVector(dx, dy) + angle;
+    x = FOAddClamped(centre.x, FORound(std::cos(a) * len));
+    y = FOAddClamped(centre.y, FORound(std::sin(a) * len));
     return *this;
 }
 
@@ -121,8 +123,8 @@ FOPPoint& FOPPoint::MirrorAbout(const POINT& a, const POINT& b)
     const double q = pa.AngleTo(b);
     FOPPoint v;
     v.SetPolar(d, p + 2.0 * (q - p));
-    x = a.x + v.x;
-    y = a.y + v.y;
+    x = FOAddClamped(a.x, v.x);
+    y = FOAddClamped(a.y, v.y);
     return *this;
 }
 
@@ -131,10 +133,13 @@ FOPPoint& FOPPoint::MirrorAbout(const POINT& a, const POINT& b)
 FOPRect FOPRect::FromCenterSize(const POINT& c, const SIZE& s)
 {
     const LONG hx = s.cx / 2, hy = s.cy / 2;
-    return FOPRect(c.x - hx, c.y - hy, c.x + hx, c.y + hy);
+    return FOPRect(FOSubClamped(c.x, hx), FOSubClamped(c.y, hy), FOAddClamped(c.x, hx), FOAddClamped(c.y, hy));
 }
 
-FOPRect FOPRect::FromCenterRadius(const POINT& c, LONG r) { return FOPRect(c.x - r, c.y - r, c.x + r, c.y + r); }
+FOPRect FOPRect::FromCenterRadius(const POINT& c, LONG r)
+{
+    return FOPRect(FOSubClamped(c.x, r), FOSubClamped(c.y, r), FOAddClamped(c.x, r), FOAddClamped(c.y, r));
+}
 
 LONG FOPRect::GetWidth() const { return right == FOP_RECT_EMPTY ? 0 : InclusiveExtent(left, right); }
 
@@ -165,10 +170,10 @@ void FOPRect::GetCornerPoints(POINT* pts) const
 
 void FOPRect::Move(LONG dx, LONG dy)
 {
-    left += dx;
-    top += dy;
-    if (right != FOP_RECT_EMPTY) right += dx;
-    if (bottom != FOP_RECT_EMPTY) bottom += dy;
+    left = FOAddClamped(left, dx);
+    top = FOAddClamped(top, dy);
+    if (right != FOP_RECT_EMPTY) right = FOAddClamped(right, dx);
+    if (bottom != FOP_RECT_EMPTY) bottom = FOAddClamped(bottom, dy);
 }
 
 void FOPRect::SetPos(const POINT& pt)

@@ -1,6 +1,7 @@
 #pragma once
 // Integer points and rectangles of the model, and the double 3-D point and box.
 #include "geometry.h"
+#include "geometry/foclamped.h"
 
 // Rectangle coordinate that marks a right or bottom edge as not set.
 constexpr LONG FOP_RECT_EMPTY = -32767;
@@ -16,11 +17,12 @@ public:
     static constexpr FOPPoint Origin() { return FOPPoint(0, 0); }
     void Assign(const POINT& pt) { x = pt.x; y = pt.y; }
 
-    void Move(LONG dx, LONG dy) { x += dx; y += dy; }
-    FOPPoint& operator+=(const POINT& pt) { x += pt.x; y += pt.y; return *this; }
-    FOPPoint& operator-=(const POINT& pt) { x -= pt.x; y -= pt.y; return *this; }
-    FOPPoint operator+(const POINT& pt) const { return FOPPoint(x + pt.x, y + pt.y); }
-    FOPPoint operator-(const POINT& pt) const { return FOPPoint(x - pt.x, y - pt.y); }
+    // Component-wise; sums beyond the int range saturate.
+    void Move(LONG dx, LONG dy) { x = FOAddClamped(x, dx); y = FOAddClamped(y, dy); }
+    FOPPoint& operator+=(const POINT& pt) { Move(pt.x, pt.y); return *this; }
+    FOPPoint& operator-=(const POINT& pt) { x = FOSubClamped(x, pt.x); y = FOSubClamped(y, pt.y); return *this; }
+    FOPPoint operator+(const POINT& pt) const { return FOPPoint(FOAddClamped(x, pt.x), FOAddClamped(y, pt.y)); }
+    FOPPoint operator-(const POINT& pt) const { return FOPPoint(FOSubClamped(x, pt.x), FOSubClamped(y, pt.y)); }
 
     double Length() const;
     // x1 * x2 + y1 * y2 in 32-bit arithmetic (exact within +-32767).
@@ -51,7 +53,7 @@ public:
         : RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y} {}
     // right = left + cx, bottom = top + cy.
     constexpr FOPRect(const POINT& topLeft, const SIZE& size)
-        : RECT{topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy} {}
+        : RECT{topLeft.x, topLeft.y, FOAddClamped(topLeft.x, size.cx), FOAddClamped(topLeft.y, size.cy)} {}
     constexpr FOPRect(const RECT& r) : RECT(r) {}
 
     // (x - cx / 2, y - cy / 2, x + cx / 2, y + cy / 2), halves toward zero.

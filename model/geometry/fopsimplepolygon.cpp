@@ -500,14 +500,15 @@ void FOPSimplePolygon::SmoothJoint(LONG j, LONG a, LONG b)
     const POINT pj = GetPoint(j), pa = GetPoint(a);
     const double len = Distance(j, a);
     if (len == 0) return;
-    LONG vx = pa.x - pj.x, vy = pa.y - pj.y;
+    // In double: differences of far-apart points exceed the int range; the result saturates.
+    double vx = double(pa.x) - pj.x, vy = double(pa.y) - pj.y;
     if (GetFlag(j) == FOP_POINT_JOINT || !IsControlPoint(a)) {
         const double f = Distance(j, b) / len;
-        vx = FOTruncate(vx * f);
-        vy = FOTruncate(vy * f);
+        vx = std::trunc(vx * f);
+        vy = std::trunc(vy * f);
     }
     Change();
-    m_pData->m_points[static_cast<std::size_t>(b)] = POINT{pj.x - vx, pj.y - vy};
+    m_pData->m_points[static_cast<std::size_t>(b)] = POINT{FOTruncate(pj.x - vx), FOTruncate(pj.y - vy)};
 }
 
 void FOPSimplePolygon::SymmetricJoint(LONG j, LONG a, LONG b)
@@ -521,8 +522,10 @@ void FOPSimplePolygon::SymmetricJoint(LONG j, LONG a, LONG b)
     double e = Distance(j, b) / len, f = Distance(j, a) / len;
     if (GetFlag(j) == FOP_POINT_SYMMETRIC) e = f = (e + f) / 2;
     Change();
-    m_pData->m_points[static_cast<std::size_t>(b)] = POINT{pj.x + FOTruncate(wx * e), pj.y + FOTruncate(wy * e)};
-    m_pData->m_points[static_cast<std::size_t>(a)] = POINT{pj.x - FOTruncate(wx * f), pj.y - FOTruncate(wy * f)};
+    m_pData->m_points[static_cast<std::size_t>(b)] =
+        POINT{FOTruncate(pj.x + std::trunc(wx * e)), FOTruncate(pj.y + std::trunc(wy * e))};
+    m_pData->m_points[static_cast<std::size_t>(a)] =
+        POINT{FOTruncate(pj.x - std::trunc(wx * f)), FOTruncate(pj.y - std::trunc(wy * f))};
 }
 
 BOOL FOPPointsNear(const POINT& a, const POINT& b)

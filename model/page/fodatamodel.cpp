@@ -779,8 +779,11 @@ void CFODataModel::SetScaledPageRect(const CRect& rect)
                      cy < std::numeric_limits<int>::max() ? cy + 1 : cy);
 }
 
-void CFODataModel::GetPrintSettings(FOPageSetupRecord& record) const
+void CFODataModel::GetPrintSettings(FOPageSetupRecord& record)
 {
+    // A page without a printer keeps its paper: only a named one is checked.
+    if (m_pageSetup.hDevNames && ReadPrinterDefaults() != 1)
+        SetModifiedFlag(TRUE);
     record = FOPageSetupRecord();
     record.lStructSize = FOPageSetupRecord::kStructSize;
     record.Flags = m_pageSetup.Flags;

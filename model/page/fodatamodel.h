@@ -560,8 +560,10 @@ public:
     virtual void SetScaledPageRect(const CRect& rect);
     virtual CRect GetPageRect() const { return m_rcPage; }
     // A working copy: flags, paper size, margins, minimum margins, custom data and copies of
-    // both printer blocks (the caller frees them).
-    void GetPrintSettings(FOPageSetupRecord& record) const;
+    // both printer blocks (the caller frees them). A named printer that no longer exists is
+    // replaced by the default first (keeping paper and orientation) and the page marked
+    // modified, as GetPrinterHandles does.
+    void GetPrintSettings(FOPageSetupRecord& record);
     // Takes the settings of a record: the page frees its printer blocks and keeps copies.
     void SetPrintSettings(const FOPageSetupRecord& record);
     const FOPageSetupRecord& GetPageSetup() const { return m_pageSetup; }

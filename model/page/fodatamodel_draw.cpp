@@ -21,6 +21,19 @@ namespace {
 // The most characters a data-field tag shows before it is shortened.
 constexpr int kMaxTagChars = 15;
 
+// The UTF-16 units of the first kMaxTagChars characters, a surrogate pair counting as one.
+int TagPrefixUnits(const CString& str)
+{
+    const int nLength = str.GetLength();
+    int nUnits = 0;
+    for (int nChars = 0; nChars < kMaxTagChars && nUnits < nLength; ++nChars) {
+        const bool bPair = str[nUnits] >= 0xD800 && str[nUnits] <= 0xDBFF && nUnits + 1 < nLength &&
+                           str[nUnits + 1] >= 0xDC00 && str[nUnits + 1] <= 0xDFFF;
+        nUnits += bPair ? 2 : 1;
+    }
+    return nUnits;
+}
+
 bool IsSet(const RECT& r) { return r.right != FOP_RECT_EMPTY && r.bottom != FOP_RECT_EMPTY; }
 
 // Overlap in x and in y, edges included; an unset kit rectangle meets nothing.
@@ -184,8 +197,8 @@ void CFODataModel::DrawBoundFieldTags(CDC* pDC, const CRect& rect)
             if (tag.strName.IsEmpty())
                 continue;
             CString strText = tag.strName;
-            if (strText.GetLength() > kMaxTagChars)
-                strText = strText.Left(kMaxTagChars) + u"...";
+            if (const int nUnits = TagPrefixUnits(strText); nUnits < strText.GetLength())
+                strText = strText.Left(nUnits) + u"...";
             const CSize extent = pDC->GetTextExtent(strText);
             const int x = tag.anchor.x, y = tag.anchor.y;
             const CRect rcTag(x - extent.cx - 10, y, x - 2, y + extent.cy + 4);

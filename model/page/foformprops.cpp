@@ -212,8 +212,14 @@ void CFOFormProperties::Serialize(CArchive& ar)
     m_bFontUnderline = ReadInt(ar);
     m_bFontStrikeOut = ReadInt(ar);
     if (nVersion >= 4) {
-        ar >> m_dGridX;
-        ar >> m_dGridY;
+        // A spacing that is no number (a hand-edited file) keeps the one the page had.
+        double dGridX = 0.0, dGridY = 0.0;
+        ar >> dGridX;
+        ar >> dGridY;
+        if (std::isfinite(dGridX))
+            m_dGridX = dGridX;
+        if (std::isfinite(dGridY))
+            m_dGridY = dGridY;
     } else {
         ReadInt(ar);
         ReadInt(ar);

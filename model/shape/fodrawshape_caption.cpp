@@ -215,10 +215,16 @@ double CFODrawShape::GetRotateAngleExact()
 {
     if (m_rcReference.IsRectEmpty())
         return 0.0;
-    const CPoint a = MapPoint(CPoint(m_rcReference.left, m_rcReference.top));
-    const CPoint b = MapPoint(CPoint(m_rcReference.right, m_rcReference.top));
-    const double dx = double(b.x) - a.x;
-    const double dy = double(b.y) - a.y;
+    // Mapped without rounding: on a small shape whole units would shift the angle.
+    CFOMatrix m;
+    if (m_pMatrix)
+        m = *m_pMatrix;
+    double ax = m_rcReference.left, ay = m_rcReference.top;
+    double bx = m_rcReference.right, by = m_rcReference.top;
+    m.TransformXY(ax, ay);
+    m.TransformXY(bx, by);
+    const double dx = bx - ax;
+    const double dy = by - ay;
     double d;
     if (dx != 0.0)
         d = std::atan(dy / dx) * 57.29577951308232;

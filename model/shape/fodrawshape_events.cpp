@@ -429,7 +429,8 @@ void CFODrawShape::GetUnrotatedBounds(CRect& rect)
     const CPoint c(FOMidClamped(rc.left, rc.right), FOMidClamped(rc.top, rc.bottom));
     CFOMatrix m;
     m.Translate(-c.x, -c.y);
-    m.Rotate((-GetRotateAngle()) % 3600);
+    // In 64 bits: the lowest int angle a file may hold has no int negation.
+    m.Rotate(static_cast<int>(-static_cast<long long>(GetRotateAngle()) % 3600));
     m.Translate(c.x, c.y);
     std::vector<POINT> pts = m_points;
     m.TransformPoints(pts.data(), static_cast<int>(pts.size()));

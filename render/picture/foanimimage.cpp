@@ -274,6 +274,23 @@ bool SkipImageData(GifFileType* gif)
     return true;
 }
 
+// Reads past the sub-blocks of image data that start at nStart, up to the empty one, whatever
+// the decoder took of them.
+bool SkipImageDataFrom(FOImageSource& src, long nStart)
+{
+    BYTE size = 0;
+    if (nStart < 0 || !src.Seek(nStart, 0))
+        return false;
+    for (;;) {
+        if (!src.Read(&size, 1))
+            return false;
+        if (size == 0)
+            return true;
+        if (src.Size() - src.Tell() < size || !src.Skip(size))
+            return false;
+    }
+}
+
 }  // namespace
 
 BOOL CFODrawImageGIF::ReadStream(FOImageSource& src)
@@ -313,6 +330,8 @@ BOOL CFODrawImageGIF::ReadStream(FOImageSource& src)
             } else if (type == IMAGE_DESC_RECORD_TYPE) {
                 if (DGifGetImageDesc(gif) == GIF_ERROR)
                     break;
+                // The descriptor's reading took the code size: the sub-blocks start here.
+                const long dataStart = src.Tell();
                 const GifImageDesc& desc = gif->Image;
                 const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
                 const DWORD w = desc.Width > 0 ? DWORD(desc.Width) : 0, h = desc.Height > 0 ? DWORD(desc.Height) : 0;
@@ -342,8 +361,12 @@ BOOL CFODrawImageGIF::ReadStream(FOImageSource& src)
                     for (DWORD y = 0; y < h && lines; ++y)
                         lines = DGifGetLine(gif, rows[y], int(w)) != GIF_ERROR;
                 }
-                if (!lines)
-                    break;  // the data stream is broken
+                if (!lines) {
+                    // A frame that does not decode is dropped; the next block follows its data.
+                    if (!SkipImageDataFrom(src, dataStart))
+                        break;
+                    continue;
+                }
                 bitmap->CompleteImage();
                 total += FrameBytes(*bitmap);
                 auto frame = std::make_unique<FOGifFrame>();

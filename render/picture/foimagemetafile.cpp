@@ -5,6 +5,7 @@
 #include "exception.h"
 #include "file.h"
 #include "gdiobj.h"
+#include "shape/fopagehooks.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -38,6 +39,13 @@ public:
     {
         for (int i = 0; i < 4; ++i)
             m_out.push_back(BYTE(v >> (8 * i)));
+    }
+    void Put8(BYTE v) { m_out.push_back(v); }
+    void PutFloat(float f)
+    {
+        DWORD v = 0;
+        std::memcpy(&v, &f, 4);
+        Put32(v);
     }
     void Put16(WORD v)
     {
@@ -156,10 +164,18 @@ BOOL FOWinMetaFileToEnh(const BYTE* pData, std::size_t nSize, const FOPlaceableH
         case 0x020C: extY = arg(0), extX = arg(1), haveExt = extX && extY; break;
         case 0x041B: case 0x0418: see(arg(3), arg(2)), see(arg(1), arg(0)); break;
         case 0x0213: case 0x0214: see(arg(1), arg(0)); break;
+        case 0x061C: see(arg(5), arg(4)), see(arg(3), arg(2)); break;
+        case 0x0817: case 0x081A: case 0x0830: see(arg(7), arg(6)), see(arg(5), arg(4)); break;
         case 0x0324: case 0x0325: {
             const std::size_t n = std::min<std::size_t>(WORD(arg(0)), (r.nParams - std::min<std::size_t>(r.nParams, 1)) / 2);
             for (std::size_t i = 0; i < n; ++i)
                 see(arg(1 + 2 * i), arg(2 + 2 * i));
+            break;
+        }
+        case 0x0538: {
+            const std::size_t nPolys = std::min<std::size_t>(WORD(arg(0)), r.nParams - std::min<std::size_t>(r.nParams, 1));
+            for (std::size_t i = 1 + nPolys; i + 1 < r.nParams; i += 2)
+                see(arg(i), arg(i + 1));
             break;
         }
         default: break;
@@ -183,16 +199,25 @@ BOOL FOWinMetaFileToEnh(const BYTE* pData, std::size_t nSize, const FOPlaceableH
     auto mapX = [&](long x) { return long(std::lround((x - winX) * sx)); };
     auto mapY = [&](long y) { return long(std::lround((y - winY) * sy)); };
     EmfWriter w;
-    std::vector<bool> used;  // metafile object slots
-    auto newSlot = [&]() {
+    // Metafile object slots: every object a record creates takes the lowest free one, also
+    // those that are not converted (fonts, palettes, pattern brushes, regions); selecting or
+    // deleting one of those writes nothing.
+    enum Slot : BYTE { kFree, kMade, kSkipped };
+    std::vector<Slot> used;
+    auto takeSlot = [&](Slot kind) {
         std::size_t i = 0;
-        while (i < used.size() && used[i])
+        while (i < used.size() && used[i] != kFree)
             ++i;
         if (i == used.size())
-            used.push_back(true);
+            used.push_back(kind);
         else
-            used[i] = true;
+            used[i] = kind;
         return DWORD(i + 1);
+    };
+    auto newSlot = [&]() { return takeSlot(kMade); };
+    auto made = [&](std::size_t i) { return i < used.size() && used[i] == kMade; };
+    auto box = [&](long l, long t, long rr, long b) {
+        w.Put32(DWORD(mapX(l))), w.Put32(DWORD(mapY(t))), w.Put32(DWORD(mapX(rr))), w.Put32(DWORD(mapY(b)));
     };
     for (const Rec& r : recs) {
         auto arg = [&](std::size_t i) { return i < r.nParams ? short(Get16(r.p + 2 * i)) : short(0); };
@@ -221,12 +246,117 @@ BOOL FOWinMetaFileToEnh(const BYTE* pData, std::size_t nSize, const FOPlaceableH
             w.Record(39, {h, DWORD(WORD(arg(0))), color(1), DWORD(WORD(arg(3)))});
             break;
         }
-        case 0x012D: w.Record(37, {DWORD(WORD(arg(0))) + 1}); break;  // select
-        case 0x01F0: {                                                 // delete
+        case 0x00F7: case 0x01F9: case 0x0142: case 0x06FF:  // objects not converted
+            takeSlot(kSkipped);
+            break;
+        case 0x02FB: {  // font: five 16-bit values, eight bytes, then the face name
+            const DWORD h = newSlot();
+            w.UseHandle(h);
+            w.Begin(82, 104);
+            w.Put32(h);
+            w.Put32(DWORD(LONG(std::lround(arg(0) * sy)))), w.Put32(DWORD(LONG(std::lround(std::fabs(arg(1) * sx)))));
+            w.Put32(DWORD(LONG(arg(2)))), w.Put32(DWORD(LONG(arg(3)))), w.Put32(DWORD(LONG(arg(4))));
+            const std::size_t nBytes = 2 * r.nParams;
+            for (std::size_t i = 10; i < 18; ++i)
+                w.Put8(i < nBytes ? r.p[i] : 0);
+            std::size_t nFace = 0;
+            while (18 + nFace < nBytes && nFace < 31 && r.p[18 + nFace])
+                ++nFace;
+            const std::u16string face = CString::FromAnsi(reinterpret_cast<const char*>(r.p + 18), nFace).GetString();
+            for (std::size_t i = 0; i < 32; ++i)
+                w.Put16(i < face.size() ? WORD(face[i]) : 0);
+            break;
+        }
+        case 0x0209: w.Record(24, {color(0)}); break;             // text colour
+        case 0x0201: w.Record(25, {color(0)}); break;             // background colour
+        case 0x012E: w.Record(22, {DWORD(WORD(arg(0)))}); break;  // text alignment
+        case 0x0521: case 0x0A32: {  // text out, extended text out
+            const std::size_t nBytes = 2 * r.nParams;
+            std::size_t nChars = 0, at = 0;
+            long x = 0, y = 0;
+            if (r.fn == 0x0521) {
+                nChars = WORD(arg(0));
+                at = 2;
+                const std::size_t words = 1 + (nChars + 1) / 2;
+                y = arg(words), x = arg(words + 1);
+                if (words + 2 > r.nParams)
+                    break;
+            } else {
+                y = arg(0), x = arg(1), nChars = WORD(arg(2));
+                at = (WORD(arg(3)) & 0x0006) ? 16 : 8;  // a rectangle when clipped or opaque
+            }
+            if (!nChars || at + nChars > nBytes)
+                break;
+            const std::u16string text = CString::FromAnsi(reinterpret_cast<const char*>(r.p + at), nChars).GetString();
+            const std::size_t n = text.size(), nString = (2 * n + 3) / 4 * 4;
+            // Advances: those of the record when it has them all, else none (the player's own).
+            std::vector<DWORD> advances;
+            const std::size_t dx = at + (nChars + 1) / 2 * 2;
+            if (r.fn == 0x0A32 && n == nChars && dx + 2 * n <= nBytes)
+                for (std::size_t i = 0; i < n; ++i)
+                    advances.push_back(DWORD(LONG(std::lround(short(Get16(r.p + dx + 2 * i)) * sx))));
+            w.Begin(84, DWORD(76 + nString + 4 * advances.size()));
+            w.Put32(0), w.Put32(0), w.Put32(DWORD(-1)), w.Put32(DWORD(-1));  // bounds not given
+            w.Put32(1);                                                         // compatible mode
+            w.PutFloat(float(sx)), w.PutFloat(float(sy));
+            w.Put32(DWORD(mapX(x))), w.Put32(DWORD(mapY(y)));
+            w.Put32(DWORD(n)), w.Put32(76), w.Put32(0);
+            w.Put32(0), w.Put32(0), w.Put32(DWORD(-1)), w.Put32(DWORD(-1));
+            w.Put32(advances.empty() ? 0 : DWORD(76 + nString));
+            for (std::size_t i = 0; i < nString / 2; ++i)
+                w.Put16(i < n ? WORD(text[i]) : 0);
+            for (DWORD a : advances)
+                w.Put32(a);
+            break;
+        }
+        case 0x012D:  // select
+            if (made(WORD(arg(0))))
+                w.Record(37, {DWORD(WORD(arg(0))) + 1});
+            break;
+        case 0x01F0: {  // delete
             const std::size_t i = WORD(arg(0));
+            if (made(i))
+                w.Record(40, {DWORD(i + 1)});
             if (i < used.size())
-                used[i] = false;
-            w.Record(40, {DWORD(i + 1)});
+                used[i] = kFree;
+            break;
+        }
+        case 0x061C:  // round rectangle: corner height and width, then the box
+            w.Begin(44, 32);
+            box(arg(5), arg(4), arg(3), arg(2));
+            w.Put32(DWORD(std::lround(std::fabs(arg(1) * sx)))), w.Put32(DWORD(std::lround(std::fabs(arg(0) * sy))));
+            break;
+        case 0x0817: case 0x081A: case 0x0830:  // arc, pie, chord: end and start points, then the box
+            w.Begin(r.fn == 0x0817 ? 45 : r.fn == 0x081A ? 47 : 46, 40);
+            box(arg(7), arg(6), arg(5), arg(4));
+            w.Put32(DWORD(mapX(arg(3)))), w.Put32(DWORD(mapY(arg(2))));
+            w.Put32(DWORD(mapX(arg(1)))), w.Put32(DWORD(mapY(arg(0))));
+            break;
+        case 0x0538: {  // poly-polygon: the count of polygons, their point counts, the points
+            const std::size_t nPolys = std::min<std::size_t>(WORD(arg(0)), r.nParams - std::min<std::size_t>(r.nParams, 1));
+            std::vector<DWORD> counts;
+            std::vector<std::pair<long, long>> pts;
+            std::size_t next = 1 + nPolys;
+            long l = LONG_MAX, t = LONG_MAX, rr = LONG_MIN, b = LONG_MIN;
+            for (std::size_t k = 0; k < nPolys; ++k) {
+                const std::size_t n = std::min<std::size_t>(WORD(arg(1 + k)), (r.nParams - next) / 2);
+                for (std::size_t i = 0; i < n; ++i, next += 2) {
+                    const long x = mapX(arg(next)), y = mapY(arg(next + 1));
+                    pts.emplace_back(x, y);
+                    l = std::min(l, x), t = std::min(t, y), rr = std::max(rr, x), b = std::max(b, y);
+                }
+                if (n)
+                    counts.push_back(DWORD(n));
+            }
+            if (pts.empty())
+                break;
+            w.Begin(91, DWORD(32 + 4 * counts.size() + 4 * pts.size()));
+            w.Put32(DWORD(l)), w.Put32(DWORD(t)), w.Put32(DWORD(rr)), w.Put32(DWORD(b));
+            w.Put32(DWORD(counts.size())), w.Put32(DWORD(pts.size()));
+            for (DWORD c : counts)
+                w.Put32(c);
+            for (const auto& [x, y] : pts)
+                w.Put16(WORD(short(std::clamp(x, -32768L, 32767L)))), w.Put16(WORD(short(std::clamp(y, -32768L, 32767L))));
             break;
         }
         case 0x041B: case 0x0418: {  // rectangle, ellipse
@@ -378,13 +508,32 @@ BOOL FOPlayEnhMetaFile(CDC* pDC, const std::vector<BYTE>& emf, const CRect& rect
 CFOImageMetaFile::CFOImageMetaFile() = default;
 CFOImageMetaFile::~CFOImageMetaFile() = default;
 
+namespace {
+
+constexpr UINT kMbIconExclamation = 0x30;
+
+// The file error shown to the user, as the platform words it.
+void ShowFileError(const CFileException& error)
+{
+    if (FOGetShapeUIHooks().pfnMessageBox)
+        FOGetShapeUIHooks().pfnMessageBox(error.GetMessage(), kMbIconExclamation);
+}
+
+}  // namespace
+
 BOOL CFOImageMetaFile::LoadFile(LPCTSTR lpszPath)
 {
     try {
         CFile file;
-        if (!file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite))
+        CFileException error(CFileException::genericException, -1, CString(lpszPath));
+        if (!file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite, &error)) {
+            ShowFileError(error);
             return FALSE;
+        }
         return ReadFromFile(file);
+    } catch (const CFileException& e) {
+        ShowFileError(e);
+        return FALSE;
     } catch (const CException&) {
         return FALSE;
     }

@@ -33,7 +33,8 @@ public:
     CFOImageMetaFile(const CFOImageMetaFile&) = delete;
     CFOImageMetaFile& operator=(const CFOImageMetaFile&) = delete;
 
-    // FALSE when the file cannot be opened or read.
+    // FALSE when the file cannot be opened or read; a file that cannot be opened is shown to
+    // the user through the shapes' message box.
     BOOL LoadFile(LPCTSTR lpszPath);
     // A .wmf file from its start; FALSE (picture kept) for a short file or a type other than
     // memory (1) or disk (2).
@@ -77,9 +78,11 @@ private:
 
 // Windows metafile bytes (from the METAHEADER on) as enhanced metafile bytes. pHeader (may be
 // null) gives the bounding box and units per inch. Supported records: window origin and extent,
-// pens, brushes, object selection and deletion, background and fill modes,
-// rectangles, ellipses, polygons, polylines, move-to and line-to; others are skipped. FALSE when
-// the records run past the bytes given.
+// pens, brushes, fonts, object selection and deletion, background and fill modes, text colour,
+// background colour and alignment, rectangles, rounded rectangles, ellipses, arcs, pies, chords,
+// polygons, poly-polygons, polylines, move-to, line-to and text (code page 1252); others are
+// skipped (the objects they create still take their slots). FALSE when the records run past the
+// bytes given.
 BOOL FOWinMetaFileToEnh(const BYTE* pData, std::size_t nSize, const FOPlaceableHeader* pHeader,
                         std::vector<BYTE>& emf);
 // TRUE when the bytes start with an enhanced metafile header whose byte count lies within

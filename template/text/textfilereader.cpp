@@ -171,6 +171,9 @@ int CTextFileReader::NextByte()
 BOOL CTextFileReader::ReadString(CString& rString)
 {
     rString.Empty();
+    // Bytes read ahead belong to the file: a closed file has no more lines.
+    if (!IsOpen())
+        return FALSE;
     switch (m_nEncoding) {
     case encodingAnsi:
     case encodingUtf8: return ReadAnsiOrUtf8(rString);

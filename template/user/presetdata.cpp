@@ -512,6 +512,14 @@ void CPresetDataForm::OnAddFile()
     CString strName;
     if (!AskName(arUsed, strName))
         return;
+    // A file of that name that was not read is told through this dialog's message box.
+    struct Guard {
+        CZelPresetDataMgr& manager;
+        std::function<int(const CString&, UINT)> old;
+        ~Guard() { manager.m_pfnMessageBox = std::move(old); }
+    } guard{m_manager, m_manager.m_pfnMessageBox};
+    if (!m_manager.m_pfnMessageBox)
+        m_manager.m_pfnMessageBox = [this](const CString& strText, UINT nType) { return Ask(strText, nType); };
     if (m_manager.CreateTable(strName))
         FillList(strName);
 }

@@ -108,10 +108,11 @@ std::vector<std::string> PjTags(const std::string& text)
 }
 
 // A template of layout pages of size w x h (logical units), each with one text "<[Name]|[RECORD_NR]
-// of [RECORD_COUNT]>" (the name followed by a, b, ... when there are several pages), over a data
-// file of n records named N1 ... Nn in the cities C1 ... Cn.
+// of [RECORD_COUNT]>" (the name followed by a, b, ... when there are several pages), or the text
+// given, over a data file of n records named N1 ... Nn in the cities C1 ... Cn.
 std::string PjMakeTemplate(const TempFolder& dir, int nRecords, int nWidth, int nHeight, bool bLabels,
-                           const std::function<void(CPXTemplateProperty&)>& settings = nullptr, int nPages = 1)
+                           const std::function<void(CPXTemplateProperty&)>& settings = nullptr, int nPages = 1,
+                           const std::string& strText = std::string())
 {
     std::string csv = "Name,City\n";
     for (int i = 1; i <= nRecords; ++i)
@@ -129,8 +130,9 @@ std::string PjMakeTemplate(const TempFolder& dir, int nRecords, int nWidth, int 
         pPage->SetCanvasSize(CRect(rc.left, rc.top, rc.left + nWidth, rc.top + nHeight));
         CFODrawShape* pShape = pPage->AddNewShape(2, CRect(rc.left + 10, rc.top + 10, rc.left + nWidth - 10, rc.top + 50));
         EXPECT_NE(pShape, nullptr);
-        pShape->SetCaption(CString::FromUtf8(nPages > 1 ? "<[Name]" + std::string(1, char('a' + n)) + "|[RECORD_NR] of [RECORD_COUNT]>"
-                                                        : std::string("<[Name]|[RECORD_NR] of [RECORD_COUNT]>")));
+        pShape->SetCaption(CString::FromUtf8(!strText.empty() ? strText
+                                             : nPages > 1 ? "<[Name]" + std::string(1, char('a' + n)) + "|[RECORD_NR] of [RECORD_COUNT]>"
+                                                          : std::string("<[Name]|[RECORD_NR] of [RECORD_COUNT]>")));
         pShape->SetWithLabel(1);
         pShape->SetPropFloat(P_ID_FONT_POINTSIZE, 9.0f);
         pShape->SetPropString(P_ID_FONT_FACENAME, u"Arial");
@@ -953,6 +955,52 @@ TEST_F(PrintedJobs, PrintTestShowsTheFirstRecordThatPrints)
         std::vector<std::vector<std::string>> printed;
         for (const std::string& page : PrintBy(c.nCmd))
             printed.push_back(PjTags(page));
+        EXPECT_EQ(printed, c.printed);
+        Stop();
+    }
+}
+
+// The page and layout counters as the printed sheets show them: the page of the job and the
+// job's pages, the layout page of the record and the record's layout pages, the printing face.
+TEST_F(PrintedJobs, PageAndLayoutNumbersCountThePrintedPages)
+{
+    struct Case {
+        const char* pszName;
+        int nRecords, nPages;
+        const char16_t* pszRepeat;
+        std::vector<std::string> printed;  // "page/pages layout/layouts face record name" per sheet
+    };
+    const Case cases[] = {
+        {"one layout page", 3, 1, u"1", {"1/3 1/1 1 1 Label1", "2/3 1/1 0 2 Label1", "3/3 1/1 1 3 Label1"}},
+        {"two layout pages",
+         3,
+         2,
+         u"1",
+         {"1/6 1/2 1 1 Label1", "2/6 2/2 0 1 Label2", "3/6 1/2 1 2 Label1", "4/6 2/2 0 2 Label2",
+          "5/6 1/2 1 3 Label1", "6/6 2/2 0 3 Label2"}},
+        {"two layout pages, copies",
+         1,
+         2,
+         u"2",
+         {"1/4 1/2 1 1 Label1", "2/4 2/2 0 1 Label2", "3/4 1/2 1 1 Label1", "4/4 2/2 0 1 Label2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        TempFolder dir;
+        ASSERT_NE(Start(PjMakeTemplate(dir, c.nRecords, 400, 300, false, nullptr, c.nPages,
+                                       "<[PAGE_NR]/[PAGE_COUNT] [LAYOUT_NR]/[LAYOUT_COUNT] [SYS.PrintingFace] "
+                                       "[RECORD_NR] [SYS.PageName]>")),
+                  nullptr);
+        const std::vector<std::string> pages = Print([&](CDialog& d) {
+            PjMode(d, IDC_ZP_MODE_ALL);
+            d.SetDlgItemText(IDC_ZP_REPEAT, c.pszRepeat);
+        });
+        std::vector<std::string> printed;
+        const QRegularExpression re(QStringLiteral("<([^>]*)>"));
+        for (const std::string& page : pages) {
+            const QRegularExpressionMatch m = re.match(QString::fromStdString(page));
+            printed.push_back(m.hasMatch() ? m.captured(1).simplified().toStdString() : page);
+        }
         EXPECT_EQ(printed, c.printed);
         Stop();
     }

@@ -918,8 +918,14 @@ TEST_F(CanvasClipboard, DropWithoutAKnownFormatOrOverThePressPointTakesNothing)
     COleDataObject textData;
     textData.Attach(&text);
     core.m_ptCreateAnchor = CPoint(10, 10);
+    core.m_listDroppedShapes.AddTail(new CFODrawPortsShape);
     EXPECT_EQ(core.OnDragOver(&textData, 0, CPoint(10, 10)), DROPEFFECT_NONE);
     EXPECT_EQ(core.m_nTrackMode, 6);
+    // Let go there: nothing is inserted and the dragged shapes go, so no later drop takes them.
+    EXPECT_TRUE(core.OnDrop(&textData, DROPEFFECT_MOVE, CPoint(10, 10)));
+    EXPECT_EQ(core.m_nTrackMode, 0);
+    EXPECT_TRUE(core.m_listDroppedShapes.IsEmpty());
+    EXPECT_EQ(page.GetShapeCount(), 0);
     // A drop while a press is pending ends the press and inserts nothing.
     core.m_nTrackMode = 8;
     EXPECT_TRUE(core.OnDrop(&textData, DROPEFFECT_MOVE, CPoint(30, 30)));

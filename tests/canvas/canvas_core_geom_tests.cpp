@@ -181,8 +181,13 @@ TEST_F(CanvasGeom, HostBarsAndHostScrollsGoThroughTheZoom)
 
     GeomUpdateLog log;
     core.m_bScrolled = TRUE;
+    host.ValidateRect(nullptr);
     core.ScrollToDevicePos(100, 50);
     EXPECT_EQ(core.GetScrollPosition(), CPoint(50, 25));
+    CRect rcUpdate, rcClient;
+    EXPECT_TRUE(host.GetUpdateRect(&rcUpdate));
+    host.GetClientRect(&rcClient);
+    EXPECT_EQ(rcUpdate, rcClient) << "the whole canvas repaints";
     EXPECT_EQ(CPoint(host.GetScrollPos(SB_HORZ), host.GetScrollPos(SB_VERT)), CPoint(100, 50));
     EXPECT_FALSE(core.m_bScrolled);
     EXPECT_EQ(log.received, (std::vector<std::pair<WPARAM, LPARAM>>{{reinterpret_cast<WPARAM>(&host), 0}}));

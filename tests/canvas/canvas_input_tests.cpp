@@ -875,11 +875,16 @@ TEST_F(CanvasInput, DoubleClickEndsTheClickTools)
         {99, 27, {{10, 10}, {50, 10}, {50, 60}}, 1, 0, 3},
         // 20 apart: two points put in between, at a quarter and three quarters
         {102, 28, {{10, 10}, {30, 10}}, 1, 0, 4, {{10, 10}, {15, 10}, {25, 10}, {30, 10}}},
-        {102, 28, {{10, 10}, {20, 10}}, 1, 0, -4},  // 10 apart: none
+        // 10 apart: too short for a whole piece, no shape; the tool waits for a first point.
+        {102, 28, {{10, 10}, {20, 10}}, 0, 100, 0},
+        {105, 29, {{10, 10}, {16, 18}}, 0, 103, 0},
         {102, 232, {{10, 10}, {30, 10}}, 1, 0, 2, {{10, 10}, {30, 10}}},  // the smooth curve keeps its points
         // Three points: the middle two go to two thirds of their legs.
         {102, 28, {{10, 10}, {40, 10}, {70, 40}}, 1, 0, 4, {{10, 10}, {30, 10}, {60, 30}, {70, 40}}},
         {105, 29, {{10, 10}, {40, 10}, {70, 40}}, 1, 0, 4, {{10, 10}, {30, 10}, {60, 30}, {70, 40}}},
+        // Drawn leftwards and upwards: the quarters and thirds are truncated toward zero.
+        {102, 28, {{100, 100}, {70, 90}}, 1, 0, 4, {{100, 100}, {93, 98}, {78, 93}, {70, 90}}},
+        {102, 28, {{100, 100}, {70, 90}, {40, 40}}, 1, 0, 4, {{100, 100}, {80, 94}, {50, 57}, {40, 40}}},
     };
     core.m_bJoinOpenPaths = FALSE;
     for (const Case& c : cases) {
@@ -889,16 +894,18 @@ TEST_F(CanvasInput, DoubleClickEndsTheClickTools)
         core.m_arClickPoints.RemoveAll();
         for (const CPoint& p : c.pts)
             core.m_arClickPoints.Add(p);
+        core.cursors.clear();
         EXPECT_TRUE(core.OnLButtonDblClk(0, CPoint(0, 0))) << c.nMode;
         EXPECT_EQ(page.GetShapeCount() - nBefore, c.nShapes) << c.nMode;
+        if (c.nShapes) {  // back to the select tool with the arrow
+            EXPECT_EQ(core.m_nDrawShapeType, 0) << c.nMode;
+            EXPECT_EQ(core.cursors, std::vector<int>{32512}) << c.nMode;
+        }
         EXPECT_EQ(core.m_nTrackMode, c.nAfter) << c.nMode;
         EXPECT_EQ(core.m_arClickPoints.GetSize(), 0) << c.nMode;
         const int nMade = c.nShapes ? page.GetShapeAt(page.GetShapeCount() - 1)->GetPointCount() : 0;
-        if (c.nPointCount > 0) {
+        if (c.nPointCount > 0)
             EXPECT_EQ(nMade, c.nPointCount) << c.nMode;
-        } else if (c.nPointCount < 0) {
-            EXPECT_LT(nMade, -c.nPointCount) << c.nMode;
-        }
         if (!c.made.empty()) {
             std::vector<CPoint> got;
             CFODrawShape* pMade = page.GetShapeAt(page.GetShapeCount() - 1);

@@ -329,16 +329,24 @@ TEST_F(CanvasMove, MoveDragSnapsToOtherShapesAndADragFromOutsideIsNotConstrained
 
 TEST_F(CanvasMove, SingleLinkLandingOnAPortConnectsInOneUndoStep)
 {
-    // Connect type 1 takes only link ends, 2 only link starts.
+    // Connect type 1 takes only link ends, 2 only link starts. The link's other end lies free
+    // elsewhere, or is on the port already, or is free and lands on the port as well, or is on a
+    // second port that another link already joins to the port the same way: a link from a port
+    // back to itself, or a second link between two ports, is never made.
+    enum Other { kElsewhere, kOnThePort, kLandsToo, kOnALinkedPort };
     struct Case {
         bool bEnd;  // the link's end lands on the port, else its start
         int nConnectType;
+        Other other;
         bool bConnected;
     };
-    const Case cases[] = {{false, 0, true}, {false, 2, true}, {false, 1, false},
-                          {true, 0, true},  {true, 1, true},  {true, 2, false}};
+    const Case cases[] = {{false, 0, kElsewhere, true}, {false, 2, kElsewhere, true}, {false, 1, kElsewhere, false},
+                          {true, 0, kElsewhere, true},  {true, 1, kElsewhere, true},  {true, 2, kElsewhere, false},
+                          {true, 0, kOnThePort, false}, {false, 0, kOnThePort, false}, {true, 0, kLandsToo, false},
+                          {true, 0, kOnALinkedPort, false}, {false, 0, kOnALinkedPort, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.bEnd ? "end" : "start") << " on type " << c.nConnectType);
+        SCOPED_TRACE(testing::Message() << (c.bEnd ? "end" : "start") << " on type " << c.nConnectType << ", other "
+                                        << c.other);
         CFODrawPortsShape* pOwner = AddOwner(CRect(280, 280, 320, 320));
         auto* pPort = new CFOPortShape;
         pPort->Init(300, 300, pOwner);
@@ -348,23 +356,76 @@ TEST_F(CanvasMove, SingleLinkLandingOnAPortConnectsInOneUndoStep)
         const int nOn = c.bEnd ? 1 : 0, nOff = 1 - nOn;
         POINT pts[2];
         pts[nOn] = {98, 101};
-        pts[nOff] = {60, 200};
+        pts[nOff] = c.other == kOnThePort ? POINT{300, 300} : c.other == kLandsToo ? POINT{101, 98} : POINT{60, 200};
         pLink->SetPointsAndPorts(pts, 2, nullptr, nullptr);
         page.AddShape(pLink);
+        if (c.other == kOnThePort) {
+            if (c.bEnd)
+                pLink->SetStartPort(pPort);
+            else
+                pLink->SetEndPort(pPort);
+            pPort->AddLink(pLink);
+        }
+        CFODrawPortsShape* pOwnerQ = nullptr;
+        CFOPortShape* pQ = nullptr;
+        CFOLinkShape* pOld = nullptr;
+        if (c.other == kOnALinkedPort) {
+            pOwnerQ = AddOwner(CRect(40, 180, 80, 220));
+            pQ = new CFOPortShape;
+            pQ->Init(60, 200, pOwnerQ);
+            pOwnerQ->AddPort(pQ);
+            // The link this one would repeat, in its direction.
+            pOld = new CFOLinkShape;
+            CFOPortShape* pFrom = c.bEnd ? pQ : pPort;
+            CFOPortShape* pTo = c.bEnd ? pPort : pQ;
+            const POINT old[2] = {pFrom->GetPortPoint(), pTo->GetPortPoint()};
+            pOld->SetPointsAndPorts(old, 2, pFrom, pTo);
+            page.AddShape(pOld);
+            pQ->AddLink(pOld);
+            pPort->AddLink(pOld);
+            if (c.bEnd)
+                pLink->SetStartPort(pQ);
+            else
+                pLink->SetEndPort(pQ);
+            pQ->AddLink(pLink);
+        }
+        const bool bOtherOnPort = c.other == kOnThePort || c.other == kOnALinkedPort;
+        const CPoint ptOffBefore = pLink->GetPoint(nOff);
         CFOCompList list;
         list.AddTail(pLink);
         auto portOf = [&] { return c.bEnd ? pLink->GetEndPort() : pLink->GetStartPort(); };
+        auto otherPortOf = [&] { return c.bEnd ? pLink->GetStartPort() : pLink->GetEndPort(); };
+        CFODrawShape* pOtherBefore = otherPortOf();
 
         CFOBaseAction* pAction = core.MoveShapesBy(&list, 200, 200);
         EXPECT_EQ(portOf() == pPort, c.bConnected);
+        EXPECT_EQ(otherPortOf(), pOtherBefore);
         EXPECT_EQ(pAction == nullptr, c.bConnected) << "a connection goes into a macro";
         EXPECT_EQ(pLink->GetPoint(nOn), c.bConnected ? CPoint(300, 300) : CPoint(298, 301));
-        EXPECT_EQ(pLink->GetPoint(nOff), CPoint(260, 400));
+        if (!bOtherOnPort)
+            EXPECT_EQ(pLink->GetPoint(nOff), ptOffBefore + CPoint(200, 200));
+        EXPECT_EQ(pPort->HasLink(pLink), c.bConnected || c.other == kOnThePort);
         // One undo puts everything back.
         History().UndoAction();
         EXPECT_FALSE(History().CanUndo());
         EXPECT_EQ(portOf(), nullptr);
+        EXPECT_EQ(otherPortOf(), pOtherBefore);
         EXPECT_EQ(pLink->GetPoint(nOn), CPoint(98, 101));
+        EXPECT_EQ(pLink->GetPoint(nOff), ptOffBefore);
+        if (pOtherBefore) {
+            pPort->RemoveLink(pLink);
+            pLink->SetStartPort(nullptr);
+            pLink->SetEndPort(nullptr);
+        }
+        if (pOld) {
+            pQ->RemoveLink(pLink);
+            pQ->RemoveLink(pOld);
+            pPort->RemoveLink(pOld);
+            pOld->SetStartPort(nullptr);
+            pOld->SetEndPort(nullptr);
+            page.RemoveShape(pOld);
+            page.RemoveShape(pOwnerQ);
+        }
         page.RemoveShape(pLink);
         page.RemoveShape(pOwner);
     }
@@ -431,6 +492,31 @@ TEST_F(CanvasMove, ShapeDroppedOnASubGraphIsHighlightedAndMovedInOneMacro)
     EXPECT_TRUE(page.ContainsShape(a));
     EXPECT_FALSE(pSub->ContainsChild(a));
     EXPECT_EQ(BoundsOf(a), Bounds(100, 100, 150, 150));
+}
+
+// A shape dragged about inside the sub-graph it lies in: no highlight; over a sub-graph nested
+// in its own, that one lights up.
+TEST_F(CanvasMove, ShapeMovedInsideItsOwnSubGraphHighlightsOnlyANestedOne)
+{
+    MoveSubGraph* pSub = AddSubGraph(CRect(100, 100, 700, 700));
+    MoveSubGraph* pNested = AddSubGraph(CRect(400, 400, 650, 650), pSub);
+    auto* a = new TaggedShape("a", CRect(120, 120, 170, 170));
+    pSub->AddChild(a);
+    a->SetParentShape(pSub);
+    const struct {
+        CPoint to;
+        bool bShown;
+    } cases[] = {{CPoint(200, 200), false}, {CPoint(525, 525), true}, {CPoint(300, 150), false}};
+    StartMove({a}, CPoint(145, 145));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to.x);
+        const CPoint d = Device(c.to);
+        core.TrackMoveSelection(0, d.x, d.y);
+        EXPECT_EQ(core.m_bContainerMarkShown != FALSE, c.bShown);
+        if (c.bShown)
+            EXPECT_EQ(Bounds(core.m_rcContainerMark), BoundsOf(pNested));
+    }
+    core.EraseContainerMark();
 }
 
 TEST_F(CanvasMove, ShapeLeavingItsSubGraphGoesBackToThePageInOneStep)

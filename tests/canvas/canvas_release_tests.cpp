@@ -851,24 +851,58 @@ TEST_F(CanvasRelease, LinkEndOntoARefusingPortIsLeftFreeWhereDropped)
         const char* name;
         int nHandle;
         CFOPortShape* pTarget;
+        bool bFree;  // the dragged end is on no port
     };
-    for (Case c : {Case{"start onto in-only", 0, pInOnly}, Case{"end onto out-only", 1, pOutOnly}}) {
+    const Case cases[] = {
+        {"start onto in-only", 0, pInOnly, false},
+        {"end onto out-only", 1, pOutOnly, false},
+        {"free end onto a port already linked from the start", 1, pB1, true},
+        {"free start onto a port already linked to the end", 0, pA1, true},
+        {"end onto the port of its own start", 1, pA1, false},
+        {"start onto the port of its own end", 0, pB1, false},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         History().ClearActionHistory();
         CFOLinkShape* pLink = AddLink(pA1, pB1);
         CFOPortShape* pOwn = c.nHandle ? pB1 : pA1;
+        if (c.bFree) {
+            // A second link from the same start, or to the same end, with the dragged end free.
+            const POINT free{220, 400};
+            const POINT raw[2] = {c.nHandle ? pA1->GetPortPoint() : free, c.nHandle ? free : pB1->GetPortPoint()};
+            pLink = new CFOLinkShape;
+            pLink->SetPointsAndPorts(raw, 2, nullptr, nullptr);
+            page.AddShape(pLink);
+            CFOPortShape* pKept = c.nHandle ? pA1 : pB1;
+            if (c.nHandle)
+                pLink->SetStartPort(pKept);
+            else
+                pLink->SetEndPort(pKept);
+            pKept->AddLink(pLink);
+            pLink->UpdateBounds();
+            pOwn = nullptr;
+        }
+        const CPoint from = pLink->GetPoint(c.nHandle ? pLink->GetPointCount() - 1 : 0);
         const CPoint to = c.pTarget->GetPortPoint();
         core.m_pTrackShape = pLink;
         core.m_nTrackHandle = c.nHandle;
         core.m_pTrackPort = pOwn;
-        core.m_sizeTrackOffset = to - pOwn->GetPortPoint();
+        core.m_ptTrackStart = from;
         core.m_nTrackMode = 113;
+        // The feedback shows the refusal, and the release leaves the end free where dropped.
+        core.cursors.clear();
+        core.TrackLinkEndMove(0, Device(to).x, Device(to).y);
+        ASSERT_FALSE(core.cursors.empty());
+        EXPECT_EQ(core.cursors.back(), 28251);
+        EXPECT_EQ(core.m_sizeTrackOffset, CSize(to - from));
         core.OnLButtonUp(0, Device(to));
         EXPECT_EQ(UndoCount(), 1);
         EXPECT_EQ(c.nHandle ? pLink->GetEndPort() : pLink->GetStartPort(), nullptr);
         EXPECT_EQ(CPoint(pLink->GetPoint(c.nHandle ? pLink->GetPointCount() - 1 : 0)), to);
-        EXPECT_FALSE(pOwn->HasLink(pLink));
-        EXPECT_FALSE(c.pTarget->HasLink(pLink));
+        if (pOwn)
+            EXPECT_FALSE(pOwn->HasLink(pLink));
+        CFODrawShape* pKept = c.nHandle ? pLink->GetStartPort() : pLink->GetEndPort();
+        EXPECT_EQ(c.pTarget->HasLink(pLink), c.pTarget == pKept);
         EXPECT_EQ(core.m_nTrackMode, 0);
     }
 }
@@ -1130,6 +1164,33 @@ TEST_F(CanvasRelease, PortToolAddsAPortOnlyWithCtrlAndStaysArmed)
         ASSERT_FALSE(core.cursors.empty());
         EXPECT_EQ(core.cursors.back(), 29001);
     }
+    core.ResetToIdle();
+}
+
+// The shape that took the port tool's last port stays safe to outline after an undo took it off
+// the page and a new step let it go.
+TEST_F(CanvasRelease, ShapeOfThePlacedPortOutlivesItsUndoneCreation)
+{
+    auto* pOwner = new CFODrawPortsShape;
+    FOPPointList points;
+    for (CPoint pt : {CPoint(100, 100), CPoint(200, 100), CPoint(200, 200), CPoint(100, 200)})
+        points.Add(pt);
+    pOwner->CreateFromPoints(points);
+    pOwner->UpdateBounds();
+    page.AddShapeWithUndo(pOwner);
+    core.m_nDrawShapeType = 90;
+    core.m_nTrackMode = 47;
+    core.OnLButtonUp(MK_CONTROL, Device(CPoint(150, 150)));
+    ASSERT_EQ(core.m_pHighlightedPort, pOwner);
+    ASSERT_EQ(UndoCount(), 2);
+    History().UndoAction();
+    History().UndoAction();
+    ASSERT_EQ(page.GetShapeCount(), 0);
+    // A new step empties the redo ring, which held the shape's last reference.
+    page.AddShapeWithUndo(new TaggedShape("t", CRect(300, 300, 350, 350)));
+    CImageDC dc(800, 600);
+    core.PrepareDC(&dc, TRUE);
+    core.DrawPageOverlay(&dc, CRect(0, 0, 800, 600));
     core.ResetToIdle();
 }
 
@@ -1574,6 +1635,53 @@ TEST_F(CanvasRelease, FrameHandleDragUndoesToThePortsAndAnchorsItFound)
         EXPECT_EQ(pShape->GetCenterAnchorPoint(), centreDragged);
         page.RemoveShape(pShape);
         History().ClearActionHistory();
+    }
+}
+
+// A shape that notes which of its anchors moved, and by how much.
+class AnchorNotingShape : public TaggedShape {
+public:
+    using TaggedShape::TaggedShape;
+    int MoveAnchor(int dx, int dy) override { return Note(1, dx, dy); }
+    int MoveExtAnchor(int dx, int dy) override { return Note(2, dx, dy); }
+    int MoveThirdAnchor(int dx, int dy) override { return Note(3, dx, dy); }
+    int MoveFourAnchor(int dx, int dy) override { return Note(4, dx, dy); }
+    int MoveFiveAnchor(int dx, int dy) override { return Note(5, dx, dy); }
+    int MoveCenterAnchor(int dx, int dy) override { return Note(6, dx, dy); }
+    int MoveTextAnchor(int dx, int dy) override { return Note(7, dx, dy); }
+    int Note(int n, int dx, int dy)
+    {
+        moved.push_back({n, CPoint(dx, dy)});
+        return 1;
+    }
+    std::vector<std::pair<int, CPoint>> moved;  // anchor (1 first .. 5 fifth, 6 centre, 7 text), offset
+};
+
+// Each anchor drag let go moves its own anchor of the tracked shape by the drag, in one step.
+TEST_F(CanvasRelease, AnchorDragsMoveTheirAnchorInOneStep)
+{
+    auto* p = new AnchorNotingShape("p", CRect(100, 100, 200, 200));
+    page.AddShape(p);
+    core.AddToSelection(p);
+    // Tracking mode, the anchor it moves.
+    const std::pair<int, int> cases[] = {{121, 1}, {123, 2}, {125, 3}, {127, 4}, {129, 5}, {131, 6}, {133, 7}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.first);
+        History().ClearActionHistory();
+        p->moved.clear();
+        core.m_pTrackShape = p;
+        core.m_listTrackShapes.RemoveAll();
+        core.m_listTrackShapes.AddTail(p);
+        core.m_sizeTrackOffset = CSize(7, -3);
+        core.m_nTrackMode = c.first;
+        core.OnLButtonUp(0, Device(CPoint(150, 150)));
+        ASSERT_EQ(p->moved.size(), 1u);
+        EXPECT_EQ(p->moved[0].first, c.second);
+        EXPECT_EQ(p->moved[0].second, CPoint(7, -3));
+        EXPECT_EQ(UndoCount(), 1);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_TRUE(core.m_listTrackShapes.IsEmpty());
+        EXPECT_FALSE(core.HasCapture());
     }
 }
 

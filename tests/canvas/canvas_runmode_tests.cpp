@@ -568,7 +568,9 @@ TEST_F(RunMode, AColourMessageColoursTheSelectionInOneStep)
 
     // One selected shape: its own colour action; the current colours are its colours.
     core.SelectShapeAlone(shapes[1]);
+    page.SetModifiedFlag(FALSE);
     core.OnColorMessage(FOColorChange{RGB(7, 7, 7), RGB(8, 8, 8)});
+    EXPECT_TRUE(page.IsModified());
     EXPECT_EQ(shapes[1]->GetBkColor(), RGB(8, 8, 8));
     EXPECT_NE(shapes[0]->GetBkColor(), RGB(8, 8, 8));
     COLORREF b1 = 0, b2 = 0, f = 0;

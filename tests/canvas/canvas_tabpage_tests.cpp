@@ -460,6 +460,15 @@ TEST_F(TabPagePrintRun, PreparingAPrintRunFillsTheDialogFromThePageAndMakesTheDC
         EXPECT_EQ(info.m_pPD->m_nPaperHeight, (twips.cy * 254 + 720) / 1440);
         EXPECT_EQ(info.m_pPD->GetPrinterDC() != nullptr, row.bDC);
     }
+    // A page window that leaves the run to its view: the stand-in view asks the dialog itself.
+    pWnd->m_bPrintTabPages = FALSE;
+    nDialogs = 0;
+    nAnswer = IDOK;
+    CPrintInfo info;
+    info.m_pPD->m_strOutputFile = CString::FromUtf8((dir.path() + QStringLiteral("/own.pdf")).toStdString());
+    EXPECT_TRUE(m_pView->OnPreparePrinting(&info));
+    EXPECT_EQ(nDialogs, 1);
+    pWnd->m_bPrintTabPages = TRUE;
 }
 
 // A printer DC made before the dialog on the page's printer is not kept when the user chooses

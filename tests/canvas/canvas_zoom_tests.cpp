@@ -4,6 +4,7 @@
 
 #include "core/fozoomhistory.h"
 #include "dc.h"
+#include "property/fopropids.h"
 #include "shape/fodrawshape.h"
 #include "view/forulerhost.h"
 #include "wnd.h"
@@ -59,6 +60,8 @@ TEST_F(CanvasZoom, StepsStopAtTheLimits)
         {"in at a point to the ceiling", 1995, Step::InAt, 2000, 1},
         {"in at a point past the ceiling, higher limit", 1996, Step::InAt, 1996, 0, 3000},
         {"out at a point below the floor", 5, Step::OutAt, 5, 0},
+        {"in to a zoom that reads back as set", 730, Step::In, 735, 1},
+        {"out to a zoom that reads back as set", 16, Step::Out, 11, 1},
     };
     const CPoint ptDevice(100, 100);
     for (const Case& c : cases) {
@@ -300,6 +303,31 @@ TEST_F(CanvasZoom, FitsLeaveRoomOnlyForAShownHorizontalRuler)
     }
 }
 
+// A ruler refresh sizes the label font for the page's units at 100%, whatever the zoom.
+TEST_F(CanvasZoom, RulerRefreshSizesTheLabelFontForThePageUnits)
+{
+    const struct {
+        int nMapMode;
+        int nHeight;  // 10 points in logical units
+    } cases[] = {{MM_LOMETRIC, 35}, {MM_HIMETRIC, 344}, {MM_ANISOTROPIC, 13}, {MM_TWIPS, 195}};
+    ZoomTestRuler bar;
+    core.m_pHorzRuler = &bar;
+    CFODrawShape* pShape = bar.GetRulerShape();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nMapMode);
+        pPage->SetMapMode(c.nMapMode);
+        core.SetMapModeValue(c.nMapMode);
+        pShape->SetPropFloat(P_ID_FONT_POINTSIZE, 10.0f);
+        core.SetZoomPercent(200, 200);
+        core.UpdateRulers();
+        int nHeight = 0;
+        EXPECT_TRUE(pShape->GetPropInt(nHeight, P_ID_FONT_HEIGHT));
+        EXPECT_EQ(nHeight, c.nHeight);
+        EXPECT_EQ(core.GetZoomPercent(), CSize(200, 200));
+    }
+    core.m_pHorzRuler = nullptr;
+}
+
 // At every zoom the rulers reach past the page by the whole visible area, whether they are
 // sized alone or refreshed with the page.
 TEST_F(CanvasZoom, RulersReachAcrossTheViewAtEveryZoom)
@@ -517,6 +545,48 @@ TEST_F(CanvasZoom, ScrollToShowRectCentresASmallPage)
     // The page plus its margin centred in the client area less 23 pixels; converted as a point
     // at 100 percent, the device offset loses the 60 pixels at which the page's corner shows.
     EXPECT_EQ(ends[0], CPoint((977 - 520) / 2, (977 - 420) / 2));
+}
+
+// Showing the same rectangle again leaves the view where the first call put it.
+TEST_F(CanvasZoom, ScrollToShowRectSettlesAfterOneStep)
+{
+    struct Case {
+        const char* name;
+        CSize page, client;
+        bool bFitFirst;  // the page fit, which ends by showing the page
+    };
+    const Case cases[] = {
+        {"page larger than the view", {1000, 800}, {400, 300}, false},
+        {"page wider than the view", {2000, 1000}, {1000, 1000}, false},
+        {"page smaller than the view", {400, 300}, {1000, 1000}, false},
+        {"fit of a small page", {400, 300}, {1000, 1000}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pOther = MakePage(c.page.cx, c.page.cy);
+        RecordingCore other;
+        other.client = CRect(CPoint(0, 0), c.client);
+        LayOut(other, pOther.get(), c.client.cx, c.client.cy);
+        std::vector<CPoint> ends;
+        for (int i = 0; i < 3; ++i) {
+            if (c.bFitFirst) {
+                other.ZoomToFitPage();
+            } else {
+                const CRect rc = other.GetModelPageRect();
+                other.ScrollToShowRect(&rc);
+            }
+            ends.push_back(other.GetScrollPosition());
+        }
+        EXPECT_EQ(ends[1], ends[0]);
+        EXPECT_EQ(ends[2], ends[0]);
+        // A page larger than the view on an axis: its centre at the view's centre there.
+        const CSize v = other.GetVisibleSize();
+        const CPoint centre = other.GetModelPageRect().CenterPoint();
+        if (c.page.cx > v.cx)
+            EXPECT_EQ(ends[0].x, centre.x - v.cx / 2);
+        if (c.page.cy > v.cy)
+            EXPECT_EQ(ends[0].y, centre.y - v.cy / 2);
+    }
 }
 
 TEST_F(CanvasZoom, ScaleSizeByTheExtentsOfADc)

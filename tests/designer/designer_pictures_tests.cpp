@@ -181,6 +181,23 @@ TEST_F(DesignerPictures, EveryToolShowsAPictureOfItsOwn)
     }
     EXPECT_EQ(pictures.size(), nCells) << "a tool listed twice";
     ExpectNoTwoAlike(pictures);
+    // Only a kind that draws nothing by default (an empty icon) shows the dashed grey frame of
+    // its shape; one that draws shows its own drawing alone.
+    const struct {
+        UINT nID;
+        const char* name;
+        bool bFrame;
+    } frames[] = {{ID_DS_KIND_BASE + 6, "check box", false}, {ID_DS_KIND_BASE + 217, "empty icon", true}};
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.name);
+        const auto it = pictures.find(f.nID);
+        ASSERT_NE(it, pictures.end());
+        int nFrameGrey = 0;
+        for (int y = 0; y < it->second.large.height(); ++y)
+            for (int x = 0; x < it->second.large.width(); ++x)
+                nFrameGrey += (it->second.large.pixel(x, y) & 0xFFFFFF) == 0x606060;
+        EXPECT_EQ(nFrameGrey > 0, f.bFrame) << nFrameGrey;
+    }
 }
 
 // Every id the designer's windows load, as its start-up leaves the resources: each resolves to a

@@ -950,6 +950,59 @@ TEST_F(DesignerTest, ADrawnRectangleIsUndoneAndTheSaveTellsTheProcessor)
     EXPECT_EQ(ReadPathMessage(received.data(), received.size()).ToUtf8(), m_path);
 }
 
+// A rectangle dragged onto a sub-graph made with Make SubGraph goes into it, in one undo step, once
+// the middle half of the rectangle lies on the sub-graph; hanging further over an edge, it stays
+// on the page.
+TEST_F(DesignerTest, AShapeGoesIntoASubGraphOnceItsMiddleHalfLiesOnIt)
+{
+    Start();
+    Command(57642);
+    Command(57632);
+    ASSERT_EQ(ShapeCount(), 0);
+    CFODataModel* pModel = View()->GetCurrentModel();
+    pModel->GetFormProperties()->m_bWithGrid = FALSE;
+    View()->m_bSnapToShapes = FALSE;
+    Command(41095);
+    Drag(CPoint(300, 300), CPoint(600, 600));
+    Command(41273);
+    ASSERT_EQ(ShapeCount(), 1);
+    auto* pSub = dynamic_cast<CFOPSubGraphShape*>(LastShape());
+    ASSERT_NE(pSub, nullptr);
+    const CRect b = pSub->GetBoundRect();
+    // The moved rectangle is 100 x 80: its middle half lies 25 in from each side, 20 from the top
+    // and the bottom. Each case names where its top-left corner is dropped.
+    const struct {
+        const char* name;
+        CPoint at;
+        bool bInto;
+    } cases[] = {
+        {"over the right side", CPoint(b.right - 85, b.top + 50), true},
+        {"further over the right side", CPoint(b.right - 65, b.top + 50), false},
+        {"over the left side", CPoint(b.left - 15, b.top + 50), true},
+        {"further over the left side", CPoint(b.left - 35, b.top + 50), false},
+        {"over the bottom", CPoint(b.left + 50, b.bottom - 70), true},
+        {"further over the bottom", CPoint(b.left + 50, b.bottom - 50), false},
+    };
+    Command(41095);
+    Drag(CPoint(40, 40), CPoint(140, 120));
+    ASSERT_EQ(ShapeCount(), 2);
+    CFODrawShape* pShape = LastShape();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int nSteps = pModel->GetHistory().GetUndoRing().GetCount();
+        // Nothing selected: the press takes the rectangle and drags it.
+        View()->ClearSelection(FALSE, TRUE, TRUE);
+        Drag(CPoint(50, 50), c.at + CPoint(10, 10));
+        ASSERT_EQ(pModel->GetHistory().GetUndoRing().GetCount(), nSteps + 1);
+        EXPECT_EQ(pShape->GetBoundRect().TopLeft(), c.at);
+        EXPECT_EQ(pShape->GetParentShape() == pSub, c.bInto);
+        EXPECT_EQ(pModel->ContainsShape(pShape) != FALSE, !c.bInto);
+        Command(57643);
+        EXPECT_EQ(pShape->GetParentShape(), nullptr);
+        EXPECT_EQ(pShape->GetBoundRect(), CRect(40, 40, 140, 120));
+    }
+}
+
 // The property pane shows the selected shape; a text or size typed there is one undoable step.
 TEST_F(DesignerTest, ThePropertyPaneEditsTheSelectedShape)
 {
@@ -4062,6 +4115,45 @@ TEST_F(DesignerTest, RotateCommandsTurnWhatCanTurnAndAreDisabledElsewhere)
             Command(57643);  // undo
             EXPECT_EQ(p->GetRotateAngle(), nBefore);
         }
+    }
+}
+
+// A shape turned by Rotate Left, Rotate Right or the angle of Position and Size keeps its
+// centre, whichever shape the mouse last rested on.
+TEST_F(DesignerTest, TurningCommandsKeepTheShapeWhereItIsWhateverTheMouseRestsOn)
+{
+    Start();
+    CFODataModel* pModel = View()->GetCurrentModel();
+    CFODrawShape* pShape = pModel->AddNewShape(30, CRect(400, 500, 500, 540));
+    CFODrawShape* pUnder = pModel->AddNewShape(30, CRect(700, 300, 760, 360));
+    ASSERT_NE(pShape, nullptr);
+    ASSERT_NE(pUnder, nullptr);
+    CFOViewCore& core = *View();
+    for (UINT nCmd : {41119u, 41118u, 41196u}) {
+        SCOPED_TRACE(nCmd);
+        View()->SelectShapeAlone(pShape);
+        CPoint at = pUnder->GetBoundRect().CenterPoint();
+        core.LPtoDPPoint(&at);
+        core.OnMouseMove(0, at);
+        QApplication::processEvents();
+        const CPoint ptBefore = pShape->GetBoundRect().CenterPoint();
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        if (nCmd == 41196) {
+            // A click on the dial above its centre, then OK: a quarter turn.
+            script.RunDialog([&](CDialog& d) {
+                QWidget* w = d.GetDlgItem(CFOPositionSizeDlg::kDialID)->GetWidget();
+                QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2 - 20));
+                QTest::mouseClick(d.GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+            });
+        }
+        const int nAngle = pShape->GetRotateAngle();
+        Command(nCmd);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_NE(pShape->GetRotateAngle(), nAngle);
+        const CPoint ptAfter = pShape->GetBoundRect().CenterPoint();
+        EXPECT_LE(std::abs(ptAfter.x - ptBefore.x), 1);
+        EXPECT_LE(std::abs(ptAfter.y - ptBefore.y), 1);
+        Command(57643);  // undo
     }
 }
 

@@ -214,12 +214,15 @@ TEST_F(PageDrawTest, FieldTagsShowTheDataFieldNameShortenedAfterFifteenCharacter
         {u"CustomerNumber1", u"CustomerNumber1"},
         {u"CustomerNumber12", u"CustomerNumber1..."},
         {u"CustomerNumberLong20", u"CustomerNumberL..."},
+        // A character outside the basic plane counts once and is never cut in two.
+        {u"CustomerNumbe\U0001F600R", u"CustomerNumbe\U0001F600R"},
+        {u"CustomerNumber\U0001F600Z", u"CustomerNumber\U0001F600..."},
     };
     std::vector<PaintShape*> shapes;
     int x = 10;
     for (const Case& c : cases) {
-        PaintShape* p = Add(CRect(x, 40, x + 80, 80));
-        x += 90;
+        PaintShape* p = Add(CRect(x, 40, x + 60, 80));
+        x += 65;
         ASSERT_TRUE(p->SetPropInt(P_ID_EXT_BIND_DATA, 1));
         p->SetPropString(P_ID_EXT_DBNAME, c.field);
         ASSERT_EQ(FOGetDbFieldName(p), CString(c.field));

@@ -299,6 +299,48 @@ TEST_F(PageSetupTest, PrinterThatIsGoneIsReplacedKeepingPaperAndOrientation)
     FOFreePrinterBlock(record.hDevNames);
 }
 
+// A template made where another printer was: reading the page's settings puts the default
+// printer in its place with the page's paper, so that a change of the paper or orientation
+// reaches the page rectangle.
+TEST_F(PageSetupTest, ReadingTheSettingsOfAPageWhosePrinterIsGoneTakesTheDefault)
+{
+    OnePrinter printer(u"Laser");
+    FOSetAppPrinter(&printer);
+    CFODataModel page;
+    GivePrinter(page, u"Gone", 9, FO_DMORIENT_PORTRAIT);
+    page.UpdatePageFromPrinter();
+    EXPECT_EQ(page.GetPageRect(), CRect(0, 0, 768, 1060)) << "no printer context for the page";
+    page.SetModifiedFlag(FALSE);
+    FOPageSetupRecord record;
+    page.GetPrintSettings(record);
+    EXPECT_EQ(FODevNames(record.hDevNames).GetName(1), CString(u"Laser"));
+    EXPECT_EQ(FODevMode(record.hDevMode).GetPaperSize(), 9);
+    FOFreePrinterBlock(record.hDevMode);
+    FOFreePrinterBlock(record.hDevNames);
+    EXPECT_TRUE(page.IsModified());
+    EXPECT_EQ(page.GetPrinterName(), CString(u"Laser"));
+
+    GivePrinter(page, u"Gone", 9, FO_DMORIENT_PORTRAIT);
+    ASSERT_TRUE(page.SetOrientation(FO_DMORIENT_LANDSCAPE));
+    EXPECT_EQ(page.GetPrinterName(), CString(u"Laser"));
+    // A4 turned, less the printer's tenth of an inch and 5 mm on every side, at 96 dpi.
+    EXPECT_EQ(page.GetPageRect(), CRect(0, 0, 1067, 738));
+
+    // A page without a printer keeps its paper when its settings are read.
+    FOSetAppPrinter(nullptr);
+    CFODataModel bare;
+    ASSERT_EQ(bare.GetPageSetup().hDevNames, nullptr);
+    FOPageSetupRecord own;
+    bare.GetPrintSettings(own);
+    own.ptPaperSize = POINT{21000, 29700};
+    own.Flags = FO_PSD_INHUNDREDTHSOFMILLIMETERS | FO_PSD_MARGINS | FO_PSD_MINMARGINS;
+    bare.SetPrintSettings(own);
+    bare.SetModifiedFlag(FALSE);
+    bare.GetPrintSettings(own);
+    EXPECT_EQ(CPoint(own.ptPaperSize), CPoint(21000, 29700));
+    EXPECT_FALSE(bare.IsModified());
+}
+
 TEST_F(PageSetupTest, FormLayoutSwitchesTheFormFrameOff)
 {
     RecordingPage page;

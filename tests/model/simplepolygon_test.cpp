@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 FOPSimplePolygon Poly(std::initializer_list<POINT> pts, std::initializer_list<BYTE> flags = {})
@@ -104,6 +106,30 @@ TEST(FOPSimplePolygon, JointsAndDistortion)
     EXPECT_EQ(y.GetPoint(0).y, 10);
     EXPECT_EQ(y.GetPoint(2).y, 10);
     EXPECT_EQ(y.GetPoint(1).x - y.GetPoint(0).x, y.GetPoint(2).x - y.GetPoint(1).x);
+
+    // Joints far apart: the differences leave the int range, the results stay exact or saturate.
+    struct FarJoint {
+        bool symmetric;
+        std::vector<POINT> pts;
+        std::vector<BYTE> flags;
+        std::vector<POINT> expected;
+    };
+    const FarJoint far[] = {
+        {false, {{-1000000000, 0}, {1500000000, 0}, {1500000000, 500000000}}, {2, 1, 2},
+         {{-1000000000, 0}, {1500000000, 0}, {2000000000, 0}}},
+        {false, {{-1000000000, 0}, {1500000000, 0}, {0, 0}}, {2, 0, 2},
+         {{-1000000000, 0}, {1500000000, 0}, {INT_MAX, 0}}},
+        {true, {{1000000000, 0}, {2000000000, 0}, {2000000000, 1000000000}}, {2, 1, 2},
+         {{1292893219, -707106781}, {2000000000, 0}, {INT_MAX, 707106781}}},
+    };
+    for (const FarJoint& row : far) {
+        FOPSimplePolygon f = Poly({row.pts[0], row.pts[1], row.pts[2]}, {row.flags[0], row.flags[1], row.flags[2]});
+        if (row.symmetric)
+            f.SymmetricJoint(1, 0, 2);
+        else
+            f.SmoothJoint(1, 0, 2);
+        EXPECT_EQ(SimplePointsOf(f), row.expected) << row.symmetric;
+    }
 
     FOPSimplePolygon t = Poly({{0, 0}, {5, 5}, {5, 0}});
     const POINT quad[] = {{100, 100}, {120, 100}, {120, 120}, {100, 120}};

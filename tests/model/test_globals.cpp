@@ -249,6 +249,57 @@ TEST(GlobalResources, InitGlobalsLoadsResourcesAndDescriptions)
     EXPECT_EQ(g.m_nColorScheme, 1);
 }
 
+// The marks shapes draw with the loaded feedback pens, the shadow pen of handles and palettes,
+// and the half-light brush of the calculator's keys.
+TEST(GlobalResources, LoadedPensAndBrushes)
+{
+    FOInitGlobals(nullptr, 1);
+    FOGlobalResources& g = FOGetGlobalResources();
+    g.CreateSolidPen();
+    const struct {
+        const char* name;
+        CPen* pPen;
+        UINT nStyle;
+        int nWidth;
+        COLORREF cr;
+    } pens[] = {
+        {"dotted green", g.m_penFeedback[0].get(), PS_DOT, 0, RGB(0, 255, 0)},
+        {"wide magenta", g.m_penFeedback[1].get(), PS_SOLID, 3, RGB(255, 0, 255)},
+        {"thin magenta", g.m_penFeedback[2].get(), PS_SOLID, 0, RGB(255, 0, 255)},
+        {"dashed black", g.m_penFeedback[3].get(), PS_DASH, 0, RGB(0, 0, 0)},
+        {"shadow", g.m_penShadow.get(), PS_SOLID, 1, g.m_crBtnShadow},
+    };
+    for (const auto& c : pens) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.pPen, nullptr);
+        LOGPEN lp{};
+        c.pPen->GetLogPen(&lp);
+        EXPECT_EQ(lp.lopnStyle, c.nStyle);
+        EXPECT_EQ(lp.lopnWidth.x, c.nWidth);
+        EXPECT_EQ(lp.lopnColor, c.cr);
+    }
+    const COLORREF face = g.m_crBtnFace, light = g.m_crBtnHilite;
+    const struct {
+        const char* name;
+        CBrush* pBrush;
+        COLORREF cr;
+    } brushes[] = {
+        {"black", g.m_brBlack.get(), RGB(0, 0, 0)},
+        {"button face", g.m_brBtnFace.get(), face},
+        {"half light", g.m_brHalfLight.get(),
+         RGB((GetRValue(face) + GetRValue(light)) / 2, (GetGValue(face) + GetGValue(light)) / 2,
+             (GetBValue(face) + GetBValue(light)) / 2)},
+    };
+    for (const auto& c : brushes) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.pBrush, nullptr);
+        LOGBRUSH lb{};
+        c.pBrush->GetLogBrush(&lb);
+        EXPECT_EQ(lb.lbStyle, BS_SOLID);
+        EXPECT_EQ(lb.lbColor, c.cr);
+    }
+}
+
 // The pixels of an image as one comparable value list.
 std::vector<QRgb> GlobalsImagePixels(const CImageList& list, int nImage)
 {

@@ -209,7 +209,18 @@ TEST(FormProperties, HeightsFollowTheMappingModeOfTheDeviceContext)
     for (BOOL bVertical : {TRUE, FALSE}) {
         EXPECT_EQ(form.PointSizeToHeight(72.0f, &dc, bVertical), 100) << bVertical;
         EXPECT_EQ(form.HeightToPointSize(100, &dc, bVertical), 72) << bVertical;
+        // A height given as a negative number (a character height) is the same size.
+        EXPECT_EQ(form.HeightToPointSize(-100, &dc, bVertical), 72) << bVertical;
     }
+    // Sizes are lengths: the origins of the mapping do not count.
+    dc.SetViewportOrg(40, 30);
+    dc.SetWindowOrg(-7, 9);
+    for (BOOL bVertical : {TRUE, FALSE}) {
+        EXPECT_EQ(form.PointSizeToHeight(72.0f, &dc, bVertical), 100) << bVertical;
+        EXPECT_EQ(form.HeightToPointSize(100, &dc, bVertical), 72) << bVertical;
+    }
+    dc.SetViewportOrg(0, 0);
+    dc.SetWindowOrg(0, 0);
     form.SetFontPointSize(36.0f, &dc);
     EXPECT_EQ(form.m_nFontHeight, 50);
     EXPECT_EQ(form.SetFontHeight(25, &dc), 18);
@@ -223,7 +234,8 @@ struct RecordValues {
 };
 
 // A settings record as a given version of the writer laid it out, with distinct values.
-std::vector<BYTE> Record(int nVersion, float fPointSize = 11.5f, int nHeight = 15)
+std::vector<BYTE> Record(int nVersion, float fPointSize = 11.5f, int nHeight = 15, double dGridX = 0.25,
+                         double dGridY = 0.5)
 {
     Bytes b;
     b.i32(5020).i32(nVersion);
@@ -234,7 +246,7 @@ std::vector<BYTE> Record(int nVersion, float fPointSize = 11.5f, int nHeight = 1
         b.i32(11);
     b.i32(0x0000FF).i32(nHeight).i32(700).i32(1).i32(0).i32(1);
     if (nVersion >= 4)
-        b.f64(0.25).f64(0.5);
+        b.f64(dGridX).f64(dGridY);
     else
         b.i32(3).i32(4);
     b.i32(0x808080).i32(1).i32(2).i32(3).i32(4).i32(0).i32(0);
@@ -281,6 +293,22 @@ TEST(FormProperties, RecordsOfEveryVersion)
         EXPECT_EQ(form.m_fPrintXScale, nVersion >= 5 ? 2.0f : 1.0f);
         EXPECT_EQ(form.m_fPrintYScale, nVersion >= 5 ? 0.75f : 1.0f);
         EXPECT_EQ(form.m_bVerticalFont, nVersion >= 7 ? 1 : 0);
+    }
+}
+
+// The grid dialog refuses a spacing that is no number; one in a file keeps the page's own.
+TEST(FormProperties, StoredGridSpacingThatIsNoNumber)
+{
+    const double dNan = std::numeric_limits<double>::quiet_NaN(), dInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double dX, dY, dWantX, dWantY;
+    } cases[] = {{dNan, 0.5, 0.1, 0.5}, {0.25, -dInf, 0.25, 0.1}, {dInf, dNan, 0.1, 0.1}, {0.25, 0.5, 0.25, 0.5}};
+    for (const Case& c : cases) {
+        CFOFormProperties form;
+        LoadBytes(Record(8, 11.5f, 15, c.dX, c.dY), [&](CArchive& ar) { form.Serialize(ar); });
+        EXPECT_EQ(form.m_dGridX, c.dWantX) << c.dX;
+        EXPECT_EQ(form.m_dGridY, c.dWantY) << c.dY;
+        EXPECT_EQ(form.m_crGridColor, 0x808080u) << "the fields after it are read in their places";
     }
 }
 

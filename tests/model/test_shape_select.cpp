@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -220,6 +221,13 @@ TEST_F(ShapeSelect, MeasuringPoints)
     pShape->SetPropInt(P_ID_FONT_INT_ROTATE_ANGLE, 900);
     pShape->GetUnrotatedBounds(rc);
     EXPECT_EQ(rc, CRect(35, -5, 85, 95));
+    // The lowest int angle turns back as the angle with its remainder does.
+    pShape->SetPropInt(P_ID_FONT_INT_ROTATE_ANGLE, -848);
+    CRect rcRemainder;
+    pShape->GetUnrotatedBounds(rcRemainder);
+    pShape->SetPropInt(P_ID_FONT_INT_ROTATE_ANGLE, INT_MIN);
+    pShape->GetUnrotatedBounds(rc);
+    EXPECT_EQ(rc, rcRemainder);
     pShape->SetPropInt(P_ID_FONT_INT_ROTATE_ANGLE, 0);
     const CRect rcNormal = pShape->GetNormalBoundRect();
     EXPECT_EQ(pShape->GetBoundCenter(),

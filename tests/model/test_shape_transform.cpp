@@ -217,6 +217,20 @@ TEST_F(ShapeTransform, MovesAndPlacements)
     std::unique_ptr<CFODrawShape> r(NewRectShape(CRect(10, 10, 40, 40)));
     r->SetSize(60, 15);
     EXPECT_EQ(Rect(r->GetBoundRect()), Rect(CRect(10, 10, 70, 25)));
+
+    // Placing heeds no protection: a shape protected against sizing and moving still goes
+    // into the rectangle.
+    std::unique_ptr<CFODrawShape> locked(NewRectShape(CRect(10, 10, 110, 60)));
+    for (int nId : {P_ID_RESIZEPROTECT, P_ID_MOVEPROTECT, P_ID_XPOSPROTECT, P_ID_YPOSPROTECT})
+        ASSERT_TRUE(locked->SetPropBool(nId, TRUE));
+    locked->SetPosition(CRect(0, 5, 50, 30));
+    EXPECT_EQ(TransformCurrent(*locked), "(0,5)(50,5)(50,30)(0,30)");
+
+    // A turned shape: its bounding rectangle is what comes to lie on the target.
+    std::unique_ptr<CFODrawShape> turned(NewRectShape(CRect(0, 0, 100, 50)));
+    turned->RotateAround(450, 50, 25);
+    turned->SetPosition(CRect(200, 100, 300, 300));
+    EXPECT_EQ(Rect(turned->GetBoundRect()), Rect(CRect(200, 100, 300, 300)));
 }
 
 // Moves and placements end with fresh track points and bounds also when the shape stays where it is;
@@ -324,6 +338,13 @@ TEST_F(ShapeTransform, RotationAngleFollowsTheTransform)
         p->Rotate(c.nTurn);
         EXPECT_NEAR(p->GetRotateAngleExact(), c.dAngle, 1.0) << c.nTurn;
     }
+    // A small shape turned about a point keeps the angle it was given, not one of rounded corners.
+    for (int nTurn : {300, 450, 1234, -300}) {
+        std::unique_ptr<CFODrawShape> p(NewRectShape(CRect(0, 0, 20, 10)));
+        p->RotateAround(nTurn, 7, 3);
+        EXPECT_NEAR(p->GetRotateAngleExact(), nTurn, 0.01) << nTurn;
+        EXPECT_EQ(p->GetRotateAngle(), nTurn) << nTurn;
+    }
     std::unique_ptr<CFODrawShape> p(NewRectShape(CRect(0, 0, 100, 50)));
     ASSERT_TRUE(p->SetPropInt(P_ID_FONT_INT_ROTATE_ANGLE, 300));
     p->Rotate(900);
@@ -411,6 +432,13 @@ TEST_F(ShapeTransform, PointsMovedAlongSegments)
     EXPECT_EQ(pt, CPoint(-3, -4));
     p->PullPointTowards(pt, pt, &five);
     EXPECT_EQ(pt, CPoint(-3, -4));
+
+    // The segments are those of the current points: stretched to twice the width, the first
+    // segment runs from (0, 0) to (6, 4).
+    p->SetPosition(CRect(0, 0, 6, 14));
+    pt = CPoint(0, 0);
+    p->MoveAlongFirstSegment(pt, &five);
+    EXPECT_EQ(pt, CPoint(4, 3));
 
     CFODrawShape single;
     const POINT one{7, 7};

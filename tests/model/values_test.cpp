@@ -133,6 +133,48 @@ TEST(FOPPoint, AnglesRotationAndMirror)
     EXPECT_EQ(onA, FOPPoint(0, 0));
 }
 
+// Coordinates as large as a file can state: steps that would leave the int range stop at its ends.
+TEST(FOPPoint, StepsBeyondTheIntRangeSaturate)
+{
+    const LONG kMax = 2147483647, kMin = -kMax - 1;
+    const struct {
+        const char* name;
+        FOPPoint (*make)();
+        FOPPoint want;
+    } points[] = {
+        {"move", [] { FOPPoint p(kMax - 1, kMin + 1); p.Move(10, -10); return p; }, {kMax, kMin}},
+        {"plus", [] { return FOPPoint(kMax, 0) + POINT{5, -5}; }, {kMax, -5}},
+        {"minus", [] { FOPPoint p(kMin, 3); p -= POINT{1, 1}; return p; }, {kMin, 2}},
+        {"rotate about a far centre",
+         [] { FOPPoint p(kMax, 0); p.RotateAbout(POINT{kMin, 0}, std::numbers::pi); return p; }, {kMin, 0}},
+        {"rotate about a far centre, a quarter",
+         [] { FOPPoint p(kMax, 0); p.RotateAbout(POINT{0, 0}, std::numbers::pi / 2); return p; }, {0, kMax}},
+        {"mirror across a far line",
+         [] { FOPPoint p(10, kMax); p.MirrorAbout(POINT{0, kMin}, POINT{5, kMin}); return p; }, {10, kMin}},
+    };
+    for (const auto& c : points) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.make(), c.want);
+    }
+    const struct {
+        const char* name;
+        FOPRect (*make)();
+        FOPRect want;
+    } rects[] = {
+        {"move", [] { FOPRect r(kMax - 1, 0, kMax, FOP_RECT_EMPTY); r.Move(10, 0); return r; },
+         {kMax, 0, kMax, FOP_RECT_EMPTY}},
+        {"top-left and size", [] { return FOPRect(POINT{kMax - 2, kMin}, SIZE{10, -10}); }, {kMax - 2, kMin, kMax, kMin}},
+        {"centre and size", [] { return FOPRect::FromCenterSize(POINT{kMax, kMin}, SIZE{10, 10}); },
+         {kMax - 5, kMin, kMax, kMin + 5}},
+        {"centre and radius", [] { return FOPRect::FromCenterRadius(POINT{kMin, kMax}, 3); },
+         {kMin, kMax - 3, kMin + 3, kMax}},
+    };
+    for (const auto& c : rects) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.make(), c.want);
+    }
+}
+
 TEST(FOPPoint3D, LengthNormalizeInterpolate)
 {
     EXPECT_EQ(FOPPoint3D(1, 0, 0).Length(), 1.0);

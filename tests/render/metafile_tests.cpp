@@ -5,6 +5,8 @@
 #include "bitmap/fobitmap.h"
 #include "kit/fokitutil.h"
 #include "picture/fodrawimage.h"
+#include "../support/scoped_restore.h"
+#include "shape/fopagehooks.h"
 #include "test_bitmap_support.h"
 
 #include "archive.h"
@@ -16,6 +18,8 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <uwmf.h>
 
@@ -210,9 +214,32 @@ TEST(FOImageMetaFile, BadFilesKeepThePicture)
         EXPECT_EQ(meta.GetPlaceableHeader().Key(), 0u) << c.what;
         EXPECT_EQ(meta.GetDisplayWidth(), GetSystemMetrics(SM_CXSCREEN)) << c.what;
     }
-    EXPECT_FALSE(meta.LoadFile(dir.Path("missing.wmf")));
     EXPECT_TRUE(meta.LoadFile(dir.Path("p.wmf")));
     EXPECT_EQ(meta.GetDisplayWidth(), 96);
+
+    // A file that cannot be opened is reported to the user, naming it; one that opens but
+    // holds no metafile is refused without a word.
+    static std::vector<std::string> s_shown;
+    s_shown.clear();
+    const ScopedRestore<decltype(FOShapeUIHooks::pfnMessageBox)> box(
+        FOGetShapeUIHooks().pfnMessageBox, [](const CString& strText, UINT) {
+            s_shown.push_back(strText.ToUtf8());
+            return 1;
+        });
+    WriteBytes(dir.File("type3.wmf"), with(22, 3));
+    const struct {
+        const char* name;
+        bool bShown;
+    } files[] = {{"missing.wmf", true}, {".", true}, {"type3.wmf", false}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        s_shown.clear();
+        EXPECT_FALSE(meta.LoadFile(dir.Path(f.name)));
+        EXPECT_EQ(meta.GetDisplayWidth(), 96);
+        ASSERT_EQ(s_shown.size(), f.bShown ? 1u : 0u);
+        if (f.bShown)
+            EXPECT_NE(s_shown[0].find(dir.File(f.name)), std::string::npos) << s_shown[0];
+    }
 }
 
 TEST(FOImageMetaFile, AlignRect)
@@ -488,6 +515,106 @@ TEST(FOImageMetaFile, ConvertsLinesPolygonsAndObjectSlots)
     std::vector<BYTE> broken(bytes);
     Put32(broken, 18, 0x7FFF);  // the first record's size
     EXPECT_FALSE(FOWinMetaFileToEnh(broken.data(), broken.size(), nullptr, emf));
+}
+
+// Rounded rectangles, poly-polygons, pies, chords, arcs and text; a palette is not drawn but
+// takes its slot, so the objects after it keep theirs, and its slot is free again once deleted.
+TEST(FOImageMetaFile, ConvertsCurvesPolyPolygonsTextAndSlotsOfObjectsNotDrawn)
+{
+    GdiEnsureApplication();
+    TempDir dir;
+    WMFTRACK* wt = nullptr;
+    WMFHANDLES* wht = nullptr;
+    const std::string path = dir.File("c.wmf");
+    ASSERT_EQ(wmf_start(path.c_str(), 4096, 4096, &wt), 0);
+    ASSERT_EQ(wmf_htable_create(16, 16, &wht), 0);
+    wmf_header_append(reinterpret_cast<U_METARECORD*>(U_WMRHEADER_set(nullptr, 96)), wt, 1);
+    auto add = [&](char* rec) { wmf_append(reinterpret_cast<U_METARECORD*>(rec), wt, 1); };
+    add(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
+    add(U_WMRSETWINDOWEXT_set(U_POINT16{200, 200}));
+    U_PLTNTRY entry = U_PLTNTRY_set(U_RGB(1, 2, 3));
+    U_PALETTE* palette = U_PLTENTRY_set(0x300, 1, &entry);
+    add(U_WMRCREATEPALETTE_set(palette));  // slot 0
+    std::free(palette);
+    add(U_WMRCREATEPENINDIRECT_set(U_PEN_set(U_PS_SOLID, 2, U_RGB(0, 0, 255))));             // slot 1
+    add(U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(255, 0, 0), 0)));    // slot 2
+    add(U_WMRSELECTOBJECT_set(1));
+    add(U_WMRSELECTOBJECT_set(2));
+    add(U_WMRRECTANGLE_set(U_RECT16_set(U_POINT16{10, 10}, U_POINT16{60, 60})));
+    const uint16_t counts[] = {3, 3};
+    const U_POINT16 points[] = {{80, 10}, {130, 10}, {80, 60}, {140, 10}, {190, 10}, {140, 60}};
+    add(U_WMRPOLYPOLYGON_set(2, counts, points));
+    add(U_WMRDELETEOBJECT_set(0));
+    add(U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(0, 255, 0), 0)));    // slot 0 again
+    add(U_WMRSELECTOBJECT_set(0));
+    add(U_WMRROUNDRECT_set(20, 20, U_RECT16_set(U_POINT16{10, 80}, U_POINT16{60, 130})));
+    add(U_WMRPIE_set(U_POINT16{130, 105}, U_POINT16{105, 80}, U_RECT16_set(U_POINT16{80, 80}, U_POINT16{130, 130})));
+    add(U_WMRCHORD_set(U_POINT16{190, 105}, U_POINT16{140, 105}, U_RECT16_set(U_POINT16{140, 80}, U_POINT16{190, 130})));
+    add(U_WMRARC_set(U_POINT16{60, 165}, U_POINT16{10, 165}, U_RECT16_set(U_POINT16{10, 140}, U_POINT16{60, 190})));
+    // Text in a font of its own slot (3), by both text records.
+    U_FONT* font = U_FONT_set(-40, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, const_cast<char*>("Arial"));
+    add(U_WMRCREATEFONTINDIRECT_set(font));
+    std::free(font);
+    add(U_WMRSELECTOBJECT_set(3));
+    add(U_WMRSETBKMODE_set(U_TRANSPARENT));
+    add(U_WMRSETTEXTCOLOR_set(U_RGB(255, 0, 0)));
+    add(U_WMRTEXTOUT_set(U_POINT16{80, 140}, const_cast<char*>("HH")));
+    add(U_WMRSETTEXTCOLOR_set(U_RGB(0, 255, 0)));
+    int16_t advances[] = {25, 25};
+    add(U_WMREXTTEXTOUT_set(U_POINT16{140, 140}, 2, 0, "HH", advances, U_RECT16{}));
+    add(U_WMREOF_set());
+    ASSERT_EQ(wmf_finish(wt), 0);
+    wmf_free(&wt);
+    wmf_htable_free(&wht);
+
+    CFOImageMetaFile meta;
+    ASSERT_TRUE(meta.LoadFile(CString::FromUtf8(path)));
+    CImageDC dc(200, 200);
+    meta.Draw(&dc, CRect(0, 0, 200, 200), 10);
+    constexpr COLORREF kGreen = RGB(0, 255, 0), kWhite = RGB(255, 255, 255);
+    const struct {
+        const char* what;
+        int x, y;
+        COLORREF color;
+    } spots[] = {
+        {"rectangle", 35, 35, kRed},        {"its edge", 10, 35, kBlue},
+        {"first polygon", 90, 20, kRed},    {"second polygon", 150, 20, kRed},    {"between them", 120, 50, kWhite},
+        {"rounded rectangle", 35, 105, kGreen}, {"its rounded corner", 11, 81, kWhite}, {"its edge", 35, 80, kBlue},
+        {"pie", 115, 95, kGreen},           {"outside the pie", 95, 115, kWhite},
+        {"chord", 165, 95, kGreen},         {"below the chord", 165, 120, kWhite},
+        {"arc", 35, 140, kBlue},            {"inside the arc", 35, 160, kWhite},
+    };
+    for (const auto& p : spots)
+        EXPECT_EQ(Pixel(dc, p.x, p.y), p.color) << p.what << " " << p.x << "," << p.y;
+    const auto inked = [&dc](const CRect& rc, COLORREF color) {
+        int n = 0;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+                n += Pixel(dc, x, y) == color;
+        return n;
+    };
+    EXPECT_GT(inked(CRect(80, 140, 135, 190), kRed), 100);
+    EXPECT_GT(inked(CRect(140, 140, 200, 190), kGreen), 100);
+
+    // A damaged poly-polygon whose second count claims more points than the record holds draws
+    // the points it holds.
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string head("\x38\x05\x02\x00\x03\x00\x03\x00", 8);
+    const std::size_t at = bytes.find(head);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 6] = 10;
+    const std::string damaged = dir.File("d.wmf");
+    std::ofstream(damaged, std::ios::binary) << bytes;
+    CFOImageMetaFile cut;
+    ASSERT_TRUE(cut.LoadFile(CString::FromUtf8(damaged)));
+    CImageDC dc2(200, 200);
+    cut.Draw(&dc2, CRect(0, 0, 200, 200), 10);
+    EXPECT_EQ(Pixel(dc2, 150, 20), kRed) << "the second polygon";
+    EXPECT_EQ(Pixel(dc2, 120, 50), kWhite) << "no points beyond the record";
 }
 
 TEST(FOBitmapMetaFile, PixelsAgreeWithOutsideConverter)

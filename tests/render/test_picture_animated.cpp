@@ -281,6 +281,10 @@ TEST(FODrawImageGIF, BrokenStreams)
     zeroSize[desc + 5] = 0, zeroSize[desc + 6] = 0;
     std::vector<BYTE> noise(good.begin(), good.begin() + 25);
     noise.push_back(0x99);
+    // Codes past the table in the first image's data; its sub-blocks stay whole.
+    std::vector<BYTE> badCodes = MakeGif({im, im, im}, 4, 4);
+    ASSERT_EQ(badCodes[desc + 10], 2);  // the code size, then the first sub-block's length
+    std::fill_n(badCodes.begin() + desc + 12, badCodes[desc + 11], BYTE(0xFF));
     const struct { const char* name; std::vector<BYTE> bytes; bool ok; int frames; } cases[] = {
         {"empty", {}, false, 0},
         {"signature only", {'G', 'I', 'F', '8', '9', 'a'}, false, 0},
@@ -288,6 +292,7 @@ TEST(FODrawImageGIF, BrokenStreams)
         {"cut in the second image", cut, false, 1},
         {"image of width 0: skipped", zeroSize, true, 0},
         {"noise after the header", noise, false, 0},
+        {"an image that does not decode: skipped", badCodes, true, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

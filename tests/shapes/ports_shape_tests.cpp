@@ -359,17 +359,23 @@ TEST(PortGeometry, PortsFollowMovesAndRotationAndDragTheirLinks)
     pLink->Release();
 }
 
+// Also a link from a port back to the same port, which the port lists once.
 TEST(PortGeometry, DestroyedPortLeavesNoLinkPointingAtIt)
 {
-    CFODrawPortsShape* pOwner = Held(NewPortOwner(CRect(0, 0, 100, 50)));
-    CFOPortShape* pPort = AddPortAt(pOwner, CPoint(0, 0));
-    CFOPortShape* pOther = AddPortAt(pOwner, CPoint(100, 0));
-    auto* pLink = Held(new PortTestLink);
-    pLink->Connect(pPort, pOther);
-    pOwner->Release();
-    EXPECT_EQ(pLink->start, nullptr);
-    EXPECT_EQ(pLink->end, nullptr);
-    pLink->Release();
+    for (const bool bLoop : {false, true}) {
+        SCOPED_TRACE(bLoop ? "from the port to itself" : "between two ports");
+        CFODrawPortsShape* pOwner = Held(NewPortOwner(CRect(0, 0, 100, 50)));
+        CFOPortShape* pPort = AddPortAt(pOwner, CPoint(0, 0));
+        CFOPortShape* pOther = bLoop ? pPort : AddPortAt(pOwner, CPoint(100, 0));
+        auto* pLink = Held(new PortTestLink);
+        pLink->Connect(pPort, pOther);
+        ASSERT_EQ(pLink->end, pOther);
+        EXPECT_EQ(pPort->GetLinkCount(), 1);
+        pOwner->Release();
+        EXPECT_EQ(pLink->start, nullptr);
+        EXPECT_EQ(pLink->end, nullptr);
+        pLink->Release();
+    }
 }
 
 // Tracking after an earlier move: the stored tracking points of the owner and the port's link

@@ -234,6 +234,9 @@ TEST(ReplacingWrite, OnlyTheNewFilesOfAGoneProcessAreRemoved)
         {"label.kbt.tmp-0-3", "file", false},
         {"label.kbt.tmp-" + gone + "x-3", "file", false},
         {"label.kbt.tmp-" + gone + "-3x", "file", false},
+        // Decimal numbers only: no digits of a larger base.
+        {"label.kbt.tmp-" + gone + "-3a", "file", false},
+        {"label.kbt.tmp-" + gone + "a-3", "file", false},
         {"label.kbt.tmp--3", "file", false},
         {"label.kbtx.tmp-" + gone + "-3", "file", false},
         {"other.kbt.tmp-" + gone + "-3", "file", false},

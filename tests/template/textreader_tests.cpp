@@ -212,6 +212,16 @@ TEST_F(TextReaderTest, MissingFileFailsToOpen)
     EXPECT_FALSE(reader.ReadString(line));
 }
 
+TEST_F(TextReaderTest, AClosedFileGivesNoMoreLines)
+{
+    CTextFileReader reader(1252);
+    ASSERT_TRUE(reader.Open(CString::FromUtf8(WriteBytes("two.txt", "x\ny").string()), CFile::modeRead | CFile::typeBinary));
+    CString line;
+    ASSERT_TRUE(reader.ReadString(line));
+    reader.Close();
+    EXPECT_FALSE(reader.ReadString(line)) << line.ToUtf8();
+}
+
 // The kernel answers every read of a process's own memory file at offset 0 with an I/O error.
 TEST_F(TextReaderTest, AReadErrorIsToldApartFromTheEndOfTheData)
 {

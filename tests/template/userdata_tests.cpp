@@ -481,5 +481,69 @@ TEST_F(PresetTest, DialogButtonsAskAndRespectTheAnswer)
     EXPECT_NE(U8(strAsked).find("[Price]"), std::string::npos);
 }
 
+
+// The name entry refuses only the tables that were read: a file of the name that was not read
+// is told through the dialog's own message box.
+TEST_F(PresetTest, DialogAddFileOverAFileThatWasNotReadSaysSo)
+{
+    Write("Broken.xml", "<PresetData><Record><Name>x</Name>");
+    m_mgr.LoadAll();
+    CPresetDataForm dlg(m_mgr);
+    std::vector<std::string> shown;
+    dlg.m_pfnMessageBox = [&shown](const CString& strText, UINT) {
+        shown.push_back(U8(strText));
+        return presetmsg::kIdOk;
+    };
+    dlg.m_pfnAskName = [](const CStringArray&, CString& strName) {
+        strName = U("Broken");
+        return TRUE;
+    };
+    dlg.OnInitDialog();
+    dlg.OnAddFile();
+    EXPECT_EQ(shown, std::vector<std::string>{"This name has been used!"});
+    EXPECT_EQ(dlg.GetListCount(), 0);
+    EXPECT_FALSE(m_mgr.m_pfnMessageBox) << "the manager's own hook is given back";
+}
+
+TEST_F(PresetTest, DialogDeletesRenamesAndReloadsAfterAsking)
+{
+    Write("A.xml", "<PresetData><Record><X>1</X></Record></PresetData>");
+    Write("B.xml", "<PresetData><Record><X>1</X></Record></PresetData>");
+    m_mgr.LoadAll();
+    CPresetDataForm dlg(m_mgr);
+    int nAnswer = presetmsg::kIdCancel;
+    std::string strAsked;
+    dlg.m_pfnMessageBox = [&](const CString& strText, UINT) {
+        strAsked = U8(strText);
+        return nAnswer;
+    };
+    dlg.OnInitDialog();
+    dlg.SelectItem(1);
+    const std::string strName = U8(dlg.GetListItem(1));
+    dlg.OnDeleteFile();
+    EXPECT_EQ(dlg.GetListCount(), 2);
+    nAnswer = presetmsg::kIdOk;
+    dlg.OnDeleteFile();
+    EXPECT_EQ(strAsked, "Are you sure delete this [" + strName + "] data. this operation can't Undo.");
+    EXPECT_EQ(dlg.GetListCount(), 1);
+    EXPECT_EQ(dlg.GetSelectedItem(), 0);
+    EXPECT_FALSE(std::filesystem::exists(Folder() + strName + ".xml"));
+
+    nAnswer = presetmsg::kIdYes;
+    dlg.m_pfnAskName = [](const CStringArray&, CString& strField) {
+        EXPECT_EQ(U8(strField), "X");  // starts from the field's name
+        strField = U("Y");
+        return TRUE;
+    };
+    dlg.GetGrid().m_nCurrentColumn = 0;
+    dlg.OnRenameField();
+    EXPECT_EQ(strAsked, "Make sure to change the row [1] field name from [X] to [Y]? \r\n"
+                        "If you need to restore the data, click the \"Load File\" button.");
+    EXPECT_EQ(U8(dlg.GetGrid().GetColumnHeader(0)), "Y");
+    dlg.OnLoadFile();
+    EXPECT_EQ(U8(dlg.GetGrid().GetColumnHeader(0)), "X");
+    EXPECT_FALSE(m_mgr.IsModified());
+}
+
 }  // namespace
 

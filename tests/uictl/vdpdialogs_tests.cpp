@@ -622,6 +622,57 @@ TEST_F(VdpDialogs, ScriptEditorInsertsANameAsOneUndoStepAndACancelChangesNothing
     EXPECT_TRUE(m_unexpected.empty());
 }
 
+// Each combination of script type and language starts with its own text, and each insert
+// button opens Insert Variable Data on its own list.
+TEST_F(VdpDialogs, ScriptEditorStartsEachCombinationWithItsTextAndEachInsertButtonWithItsList)
+{
+    const struct {
+        int nType, nLanguage;
+        const char* pszText;
+    } starts[] = {
+        {1, 1,
+         "Function FunctionName()\r\n\tDim RetStr\r\n\tIf [condition] Then\r\n\t\tRetStr = [Value1]\r\n"
+         "\tElseIf [condition-n] Then\r\n\t\tRetStr = [Value2]\r\n\tElse\r\n\t\tRetStr = [Value3]\r\n"
+         "\tEnd If \r\n\tFunctionName = RetStr\r\nEnd Function\r\n"},
+        {1, 0, "function FunctionName()\r\n{\r\n\tvar varTemp;\r\n\t;\r\n\treturn varTemp;\r\n}\r\n"},
+        {0, 0, "\"Value\"==\"[Field]\""},
+        {0, 1, "the caller's"},  // the combination the dialog opened on keeps the caller's text
+    };
+    const std::pair<UINT, int> lists[] = {{CScriptEditorDlg::kDataFieldsID, 0},
+                                          {CScriptEditorDlg::kUserVariableID, 1},
+                                          {CScriptEditorDlg::kGlobalVariableID, 3},
+                                          {CScriptEditorDlg::kGlobalFunctionID, 4},
+                                          {CScriptEditorDlg::kShareNameID, 2}};
+    m_script.RunDialog([&](CDialog& d) {
+        auto* pType = static_cast<CComboBox*>(d.GetDlgItem(CScriptEditorDlg::kScriptTypeID));
+        auto* pLanguage = static_cast<CComboBox*>(d.GetDlgItem(CScriptEditorDlg::kLanguageID));
+        ASSERT_EQ(pLanguage->GetCurSel(), 1);
+        for (const auto& c : starts) {
+            SCOPED_TRACE(testing::Message() << c.nType << " " << c.nLanguage);
+            pType->SetCurSel(c.nType);
+            d.SendMessage(WM_COMMAND, MAKEWPARAM(CScriptEditorDlg::kScriptTypeID, CBN_SELCHANGE), 0);
+            pLanguage->SetCurSel(c.nLanguage);
+            d.SendMessage(WM_COMMAND, MAKEWPARAM(CScriptEditorDlg::kLanguageID, CBN_SELCHANGE), 0);
+            EXPECT_EQ(VdU8(d.GetDlgItemText(CScriptEditorDlg::kScriptID)), c.pszText);
+        }
+        for (const auto& [nID, nKind] : lists) {
+            int nShown = -1;
+            m_script.RunDialog([&nShown](CDialog& ins) {
+                nShown = static_cast<CInsertVarDataDlg&>(ins).m_nListKind;
+                ins.EndDialog(IDCANCEL);
+            });
+            VdClick(d, nID);
+            EXPECT_EQ(nShown, nKind) << nID;
+        }
+        d.EndDialog(IDCANCEL);
+    });
+    CScriptEditorDlg dlg(&m_template);
+    dlg.m_strScript = u"the caller's";
+    dlg.m_strLanguage = u"VB";
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(m_unexpected.empty());
+}
+
 // The caller's script type and text come up first; a language name the list lacks gives
 // JScript; the operators go into the edit and leave the focus there; Help opens the script help.
 TEST_F(VdpDialogs, ScriptEditorOpensOnTheCallersScriptTypeAndHelpOpensTheScriptHelp)

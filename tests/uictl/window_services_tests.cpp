@@ -6,6 +6,7 @@
 #include "property/fopropids.h"
 #include "resource.h"
 #include "frame.h"
+#include "palette/fodropsources.h"
 #include "shape/fodrawshape.h"
 #include "support/foglobals.h"
 #include "winapp.h"
@@ -139,6 +140,27 @@ TEST_F(WindowServices, TheEyedropperPicturesAreDrawnSmooth)
                 nPartly += a > 0 && a < 255;
             }
         EXPECT_GT(nPartly, 0);
+    }
+}
+
+// The drag cursors of the toolbox and the model box show the dragged item's outline over a
+// translucent white ground, the arrow's tip at the hot spot.
+TEST_F(WindowServices, TheDragCursorsShowTheItemOverAWhiteGround)
+{
+    FORegisterWindowPictures();
+    for (UINT nId : {CFOToolBoxDropSource::kCursorId, CFOModelBoxDropSource::kCursorId}) {
+        SCOPED_TRACE(nId);
+        HRSRC h = FindResource(nullptr, MAKEINTRESOURCE(nId), RT_CURSOR);
+        ASSERT_NE(h, nullptr);
+        const QImage img =
+            QImage::fromData(QByteArray(static_cast<const char*>(LockResource(LoadResource(nullptr, h))),
+                                        static_cast<qsizetype>(SizeofResource(nullptr, h))))
+                .convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(img.isNull());
+        // Inside the outline, clear of the plus or the ellipse drawn in it.
+        EXPECT_EQ(img.pixel(13, 15), qRgba(255, 255, 255, 200));
+        EXPECT_EQ(qAlpha(img.pixel(30, 30)), 0);
+        EXPECT_EQ(qAlpha(img.pixel(1, 1)), 255) << "the arrow's tip";
     }
 }
 
