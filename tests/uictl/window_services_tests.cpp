@@ -110,6 +110,17 @@ TEST_F(WindowServices, TheWaitCursorCoversTheOneBeforeIt)
     EXPECT_EQ(::GetCursor(), hCross);
 }
 
+// A picture registered under the id and resource type, as the windows load it (null when none).
+QImage RegisteredImage(UINT nId, LPCTSTR type)
+{
+    HRSRC h = FindResource(nullptr, MAKEINTRESOURCE(nId), type);
+    if (!h)
+        return QImage();
+    return QImage::fromData(QByteArray(static_cast<const char*>(LockResource(LoadResource(nullptr, h))),
+                                       static_cast<qsizetype>(SizeofResource(nullptr, h))))
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
 // The eyedropper's pictures, the well's dropper, the cross hair it shows while dragged and the
 // dropper as the cursor, are drawn smooth: their outlines have pixels partly covered.
 TEST_F(WindowServices, TheEyedropperPicturesAreDrawnSmooth)
@@ -126,12 +137,7 @@ TEST_F(WindowServices, TheEyedropperPicturesAreDrawnSmooth)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        HRSRC h = FindResource(nullptr, MAKEINTRESOURCE(row.nId), row.type);
-        ASSERT_NE(h, nullptr);
-        const QImage img =
-            QImage::fromData(QByteArray(static_cast<const char*>(LockResource(LoadResource(nullptr, h))),
-                                        static_cast<qsizetype>(SizeofResource(nullptr, h))))
-                .convertToFormat(QImage::Format_ARGB32);
+        const QImage img = RegisteredImage(row.nId, row.type);
         ASSERT_FALSE(img.isNull());
         int nPartly = 0;
         for (int y = 0; y < img.height(); ++y)
@@ -150,12 +156,7 @@ TEST_F(WindowServices, TheDragCursorsShowTheItemOverAWhiteGround)
     FORegisterWindowPictures();
     for (UINT nId : {CFOToolBoxDropSource::kCursorId, CFOModelBoxDropSource::kCursorId}) {
         SCOPED_TRACE(nId);
-        HRSRC h = FindResource(nullptr, MAKEINTRESOURCE(nId), RT_CURSOR);
-        ASSERT_NE(h, nullptr);
-        const QImage img =
-            QImage::fromData(QByteArray(static_cast<const char*>(LockResource(LoadResource(nullptr, h))),
-                                        static_cast<qsizetype>(SizeofResource(nullptr, h))))
-                .convertToFormat(QImage::Format_ARGB32);
+        const QImage img = RegisteredImage(nId, RT_CURSOR);
         ASSERT_FALSE(img.isNull());
         // Inside the outline, clear of the plus or the ellipse drawn in it.
         EXPECT_EQ(img.pixel(13, 15), qRgba(255, 255, 255, 200));
