@@ -459,18 +459,52 @@ TEST(FOBitmapMetaFile, EnhancedFileOfAnotherWriter)
         EXPECT_EQ(BitmapPixel(b, p.x, p.y), p.color) << p.x << "," << p.y;
 }
 
+namespace {
+
+// A plain (not placeable) metafile at 96 units per inch, written record by record; Finish
+// ends it and writes the file.
+class WmfWriter {
+public:
+    explicit WmfWriter(const std::string& path)
+    {
+        m_bOk = wmf_start(path.c_str(), 4096, 4096, &m_wt) == 0 && wmf_htable_create(16, 16, &m_wht) == 0;
+        if (m_bOk)
+            wmf_header_append(reinterpret_cast<U_METARECORD*>(U_WMRHEADER_set(nullptr, 96)), m_wt, 1);
+    }
+    ~WmfWriter()
+    {
+        if (m_wt)
+            wmf_free(&m_wt);
+        if (m_wht)
+            wmf_htable_free(&m_wht);
+    }
+    WmfWriter(const WmfWriter&) = delete;
+    WmfWriter& operator=(const WmfWriter&) = delete;
+    bool IsOk() const { return m_bOk; }
+    void Add(char* rec) { wmf_append(reinterpret_cast<U_METARECORD*>(rec), m_wt, 1); }
+    bool Finish()
+    {
+        Add(U_WMREOF_set());
+        return wmf_finish(m_wt) == 0;
+    }
+
+private:
+    WMFTRACK* m_wt = nullptr;
+    WMFHANDLES* m_wht = nullptr;
+    bool m_bOk = false;
+};
+
+}  // namespace
+
 TEST(FOImageMetaFile, ConvertsLinesPolygonsAndObjectSlots)
 {
     GdiEnsureApplication();
     TempDir dir;
     // 100 x 100 units at 96 per inch, drawn 1:1.
-    WMFTRACK* wt = nullptr;
-    WMFHANDLES* wht = nullptr;
     const std::string path = dir.File("l.wmf");
-    ASSERT_EQ(wmf_start(path.c_str(), 4096, 4096, &wt), 0);
-    ASSERT_EQ(wmf_htable_create(16, 16, &wht), 0);
-    wmf_header_append(reinterpret_cast<U_METARECORD*>(U_WMRHEADER_set(nullptr, 96)), wt, 1);
-    auto add = [&](char* rec) { wmf_append(reinterpret_cast<U_METARECORD*>(rec), wt, 1); };
+    WmfWriter w(path);
+    ASSERT_TRUE(w.IsOk());
+    auto add = [&](char* rec) { w.Add(rec); };
     add(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
     add(U_WMRSETWINDOWEXT_set(U_POINT16{100, 100}));
     add(U_WMRSETBKMODE_set(U_TRANSPARENT));
@@ -491,10 +525,7 @@ TEST(FOImageMetaFile, ConvertsLinesPolygonsAndObjectSlots)
     add(U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(0, 255, 0), 0)));
     add(U_WMRSELECTOBJECT_set(0));
     add(U_WMRRECTANGLE_set(U_RECT16_set(U_POINT16{60, 40}, U_POINT16{90, 70})));
-    add(U_WMREOF_set());
-    ASSERT_EQ(wmf_finish(wt), 0);
-    wmf_free(&wt);
-    wmf_htable_free(&wht);
+    ASSERT_TRUE(w.Finish());
 
     CFOImageMetaFile meta;
     ASSERT_TRUE(meta.LoadFile(CString::FromUtf8(path)));
@@ -523,13 +554,10 @@ TEST(FOImageMetaFile, ConvertsCurvesPolyPolygonsTextAndSlotsOfObjectsNotDrawn)
 {
     GdiEnsureApplication();
     TempDir dir;
-    WMFTRACK* wt = nullptr;
-    WMFHANDLES* wht = nullptr;
     const std::string path = dir.File("c.wmf");
-    ASSERT_EQ(wmf_start(path.c_str(), 4096, 4096, &wt), 0);
-    ASSERT_EQ(wmf_htable_create(16, 16, &wht), 0);
-    wmf_header_append(reinterpret_cast<U_METARECORD*>(U_WMRHEADER_set(nullptr, 96)), wt, 1);
-    auto add = [&](char* rec) { wmf_append(reinterpret_cast<U_METARECORD*>(rec), wt, 1); };
+    WmfWriter w(path);
+    ASSERT_TRUE(w.IsOk());
+    auto add = [&](char* rec) { w.Add(rec); };
     add(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
     add(U_WMRSETWINDOWEXT_set(U_POINT16{200, 200}));
     U_PLTNTRY entry = U_PLTNTRY_set(U_RGB(1, 2, 3));
@@ -562,10 +590,7 @@ TEST(FOImageMetaFile, ConvertsCurvesPolyPolygonsTextAndSlotsOfObjectsNotDrawn)
     add(U_WMRSETTEXTCOLOR_set(U_RGB(0, 255, 0)));
     int16_t advances[] = {25, 25};
     add(U_WMREXTTEXTOUT_set(U_POINT16{140, 140}, 2, 0, "HH", advances, U_RECT16{}));
-    add(U_WMREOF_set());
-    ASSERT_EQ(wmf_finish(wt), 0);
-    wmf_free(&wt);
-    wmf_htable_free(&wht);
+    ASSERT_TRUE(w.Finish());
 
     CFOImageMetaFile meta;
     ASSERT_TRUE(meta.LoadFile(CString::FromUtf8(path)));
