@@ -550,6 +550,31 @@ TEST(FOImageMetaFile, ConvertsLinesPolygonsAndObjectSlots)
 
 // Rounded rectangles, poly-polygons, pies, chords, arcs and text; a palette is not drawn but
 // takes its slot, so the objects after it keep theirs, and its slot is free again once deleted.
+// A plain file that sets no window takes its frame from the points it draws: here the two
+// triangles of one poly-polygon, from (20, 20) to (180, 180), drawn over the whole rectangle.
+TEST(FOImageMetaFile, AFileWithoutAWindowIsFramedByThePointsOfItsPolyPolygon)
+{
+    GdiEnsureApplication();
+    TempDir dir;
+    const std::string path = dir.File("p.wmf");
+    WmfWriter w(path);
+    ASSERT_TRUE(w.IsOk());
+    w.Add(U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(255, 0, 0), 0)));
+    w.Add(U_WMRSELECTOBJECT_set(0));
+    const uint16_t counts[] = {3, 3};
+    const U_POINT16 points[] = {{20, 20}, {60, 20}, {20, 60}, {100, 100}, {180, 100}, {100, 180}};
+    w.Add(U_WMRPOLYPOLYGON_set(2, counts, points));
+    ASSERT_TRUE(w.Finish());
+    CFOImageMetaFile meta;
+    ASSERT_TRUE(meta.LoadFile(CString::FromUtf8(path)));
+    CImageDC dc(200, 200);
+    meta.Draw(&dc, CRect(0, 0, 200, 200), 10);
+    // Metafile (x, y) lands at ((x - 20) * 200 / 160, (y - 20) * 200 / 160).
+    EXPECT_EQ(Pixel(dc, 12, 12), kRed) << "inside the first triangle";
+    EXPECT_EQ(Pixel(dc, 125, 125), kRed) << "inside the second";
+    EXPECT_EQ(Pixel(dc, 162, 25), RGB(255, 255, 255)) << "beside them";
+}
+
 TEST(FOImageMetaFile, ConvertsCurvesPolyPolygonsTextAndSlotsOfObjectsNotDrawn)
 {
     GdiEnsureApplication();
