@@ -575,6 +575,39 @@ TEST(FOImageMetaFile, AFileWithoutAWindowIsFramedByThePointsOfItsPolyPolygon)
     EXPECT_EQ(Pixel(dc, 162, 25), RGB(255, 255, 255)) << "beside them";
 }
 
+// A text record that carries its clipping rectangle has its characters after it (the
+// rectangle's words read as characters would be blanks).
+TEST(FOImageMetaFile, ATextWithItsRectangleDrawsItsCharacters)
+{
+    GdiEnsureApplication();
+    TempDir dir;
+    const std::string path = dir.File("t.wmf");
+    WmfWriter w(path);
+    ASSERT_TRUE(w.IsOk());
+    w.Add(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
+    w.Add(U_WMRSETWINDOWEXT_set(U_POINT16{200, 200}));
+    U_FONT* font = U_FONT_set(-60, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, const_cast<char*>("Arial"));
+    w.Add(U_WMRCREATEFONTINDIRECT_set(font));
+    std::free(font);
+    w.Add(U_WMRSELECTOBJECT_set(0));
+    w.Add(U_WMRSETBKMODE_set(U_TRANSPARENT));
+    w.Add(U_WMRSETTEXTCOLOR_set(U_RGB(255, 0, 0)));
+    int16_t advances[] = {40, 40};
+    constexpr uint16_t kClipped = 4;
+    w.Add(U_WMREXTTEXTOUT_set(U_POINT16{40, 60}, 2, kClipped, "HH", advances,
+                              U_RECT16_set(U_POINT16{32, 32}, U_POINT16{160, 160})));
+    ASSERT_TRUE(w.Finish());
+    CFOImageMetaFile meta;
+    ASSERT_TRUE(meta.LoadFile(CString::FromUtf8(path)));
+    CImageDC dc(200, 200);
+    meta.Draw(&dc, CRect(0, 0, 200, 200), 10);
+    int nInk = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            nInk += Pixel(dc, x, y) == kRed;
+    EXPECT_GT(nInk, 200);
+}
+
 TEST(FOImageMetaFile, ConvertsCurvesPolyPolygonsTextAndSlotsOfObjectsNotDrawn)
 {
     GdiEnsureApplication();
