@@ -413,12 +413,7 @@ BOOL CFOViewCore::OnArrangeCommand(UINT nID)
         CollectRotatable(&shapes);
         if (shapes.IsEmpty())
             break;
-        // The turn is about the one selected shape's centre or the selection's, never about
-        // the shape last under the mouse.
-        CFODrawShape* const pHovered = m_pTrackShape;
-        m_pTrackShape = m_listSelected.GetCount() == 1 ? GetFirstSelected() : nullptr;
-        RecordNewRotate(&shapes, (nID == 41118 ? -900 : 900) * y);
-        m_pTrackShape = pHovered;
+        RecordTurnOfSelection(&shapes, (nID == 41118 ? -900 : 900) * y);
         break;
     }
     default: {  // nudges

@@ -222,14 +222,8 @@ void CFOViewCore::OnPositionAndSize()
     const int cy = rcEntered.Height() == rcShown.Height() ? rcBound.Height() : rcEntered.Height();
     const CRect rcNew(x, y, x + cx, y + cy);
     SetShapesRect(&m_listSelected, &rcNew);
-    if (const int nAngle = run.values.GetInt(FO_POSKEY_ANGLE); nAngle && !turning.IsEmpty()) {
-        // About the one selected shape's centre or the selection's, not the shape last under
-        // the mouse.
-        CFODrawShape* const pHovered = m_pTrackShape;
-        m_pTrackShape = m_listSelected.GetCount() == 1 ? GetFirstSelected() : nullptr;
-        RecordNewRotate(&turning, nAngle * 10);
-        m_pTrackShape = pHovered;
-    }
+    if (const int nAngle = run.values.GetInt(FO_POSKEY_ANGLE); nAngle && !turning.IsEmpty())
+        RecordTurnOfSelection(&turning, nAngle * 10);
 }
 
 void CFOViewCore::OnUpdatePositionAndSize(CCmdUI* pCmdUI)

@@ -737,6 +737,9 @@ public:
     virtual CFOBaseAction* RecordNewScale(CFOCompList* pShapes, double sx, double sy, int nMode);
     virtual CFOBaseAction* RecordRotate(CFOCompList* pShapes, int nAngle);
     virtual CFOBaseAction* RecordNewRotate(CFOCompList* pShapes, int nAngle);
+    // RecordNewRotate about the one selected shape's centre or the selection's, never about the
+    // shape last under the mouse.
+    CFOBaseAction* RecordTurnOfSelection(CFOCompList* pShapes, int nAngle);
     virtual CFOBaseAction* RecordSkewX(CFOCompList* pShapes, const POINT* pOrigin, int nAngle);
     virtual CFOBaseAction* RecordSkewY(CFOCompList* pShapes, const POINT* pOrigin, int nAngle);
     virtual CFOBaseAction* RecordMirror(CFOCompList* pShapes, const POINT* pA, const POINT* pB);

@@ -71,6 +71,16 @@ CFOBaseAction* CFOViewCore::RecordNewRotate(CFOCompList* pShapes, int nAngle)
     return FOEditRunAction(m_pModel, new CFONewRotateAction(m_pModel, pShapes, &m_listSelected, cx, cy, nAngle));
 }
 
+CFOBaseAction* CFOViewCore::RecordTurnOfSelection(CFOCompList* pShapes, int nAngle)
+{
+    // The centre comes from the tracked shape, which hovering keeps overwriting.
+    CFODrawShape* const pHovered = m_pTrackShape;
+    m_pTrackShape = m_listSelected.GetCount() == 1 ? GetFirstSelected() : nullptr;
+    CFOBaseAction* pAction = RecordNewRotate(pShapes, nAngle);
+    m_pTrackShape = pHovered;
+    return pAction;
+}
+
 CFOBaseAction* CFOViewCore::RecordSkewX(CFOCompList* pShapes, const POINT* pOrigin, int nAngle)
 {
     if (nAngle == 0 || !pOrigin)
