@@ -666,8 +666,11 @@ void CPXTabPageView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
     else
         PreparePrintPage(pDC, pInfo);
     m_nLastPrintedPage = static_cast<int>(pInfo->m_nCurPage);
-    if (CExtTabModelManager* pTemplate = GetTemplateModel())
+    if (CExtTabModelManager* pTemplate = GetTemplateModel()) {
         pTemplate->m_nPageNumber = m_nLastPrintedPage;
+        // The sheet's index in the job, as the export counts it.
+        pTemplate->m_nPrintIndex = m_nLastPrintedPage - 1;
+    }
 }
 
 void CPXTabPageView::PrepareTileDC(CDC* pDC, CPrintInfo* pInfo, CFODataModel* pPage, int nTile)

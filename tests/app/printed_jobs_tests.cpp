@@ -961,35 +961,36 @@ TEST_F(PrintedJobs, PrintTestShowsTheFirstRecordThatPrints)
 }
 
 // The page and layout counters as the printed sheets show them: the page of the job and the
-// job's pages, the layout page of the record and the record's layout pages, the printing face.
+// job's pages, the layout page of the record and the record's layout pages, the printing face, the
+// sheet's index in the job.
 TEST_F(PrintedJobs, PageAndLayoutNumbersCountThePrintedPages)
 {
     struct Case {
         const char* pszName;
         int nRecords, nPages;
         const char16_t* pszRepeat;
-        std::vector<std::string> printed;  // "page/pages layout/layouts face record name" per sheet
+        std::vector<std::string> printed;  // "page/pages layout/layouts face record name index" per sheet
     };
     const Case cases[] = {
-        {"one layout page", 3, 1, u"1", {"1/3 1/1 1 1 Label1", "2/3 1/1 0 2 Label1", "3/3 1/1 1 3 Label1"}},
+        {"one layout page", 3, 1, u"1", {"1/3 1/1 1 1 Label1 1", "2/3 1/1 0 2 Label1 2", "3/3 1/1 1 3 Label1 3"}},
         {"two layout pages",
          3,
          2,
          u"1",
-         {"1/6 1/2 1 1 Label1", "2/6 2/2 0 1 Label2", "3/6 1/2 1 2 Label1", "4/6 2/2 0 2 Label2",
-          "5/6 1/2 1 3 Label1", "6/6 2/2 0 3 Label2"}},
+         {"1/6 1/2 1 1 Label1 1", "2/6 2/2 0 1 Label2 2", "3/6 1/2 1 2 Label1 3", "4/6 2/2 0 2 Label2 4",
+          "5/6 1/2 1 3 Label1 5", "6/6 2/2 0 3 Label2 6"}},
         {"two layout pages, copies",
          1,
          2,
          u"2",
-         {"1/4 1/2 1 1 Label1", "2/4 2/2 0 1 Label2", "3/4 1/2 1 1 Label1", "4/4 2/2 0 1 Label2"}},
+         {"1/4 1/2 1 1 Label1 1", "2/4 2/2 0 1 Label2 2", "3/4 1/2 1 1 Label1 3", "4/4 2/2 0 1 Label2 4"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         TempFolder dir;
         ASSERT_NE(Start(PjMakeTemplate(dir, c.nRecords, 400, 300, false, nullptr, c.nPages,
                                        "<[PAGE_NR]/[PAGE_COUNT] [LAYOUT_NR]/[LAYOUT_COUNT] [SYS.PrintingFace] "
-                                       "[RECORD_NR] [SYS.PageName]>")),
+                                       "[RECORD_NR] [SYS.PageName] [SYS.PrintIndex]>")),
                   nullptr);
         const std::vector<std::string> pages = Print([&](CDialog& d) {
             PjMode(d, IDC_ZP_MODE_ALL);
