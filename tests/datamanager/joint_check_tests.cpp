@@ -41,6 +41,7 @@ TEST(TabrovaneJoints, EveryJointIsFilledOrItsDefaultIsIntended)
     }
     EXPECT_TRUE(result.problems.empty()) << JointList(result.problems);
     EXPECT_TRUE(result.open.empty()) << "joints the data manager leaves at their defaults:" << JointList(result.open);
+    EXPECT_TRUE(result.unknown.empty()) << "allowed joints no joint of the data manager has:" << JointList(result.unknown);
     for (const std::string& s : result.stale)
         std::cout << "note: allowed joint " << s << " is filled in now; its line can go\n";
 }

@@ -38,7 +38,8 @@ TEST(DesignerJoints, EveryJointIsFilledOrItsDefaultIsIntended)
         ASSERT_TRUE(pApp->InitInstance());
         QCoreApplication::processEvents();
         ASSERT_NE(pApp->m_pMainWnd, nullptr);
-        result = CheckJoints("designer");
+        // The designer links none of the processor's own layers: only its own lines must name its joints.
+        result = CheckJoints("designer", false);
     }
     ExpectShapesUseTheProgramsServices();
     {
@@ -79,6 +80,7 @@ TEST(DesignerJoints, EveryJointIsFilledOrItsDefaultIsIntended)
     }
     EXPECT_TRUE(result.problems.empty()) << JointList(result.problems);
     EXPECT_TRUE(result.open.empty()) << "joints the designer leaves at their defaults:" << JointList(result.open);
+    EXPECT_TRUE(result.unknown.empty()) << "allowed joints no joint of the designer has:" << JointList(result.unknown);
     for (const std::string& s : result.stale)
         std::cout << "note: allowed joint " << s << " is filled in now; its line can go\n";
 }

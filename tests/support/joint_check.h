@@ -16,10 +16,14 @@ struct JointCheckResult {
     std::vector<std::string> open;      // at their defaults and not allowed
     std::vector<std::string> stale;     // allowed, yet filled in now
     std::vector<std::string> problems;  // allow lines without a reason, slots that cannot be judged
+    // Allowed by name, yet no joint of the program has that name (a joint gone or renamed): the
+    // program's own lines, and with every layer linked every line.
+    std::vector<std::string> unknown;
 };
 
 inline std::map<std::string, std::string> ReadJointAllowList(const std::string& strProgram,
-                                                             std::vector<std::string>& problems)
+                                                             std::vector<std::string>& problems,
+                                                             std::set<std::string>* pOwnLines = nullptr)
 {
     std::map<std::string, std::string> allowed;
     std::ifstream in(std::string(QV_SOURCE_DIR) + "/tests/support/joint-allow.txt");
@@ -40,16 +44,19 @@ inline std::map<std::string, std::string> ReadJointAllowList(const std::string& 
             if (strJoint.substr(0, nColon) != strProgram)
                 continue;
             strJoint = strJoint.substr(nColon + 1);
+            if (pOwnLines)
+                pOwnLines->insert(strJoint);
         }
         allowed[strJoint] = strReason;
     }
     return allowed;
 }
 
-inline JointCheckResult CheckJoints(const std::string& strProgram)
+inline JointCheckResult CheckJoints(const std::string& strProgram, bool bLinksEveryLayer = true)
 {
     JointCheckResult result;
-    const std::map<std::string, std::string> allowed = ReadJointAllowList(strProgram, result.problems);
+    std::set<std::string> ownLines;
+    const std::map<std::string, std::string> allowed = ReadJointAllowList(strProgram, result.problems, &ownLines);
     // A joint is allowed by its name, by "Class::*" or by the folder of its source ("canvas/").
     auto isAllowed = [&](const AFX_JOINT_ENTRY& joint) {
         if (allowed.count(joint.strName))
@@ -78,9 +85,13 @@ inline JointCheckResult CheckJoints(const std::string& strProgram)
         if (!isAllowed(joint))
             result.open.push_back(joint.strName);
     }
-    for (const auto& [strJoint, strReason] : allowed)
+    for (const auto& [strJoint, strReason] : allowed) {
         if (registered.count(strJoint) && !atDefault.count(strJoint))
             result.stale.push_back(strJoint);
+        const bool bByName = strJoint.back() != '/' && !strJoint.ends_with("::*");
+        if (bByName && !registered.count(strJoint) && (bLinksEveryLayer || ownLines.count(strJoint)))
+            result.unknown.push_back(strJoint);
+    }
     return result;
 }
 
