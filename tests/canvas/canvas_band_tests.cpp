@@ -377,6 +377,24 @@ TEST_F(CanvasBand, MarkerSpansFortyPixelsAtEveryZoom)
     }
 }
 
+// A press that arrives while the two-point rectangle is dragged ends it and takes its band
+// away, the band it drew from the first press.
+TEST_F(CanvasBand, APressThatEndsTheTwoPointRectangleTakesItsBandAway)
+{
+    CFOViewCore& core = View();
+    core.StartInsertTool(7);
+    core.m_nInsertResourceId = 0;  // nothing pending: no shape, no repaint
+    const QImage before = Shown();
+    core.OnLButtonDown(0, Device(CPoint(60, 60)));
+    ASSERT_EQ(core.m_nTrackMode, 52);
+    core.OnMouseMove(MK_LBUTTON, Device(CPoint(140, 110)));
+    ASSERT_EQ(core.m_nTrackMode, 53);
+    EXPECT_FALSE(Shown() == before);
+    core.OnLButtonDown(0, Device(CPoint(140, 110)));
+    EXPECT_EQ(core.m_nTrackMode, 0);
+    EXPECT_TRUE(Shown() == before);
+}
+
 TEST_F(CanvasBand, CellBandJumpsToWholeCellsOverATable)
 {
     auto* pTable = new CFOPTableShape;
