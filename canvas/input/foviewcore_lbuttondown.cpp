@@ -146,6 +146,8 @@ BOOL CFOViewCore::OnLButtonDown(UINT nFlags, CPoint point)
         RefreshShapes(&list, CPoint(0, 0));
     }
     m_bPressedOnShape = FALSE;
+    // The two-point rectangle ends at this press: its band and its square keep the first press.
+    const CPoint ptFirstPress = m_ptCreateAnchor;
     m_ptCreateAnchor = point;
     m_ptTrackStart = point;
     if (m_pHighlightedPort) {
@@ -283,6 +285,7 @@ BOOL CFOViewCore::OnLButtonDown(UINT nFlags, CPoint point)
         return TRUE;
     }
     case 53: {
+        m_ptCreateAnchor = ptFirstPress;
         ReleaseMouseCapture();
         DrawRectRubberBand(m_ptLastFeedback);
         if (m_bGuideFeedbackShown) {

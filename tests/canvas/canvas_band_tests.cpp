@@ -268,6 +268,7 @@ TEST_F(CanvasBand, BandWritesItsPositionAndSizeTexts)
         int nTool;
         CPoint point;
         CRect band;  // device units, whose top-left and size the texts show
+        int nMode = 0;
     } cases[] = {
         {"rect", &CFOViewCore::DrawRectRubberBand, FALSE, 0, {130, 100}, {100, 100, 131, 101}},
         {"round rect", &CFOViewCore::DrawRoundRectRubberBand, FALSE, 0, {130, 100}, {100, 100, 131, 101}},
@@ -275,11 +276,15 @@ TEST_F(CanvasBand, BandWritesItsPositionAndSizeTexts)
         {"ellipse from centre", &CFOViewCore::DrawEllipseRubberBand, TRUE, 0, {130, 120}, {69, 79, 131, 121}},
         {"ellipse from centre up and left", &CFOViewCore::DrawEllipseRubberBand, TRUE, 0, {70, 80}, {70, 80, 132, 122}},
         {"circle by radius", &CFOViewCore::DrawEllipseRubberBand, FALSE, 274, {103, 104}, {96, 95, 104, 105}},
+        {"selection band", &CFOViewCore::DrawSelectRubberBand, TRUE, 0, {130, 120}, {100, 100, 131, 121}, 1},
+        {"select band from centre", &CFOViewCore::DrawSelectRubberBand, TRUE, 0, {130, 120}, {69, 79, 131, 121}, 6},
+        {"cell band", &CFOViewCore::DrawCellRubberBand, FALSE, 0, {70, 80}, {70, 80, 101, 101}, 150},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         core.m_bDrawFromCenter = c.bFromCentre;
         core.m_nDrawShapeType = c.nTool;
+        core.m_nTrackMode = c.nMode;
         core.m_strPositionText.Empty();
         core.m_strSizeText.Empty();
         (core.*c.draw)(c.point);
@@ -296,6 +301,7 @@ TEST_F(CanvasBand, BandWritesItsPositionAndSizeTexts)
     }
     core.m_bDrawFromCenter = FALSE;
     core.m_nDrawShapeType = 0;
+    core.m_nTrackMode = 0;
 }
 
 TEST_F(CanvasBand, RoundedBandUsesAnEighthOfItsLargerSide)
@@ -375,6 +381,24 @@ TEST_F(CanvasBand, MarkerSpansFortyPixelsAtEveryZoom)
         View().DrawMarkerFeedback(CPoint(200, 150));
         EXPECT_TRUE(Shown() == before);
     }
+}
+
+// A press that arrives while the two-point rectangle is dragged ends it and takes its band
+// away, the band it drew from the first press.
+TEST_F(CanvasBand, APressThatEndsTheTwoPointRectangleTakesItsBandAway)
+{
+    CFOViewCore& core = View();
+    core.StartInsertTool(7);
+    core.m_nInsertResourceId = 0;  // nothing pending: no shape, no repaint
+    const QImage before = Shown();
+    core.OnLButtonDown(0, Device(CPoint(60, 60)));
+    ASSERT_EQ(core.m_nTrackMode, 52);
+    core.OnMouseMove(MK_LBUTTON, Device(CPoint(140, 110)));
+    ASSERT_EQ(core.m_nTrackMode, 53);
+    EXPECT_FALSE(Shown() == before);
+    core.OnLButtonDown(0, Device(CPoint(140, 110)));
+    EXPECT_EQ(core.m_nTrackMode, 0);
+    EXPECT_TRUE(Shown() == before);
 }
 
 TEST_F(CanvasBand, CellBandJumpsToWholeCellsOverATable)

@@ -1503,6 +1503,54 @@ TEST_F(CanvasInplaceEnd, DoubleClickOnATableEditsTheCellUnderIt)
     }
 }
 
+// The text tool pressed on a shape whose label shows edits that label and ends; elsewhere it
+// starts the drag of a new text box.
+TEST_F(CanvasInplaceEnd, TheTextToolEditsTheLabelItIsPressedOn)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 200, 200));
+    TaggedShape* b = Add("b", CRect(300, 100, 400, 200));
+    TaggedShape* hidden = Add("h", CRect(500, 100, 600, 200));
+    ASSERT_TRUE(hidden->SetPropBool(P_ID_LABEL_SHOW, FALSE));
+    const struct {
+        const char* name;
+        CPoint at;
+        CFODrawShape* pEdited;  // null: the tool goes on to its drag
+    } cases[] = {
+        {"on a label", {150, 150}, a},
+        {"on a hidden label", {550, 150}, nullptr},
+        {"on empty canvas", {700, 500}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select({b});
+        core.m_nTrackMode = 23;
+        core.m_nDrawShapeType = 2;
+        core.m_bForceConstrain = TRUE;
+        core.cursors.clear();
+        const int nShapes = page.GetShapeCount();
+        EXPECT_TRUE(core.OnLButtonDown(0, Device(c.at)));
+        EXPECT_EQ(core.m_pEditTextShape, c.pEdited);
+        EXPECT_EQ(page.GetShapeCount(), nShapes);
+        if (c.pEdited) {
+            EXPECT_EQ(core.m_nTrackMode, 0);
+            EXPECT_EQ(core.m_nDrawShapeType, 0);
+            EXPECT_FALSE(core.m_bForceConstrain);
+            EXPECT_EQ(core.cursors, std::vector<int>{32512});
+            ASSERT_EQ(core.m_listSelected.GetCount(), 1);
+            EXPECT_EQ(core.GetFirstSelected(), c.pEdited);
+        } else {
+            EXPECT_EQ(core.m_nTrackMode, 24);
+            EXPECT_EQ(core.m_nDrawShapeType, 2);
+            EXPECT_EQ(core.GetFirstSelected(), b);
+        }
+        core.EndInplaceEdit();
+        core.ReleaseMouseCapture();
+    }
+    core.m_nTrackMode = 0;
+    core.m_nDrawShapeType = 0;
+    core.m_bForceConstrain = FALSE;
+}
+
 // A shape that keeps the keys it is handed.
 class KeyShape : public TaggedShape {
 public:

@@ -264,6 +264,8 @@ TEST_F(CanvasPress, TwoPointRectangleFromTheCentre)
         {"corner to corner", FALSE, {60, 60}, {100, 130}, 0, {60, 60, 100, 130}},
         // The grid would move the squared end to (96, 100).
         {"square with Shift on the grid", FALSE, {60, 60}, {100, 90}, MK_SHIFT, {60, 60, 100, 100}, true},
+        {"square with Shift", FALSE, {60, 60}, {100, 90}, MK_SHIFT, {60, 60, 100, 100}},
+        {"square with Shift, end above and left", FALSE, {60, 60}, {30, 40}, MK_SHIFT, {30, 30, 60, 60}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

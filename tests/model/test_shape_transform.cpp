@@ -310,6 +310,19 @@ TEST_F(ShapeTransform, TransformCreationReplacementAndMultiplication)
     shape.MultiplyMatrix(translation);
     EXPECT_EQ(shape.GetPoint(0), CPoint(0, 11));
     EXPECT_EQ(CPoint(shape.GetPointArray()[0]), CPoint(0, 11));
+
+    // The anchors, the track points and the bounds follow the multiplied transform.
+    auto pBox = NewTransformBox();
+    for (int f = 0; f < CFODrawShape::kAnchorCount; ++f)
+        for (int nWhich : {0, 1})
+            pBox->SetAnchor(CFODrawShape::AnchorFamily(f), nWhich, CPoint(f, 0));
+    CFOMatrix shift;
+    shift.Translate(10, 5);
+    pBox->MultiplyMatrix(shift);
+    for (int f = 0; f < CFODrawShape::kAnchorCount; ++f)
+        EXPECT_EQ(pBox->GetAnchor(CFODrawShape::AnchorFamily(f), 0), CPoint(f + 10, 5)) << f;
+    EXPECT_EQ(Track(*pBox), "(10,5)(110,5)(110,55)(10,55)");
+    EXPECT_EQ(Rect(pBox->GetBoundRect()), "(10,5,110,55)");
 }
 
 TEST_F(ShapeTransform, BakeMatrixMakesTheCurrentPointsTheBase)

@@ -443,6 +443,11 @@ TEST(ExpressMap, StoredAndReadWithOwner)
     t.GetExpressManager().ResetAll();
     t.GetExpressManager().ResetAll();
     EXPECT_EQ(pB->m_nResets, 2);
+    // Leaving the sheets (a negative sheet) starts a new run; a sheet of records does not.
+    t.SetCurrentSheet(0);
+    EXPECT_EQ(pB->m_nResets, 2);
+    t.SetCurrentSheet(-1);
+    EXPECT_EQ(pB->m_nResets, 3);
 }
 
 TEST(ExpressMap, RepeatedNamesAndSharedObjects)
