@@ -596,6 +596,8 @@ void CFODrawShape::CopyPropertiesFrom(CFODrawShape* pOther)
     for (ULONG i = 0; i < pOther->m_properties.GetCount(); ++i)
         if (auto* p = static_cast<CFOBaseProperties*>(pOther->m_properties.GetObject(i)))
             m_properties.AddRefAppend(p);
+    // Pens, brushes and fonts made from the former properties no longer apply.
+    ReleaseCachedObjects();
     m_nShapeType = nType;
     if (CFOBaseProperties* pName = GetNameProperties()) {
         CFOBaseProperties* pCopy = pName->Clone();

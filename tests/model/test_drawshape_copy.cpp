@@ -116,6 +116,39 @@ TEST_F(ShapeCopy, CursorTypeTravelsWithTheCopy)
     EXPECT_EQ(copy.GetHoverCursor(), reinterpret_cast<HANDLE>(std::uintptr_t{28251}));
 }
 
+// Taking another shape's look keeps the shape's own name and kind, and its next drawing uses
+// the new pen and brush, not those it drew with before.
+TEST_F(ShapeCopy, TakingAnotherShapesPropertiesKeepsNameAndKindAndRedraws)
+{
+    CImageDC dc(20, 20);
+    std::unique_ptr<CFODrawShape> pShape(NewRectShape(CRect(0, 0, 50, 50)));
+    std::unique_ptr<CFODrawShape> pSource(NewRectShape(CRect(0, 0, 10, 10)));
+    ASSERT_TRUE(pShape->SetPropString(P_ID_NAME, u"Mine"));
+    ASSERT_TRUE(pSource->SetPropString(P_ID_NAME, u"Theirs"));
+    pShape->SetShapeType(11);
+    pSource->SetShapeType(22);
+    pShape->SetBkColor(RGB(255, 0, 0));
+    pShape->SetPropColor(P_ID_LINE_COLOR, RGB(255, 0, 0));
+    pSource->SetBkColor(RGB(0, 0, 255));
+    pSource->SetPropColor(P_ID_LINE_COLOR, RGB(0, 0, 255));
+    LOGBRUSH lb{};
+    LOGPEN lp{};
+    pShape->GetBrush(&dc)->GetLogBrush(&lb);
+    pShape->GetPen(&dc)->GetLogPen(&lp);
+    ASSERT_EQ(lb.lbColor, RGB(255, 0, 0));
+
+    pShape->CopyPropertiesFrom(pSource.get());
+    EXPECT_EQ(pShape->GetShapeType(), 11);
+    EXPECT_EQ(pShape->GetShapeName(), CString(u"Mine"));
+    EXPECT_EQ(pSource->GetShapeName(), CString(u"Theirs"));
+    EXPECT_EQ(pShape->GetBkColor(), RGB(0, 0, 255));
+    pShape->GetBrush(&dc)->GetLogBrush(&lb);
+    EXPECT_EQ(lb.lbColor, RGB(0, 0, 255));
+    lp = LOGPEN{};
+    ASSERT_TRUE(pShape->GetPen(&dc)->GetLogPen(&lp));
+    EXPECT_EQ(lp.lopnColor, RGB(0, 0, 255));
+}
+
 TEST_F(ShapeCopy, GeometryStateRestoresTheFirstAnchorNotTheCentre)
 {
     std::unique_ptr<CFODrawShape> pShape(NewRectShape(CRect(0, 0, 100, 100)));
