@@ -1720,7 +1720,11 @@ TEST_F(CanvasExport, ThePageAndARectangleGoByTheExtensionOfTheChosenName)
         {false, "q.jpg", "q.jpg", "JPEG"},
         {true, "d.dib", "d.dib", "BMP"},
         {true, "m.emf", "m.emf", "EMF"},
+        {true, "a.b/x", "a.b/x.bmp", "BMP"},  // a dot in the folder is no extension
+        {true, "j.jpeg", "j.jpeg", "BMP"},
+        {false, "n.emf", "n.emf", "BMP"},
     };
+    QDir(dir.path()).mkdir("a.b");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
         chooser.answers = {Path(c.chosen)};
