@@ -334,6 +334,7 @@ void CFODataModel::SetDefaultColors(CFODrawShape* pShape, COLORREF crBack, COLOR
         pForm->SetFontColor(crFont);
         pForm->SetBackColor(crBack);
     }
+    SetModifiedFlag(TRUE);
 }
 
 // --- the page resized with its drawing

@@ -103,13 +103,15 @@ TEST_F(CanvasBand, EveryDrawerShowsItsFigureAndTheSecondDrawingErasesIt)
         CPoint press, point;
         CRect bounds;   // of the changed pixels; a right or bottom of 0 is the client's edge
         bool bHollow;   // nothing changes strictly inside the bounds
+        CPoint marked{-1, -1};  // a point inside that the figure's centre line or fill changes
     } cases[] = {
         {"rect", rect, 0, 0, FALSE, FALSE, {100, 100}, {130, 120}, {100, 100, 131, 121}, true},
         {"rect reversed", rect, 0, 0, FALSE, FALSE, {130, 120}, {100, 100}, {100, 100, 131, 121}, true},
         {"rect from centre", rect, 0, 0, TRUE, FALSE, {100, 100}, {130, 120}, {69, 79, 131, 121}, false},
         {"ellipse", ellipse, 0, 0, FALSE, FALSE, {100, 100}, {130, 120}, {100, 100, 131, 121}, false},
-        {"ellipse from centre", ellipse, 0, 0, TRUE, FALSE, {100, 100}, {130, 120}, {69, 79, 131, 121}, false},
+        {"ellipse from centre", ellipse, 0, 0, TRUE, FALSE, {100, 100}, {130, 120}, {69, 79, 131, 121}, false, {115, 110}},
         {"circle by radius", ellipse, 0, 274, FALSE, FALSE, {100, 100}, {103, 104}, {95, 95, 105, 105}, false},
+        {"circle by radius, its radius line", ellipse, 0, 274, FALSE, FALSE, {100, 100}, {107, 107}, {90, 90, 110, 110}, false, {104, 104}},
         // A polygon, unlike a rectangle, covers its right and bottom edge.
         {"round rect", round, 0, 0, FALSE, FALSE, {100, 100}, {139, 115}, {100, 100, 141, 117}, false},
         {"round rect 1 px high", round, 0, 0, FALSE, FALSE, {100, 100}, {139, 100}, {}, false},
@@ -117,7 +119,7 @@ TEST_F(CanvasBand, EveryDrawerShowsItsFigureAndTheSecondDrawingErasesIt)
         {"zoom band ignores centre", select, 150, 0, TRUE, FALSE, {100, 100}, {130, 120}, {100, 100, 131, 121}, true},
         {"select band mirrored", select, 6, 0, TRUE, FALSE, {100, 100}, {130, 120}, {69, 79, 131, 121}, false},
         {"select band ellipse", select, 1, 0, FALSE, TRUE, {100, 100}, {130, 120}, {100, 100, 131, 121}, false},
-        {"cell band filled", cell, 150, 0, FALSE, FALSE, {100, 100}, {130, 120}, {100, 100, 131, 121}, false},
+        {"cell band filled", cell, 150, 0, FALSE, FALSE, {100, 100}, {130, 120}, {100, 100, 131, 121}, false, {115, 110}},
         {"point guide", cross, 0, 0, FALSE, FALSE, {0, 0}, {200, 150}, {185, 135, 215, 165}, false},
         {"marker", marker, 0, 0, FALSE, FALSE, {0, 0}, {200, 150}, {180, 130, 220, 170}, true},
         {"horizontal line", hline, 0, 0, FALSE, FALSE, {0, 0}, {50, 60}, {0, 60, 0, 61}, false},
@@ -147,6 +149,9 @@ TEST_F(CanvasBand, EveryDrawerShowsItsFigureAndTheSecondDrawingErasesIt)
         EXPECT_EQ(Bounds(ChangedBounds(before, once, &nInside, &inner)), Bounds(expected));
         if (c.bHollow) {
             EXPECT_EQ(nInside, 0);
+        }
+        if (c.marked.x >= 0) {
+            EXPECT_NE(before.pixel(c.marked.x, c.marked.y), once.pixel(c.marked.x, c.marked.y));
         }
         (core.*c.draw)(c.point);
         EXPECT_TRUE(Shown() == before);

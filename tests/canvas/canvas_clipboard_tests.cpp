@@ -633,6 +633,77 @@ TEST_F(CanvasClipboard, UpdateHandlersFollowTheSelectionProtections)
     EXPECT_TRUE(ui.m_bEnabled);
 }
 
+// Copy needs a shape that may be copied, Erase one that may be deleted, Cut both; in run mode
+// Erase is off and leaves the shapes alone.
+TEST_F(CanvasClipboard, EditCommandsFollowBothProtectionsOfTheSelection)
+{
+    struct Case {
+        BOOL bCopyProtect, bDeleteProtect, bDesign;
+        bool bCopy, bCut, bErase;
+    };
+    const Case cases[] = {
+        {FALSE, FALSE, TRUE, true, true, true},   {TRUE, FALSE, TRUE, false, false, true},
+        {FALSE, TRUE, TRUE, true, false, false},  {TRUE, TRUE, TRUE, false, false, false},
+        {FALSE, FALSE, FALSE, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bCopyProtect << c.bDeleteProtect << c.bDesign);
+        page.ResetContent();
+        History().ClearActionHistory();
+        page.SetDesignMode(TRUE);
+        CFODrawPortsShape* pShape = AddOwner(CRect(10, 10, 50, 50));
+        pShape->SetPropBool(P_ID_COPYPROTECT, c.bCopyProtect);
+        pShape->SetPropBool(P_ID_DELETEPROTECT, c.bDeleteProtect);
+        core.ClearSelection(FALSE, FALSE, FALSE);
+        core.AddToSelection(pShape);
+        page.SetDesignMode(c.bDesign);
+        CCmdUI copy, cut, erase;
+        core.OnUpdateEditCopy(&copy);
+        core.OnUpdateEditCut(&cut);
+        core.OnUpdateEditClear(&erase);
+        EXPECT_EQ(static_cast<bool>(copy.m_bEnabled), c.bCopy);
+        EXPECT_EQ(static_cast<bool>(cut.m_bEnabled), c.bCut);
+        EXPECT_EQ(static_cast<bool>(erase.m_bEnabled), c.bErase);
+        core.OnEditClear();
+        EXPECT_EQ(page.ContainsShape(pShape), !c.bErase);
+        EXPECT_EQ(UndoCount(), c.bErase ? 1 : 0);
+    }
+    page.SetDesignMode(TRUE);
+}
+
+// Texts paste one step apart, from the page origin on, with their tabs as blanks; an empty text
+// pastes nothing.
+TEST_F(CanvasClipboard, PastedTextsLandOneStepApartWithTheirTabsAsBlanks)
+{
+    struct Case {
+        QString text;
+        const char16_t* caption;  // null: nothing pasted
+        CPoint at;
+    };
+    const Case cases[] = {
+        {"one\ttwo", u"one two", CPoint(0, 0)},
+        {"", nullptr, CPoint()},
+        {"three", u"three", CPoint(kPasteStep, kPasteStep)},
+    };
+    int nShapes = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        PutText(c.text);
+        core.OnEditPaste();
+        if (c.caption)
+            ++nShapes;
+        ASSERT_EQ(page.GetShapeCount(), nShapes);
+        EXPECT_EQ(UndoCount(), nShapes);
+        if (!c.caption)
+            continue;
+        CFODrawShape* pShape = page.GetShapeAt(nShapes - 1);
+        CString strCaption;
+        pShape->GetCaption(strCaption);
+        EXPECT_EQ(strCaption, CString(c.caption));
+        EXPECT_EQ(pShape->GetBoundRect().TopLeft(), c.at);
+    }
+}
+
 // Copy and Cut put only the shapes that may be copied on the clipboard; Cut removes every
 // deletable shape of the selection. The paste lands one step on from the copied shape.
 TEST_F(CanvasClipboard, CopyAndCutTakeOnlyTheShapesThatMayBeCopied)
@@ -1720,7 +1791,11 @@ TEST_F(CanvasExport, ThePageAndARectangleGoByTheExtensionOfTheChosenName)
         {false, "q.jpg", "q.jpg", "JPEG"},
         {true, "d.dib", "d.dib", "BMP"},
         {true, "m.emf", "m.emf", "EMF"},
+        {true, "a.b/x", "a.b/x.bmp", "BMP"},  // a dot in the folder is no extension
+        {true, "j.jpeg", "j.jpeg", "BMP"},
+        {false, "n.emf", "n.emf", "BMP"},
     };
+    QDir(dir.path()).mkdir("a.b");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
         chooser.answers = {Path(c.chosen)};

@@ -734,8 +734,9 @@ TEST_F(PropDialogs, CtrlZWithAnEditorOpenUndoesTheTypingOnly)
     PdtEditorWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, u"pd", WS_POPUP, CRect(0, 0, 800, 600), nullptr, 0));
     core.SetCanvasWnd(&wnd);
-    auto pfnOld = FOGetShapeUIHooks().pfnCreateInplaceEditor;
-    FOGetShapeUIHooks().pfnCreateInplaceEditor = [](CFODrawShape* p) -> FOInplaceEditor* { return new CFOInplaceEdit(p); };
+    ScopedRestore<decltype(FOShapeUIHooks::pfnCreateInplaceEditor)> editors(
+        FOGetShapeUIHooks().pfnCreateInplaceEditor,
+        [](CFODrawShape* p) -> FOInplaceEditor* { return new CFOInplaceEdit(p); });
     TaggedShape* a = Add("a", CRect(100, 100, 300, 200));
     a->SetCaption(u"x");
     a->SetPropColor(P_ID_BK_COLOR, RGB(1, 1, 1));
@@ -761,7 +762,6 @@ TEST_F(PropDialogs, CtrlZWithAnEditorOpenUndoesTheTypingOnly)
     core.EndInplaceEdit();
     core.OnEditUndo();
     EXPECT_EQ(Color(a, P_ID_BK_COLOR), RGB(1, 1, 1));
-    FOGetShapeUIHooks().pfnCreateInplaceEditor = pfnOld;
     core.SetCanvasWnd(nullptr);
 }
 
@@ -799,15 +799,16 @@ TEST_F(PropDialogs, CustomPropertiesGoToTheExtensionLineDialogOrTheShapesOwn)
 {
     static std::vector<CString> s_messages;
     s_messages.clear();
-    auto pfnOld = FOGetShapeUIHooks().pfnMessageBox;
-    FOGetShapeUIHooks().pfnMessageBox = [](const CString& strText, UINT) {
-        s_messages.push_back(strText);
-        return IDOK;
-    };
-    TaggedShape* a = Add("a", CRect(10, 10, 60, 60));
-    Select({a});
-    core.OnCustomProperties();
-    FOGetShapeUIHooks().pfnMessageBox = pfnOld;
+    {
+        ScopedRestore<decltype(FOShapeUIHooks::pfnMessageBox)> boxes(
+            FOGetShapeUIHooks().pfnMessageBox, [](const CString& strText, UINT) {
+                s_messages.push_back(strText);
+                return IDOK;
+            });
+        TaggedShape* a = Add("a", CRect(10, 10, 60, 60));
+        Select({a});
+        core.OnCustomProperties();
+    }
     ASSERT_EQ(s_messages.size(), 1u);
     EXPECT_EQ(s_messages[0], CString(u"Sorry! No custom property."));
     EXPECT_TRUE(script.seen.empty());

@@ -198,6 +198,18 @@ TEST_F(CanvasRecorder, RecordersAndPrimitivesRecordOneActionOrNothing)
              return c.RecordMirror(ListOf({s[0]}).get(), &pt, &pt);
          },
          "", unchanged},
+        {"a mirror about the vertical line x = 200",
+         [&](CFOViewCore& c, auto& s) {
+             const POINT a{200, 0}, b{200, 10};
+             return c.RecordMirror(ListOf({s[0]}).get(), &a, &b);
+         },
+         "Free Mirror Shape", {Bounds(300, 0, 400, 50), b0, c0}},
+        {"a new scale of 1, 0.5 about the top left of the selection",
+         [&](CFOViewCore& c, auto& s) {
+             c.SelectShapeList(ListOf({s[1], s[2]}).get(), TRUE);
+             return c.RecordNewScale(ListOf({s[1], s[2]}).get(), 1.0, 0.5, 0);
+         },
+         "Resize Shape", {a0, Bounds(200, 100, 300, 150), Bounds(150, 200, 200, 250)}},
         {"aligning one movable shape",
          [&](CFOViewCore& c, auto& s) {
              s[1]->SetPropBool(P_ID_MOVEPROTECT, TRUE);
@@ -265,6 +277,23 @@ TEST_F(CanvasRecorder, RecordersAndPrimitivesRecordOneActionOrNothing)
          [&](CFOViewCore& c, auto&) {
              c.GetCurrentModel()->GetFormProperties()->m_bDesignMode = FALSE;
              CFOBaseAction* p = c.AlignLeft();
+             c.GetCurrentModel()->GetFormProperties()->m_bDesignMode = TRUE;
+             return p;
+         },
+         "", unchanged},
+        {"no same size, spacing or centring in run mode",
+         [&](CFOViewCore& c, auto& s) {
+             c.SelectShapeList(ListOf({s[0], s[1], s[2]}).get(), TRUE);
+             s[0]->SetCurrentMark(TRUE);
+             c.GetCurrentModel()->GetFormProperties()->m_bDesignMode = FALSE;
+             const RECT rc{0, 0, 1000, 1000};
+             CFOBaseAction* p = c.MakeSameSize();
+             if (!p)
+                 p = c.SpaceAcross();
+             if (!p)
+                 p = c.CenterHorizontallyIn(&rc);
+             if (!p)
+                 p = c.CenterVerticallyIn(&rc);
              c.GetCurrentModel()->GetFormProperties()->m_bDesignMode = TRUE;
              return p;
          },

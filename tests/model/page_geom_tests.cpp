@@ -243,6 +243,7 @@ TEST_F(PageGeom, DefaultColoursGoToTheShapeAndTheForm)
 {
     CountedShape* a = Add("a", CRect(0, 0, 10, 10));
     page.SetDefaultColors(a, RGB(1, 2, 3), RGB(4, 5, 6));
+    EXPECT_TRUE(page.IsModified()) << "the page has changed";
     COLORREF cr = 0;
     ASSERT_TRUE(a->GetPropColor(cr, P_ID_BK_COLOR));
     EXPECT_EQ(cr, RGB(1, 2, 3));

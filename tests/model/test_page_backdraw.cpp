@@ -562,4 +562,100 @@ TEST_F(BackDrawTest, CaptionButtonsFollowTheSwitches)
 }
 
 
+
+// A hatch fills the update area with the pattern colour over the back colour, on screen with
+// the form brush and on paper through a bitmap, and nothing beyond the update area.
+TEST_F(BackDrawTest, HatchFillsTheUpdateAreaOnScreenAndPaper)
+{
+    const COLORREF back = RGB(200, 0, 0), pattern = RGB(0, 0, 200), none = RGB(1, 2, 3);
+    form->m_bWithGrid = FALSE;
+    form->m_bWithMargin = FALSE;
+    form->SetBrushType(5);
+    form->SetBackColor(back);
+    form->m_crPatternColor = pattern;
+    for (const BOOL bPrinting : {FALSE, TRUE}) {
+        SCOPED_TRACE(bPrinting);
+        CImageDC dc(240, 240, 96, none);
+        dc.m_bPrinting = bPrinting;
+        page.GetMasterShape()->Draw(&dc, CRect(0, 0, 100, 100));
+        int nBack = 0, nPattern = 0, nNone = 0;
+        for (int y = 1; y < 99; ++y)
+            for (int x = 1; x < 99; ++x) {
+                const COLORREF cr = dc.GetPixel(x, y);
+                nBack += cr == back;
+                nPattern += cr == pattern;
+                nNone += cr == none;
+            }
+        EXPECT_GT(nPattern, 0);
+        EXPECT_GT(nBack, nPattern);  // thin hatch lines over the back colour
+        EXPECT_EQ(nNone, 0);
+        EXPECT_EQ(dc.GetPixel(150, 150), none);
+    }
+}
+
+// A form's title bar: the inactive-caption bar inside the frame, the caption in the font
+// colour (20 further right after the icon) and the button-face line below the bar.
+TEST_F(BackDrawTest, TitleBarCaptionIconAndLine)
+{
+    const COLORREF bar = RGB(0xBF, 0xCD, 0xDB), text = RGB(255, 0, 0);
+    page.SetLayoutOptionA(TRUE);
+    form->m_bWithGrid = FALSE;
+    form->m_bWithMargin = FALSE;
+    form->m_bTitleBar = TRUE;
+    form->m_strCaption = u"WWWWWW";
+    form->m_crFontColor = text;
+    auto firstTextColumn = [&](CImageDC& dc) {
+        for (int x = 1; x < 120; ++x)
+            for (int y = 1; y < 19; ++y)
+                if (dc.GetPixel(x, y) == text)
+                    return x;
+        return -1;
+    };
+    int nPlain = -1;
+    for (const BOOL bIcon : {FALSE, TRUE}) {
+        SCOPED_TRACE(bIcon);
+        form->m_bIcon = bIcon;
+        CImageDC dc(240, 240, 96, RGB(1, 2, 3));
+        page.GetMasterShape()->Draw(&dc, CRect(0, 0, 240, 240));
+        EXPECT_EQ(dc.GetPixel(150, 1), bar);
+        EXPECT_EQ(dc.GetPixel(150, 18), bar);
+        EXPECT_NE(dc.GetPixel(150, 19), bar);
+        EXPECT_EQ(dc.GetPixel(150, 20), RGB(0xF0, 0xF0, 0xF0));
+        const int nFirst = firstTextColumn(dc);
+        ASSERT_GT(nFirst, 0);
+        if (!bIcon)
+            nPlain = nFirst;
+        else
+            EXPECT_EQ(nFirst - nPlain, 20);
+    }
+}
+
+// In page layout the white sheet and its shadow stand around the page grown by the
+// printable offsets.
+TEST_F(BackDrawTest, SheetAndShadowAroundThePrintableOffsets)
+{
+    struct OffsetPage : CFODataModel {
+        using CFODataModel::m_rcPrintOffsets;
+    };
+    OffsetPage& p = static_cast<OffsetPage&>(page);
+    page.SetCanvasOrigin(20, 20);
+    p.m_rcPrintOffsets = FOPRect(10, 10, 10, 10);
+    page.SetPageLayoutMode(1);
+    page.SetPagesAcross(1);
+    page.SetPagesDown(1);
+    form->m_bWithGrid = FALSE;
+    form->m_bWithMargin = FALSE;
+    form->SetBrushType(1);
+    form->SetBackColor(RGB(10, 200, 10));
+    CImageDC dc(300, 300, 96, RGB(1, 2, 3));
+    page.GetMasterShape()->Draw(&dc, CRect(0, 0, 300, 300));
+    const CRect c = page.GetExtentRect();
+    const COLORREF shadow = RGB(0xAB, 0xAB, 0xAB);
+    EXPECT_EQ(dc.GetPixel(c.left - 5, c.top + 50), RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(c.left + 50, c.top - 5), RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(c.right + 13, c.top + 50), shadow);
+    EXPECT_EQ(dc.GetPixel(c.left + 50, c.bottom + 13), shadow);
+    EXPECT_EQ(dc.GetPixel(c.left + 50, c.top + 50), RGB(10, 200, 10));
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -145,6 +146,56 @@ TEST(FormProperties, EveryIdReadsWithTheKindOfItsTable)
         CString strName;
         form.GetPropName(ids[i], strName);
         EXPECT_FALSE(strName.IsEmpty()) << ids[i];
+    }
+}
+
+// Each setting set by its id lands in its own field alone, and is stored, copied and compared.
+TEST(FormProperties, EverySettingOnItsOwnIsStoredCopiedAndCompared)
+{
+    CFOFormProperties defaults;
+    FOPIdArray ids;
+    defaults.CollectPropIds(ids);
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+        const int nId = ids[i];
+        SCOPED_TRACE(nId);
+        FOPPropertyValue value;
+        ASSERT_TRUE(defaults.GetPropValue(value, nId));
+        switch (value.m_nKind) {
+        case FOP_KIND_BOOL: value.SetBool(!value.m_bValue); break;
+        case FOP_KIND_STRING: value.SetString(CString(u"Text ") + CString(std::to_string(nId).c_str())); break;
+        case FOP_KIND_INT: value.SetInt(nId == 2035 ? 24 : nId == 2037 ? 700 : nId - 1990); break;
+        case FOP_KIND_FLOAT: value.SetFloat(nId == 2034 ? 12.0f : 0.5f); break;
+        case FOP_KIND_DOUBLE: value.SetDouble(0.25 + nId - 2009); break;
+        case FOP_KIND_COLOR: value.SetColor(static_cast<COLORREF>(0x010000 + nId)); break;
+        default: FAIL() << "kind " << value.m_nKind;
+        }
+        CFOFormProperties form;
+        ASSERT_TRUE(form.SetPropValue(nId, value));
+        FOPPropertyValue back;
+        ASSERT_TRUE(form.GetPropValue(back, nId));
+        EXPECT_TRUE(back.IsEqual(value));
+        for (INT_PTR k = 0; k < ids.GetSize(); ++k) {
+            const int nOther = ids[k];
+            if (nOther == nId || (nId == 2034 && nOther == 2035) || (nId == 2035 && nOther == 2034))
+                continue;  // point size and height follow each other
+            FOPPropertyValue mine, untouched;
+            form.GetPropValue(mine, nOther);
+            defaults.GetPropValue(untouched, nOther);
+            EXPECT_TRUE(mine.IsEqual(untouched)) << "changed " << nOther;
+        }
+        EXPECT_FALSE(form.EqualValues(defaults));
+        EXPECT_FALSE(defaults.EqualValues(form));
+
+        CFOFormProperties stored;
+        LoadBytes(StoreBytes([&](CArchive& ar) { form.Serialize(ar); }), [&](CArchive& ar) { stored.Serialize(ar); });
+        FOPPropertyValue read;
+        stored.GetPropValue(read, nId);
+        EXPECT_TRUE(read.IsEqual(value)) << "stored";
+        EXPECT_TRUE(stored.EqualValues(form));
+        CFOFormProperties copied;
+        copied.CopyValues(form);
+        EXPECT_TRUE(copied.EqualValues(form)) << "CopyValues";
+        EXPECT_TRUE(CFOFormProperties(form).EqualValues(form)) << "copy constructor";
     }
 }
 

@@ -1,6 +1,7 @@
 // Links between ports made on a page, ports found on it, and links numbered before a save and
 // attached again after loading.
 #include "archive_util.h"
+#include "page/fobandshape.h"
 #include "page/focomplist.h"
 #include "page/fodatamodel.h"
 #include "page/fofactory.h"
@@ -565,6 +566,32 @@ TEST_F(PageLinks, AddPortShapeFindsItsOwner)
     page.AddShape(pEmpty);
     EXPECT_EQ(page.AddPortShape(90, 1000, 1000), pEmpty);
     FORegisterShapeCreator(90, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A background band read back attaches its links to the ports of its own shapes again.
+TEST_F(PageLinks, BandLinksFindTheirPortsAgainAfterStoreAndLoad)
+{
+    ASSERT_EQ(page.CreateLinkShapeByType(91, line, portA, portB, 0), 1);
+    CFOBackShape band;
+    for (int i = 0; i < page.GetShapeCount(); ++i)
+        band.AddShape(page.GetShapeAt(i));
+    const std::vector<BYTE> bytes = Store([&](CArchive& ar) { band.Serialize(ar); });
+    CFOBackShape read;
+    Load(bytes, [&](CArchive& ar) { read.Serialize(ar); });
+    ASSERT_EQ(read.GetShapeCount(), 3);
+    auto* pA2 = dynamic_cast<CFODrawPortsShape*>(read.GetShapeAt(0));
+    auto* pB2 = dynamic_cast<CFODrawPortsShape*>(read.GetShapeAt(1));
+    auto* pLink = dynamic_cast<LinksTestLink*>(read.GetShapeAt(2));
+    ASSERT_TRUE(pA2 && pB2 && pLink);
+    EXPECT_EQ(pLink->m_pStart, pA2->PortFromNumber(0));
+    EXPECT_EQ(pLink->m_pEnd, pB2->PortFromNumber(0));
+    EXPECT_TRUE(Port(pA2, 0)->HasLink(pLink));
+    EXPECT_TRUE(Port(pB2, 0)->HasLink(pLink));
+    EXPECT_GT(pLink->m_nRoutes, 0);
 }
 
 }  // namespace

@@ -104,6 +104,38 @@ const CalloutCase kCallouts[] = {
      "(0,10:1)(0,5:2)(5,0:2)(10,0:1)(10,0:0)(25,-50:0)(34,0:0)"
      "(90,0:1)(95,0:2)(100,5:2)(100,10:1)(100,40:1)(100,45:2)(95,50:2)(90,50:1)"
      "(10,50:1)(5,50:2)(0,45:2)(0,40:1)(0,10:0)"},
+    {"tip right of the lower half", FOPRect(0, 0, 100, 50), {200, 40}, 0, 0, FALSE,
+     "(0,0:0)(100,0:0)(100,31:0)(200,40:0)(100,44:0)(100,50:0)(0,50:0)(0,0:0)"},
+    {"tip below the right half", FOPRect(0, 0, 100, 50), {80, 200}, 0, 0, FALSE,
+     "(0,0:0)(100,0:0)(100,50:0)(88,50:0)(80,200:0)(62,50:0)(0,50:0)(0,0:0)"},
+    {"tip left of the upper half", FOPRect(0, 0, 100, 50), {-100, 10}, 0, 0, FALSE,
+     "(0,0:0)(100,0:0)(100,50:0)(0,50:0)(0,19:0)(-100,10:0)(0,6:0)(0,0:0)"},
+    // The rounded form: the wedge runs from a corner's end to a third of the half side from the
+    // middle, or the other way round.
+    {"rounded, tip above the right half", FOPRect(0, 0, 100, 50), {75, -50}, 10, 10, TRUE,
+     "(0,10:1)(0,5:2)(5,0:2)(10,0:1)(66,0:0)(75,-50:0)(90,0:0)"
+     "(90,0:1)(95,0:2)(100,5:2)(100,10:1)(100,40:1)(100,45:2)(95,50:2)(90,50:1)"
+     "(10,50:1)(5,50:2)(0,45:2)(0,40:1)(0,10:0)"},
+    {"rounded, tip right of the upper half", FOPRect(0, 0, 100, 50), {200, 10}, 10, 10, TRUE,
+     "(0,10:1)(0,5:2)(5,0:2)(10,0:1)(90,0:1)(95,0:2)(100,5:2)(100,10:1)"
+     "(100,10:0)(200,10:0)(100,17:0)(100,40:1)(100,45:2)(95,50:2)(90,50:1)"
+     "(10,50:1)(5,50:2)(0,45:2)(0,40:1)(0,10:0)"},
+    {"rounded, tip right of the lower half", FOPRect(0, 0, 100, 50), {200, 40}, 10, 10, TRUE,
+     "(0,10:1)(0,5:2)(5,0:2)(10,0:1)(90,0:1)(95,0:2)(100,5:2)(100,10:1)"
+     "(100,33:0)(200,40:0)(100,40:0)(100,40:1)(100,45:2)(95,50:2)(90,50:1)"
+     "(10,50:1)(5,50:2)(0,45:2)(0,40:1)(0,10:0)"},
+    {"rounded, tip below the right half", FOPRect(0, 0, 100, 50), {80, 200}, 10, 10, TRUE,
+     "(0,10:1)(0,5:2)(5,0:2)(10,0:1)(90,0:1)(95,0:2)(100,5:2)(100,10:1)(100,40:1)(100,45:2)(95,50:2)(90,50:1)"
+     "(90,50:0)(80,200:0)(66,50:0)(10,50:1)(5,50:2)(0,45:2)(0,40:1)(0,10:0)"},
+    {"rounded, tip below the left half", FOPRect(0, 0, 100, 50), {20, 200}, 10, 10, TRUE,
+     "(0,10:1)(0,5:2)(5,0:2)(10,0:1)(90,0:1)(95,0:2)(100,5:2)(100,10:1)(100,40:1)(100,45:2)(95,50:2)(90,50:1)"
+     "(34,50:0)(20,200:0)(10,50:0)(10,50:1)(5,50:2)(0,45:2)(0,40:1)(0,10:0)"},
+    {"rounded, tip left of the lower half", FOPRect(0, 0, 100, 50), {-100, 40}, 10, 10, TRUE,
+     "(0,10:1)(0,5:2)(5,0:2)(10,0:1)(90,0:1)(95,0:2)(100,5:2)(100,10:1)(100,40:1)(100,45:2)(95,50:2)(90,50:1)"
+     "(10,50:1)(5,50:2)(0,45:2)(0,40:1)(0,40:0)(-100,40:0)(0,33:0)(0,10:0)"},
+    {"rounded, tip left of the upper half", FOPRect(0, 0, 100, 50), {-100, 10}, 10, 10, TRUE,
+     "(0,10:1)(0,5:2)(5,0:2)(10,0:1)(90,0:1)(95,0:2)(100,5:2)(100,10:1)(100,40:1)(100,45:2)(95,50:2)(90,50:1)"
+     "(10,50:1)(5,50:2)(0,45:2)(0,40:1)(0,17:0)(-100,10:0)(0,10:0)(0,10:0)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Callout, ::testing::ValuesIn(kCallouts));
@@ -116,6 +148,31 @@ TEST(PresetOutlines, CalloutRadiiDefaultToTwenty)
     EXPECT_EQ(p.GetPoint(0), (POINT{0, 20}));
     EXPECT_EQ(p.GetPoint(3), (POINT{20, 0}));
     EXPECT_EQ(p.GetPoint(16), (POINT{0, 20}));
+}
+
+// Quarter pieces cut at their angles (the curve parameter standing for the angle), and the
+// corner radii of a rounded rectangle limited to half its sides.
+TEST(PresetOutlines, ArcPiecesAndRoundedCornersGiveTheirPoints)
+{
+    const struct {
+        const char* name;
+        FOPSimplePolygon outline;
+        const char* expected;
+    } cases[] = {
+        {"arc over two half quarters", FOPSimplePolygon(POINT{0, 0}, 100, 100, 450, 1350, FALSE),
+         "(70,-70:0)(52,-88:2)(27,-100:2)(0,-100:1)(-27,-100:2)(-52,-88:2)(-70,-70:0)"},
+        {"arc inside one quarter", FOPSimplePolygon(POINT{0, 0}, 100, 100, 300, 600, FALSE),
+         "(86,-50:0)(77,-65:2)(64,-77:2)(49,-86:0)"},
+        {"pie of a quarter", FOPSimplePolygon(POINT{0, 0}, 100, 100, 0, 900, TRUE),
+         "(100,0:0)(100,-55:2)(55,-100:2)(0,-100:0)(0,0:0)"},
+        {"radii beyond half the sides", FOPSimplePolygon(FOPRect(0, 0, 100, 50), 100, 100),
+         "(0,25:1)(0,12:2)(23,0:2)(50,0:1)(50,0:1)(77,0:2)(100,12:2)(100,25:1)"
+         "(100,25:1)(100,38:2)(77,50:2)(50,50:1)(50,50:1)(23,50:2)(0,38:2)(0,25:1)(0,25:0)"},
+        {"no vertical radius", FOPSimplePolygon(FOPRect(0, 0, 100, 50), 10, 0),
+         "(0,0:0)(100,0:0)(100,50:0)(0,50:0)(0,0:0)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Describe(c.outline), c.expected) << c.name;
 }
 
 TEST(PresetOutlines, CompositeFitsIntoARectangle)

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -130,6 +131,43 @@ TEST_F(UserInfoTest, LabelsByFieldIndex)
     EXPECT_EQ(U8(GetUserInfoFieldLabel(0)), "My First Name");
     EXPECT_EQ(U8(GetUserInfoFieldLabel(17)), "");
     EXPECT_EQ(U8(GetUserInfoFieldLabel(-1)), "");
+}
+
+// Each field by the element that stores it, the label that stands for it on a page and the
+// dialog's edit that shows it; a file may hold the elements in any order.
+TEST_F(UserInfoTest, EveryFieldHasItsElementLabelAndEdit)
+{
+    const struct {
+        const char* element;
+        const char* label;
+        UINT nEdit;
+    } fields[kUserInfoFieldCount] = {
+        {"FirstName", "My First Name", 3871},       {"LastName", "My Last Name", 3872},
+        {"Mobile", "My Mobile", 3875},              {"Birthday", "My Birthday", 3866},
+        {"JobTitle", "My Job Title", 3880},         {"OrgName", "My Org Name", 3876},
+        {"Country", "My Country", 3868},            {"State", "My State", 3879},
+        {"City", "My City", 3867},                  {"AddressLine1", "My Address Line1", 3864},
+        {"AddressLine2", "My Address Line2", 3865}, {"Postal", "My Postal", 3878},
+        {"Phone", "My Phone", 3877},                {"Fax", "My Fax", 3870},
+        {"Website", "My Website", 3881},            {"Email", "My Email", 3869},
+        {"Logo", "My Logo", 3873},
+    };
+    std::string body;
+    for (int i = kUserInfoFieldCount - 1; i >= 0; --i)
+        body = body + "<" + fields[i].element + ">v" + std::to_string(i) + "</" + fields[i].element + ">";
+    SignedInUserName() = U("erin");
+    std::ofstream(GetConfigFilePath(U("erin.xml")).ToUtf8())
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Information><User>" << body << "</User></Information>";
+    UserInformation info;
+    ASSERT_TRUE(LoadUserInformation(info));
+    CUserInfoForm dlg(info);
+    dlg.OnInitDialog();
+    for (int i = 0; i < kUserInfoFieldCount; ++i) {
+        SCOPED_TRACE(fields[i].element);
+        EXPECT_EQ(U8(info.GetField(i)), "v" + std::to_string(i));
+        EXPECT_EQ(U8(GetUserInfoFieldLabel(i)), fields[i].label);
+        EXPECT_EQ(U8(dlg.GetEditText(fields[i].nEdit)), "v" + std::to_string(i));
+    }
 }
 
 TEST_F(UserInfoTest, DialogWritesOnOkOnly)
