@@ -46,10 +46,13 @@ CString SchemeOf(const CString& strLink)
     return strScheme;
 }
 
-// The path of a file: address, its escapes decoded.
+// The path of a file: address, without its query and fragment, its escapes decoded.
 CString FileUrlPath(const CString& strLink)
 {
     CString strRest = strLink.Mid(5);
+    const int nQuery = strRest.FindOneOf(u"?#");
+    if (nQuery >= 0)
+        strRest = strRest.Left(nQuery);
     if (strRest.Left(2) == u"//") {
         const int nSlash = strRest.Find(u'/', 2);
         strRest = nSlash < 0 ? CString() : strRest.Mid(nSlash);

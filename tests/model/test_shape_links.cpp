@@ -66,6 +66,7 @@ TEST_F(ShapeLinks, WebMailAndDocumentLinksGoToTheDesktopAsOneArgument)
         u"MailTo:someone@example.com",
         strDocument,
         CString(u"file://") + strDocument,
+        CString(u"file://") + strDocument + u"#page=2",
         u"-rf.txt",
     };
     for (const CString& strLink : links) {
@@ -93,6 +94,9 @@ TEST_F(ShapeLinks, LinksThatWouldRunAProgramAreRefusedWithAMessage)
         {"escaped extension", u"file:///tmp/x%2Esh", u"run a program"},
         {"executable file", strScript, u"run a program"},
         {"executable file link", CString(u"file://") + strScript, u"run a program"},
+        {"script address with a fragment", u"file:///tmp/install.sh#top", u"run a program"},
+        {"executable file link with a query", CString(u"file://") + strScript + u"?x=1", u"run a program"},
+        {"executable file link with a fragment", CString(u"file://") + strScript + u"#a", u"run a program"},
         {"script address", u"javascript:alert(1)", u"only web, mail and document links"},
         {"other scheme", u"smb://server/share/x.doc", u"only web, mail and document links"},
         {"line break", u"http://example.com/\nx", u"only web, mail and document links"},
