@@ -74,6 +74,14 @@ CString FileUrlPath(const CString& strLink)
     return CString::FromUtf8(decoded);
 }
 
+bool HasControlChar(const CString& strText)
+{
+    for (int i = 0; i < strText.GetLength(); ++i)
+        if (strText[i] < 0x20 || strText[i] == 0x7F)
+            return true;
+    return false;
+}
+
 // TRUE when the file would be run by the desktop: a program extension, or an executable file.
 bool IsProgramFile(const CString& strPath)
 {
@@ -103,10 +111,10 @@ CString FOCheckLink(const CString& strLink)
     CString strReason;
     CString strTrimmed = strLink;
     strTrimmed.Trim();
-    bool bControl = strTrimmed.IsEmpty();
-    for (int i = 0; i < strLink.GetLength(); ++i)
-        if (strLink[i] < 0x20 || strLink[i] == 0x7F)
-            bControl = true;
+    bool bControl = strTrimmed.IsEmpty() || HasControlChar(strLink);
+    // An escaped control character would cut or change the path the opener is handed.
+    if (!bControl && SchemeOf(strTrimmed) == u"file")
+        bControl = HasControlChar(FileUrlPath(strTrimmed));
     if (bControl) {
         strReason.Format(kNotAllowed, strLink);
         return strReason;

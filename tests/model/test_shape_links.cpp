@@ -100,6 +100,7 @@ TEST_F(ShapeLinks, LinksThatWouldRunAProgramAreRefusedWithAMessage)
         {"script address", u"javascript:alert(1)", u"only web, mail and document links"},
         {"other scheme", u"smb://server/share/x.doc", u"only web, mail and document links"},
         {"line break", u"http://example.com/\nx", u"only web, mail and document links"},
+        {"escaped zero byte", u"file:///tmp/install.sh%00.pdf", u"only web, mail and document links"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
