@@ -203,4 +203,36 @@ TEST(ShapeLinkText, FindAndRemoveWithoutRegardToCase)
     EXPECT_FALSE(FORemoveAllNoCase(strEdit, u"-nohome"));
 }
 
+
+// A canvas whose double-click and right-button hooks answer with what they were handed.
+class ButtonCanvas : public FakeCanvas {
+public:
+    void* OnShapeDoubleClick(CFODrawShape* pShape) override
+    {
+        m_pClicked = pShape;
+        return &m_nDoubleClick;
+    }
+    void* OnShapeRightButton(CFODrawShape* pShape) override { return pShape; }
+    CFODrawShape* m_pClicked = nullptr;
+    int m_nDoubleClick = 0;
+};
+
+TEST_F(ShapeLinks, DoubleClickAndRightButtonAnswerWithTheCanvasHooks)
+{
+    std::unique_ptr<CFODrawShape> pShape(NewRectShape(CRect(0, 0, 10, 10)));
+    EXPECT_EQ(pShape->OnLButtonDblClk(0, CPoint(1, 1)), nullptr);
+    EXPECT_EQ(pShape->OnRButtonDown(0, CPoint(1, 1)), nullptr);
+    ButtonCanvas canvas;
+    FakePage page;
+    page.m_pObserver = &canvas;
+    pShape->SetModel(&page);
+    EXPECT_EQ(pShape->OnLButtonDblClk(0, CPoint(1, 1)), &canvas.m_nDoubleClick);
+    EXPECT_EQ(canvas.m_pClicked, pShape.get());
+    EXPECT_EQ(pShape->OnRButtonDown(0, CPoint(1, 1)), pShape.get());
+    // The canvas found through the page is kept when the page's observer changes.
+    ButtonCanvas other;
+    page.m_pObserver = &other;
+    EXPECT_EQ(pShape->GetView(), &canvas);
+}
+
 }  // namespace
