@@ -145,6 +145,9 @@ void CFOViewCore::ArrowKeyDown(UINT nChar, BOOL bShift, BOOL bCtrl)
     if (bShift) {
         CFODrawShape* pFirst = GetFirstSelected();
         if (pFirst && CountSelectedNonLinks() == 1 && !FOAsLink(pFirst)) {
+            // A locked or resize-protected shape keeps its size, as under the mouse.
+            if (pFirst->IsLocked() || pFirst->IsResizeProtect())
+                return;
             const CRect rc = pFirst->GetBoundRect();
             const double w = rc.Width(), h = rc.Height();
             double sx = 1.0, sy = 1.0;

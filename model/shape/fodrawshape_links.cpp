@@ -46,10 +46,13 @@ CString SchemeOf(const CString& strLink)
     return strScheme;
 }
 
-// The path of a file: address, its escapes decoded.
+// The path of a file: address, without its query and fragment, its escapes decoded.
 CString FileUrlPath(const CString& strLink)
 {
     CString strRest = strLink.Mid(5);
+    const int nQuery = strRest.FindOneOf(u"?#");
+    if (nQuery >= 0)
+        strRest = strRest.Left(nQuery);
     if (strRest.Left(2) == u"//") {
         const int nSlash = strRest.Find(u'/', 2);
         strRest = nSlash < 0 ? CString() : strRest.Mid(nSlash);
@@ -69,6 +72,14 @@ CString FileUrlPath(const CString& strLink)
         decoded.push_back(utf8[i]);
     }
     return CString::FromUtf8(decoded);
+}
+
+bool HasControlChar(const CString& strText)
+{
+    for (int i = 0; i < strText.GetLength(); ++i)
+        if (strText[i] < 0x20 || strText[i] == 0x7F)
+            return true;
+    return false;
 }
 
 // TRUE when the file would be run by the desktop: a program extension, or an executable file.
@@ -100,10 +111,10 @@ CString FOCheckLink(const CString& strLink)
     CString strReason;
     CString strTrimmed = strLink;
     strTrimmed.Trim();
-    bool bControl = strTrimmed.IsEmpty();
-    for (int i = 0; i < strLink.GetLength(); ++i)
-        if (strLink[i] < 0x20 || strLink[i] == 0x7F)
-            bControl = true;
+    bool bControl = strTrimmed.IsEmpty() || HasControlChar(strLink);
+    // An escaped control character would cut or change the path the opener is handed.
+    if (!bControl && SchemeOf(strTrimmed) == u"file")
+        bControl = HasControlChar(FileUrlPath(strTrimmed));
     if (bControl) {
         strReason.Format(kNotAllowed, strLink);
         return strReason;

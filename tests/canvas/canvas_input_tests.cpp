@@ -572,6 +572,25 @@ TEST_F(CanvasInput, CtrlArrowAlignsAndShiftArrowResizesOneShapeByOneUnit)
     EXPECT_EQ(BoundsOf(pLink), link);
     EXPECT_EQ(UndoCount(), nUndo);
 
+    // A shape that may not be resized keeps its size; a move-protected one still grows.
+    TaggedShape* c = Add("c", CRect(500, 500, 520, 520));
+    const struct {
+        int nPropId;
+        int nWidth;
+    } protections[] = {{P_ID_LOCK, 20}, {P_ID_RESIZEPROTECT, 20}, {P_ID_MOVEPROTECT, 21}};
+    for (const auto& p : protections) {
+        SCOPED_TRACE(p.nPropId);
+        c->SetPropBool(p.nPropId, TRUE);
+        Select({c});
+        const int nBefore = UndoCount();
+        Key(VK_RIGHT, TRUE);
+        EXPECT_EQ(c->GetBoundRect().Width(), p.nWidth);
+        EXPECT_EQ(UndoCount(), nBefore + (p.nWidth == 20 ? 0 : 1));
+        if (UndoCount() > nBefore)
+            History().UndoAction();
+        c->SetPropBool(p.nPropId, FALSE);
+    }
+
     Select({a});
     const Bounds one = BoundsOf(a);
     const struct {

@@ -158,6 +158,10 @@ INSTANTIATE_TEST_SUITE_P(
         SpacingCase{1,
                     {CRect(0, 0, 10, 5), CRect(0, 10, 10, 15), CRect(30, 0, 40, 5)},
                     {CRect(0, 0, 10, 5), CRect(15, 10, 25, 15), CRect(30, 0, 40, 5)}},
+        // Overlaps count as negative gaps: -5 and -2 give an even gap of -3 (cut toward zero).
+        SpacingCase{1,
+                    {CRect(0, 0, 10, 5), CRect(5, 0, 15, 5), CRect(13, 0, 20, 5)},
+                    {CRect(0, 0, 10, 5), CRect(7, 0, 17, 5), CRect(14, 0, 21, 5)}},
         // Two shapes: recorded, nothing moves.
         SpacingCase{1, {CRect(0, 0, 10, 5), CRect(50, 0, 60, 5)}, {CRect(0, 0, 10, 5), CRect(50, 0, 60, 5)}}));
 

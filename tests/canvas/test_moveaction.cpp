@@ -198,6 +198,23 @@ TEST_F(Moves, RotateMacroTurnsEachShapeAboutItsOwnCentre)
     EXPECT_EQ(BoundsOf(a), Bounds(0, 0, 20, 10));
 }
 
+// The macro keeps the centres its shapes had when it was filled, also when a shape moves before
+// it runs; undo turns back about the same point.
+TEST_F(Moves, RotateMacroKeepsTheCentresItWasFilledWith)
+{
+    TaggedShape* a = Add("a", CRect(0, 0, 20, 10));
+    CFOCompList list;
+    list.AddTail(a);
+    auto* pRotate = new CFORotateAction(&page);
+    pRotate->AddShapes(&list, 900);
+    a->OffsetShape(100, 0);
+    a->UpdateBounds();
+    ASSERT_TRUE(Do(pRotate));
+    EXPECT_EQ(BoundsOf(a), Bounds(5, 95, 15, 115));  // about (10, 5)
+    History().UndoAction();
+    EXPECT_EQ(BoundsOf(a), Bounds(100, 0, 120, 10));
+}
+
 TEST_F(Moves, CommonRotationKeepsTheCentreOfTheSelection)
 {
     TaggedShape* a = Add("a", CRect(0, 0, 10, 10));

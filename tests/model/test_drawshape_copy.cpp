@@ -23,6 +23,115 @@ private:
     int* m_pDeleted;
 };
 
+// Reads the members that have no accessor of their own.
+class MemberView : public CFODrawShape {
+public:
+    using CFODrawShape::m_anchors;
+    using CFODrawShape::m_bBoundsStale;
+    using CFODrawShape::m_bClipCaption;
+    using CFODrawShape::m_bCustomValuesInit;
+    using CFODrawShape::m_bFrameHandles;
+    using CFODrawShape::m_bLocked;
+    using CFODrawShape::m_bNewRandomOrder;
+    using CFODrawShape::m_bVisible;
+    using CFODrawShape::m_bWithLabel;
+    using CFODrawShape::m_dValue;
+    using CFODrawShape::m_dwRandomKey;
+    using CFODrawShape::m_nEditAngle;
+    using CFODrawShape::m_nLabelLayout;
+    using CFODrawShape::m_nOptions;
+    using CFODrawShape::m_nReferenceWord;
+    using CFODrawShape::m_nReserved;
+    using CFODrawShape::m_nReservedOne;
+    using CFODrawShape::m_nRotateDistance;
+    using CFODrawShape::m_nStoredFormat;
+    using CFODrawShape::m_nTrackStyle;
+    using CFODrawShape::m_rcReference;
+    using CFODrawShape::m_strLabel;
+    using CFODrawShape::m_strValueText;
+};
+
+TEST_F(ShapeCopy, NewShapeStartsWithItsDefaults)
+{
+    MemberView shape;
+    const struct { const char* what; int value, expected; } ints[] = {
+        {"visible", shape.m_bVisible, 1},           {"locked", shape.m_bLocked, 0},
+        {"with brush", shape.GetWithBrush(), 1},    {"with pen", shape.GetWithPen(), 1},
+        {"with font", shape.GetWithFont(), 1},      {"with shadow", shape.GetWithShadow(), 1},
+        {"with label", shape.m_bWithLabel, 0},      {"frame handles", shape.m_bFrameHandles, 0},
+        {"rotation handle", shape.m_nRotateDistance, 14}, {"object number", shape.GetObjectNumber(), -1},
+        {"type", shape.GetShapeType(), 0},          {"tab order", shape.GetTabOrder(), 0},
+        {"stored format", shape.m_nStoredFormat, 0}, {"track style", shape.m_nTrackStyle, 0},
+        {"bounds stale", shape.m_bBoundsStale, 0},  {"label layout", shape.m_nLabelLayout, 0},
+        {"reserved one", shape.m_nReservedOne, 1},  {"new random order", shape.m_bNewRandomOrder, 1},
+        {"custom values", shape.m_bCustomValuesInit, 0}, {"points", shape.GetPointCount(), 0},
+    };
+    for (const auto& c : ints)
+        EXPECT_EQ(c.value, c.expected) << c.what;
+    const int options[12] = {0, 0, 0, 0, 0, 0, 1, 1, 0, 1, 0, 0};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(shape.m_nOptions[i], options[i]) << "option " << i;
+    EXPECT_EQ(shape.m_strLabel, CString(u"Label"));
+    EXPECT_EQ(shape.GetMatrix(), nullptr);
+    EXPECT_TRUE(shape.m_rcReference.IsRectEmpty());
+    for (const auto& family : shape.m_anchors)
+        EXPECT_EQ(family[0], CPoint(0, 0));
+    // The name object first, then the caption object.
+    ASSERT_EQ(shape.GetPropertyCount(), 2);
+    EXPECT_EQ(shape.GetPropertyAt(0)->GetObjectId(), CFONameProperties::kObjectId);
+    EXPECT_EQ(shape.GetPropertyAt(1)->GetObjectId(), CFOCaptionProperties::kObjectId);
+}
+
+TEST_F(ShapeCopy, AssignmentTakesTheOthersSettingsAndAnchors)
+{
+    MemberView source;
+    source.m_nTrackStyle = 3;
+    source.m_nReserved = 77;
+    source.SetWithBrush(0);
+    source.SetWithPen(0);
+    source.SetWithShadow(0);
+    source.m_nStoredFormat = 29;
+    source.m_dwRandomKey = 1234;
+    source.m_bBoundsStale = 1;
+    source.m_strLabel = u"Other";
+    source.m_nEditAngle = 450;
+    source.m_bClipCaption = 1;
+    source.m_bWithLabel = 1;
+    source.m_nRotateDistance = 33;
+    source.m_rcReference = CRect(1, 2, 3, 4);
+    source.m_nReferenceWord = 55;
+    source.m_nLabelLayout = 2;
+    source.m_dValue = 2.5;
+    source.m_strValueText = u"2.50";
+    source.m_bCustomValuesInit = 1;
+    for (int f = 0; f < CFODrawShape::kAnchorCount; ++f) {
+        source.m_anchors[f][0] = CPoint(f + 1, f + 2);
+        source.m_anchors[f][1] = CPoint(f + 10, f + 20);
+    }
+    MemberView copy;
+    copy = source;
+    const struct { const char* what; int value, expected; } ints[] = {
+        {"track style", copy.m_nTrackStyle, 3},     {"reserved word", copy.m_nReserved, 77},
+        {"with brush", copy.GetWithBrush(), 0},     {"with pen", copy.GetWithPen(), 0},
+        {"with shadow", copy.GetWithShadow(), 0},   {"stored format", copy.m_nStoredFormat, 29},
+        {"random key", static_cast<int>(copy.m_dwRandomKey), 1234}, {"bounds stale", copy.m_bBoundsStale, 1},
+        {"editing angle", copy.m_nEditAngle, 450},  {"clip caption", copy.m_bClipCaption, 1},
+        {"with label", copy.m_bWithLabel, 1},       {"rotation handle", copy.m_nRotateDistance, 33},
+        {"reference word", copy.m_nReferenceWord, 55}, {"label layout", copy.m_nLabelLayout, 2},
+        {"custom values made again", copy.m_bCustomValuesInit, 0},
+    };
+    for (const auto& c : ints)
+        EXPECT_EQ(c.value, c.expected) << c.what;
+    EXPECT_EQ(copy.m_strLabel, CString(u"Other"));
+    EXPECT_EQ(copy.m_rcReference, CRect(1, 2, 3, 4));
+    EXPECT_EQ(copy.m_dValue, 2.5);
+    EXPECT_EQ(copy.m_strValueText, CString(u"2.50"));
+    for (int f = 0; f < CFODrawShape::kAnchorCount; ++f) {
+        EXPECT_EQ(copy.m_anchors[f][0], source.m_anchors[f][0]) << "family " << f;
+        EXPECT_EQ(copy.m_anchors[f][1], source.m_anchors[f][1]) << "family " << f;
+    }
+}
+
 TEST_F(ShapeCopy, CopySharesPropertyObjects)
 {
     std::unique_ptr<CFODrawShape> pShape(NewRectShape(CRect(0, 0, 100, 50), u"Box"));

@@ -439,6 +439,16 @@ TEST_F(ShapeDraw, RotationHandleFollowsTheTransformAndTurnsAboutTheCentre)
          TRUE, CPoint(80, -6), CPoint(80, 12), CPoint(98, 12)},
         {"no frame handles", [](CFODrawShape& s) { s.SetFrameHandles(FALSE); }, FALSE, CPoint(), CPoint(80, 50),
          CPoint(-1, -1)},
+        // Turned an eighth: the foot maps to (108, 22); the step of 14 along the diagonal is cut
+        // toward zero to 9 on each axis.
+        {"turned an eighth", [](CFODrawShape& s) { s.Rotate(450); }, TRUE, CPoint(117, 13), CPoint(80, 50),
+         CPoint(117, 87)},
+        {"centre at the origin",
+         [](CFODrawShape& s) {
+             s.SetAnchor(CFODrawShape::kAnchorCenter, 0, CPoint(0, 0));
+             s.SetAnchor(CFODrawShape::kAnchorCenter, 1, CPoint(0, 0));
+         },
+         FALSE, CPoint(), CPoint(80, 50), CPoint(-1, -1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

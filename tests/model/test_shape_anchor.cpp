@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -235,6 +237,88 @@ TEST_F(ShapeAnchor, TrackedVertexCarriesTheTrackedAnchors)
     EXPECT_EQ(pShape->GetPoint(1), CPoint(100, 0));
     EXPECT_EQ(pShape->GetAnchorPoint(), CPoint(30, 0));
     EXPECT_FALSE(pShape->TrackVertex(3, 0, 50));
+}
+
+
+// A shape whose five general anchors and text anchor each have a horizontal target of their
+// own, at y = 10 * (family + 1), and which notes every moved hook.
+class RowsShape : public CFODrawShape {
+public:
+    void GetAnchorTargets(FOPPointList& L, int* pnMode, const int* pbTrack) override { Row(kAnchorFirst, L, pnMode, pbTrack); }
+    void GetExtAnchorTargets(FOPPointList& L, int* pnMode, const int* pbTrack) override { Row(kAnchorExt, L, pnMode, pbTrack); }
+    void GetThirdAnchorTargets(FOPPointList& L, int* pnMode, const int* pbTrack) override { Row(kAnchorThird, L, pnMode, pbTrack); }
+    void GetFourAnchorTargets(FOPPointList& L, int* pnMode, const int* pbTrack) override { Row(kAnchorFour, L, pnMode, pbTrack); }
+    void GetFiveAnchorTargets(FOPPointList& L, int* pnMode, const int* pbTrack) override { Row(kAnchorFive, L, pnMode, pbTrack); }
+    void GetTextAnchorTargets(FOPPointList& L, int* pnMode, const int* pbTrack) override { Row(kAnchorText, L, pnMode, pbTrack); }
+    void OnAnchorMoved(const CPoint& pt) override { hooks.emplace_back(kAnchorFirst, pt); }
+    void OnExtAnchorMoved(const CPoint& pt) override { hooks.emplace_back(kAnchorExt, pt); }
+    void OnThirdAnchorMoved(const CPoint& pt) override { hooks.emplace_back(kAnchorThird, pt); }
+    void OnFourAnchorMoved(const CPoint& pt) override { hooks.emplace_back(kAnchorFour, pt); }
+    void OnFiveAnchorMoved(const CPoint& pt) override { hooks.emplace_back(kAnchorFive, pt); }
+    void OnTextAnchorMoved(const CPoint& pt) override { hooks.emplace_back(kAnchorText, pt); }
+
+    std::vector<std::pair<AnchorFamily, CPoint>> hooks;
+    std::vector<std::pair<AnchorFamily, int>> asked;  // family and track flag of each target query
+
+private:
+    void Row(AnchorFamily f, FOPPointList& L, int* pnMode, const int* pbTrack)
+    {
+        asked.emplace_back(f, pbTrack ? *pbTrack : -1);
+        const int y = 10 * (static_cast<int>(f) + 1);
+        L.RemoveAll();
+        L.Add(CPoint(0, y));
+        L.Add(CPoint(100, y));
+        *pnMode = 0;
+    }
+};
+
+TEST_F(ShapeAnchor, EachAnchorUsesItsOwnTargetsAndHook)
+{
+    using F = CFODrawShape::AnchorFamily;
+    const struct {
+        F family;
+        void (CFODrawShape::*set)(const CPoint&);
+        CPoint (CFODrawShape::*get)();
+        int (CFODrawShape::*track)(int, int);
+        int (CFODrawShape::*move)(int, int);
+    } rows[] = {
+        {F::kAnchorFirst, &CFODrawShape::SetAnchorPoint, &CFODrawShape::GetAnchorPoint, &CFODrawShape::TrackAnchor, &CFODrawShape::MoveAnchor},
+        {F::kAnchorExt, &CFODrawShape::SetExtAnchorPoint, &CFODrawShape::GetExtAnchorPoint, &CFODrawShape::TrackExtAnchor, &CFODrawShape::MoveExtAnchor},
+        {F::kAnchorThird, &CFODrawShape::SetThirdAnchorPoint, &CFODrawShape::GetThirdAnchorPoint, &CFODrawShape::TrackThirdAnchor, &CFODrawShape::MoveThirdAnchor},
+        {F::kAnchorFour, &CFODrawShape::SetFourAnchorPoint, &CFODrawShape::GetFourAnchorPoint, &CFODrawShape::TrackFourAnchor, &CFODrawShape::MoveFourAnchor},
+        {F::kAnchorFive, &CFODrawShape::SetFiveAnchorPoint, &CFODrawShape::GetFiveAnchorPoint, &CFODrawShape::TrackFiveAnchor, &CFODrawShape::MoveFiveAnchor},
+        {F::kAnchorText, &CFODrawShape::SetTextAnchorPoint, &CFODrawShape::GetTextAnchorPoint, &CFODrawShape::TrackTextAnchor, &CFODrawShape::MoveTextAnchor},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.family));
+        RowsShape shape;
+        FOPPointList points;
+        points.Add(CPoint(0, 0));
+        points.Add(CPoint(100, 100));
+        shape.CreateFromPoints(points);
+        shape.ResetTrackPoints();
+        const int y = 10 * (static_cast<int>(r.family) + 1);
+        const CPoint ptTrackBefore = shape.GetAnchor(r.family, 2);
+
+        (shape.*r.set)(CPoint(30, 95));
+        ASSERT_EQ(shape.hooks.size(), 1u);
+        EXPECT_EQ(shape.hooks[0].first, r.family);
+        EXPECT_EQ(shape.hooks[0].second, CPoint(30, 95));
+        EXPECT_EQ(shape.GetAnchor(r.family, 2), ptTrackBefore);
+
+        shape.asked.clear();
+        EXPECT_EQ((shape.*r.track)(5, 0), 1);
+        EXPECT_EQ(shape.asked, (std::vector<std::pair<F, int>>{{r.family, 1}}));
+        EXPECT_EQ(shape.GetAnchor(r.family, 2), CPoint(35, y));
+        EXPECT_EQ((shape.*r.get)(), CPoint(30, 95));
+
+        shape.asked.clear();
+        EXPECT_EQ((shape.*r.move)(5, 0), 1);
+        ASSERT_FALSE(shape.asked.empty());
+        EXPECT_EQ(shape.asked[0], (std::pair<F, int>{r.family, 0}));
+        EXPECT_EQ((shape.*r.get)(), CPoint(35, y));
+        EXPECT_EQ(shape.GetAnchor(r.family, 1), CPoint(35, y));
+    }
 }
 
 }  // namespace

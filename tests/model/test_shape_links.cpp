@@ -66,6 +66,7 @@ TEST_F(ShapeLinks, WebMailAndDocumentLinksGoToTheDesktopAsOneArgument)
         u"MailTo:someone@example.com",
         strDocument,
         CString(u"file://") + strDocument,
+        CString(u"file://") + strDocument + u"#page=2",
         u"-rf.txt",
     };
     for (const CString& strLink : links) {
@@ -93,9 +94,13 @@ TEST_F(ShapeLinks, LinksThatWouldRunAProgramAreRefusedWithAMessage)
         {"escaped extension", u"file:///tmp/x%2Esh", u"run a program"},
         {"executable file", strScript, u"run a program"},
         {"executable file link", CString(u"file://") + strScript, u"run a program"},
+        {"script address with a fragment", u"file:///tmp/install.sh#top", u"run a program"},
+        {"executable file link with a query", CString(u"file://") + strScript + u"?x=1", u"run a program"},
+        {"executable file link with a fragment", CString(u"file://") + strScript + u"#a", u"run a program"},
         {"script address", u"javascript:alert(1)", u"only web, mail and document links"},
         {"other scheme", u"smb://server/share/x.doc", u"only web, mail and document links"},
         {"line break", u"http://example.com/\nx", u"only web, mail and document links"},
+        {"escaped zero byte", u"file:///tmp/install.sh%00.pdf", u"only web, mail and document links"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -196,6 +201,38 @@ TEST(ShapeLinkText, FindAndRemoveWithoutRegardToCase)
     EXPECT_TRUE(FORemoveAllNoCase(strEdit, u"-nohome"));
     EXPECT_EQ(strEdit, CString(u"C:\\IE\\iexplore.exe   x"));
     EXPECT_FALSE(FORemoveAllNoCase(strEdit, u"-nohome"));
+}
+
+
+// A canvas whose double-click and right-button hooks answer with what they were handed.
+class ButtonCanvas : public FakeCanvas {
+public:
+    void* OnShapeDoubleClick(CFODrawShape* pShape) override
+    {
+        m_pClicked = pShape;
+        return &m_nDoubleClick;
+    }
+    void* OnShapeRightButton(CFODrawShape* pShape) override { return pShape; }
+    CFODrawShape* m_pClicked = nullptr;
+    int m_nDoubleClick = 0;
+};
+
+TEST_F(ShapeLinks, DoubleClickAndRightButtonAnswerWithTheCanvasHooks)
+{
+    std::unique_ptr<CFODrawShape> pShape(NewRectShape(CRect(0, 0, 10, 10)));
+    EXPECT_EQ(pShape->OnLButtonDblClk(0, CPoint(1, 1)), nullptr);
+    EXPECT_EQ(pShape->OnRButtonDown(0, CPoint(1, 1)), nullptr);
+    ButtonCanvas canvas;
+    FakePage page;
+    page.m_pObserver = &canvas;
+    pShape->SetModel(&page);
+    EXPECT_EQ(pShape->OnLButtonDblClk(0, CPoint(1, 1)), &canvas.m_nDoubleClick);
+    EXPECT_EQ(canvas.m_pClicked, pShape.get());
+    EXPECT_EQ(pShape->OnRButtonDown(0, CPoint(1, 1)), pShape.get());
+    // The canvas found through the page is kept when the page's observer changes.
+    ButtonCanvas other;
+    page.m_pObserver = &other;
+    EXPECT_EQ(pShape->GetView(), &canvas);
 }
 
 }  // namespace

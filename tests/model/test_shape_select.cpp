@@ -175,6 +175,7 @@ TEST_F(ShapeSelect, DistanceBetweenShapes)
         {"side by side", CRect(110, 20, 200, 80), 10.0},
         {"below", CRect(0, 130, 100, 200), 30.0},
         {"diagonal", CRect(103, 104, 203, 204), 5.0},
+        {"diagonal above", CRect(103, -104, 203, -4), 5.0},
         {"half units truncated toward zero", CRect(104, 0, 115, 10), 3.0},
     };
     for (const auto& c : cases) {

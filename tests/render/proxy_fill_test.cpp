@@ -3,6 +3,7 @@
 #include "geometry/fopgeom.h"
 #include "geometry/fopgradient.h"
 #include "geometry/fopsimplepolygon.h"
+#include "gradient/fogradient.h"
 #include "proxy/visualproxy.h"
 #include "support/foglobals.h"
 
@@ -310,6 +311,52 @@ TEST(VisualProxyFill, CustomPresetWithoutAGradientDrawsTheDefaultDescription)
     const COLORREF top = dc.GetPixel(25, 12), bottom = dc.GetPixel(25, 38);
     EXPECT_GT(GetRValue(top), 200);
     EXPECT_GT(GetBValue(bottom), 200);
+}
+
+// Each preset fill type paints its own gradient description from colour 1 to colour 2; type
+// 110 paints the proxy's custom gradient with those colours.
+TEST(VisualProxyFill, PresetsPaintTheirGradientDescriptions)
+{
+    struct Case {
+        UINT type;
+        LONG style;
+        SHORT angle, border, centreX, centreY;
+    };
+    const Case cases[] = {
+        {93, 0, 600, 0, 0, 0},     {94, 1, 300, 10, 0, 0},    {95, 2, 0, 0, 32, 32},     {96, 3, 900, 30, 50, 50},
+        {97, 4, 1200, 40, 50, 50}, {98, 5, 1900, 50, 50, 50}, {99, 0, 450, 0, 0, 0},     {100, 2, 0, 30, 35, 35},
+        {101, 5, 450, 5, 50, 50},  {102, 4, 2700, 0, 50, 50}, {103, 2, 1900, 60, 50, 50}, {104, 3, 0, 0, 50, 50},
+        {105, 0, 450, 20, 0, 0},   {106, 3, 1900, 40, 60, 60}, {107, 5, 1100, 40, 50, 50}, {108, 4, 1100, 40, 50, 50},
+        {109, 2, 450, 20, 10, 10}, {111, 2, 0, 0, 50, 50},
+        // The custom gradient set below.
+        {110, 3, 300, 20, 25, 70},
+    };
+    const POINT square[4] = {{0, 0}, {40, 0}, {40, 30}, {0, 30}};
+    const RECT box{0, 0, 40, 30};
+    for (const Case& c : cases) {
+        FOPGradient expected(c.style);
+        expected.SetAngle(c.angle);
+        expected.SetBorder(c.border);
+        expected.SetOffsetX(c.centreX);
+        expected.SetOffsetY(c.centreY);
+        CFOPVisualProxy proxy;
+        // Intensities and step count of the custom gradient are the fill's own.
+        FOPGradient custom = expected;
+        custom.SetStartIntensity(30);
+        custom.SetStepCount(4);
+        proxy.SetCustomGradient(custom);
+        expected.SetStartColor(RGB(255, 0, 0));
+        expected.SetEndColor(RGB(0, 0, 255));
+        expected.SetStepCount(255);
+
+        CImageDC filled(41, 31), painted(41, 31);
+        filled.SelectStockObject(NULL_PEN);
+        proxy.FillPolygon(&filled, square, 4, RGB(255, 0, 0), RGB(0, 0, 255), c.type, nullptr);
+        FODrawGradientObject(&painted, &box, expected);
+        // Inside the outline's border.
+        const QRect inner(1, 1, 38, 28);
+        EXPECT_TRUE(filled.GetImage()->copy(inner) == painted.GetImage()->copy(inner)) << "type " << c.type;
+    }
 }
 
 TEST(VisualProxyFill, OffsetFillsLeaveTheCallersPoints)

@@ -54,6 +54,14 @@ TEST(GeomNumbers, RoundingRangesAndAngleTable)
     EXPECT_NEAR(FOAngleBetweenVectors(1, 0, 0, 3), kPi / 2, 1e-12);
     EXPECT_NEAR(FOAngleBetweenVectors(2, 2, 1, 1), 0, 1e-7);
     EXPECT_EQ(FOAngleBetweenVectors(0, 0, 1, 1), 0);
+
+    // y grows downwards: the third point right of the way from the first to the second is 1.
+    const struct { int x1, y1, x2, y2, x3, y3, turn; } turns[] = {
+        {0, 0, 10, 0, 5, 5, 1},   {0, 0, 10, 0, 5, -5, -1}, {0, 0, 0, 10, -5, 5, 1},
+        {0, 0, 0, 10, 5, 5, -1},  {0, 0, 10, 0, 20, 0, -1}, {3, 3, 3, 3, 9, 9, -1},
+    };
+    for (const auto& t : turns)
+        EXPECT_EQ(FOGetTurnDirection(t.x1, t.y1, t.x2, t.y2, t.x3, t.y3), t.turn) << t.x3 << "," << t.y3;
 }
 
 TEST(GeomPoints, ArithmeticDistancesAndLengths)
@@ -68,6 +76,14 @@ TEST(GeomPoints, ArithmeticDistancesAndLengths)
     FOOffsetPoints(pts, 2, POINT{10, 5});
     EXPECT_EQ(pts[0], (POINT{0, 5}));
     EXPECT_EQ(pts[1], (POINT{10, 0}));
+    POINT moved{5, 7};
+    FOSubtractPoint(moved, POINT{2, 10});
+    EXPECT_EQ(moved, (POINT{3, -3}));
+    FOAddPoint(moved, POINT{-1, 1});
+    EXPECT_EQ(moved, (POINT{2, -2}));
+    POINT scaled{3, -5};
+    FOScalePoint(scaled, 0.5);
+    EXPECT_EQ(scaled, (POINT{2, -3}));  // 1.5 and -2.5 away from zero
 
     EXPECT_EQ(FOManhattanDistance(POINT{-3, 4}, POINT{2, -1}), 10);
     EXPECT_DOUBLE_EQ(FOVectorLength(POINT{3, -4}), 5);

@@ -256,6 +256,20 @@ TEST(FODrawImageGIF, GraphicControlCarriesOverAndDefaults)
     ASSERT_TRUE(plain.LoadFile(dir.Path("plain.gif")));
     EXPECT_EQ(plain.GetFrameDelay(0), 0);
     EXPECT_EQ(plain.GetFrameTransparent(0), -1);
+
+    // Only "restore to background" and "restore previous" are kept; every other method leaves
+    // the frame in place.
+    const int disposalCodes[8] = {0, 0, 1, 3, 0, 0, 0, 0};
+    for (int method = 0; method < 8; ++method) {
+        SCOPED_TRACE(method);
+        GifImage image;
+        image.controlBefore = 1;
+        image.disposal = method;
+        WriteBytes(dir.File("disposal.gif"), MakeGif({image}, 4, 4));
+        CFODrawImageGIF disposed;
+        ASSERT_TRUE(disposed.LoadFile(dir.Path("disposal.gif")));
+        EXPECT_EQ(disposed.GetFrameDisposal(0), disposalCodes[method]);
+    }
 }
 
 TEST(FODrawImageGIF, BrokenStreams)

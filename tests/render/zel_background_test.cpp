@@ -173,6 +173,21 @@ TEST_F(Background, FitAndRotation)
     EXPECT_EQ(turned.GetPixel(260, 150), RGB(255, 255, 255));
     // The stored picture keeps its orientation.
     EXPECT_EQ(band.GetPictureWidth(), 600);
+    // Stretched, turned by a half and by three quarters.
+    page.settings.nLayout = 2;
+    const struct {
+        int nRotation;
+        CPoint red, blue;
+    } turns[] = {{2, CPoint(225, 150), CPoint(75, 150)}, {3, CPoint(150, 250), CPoint(150, 50)}};
+    for (const auto& t : turns) {
+        SCOPED_TRACE(t.nRotation);
+        page.settings.nRotation = t.nRotation;
+        CImageDC dc(300, 300);
+        band.OnDrawBeforeShapes(&dc);
+        EXPECT_EQ(dc.GetPixel(t.red.x, t.red.y), RGB(255, 0, 0));
+        EXPECT_EQ(dc.GetPixel(t.blue.x, t.blue.y), RGB(0, 0, 255));
+    }
+    page.settings.nLayout = 1;
     CImageDC again(300, 300);
     page.settings.nRotation = 0;
     band.OnDrawBeforeShapes(&again);

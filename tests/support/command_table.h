@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <cxxabi.h>
 #include <typeinfo>
 #include <filesystem>
@@ -240,9 +241,14 @@ inline std::string SweepScreenFaults(QWidget* pTop, const std::function<void()>&
     if (now.size() != anew.size()) {
         nApart = -1;
     } else {
-        for (int y = 0; y < now.height(); ++y)
+        // Rows alike byte for byte are skipped: most of the window is.
+        const std::size_t nRowBytes = static_cast<std::size_t>(now.width()) * 4;
+        for (int y = 0; y < now.height(); ++y) {
+            if (std::memcmp(now.constScanLine(y), anew.constScanLine(y), nRowBytes) == 0)
+                continue;
             for (int x = 0; x < now.width(); ++x)
                 nApart += now.pixel(x, y) != anew.pixel(x, y);
+        }
     }
     if (nApart != 0)
         strFaults += std::string(strFaults.empty() ? "" : ", ") + std::to_string(nApart) + " pixels apart from a full repaint";

@@ -163,6 +163,44 @@ TEST_F(TableFillTest, RecordsPerRowInBothOrders)
     }
 }
 
+TEST_F(TableFillTest, DataRowsFollowTheRecordsAboveTheKeptRows)
+{
+    // Five records; the rows below the data rows (9256) keep their place and text, and the
+    // rows follow the data only while the page row limit is 0 or above the minimum rows.
+    struct Case {
+        int perRow;
+        int rowLimit;
+        int minRows;
+        int keptRows;
+        int startRows;
+        int rows;
+    };
+    const Case cases[] = {
+        {1, 0, 1, 1, 3, 6}, {1, 0, 1, 2, 8, 7}, {2, 9, 2, 0, 2, 3}, {1, 3, 5, 0, 3, 3},
+        {0, 0, 1, 0, 2, 5},
+    };
+    for (const Case& c : cases) {
+        CFOPTableShape* p = NewTable(c.startRows, 1);
+        m_page->GetShapeList()->AddRefAppend(p);
+        p->Release();
+        p->GetCell(c.startRows - 1, 0)->SetCellText(u"total");
+        p->AddUserPropInt(9000, 1, CString());
+        p->AddUserPropString(9001, u"items", CString());
+        p->AddUserPropInt(9018, c.perRow, CString());
+        p->AddUserPropInt(9016, c.minRows, CString());
+        p->AddUserPropInt(9068, c.rowLimit, CString());
+        p->AddUserPropInt(9256, c.keptRows, CString());
+        p->AddUserPropInt(9010, 1, CString());
+        p->AddUserPropString(9020, u"Name", CString());
+        m_template->SetCurrentSheet(0);
+        m_page->FillTableForRecord(0, p, 0);
+        ASSERT_EQ(p->GetRowCount(), c.rows) << c.perRow << " " << c.rowLimit << " " << c.keptRows;
+        EXPECT_EQ(Row(p, 0), Texts{"r1"});
+        if (c.keptRows > 0)
+            EXPECT_EQ(Row(p, c.rows - 1), Texts{"total"});
+    }
+}
+
 TEST_F(TableFillTest, ScriptTemplatesAndRunningSums)
 {
     CFOPTableShape* pTable = AddOrderTable();
