@@ -342,6 +342,26 @@ TEST(TableRows, InsertedRowTakesTheColumnSpanOfItsNeighbour)
     }
 }
 
+// A row added above or below a tall merged cell takes its format, not its merge: the new cell is
+// one plain cell.
+TEST(TableRows, InsertedRowBesideATallCellIsAPlainCell)
+{
+    for (const int nInsert : {0, 2}) {
+        SCOPED_TRACE(nInsert);
+        TablePtr table = MakeTable(2, 3);
+        CFOPTableCell* pTall = MergeBlock(*table, 0, 1, 1, 1);
+        ASSERT_TRUE(pTall->m_bMerged);
+        table->InsertRow(nInsert);
+        CFOPTableCell* pNew = table->GetCell(nInsert, 1);
+        ASSERT_NE(pNew, nullptr);
+        EXPECT_NE(pNew, pTall);
+        EXPECT_EQ(pNew->m_nRowSpan, 1);
+        EXPECT_EQ(pNew->m_nColSpan, 1);
+        EXPECT_FALSE(pNew->m_bMerged);
+        EXPECT_EQ(pTall->m_nRowSpan, 2);
+    }
+}
+
 TEST(TableRows, InsertedRowLaysOutItsCellsAndGrowsTheShape)
 {
     TablePtr table = MakeTable(3, 2);
