@@ -178,8 +178,20 @@ TEST(CFOArea, ExtraPolygonsCountByParity)
     merged.Append(a);
     EXPECT_TRUE(merged.HitTest(5, 5, 0));
     EXPECT_TRUE(merged.HitTest(105, 105, 0));
+    // merged now shares a's polygons: what is appended to it stays out of a.
+    const POINT p3[] = {{40, 40}, {60, 40}, {60, 60}, {40, 60}};
+    CFOArea far;
+    far.AddExtraPolygon(FOPPolygon(4, p3));
+    merged.Append(far);
+    EXPECT_TRUE(merged.HitTest(50, 50, 0));
+    EXPECT_FALSE(a.HitTest(50, 50, 0));
+    EXPECT_FALSE(copy.HitTest(50, 50, 0));
+    copy.Append(far);
+    EXPECT_TRUE(copy.HitTest(50, 50, 0));
+    EXPECT_FALSE(a.HitTest(50, 50, 0));
     merged.Clear();
     EXPECT_FALSE(merged.HitTest(5, 5, 0));
+    EXPECT_TRUE(a.HitTest(5, 5, 0));
 
     CFOArea skipped;
     skipped.AddRect(RECT{0, 0, 10, 10});
