@@ -189,12 +189,6 @@ BOOL FOCircleCenterFrom3Points(POINT& centre, const POINT& a, const POINT& b, co
 {
     // The half differences are reckoned wide; the points on the bisectors saturate.
     const auto sat = [](double v) { return FORound(v); };
-    const POINT h1{sat((double(a.x) - b.x) * 0.5), sat((double(a.y) - b.y) * 0.5)};
-    const POINT m1{sat(double(b.x) + h1.x), sat(double(b.y) + h1.y)};
-    const POINT n1{sat(double(m1.x) + h1.y), sat(double(m1.y) - h1.x)};
-    const POINT h2{sat((double(b.x) - c.x) * 0.5), sat((double(b.y) - c.y) * 0.5)};
-    const POINT m2{sat(double(c.x) + h2.x), sat(double(c.y) + h2.y)};
-    const POINT n2{sat(double(m2.x) + h2.y), sat(double(m2.y) - h2.x)};
     // Three equal points make the bisectors degenerate: no circle.
     if (a.x == b.x && a.y == b.y && b.x == c.x && b.y == c.y)
         return FALSE;
@@ -211,6 +205,13 @@ BOOL FOCircleCenterFrom3Points(POINT& centre, const POINT& a, const POINT& b, co
         centre = POINT{sat(p1x + t * e1x), sat(p1y + t * e1y)};
         return TRUE;
     }
+    // Otherwise the bisectors through their rounded points.
+    const POINT h1{sat((double(a.x) - b.x) * 0.5), sat((double(a.y) - b.y) * 0.5)};
+    const POINT m1{sat(double(b.x) + h1.x), sat(double(b.y) + h1.y)};
+    const POINT n1{sat(double(m1.x) + h1.y), sat(double(m1.y) - h1.x)};
+    const POINT h2{sat((double(b.x) - c.x) * 0.5), sat((double(b.y) - c.y) * 0.5)};
+    const POINT m2{sat(double(c.x) + h2.x), sat(double(c.y) + h2.y)};
+    const POINT n2{sat(double(m2.x) + h2.y), sat(double(m2.y) - h2.x)};
     POINT out;
     if (!FOIntersectLinesBySlope(out, m1, n1, m2, n2))
         return FALSE;
