@@ -4,7 +4,12 @@
   mutants.py sites DIFF ROOT SEED   the changed lines a fault applies to, one fault each, shuffled:
                                     "file<TAB>line<TAB>code<TAB>description" per line
   mutants.py apply FILE LINE CODE   puts the fault CODE into line LINE of FILE (exit 1: no longer fits)
+  mutants.py objects ROOT BUILD     reads `ninja -t deps` of BUILD: "file<TAB>object" for each source or
+                                    header of ROOT that an object is compiled from
+  mutants.py judged LIST FILE LINE CODE
+                                    the reason LIST gives for the fault being equivalent (exit 1: none)
 """
+import os
 import random
 import re
 import sys
@@ -150,12 +155,66 @@ def apply(path, number, code):
     return 0
 
 
+def objects(root, build, deps):
+    """Each file of the tree and the objects built from it, from the lines of `ninja -t deps`."""
+    root = os.path.realpath(root)
+    obj, seen = None, set()
+    for raw in deps:
+        if not raw.strip():
+            continue
+        if not raw.startswith(' '):
+            obj = raw.split(':')[0] if raw.rstrip().endswith(')') and '.o:' in raw else None
+            continue
+        if obj is None:
+            continue
+        dep = os.path.realpath(os.path.join(build, raw.strip()))
+        if dep.startswith(root + os.sep) and not dep.startswith(os.path.realpath(build) + os.sep):
+            pair = (os.path.relpath(dep, root), obj)
+            if pair not in seen:
+                seen.add(pair)
+                print(f'{pair[0]}\t{pair[1]}')
+
+
+def judged(list_path, path, number, code, root=os.path.join(os.path.dirname(__file__), '..')):
+    """The reason a fault is listed as equivalent: an entry names the file, the fault and the text of
+    the line with the two before it, so that it still holds when other lines move."""
+    try:
+        with open(path, encoding='utf-8', errors='surrogateescape') as f:
+            text = f.read().split('\n')
+        with open(list_path, encoding='utf-8') as f:
+            entries = f.read().split('\n')
+    except OSError:
+        return None
+    if not 0 < number <= len(text):
+        return None
+    line = context(text, number)
+    for entry in entries:
+        parts = entry.split('\t')
+        key = [os.path.relpath(os.path.realpath(path), os.path.realpath(root)), code, line]
+        if len(parts) == 4 and not entry.startswith('#') and parts[:3] == key:
+            return parts[3]
+    return None
+
+
+def context(text, number):
+    return ' | '.join(t.strip() for t in text[max(0, number - 3):number])
+
+
 def main():
     if len(sys.argv) == 5 and sys.argv[1] == 'sites':
         sites(sys.argv[2], sys.argv[4])
         return 0
     if len(sys.argv) == 5 and sys.argv[1] == 'apply':
         return apply(sys.argv[2], int(sys.argv[3]), sys.argv[4])
+    if len(sys.argv) == 4 and sys.argv[1] == 'objects':
+        objects(sys.argv[2], sys.argv[3], sys.stdin)
+        return 0
+    if len(sys.argv) == 6 and sys.argv[1] == 'judged':
+        reason = judged(sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5])
+        if reason is None:
+            return 1
+        print(reason)
+        return 0
     print(__doc__, file=sys.stderr)
     return 2
 

@@ -4,10 +4,12 @@
 # the added lines, so weighted by lines; SEED makes the draw repeatable), one at a time: builds the
 # test configuration, runs the CTest entries of the test programs that link the changed file's
 # library, and restores the file. A fault that does not compile is skipped and another site drawn;
-# a failing test kills a fault only when it passes on the tree as it is (each is run there once),
-# else the site is listed as not counted and another drawn. Prints a table (site, fault, killed by /
-# survived) and the kill ratio last. Uses the cores it may run on (taskset); the tree is left as it
-# was on every exit path.
+# so is one that leaves every object of the release build as it was (the program users run is the
+# same), and one that scripts/mutants-equivalent.tsv lists with the reason it is equivalent; both
+# are listed as not counted. A failing test kills a fault only when it passes on the tree as it is
+# (each is run there once), else the site is listed as not counted and another drawn. Prints a
+# table (site, fault, killed by / survived) and the kill ratio last. Uses the cores it may run on
+# (taskset); the tree is left as it was on every exit path.
 set -euo pipefail
 if [ $# -lt 2 ]; then
     echo "usage: $0 BASE N [SEED]" >&2
@@ -18,6 +20,8 @@ count=$2
 seed=${3:-$RANDOM}
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="$here/build/test"
+release="$here/build/release"
+judged="$here/scripts/mutants-equivalent.tsv"
 cores=$(nproc)
 work=$(mktemp -d)
 mutated=""
@@ -51,6 +55,11 @@ trap 'exit 130' INT TERM HUP
 
 git -C "$here" rev-parse --verify -q "$base^{commit}" >/dev/null || { echo "mutants: no commit $base" >&2; exit 2; }
 [ -f "$build/build.ninja" ] || "$here/scripts/build.sh" test >/dev/null
+# The release build as the tree is, and the objects each file is compiled into.
+[ -f "$release/build.ninja" ] || "$here/scripts/build.sh" release >/dev/null
+cmake --build "$release" -j "$cores" >/dev/null
+ninja -C "$release" -t deps | python3 "$here/scripts/mutants.py" objects "$here" "$release" >"$work/objects"
+(cd "$release" && sha1sum $(cut -f2 "$work/objects" | sort -u)) >"$work/sums"
 
 echo "seed $seed, $count sites from the changes since $base, $cores cores"
 # The candidate sites: every added line of a .cpp or .h outside tests, bench and fuzz that one of
@@ -99,11 +108,28 @@ done_n=0 killed=0 tried=0
 while IFS=$'\t' read -r file line code fault; do
     [ "$done_n" -lt "$count" ] || break
     tried=$((tried + 1))
+    if reason=$(python3 "$here/scripts/mutants.py" judged "$judged" "$here/$file" "$line" "$code"); then
+        printf '%-4s %-60s %-40s %s\n' "-" "$file:$line" "$fault" "not counted: equivalent: $reason"
+        continue
+    fi
     cp "$here/$file" "$work/original"
     mutated=$file
     if ! python3 "$here/scripts/mutants.py" apply "$here/$file" "$line" "$code"; then
         restore
         continue
+    fi
+    objects=$(awk -F'\t' -v f="$file" '$1 == f { print $2 }' "$work/objects")
+    if [ -n "$objects" ]; then
+        if ! ninja -C "$release" $objects >"$work/build.log" 2>&1; then
+            restore   # does not compile: another site
+            continue
+        fi
+        same=$( (cd "$release" && sha1sum $objects) | grep -cFxf "$work/sums" || true)
+        if [ "$same" -eq "$(echo "$objects" | wc -l)" ]; then
+            printf '%-4s %-60s %-40s %s\n' "-" "$file:$line" "$fault" "not counted: the release build's code is the same"
+            restore
+            continue
+        fi
     fi
     if ! cmake --build "$build" -j "$cores" >"$work/build.log" 2>&1; then
         restore   # does not compile: another site
@@ -163,8 +189,9 @@ while IFS=$'\t' read -r file line code fault; do
     printf '%-4s %-60s %-40s %s\n' "$done_n" "$file:$line" "$fault" "$result"
 done <"$work/sites"
 restore
-# The build again as the tree is.
+# The builds again as the tree is.
 cmake --build "$build" -j "$cores" >/dev/null 2>&1 || true
+cmake --build "$release" -j "$cores" >/dev/null 2>&1 || true
 if [ "$done_n" -lt "$count" ]; then
     echo "only $done_n faults compiled of $tried sites tried ($total candidates)"
 fi

@@ -74,5 +74,48 @@ class Faults(unittest.TestCase):
             os.unlink(f.name)
 
 
+class Equivalents(unittest.TestCase):
+    def test_objects_are_listed_for_the_files_of_the_tree_they_are_built_from(self):
+        with tempfile.TemporaryDirectory() as root:
+            build = os.path.join(root, 'build', 'release')
+            os.makedirs(build)
+            deps = ['a/CMakeFiles/a.dir/Unity/unity_0_cxx.cxx.o: #deps 3, deps mtime 1 (VALID)\n',
+                    '    ../../a/one.cpp\n', '    ../../a/one.h\n', '    /usr/include/stdio.h\n',
+                    '    a/Unity/unity_0_cxx.cxx\n', '\n',
+                    'b/CMakeFiles/b.dir/two.cpp.o: #deps 2, deps mtime 1 (STALE)\n',
+                    '    ../../b/two.cpp\n', '    ../../a/one.h\n']
+            import io
+            from contextlib import redirect_stdout
+            out = io.StringIO()
+            with redirect_stdout(out):
+                mutants.objects(root, build, deps)
+            self.assertEqual(out.getvalue().splitlines(), [
+                'a/one.cpp\ta/CMakeFiles/a.dir/Unity/unity_0_cxx.cxx.o',
+                'a/one.h\ta/CMakeFiles/a.dir/Unity/unity_0_cxx.cxx.o',
+                'b/two.cpp\tb/CMakeFiles/b.dir/two.cpp.o',
+                'a/one.h\tb/CMakeFiles/b.dir/two.cpp.o'])
+
+    def test_a_listed_fault_is_found_by_its_lines_wherever_they_move(self):
+        root = tempfile.mkdtemp()
+        with tempfile.NamedTemporaryFile('w', suffix='.cpp', dir=root, delete=False) as f:
+            f.write('int a;\n{\n    if (!p)\n        return FALSE;\n}\n{\n    if (!q)\n        return FALSE;\n}\n')
+        name = os.path.relpath(os.path.realpath(f.name), os.path.realpath(root))
+        with tempfile.NamedTemporaryFile('w', suffix='.tsv', delete=False) as e:
+            e.write('# a comment\n' + name + '\tword@15@FALSE@TRUE\t{ | if (!p) | return FALSE;\tno caller reads it\n')
+        try:
+            self.assertEqual(mutants.judged(e.name, f.name, 4, 'word@15@FALSE@TRUE', root), 'no caller reads it')
+            # The same line under another condition, another fault, a line that is not there.
+            self.assertIsNone(mutants.judged(e.name, f.name, 8, 'word@15@FALSE@TRUE', root))
+            self.assertIsNone(mutants.judged(e.name, f.name, 4, 'drop', root))
+            self.assertIsNone(mutants.judged(e.name, f.name, 40, 'word@15@FALSE@TRUE', root))
+            with open(f.name, 'w') as g:
+                g.write('int a;\nint b;\n{\n    if (!p)\n        return FALSE;\n}\n')
+            self.assertEqual(mutants.judged(e.name, f.name, 5, 'word@15@FALSE@TRUE', root), 'no caller reads it')
+        finally:
+            os.unlink(f.name)
+            os.unlink(e.name)
+            os.rmdir(root)
+
+
 if __name__ == '__main__':
     unittest.main()
