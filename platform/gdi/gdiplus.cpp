@@ -2159,7 +2159,9 @@ Status Graphics::DrawString(LPCTSTR text, INT length, const Font* font, const Re
         return font->GetLastStatus();
     const QString s = ToQ(text, length < 0 ? -1 : length);
     qreal scale = 1;
-    const QFont f = MakeFont(font, m_dpiY, scale);
+    QFont f = MakeFont(font, m_dpiY, scale);
+    if (m_textHint == TextRenderingHintSingleBitPerPixel)
+        f.setStyleStrategy(QFont::NoAntialias);
     Prepare();
     QBrush b;
     if (!ToQBrush(brush, layout, &b))
@@ -2200,7 +2202,9 @@ Status Graphics::DrawDriverString(LPCTSTR text, INT length, const Font* font, co
     if (s.isEmpty())
         return Ok;
     qreal scale = 1;
-    const QFont f = MakeFont(font, m_dpiY, scale);
+    QFont f = MakeFont(font, m_dpiY, scale);
+    if (m_textHint == TextRenderingHintSingleBitPerPixel)
+        f.setStyleStrategy(QFont::NoAntialias);
     Prepare();
     if (matrix)
         m_painter->setTransform(Q(*matrix) * m_painter->transform());
