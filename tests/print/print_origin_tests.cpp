@@ -270,9 +270,9 @@ INSTANTIATE_TEST_SUITE_P(PapersMarginsLayouts, PrintedOrigin, ::testing::ValuesI
 
 
 // A user size typed once and the dialog opened and confirmed again and again shows the same size
-// each time, to the hundredth of a millimetre, and so do margins typed on a page measured in
-// inches; a listed paper picked shows its own size in the greyed fields, not the user size typed
-// before.
+// each time, as the printer is sent it (to the tenth of a millimetre), and margins typed on a page
+// measured in inches stay to the hundredth; a listed paper picked shows its own size in the greyed
+// fields, not the user size typed before.
 TEST(PageSetupRoundTrip, TheSizeShownStaysWhatWasTypedAndAListedPaperShowsItsOwn)
 {
     if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || qEnvironmentVariableIsEmpty("QV_CUPS_DIR"))
@@ -293,6 +293,8 @@ TEST(PageSetupRoundTrip, TheSizeShownStaysWhatWasTypedAndAListedPaperShowsItsOwn
     const DWORD kMm = FO_PSD_INHUNDREDTHSOFMILLIMETERS, kInch = FO_PSD_INTHOUSANDTHSOFINCHES;
     const Size sizes[] = {
         {200, 300, kMm, 0}, {210, 297, kMm, 0}, {100, 150, kMm, 0}, {215.9, 279.4, kMm, 0}, {33.3, 66.7, kMm, 0},
+        // Hundredths are rounded to the device mode's tenths of a millimetre, down and up.
+        {100.04, 150.06, kMm, 0}, {120.06, 180.04, kMm, 0},
         {100, 150, kInch, 25.4},  // an inch exactly: 1000 thousandths, not one less
     };
     for (const Size& size : sizes) {
@@ -317,10 +319,21 @@ TEST(PageSetupRoundTrip, TheSizeShownStaysWhatWasTypedAndAListedPaperShowsItsOwn
             d.OnOK();
         });
         ASSERT_TRUE(PXRunPageSetup(tmpl, pPage, nullptr));
+        {
+            // The printer is sent the paper in tenths of a millimetre, to the nearest.
+            FOPageSetupRecord record;
+            pPage->GetPrintSettings(record);
+            const FODevMode dm(record.hDevMode);
+            EXPECT_EQ(dm.GetPaperSize(), FO_DMPAPER_USER);
+            EXPECT_EQ(dm.GetPaperWidth(), std::lround(size.dWidth * 10));
+            EXPECT_EQ(dm.GetPaperLength(), std::lround(size.dHeight * 10));
+            FOFreePrinterBlock(record.hDevMode);
+            FOFreePrinterBlock(record.hDevNames);
+        }
         for (int nTrip = 1; nTrip <= 3; ++nTrip) {
             script.RunDialog([&, nTrip](CDialog& d) {
-                EXPECT_NEAR(field(d, AFX_IDC_PAPER_WIDTH), size.dWidth, 0.011) << "trip " << nTrip;
-                EXPECT_NEAR(field(d, AFX_IDC_PAPER_HEIGHT), size.dHeight, 0.011) << "trip " << nTrip;
+                EXPECT_NEAR(field(d, AFX_IDC_PAPER_WIDTH), std::round(size.dWidth * 10) / 10, 0.011) << "trip " << nTrip;
+                EXPECT_NEAR(field(d, AFX_IDC_PAPER_HEIGHT), std::round(size.dHeight * 10) / 10, 0.011) << "trip " << nTrip;
                 if (size.dMargin > 0)
                     for (UINT nID : {AFX_IDC_MARGIN_LEFT, AFX_IDC_MARGIN_TOP, AFX_IDC_MARGIN_RIGHT, AFX_IDC_MARGIN_BOTTOM})
                         EXPECT_NEAR(field(d, nID), size.dMargin, 0.011) << "trip " << nTrip;
