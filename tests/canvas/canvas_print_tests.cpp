@@ -792,6 +792,32 @@ TEST(CanvasPrintPreview, OpensWithThePageCountAndTheBarAndCloses)
     EXPECT_FALSE(view.m_bPrinting);
 }
 
+// A button takes the place of one of the bar's own; without a button, or for a command the bar
+// has no button of, the bar keeps what it has and says so.
+TEST(CanvasPreviewBar, AdoptsAButtonOnlyInPlaceOfOneOfItsOwn)
+{
+    auto* pFrame = new CFrameWnd;
+    ASSERT_TRUE(pFrame->Create(nullptr, u"preview"));
+    auto* pBar = new CFOPreviewBar;
+    ASSERT_TRUE(pBar->Create(pFrame, nullptr, nullptr, 0));
+    CButton* pOwn = pBar->GetButton(ID_PREVIEW_NEXT);
+    ASSERT_NE(pOwn, nullptr);
+    auto made = [pBar](UINT nID) {
+        auto pButton = std::make_unique<CButton>();
+        EXPECT_TRUE(pButton->Create(u"&Next", WS_CHILD | WS_VISIBLE, CRect(0, 2, 60, 24), pBar, nID));
+        return pButton;
+    };
+    EXPECT_FALSE(pBar->AdoptButton(ID_PREVIEW_NEXT, nullptr));
+    EXPECT_FALSE(pBar->AdoptButton(4711, made(4711)));
+    EXPECT_EQ(pBar->GetButton(ID_PREVIEW_NEXT), pOwn);
+    EXPECT_TRUE(pOwn->IsWindow());
+    std::unique_ptr<CButton> pNew = made(ID_PREVIEW_NEXT);
+    CButton* pTaken = pNew.get();
+    EXPECT_TRUE(pBar->AdoptButton(ID_PREVIEW_NEXT, std::move(pNew)));
+    EXPECT_EQ(pBar->GetButton(ID_PREVIEW_NEXT), pTaken);
+    pFrame->DestroyWindow();
+}
+
 TEST(CanvasPrintPreview, AClassThatIsNoPreviewViewUndoesEverything)
 {
     auto pPage = MakeFourPagePage();

@@ -321,6 +321,34 @@ TEST_F(CreateStepTest, BadInputIsRefusedWithAMessageAndChangesNothing)
     }
 }
 
+// Add answers whether it made a column: one of the caption typed, blanks aside; none, with the
+// message, when neither a caption nor a field is there.
+TEST(DynamicGridColumns, AddAnswersWhetherItMadeAColumn)
+{
+    CDesignerDynamicGridDlg dlg(nullptr, nullptr);
+    const struct {
+        const char16_t* pszCaption;
+        BOOL bAdded;
+    } cases[] = {{u"", FALSE}, {u"  ", FALSE}, {u" Qty ", TRUE}};
+    CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+    script.RunDialog([&](CDialog& d) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(CString(c.pszCaption).ToUtf8());
+            d.SetDlgItemText(CDesignerDynamicGridDlg::kCaptionID, c.pszCaption);
+            EXPECT_EQ(dlg.OnAdd(), c.bAdded);
+        }
+        Press(d, IDCANCEL);
+    });
+    script.AnswerMessageBox(IDOK);
+    script.AnswerMessageBox(IDOK);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(script.m_messages.size(), 2u);
+    ASSERT_EQ(dlg.m_columns.size(), 1u);
+    EXPECT_EQ(dlg.m_columns[0].first.ToUtf8(), "Qty");
+    EXPECT_TRUE(dlg.m_columns[0].second.IsEmpty());
+}
+
 // Remove takes the selected column away; a kept column list survives OK as it is shown.
 TEST_F(CreateStepTest, TheColumnsDialogRemovesTheSelectedColumn)
 {

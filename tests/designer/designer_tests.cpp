@@ -3290,6 +3290,41 @@ TEST(DesignerBarcodeDialog, TakesATypedColourAndKeepsItsOwnForOtherText)
     }
 }
 
+// The rotation list shows the rotations the chosen symbology turns by: a rotation it lacks
+// (one of the own encoders' after a zint one's eighth turns, or a stored value of none) shows
+// and becomes None, one it has is kept.
+TEST(DesignerBarcodeDialog, ARotationTheSymbologyLacksBecomesNone)
+{
+    constexpr int kZint = 32, kOwn = kOwnEncoderChoiceBase + 4;
+    const struct {
+        int nChoice;
+        int nDirection;
+        int nNewChoice;  // 0: the symbology stays
+        int nShown;
+    } cases[] = {
+        {kZint, 4, kOwn, 0}, {kZint, 7, kOwn, 0}, {kZint, 2, kOwn, 2}, {kOwn, 3, kZint, 3}, {kZint, 9, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nChoice) + " " + std::to_string(c.nDirection) + " " + std::to_string(c.nNewChoice));
+        DesignerBarcodeSettings settings;
+        settings.nChoice = c.nChoice;
+        settings.nDirection = c.nDirection;
+        settings.strData = u"AB12";
+        CDesignerBarcodeDlg dlg(settings, nullptr, CDesignerBarcodeDlg::kindsAll);
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([&](CDialog& d) {
+            if (c.nNewChoice)
+                EXPECT_TRUE(dlg.ChooseSymbology(c.nNewChoice));
+            const int nSel = dlg.m_rotation.GetCurSel();
+            ASSERT_GE(nSel, 0);
+            EXPECT_EQ(static_cast<int>(dlg.m_rotation.GetItemData(nSel)), c.nShown);
+            d.SendMessage(WM_COMMAND, IDOK, 0);
+        });
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_settings.nDirection, c.nShown);
+    }
+}
+
 // The File menu carries the canvas's exports: Export writes the page as the picture its file
 // type names, Save Selected the selection as a shape file; each asks for its file first.
 TEST_F(DesignerTest, TheFileMenuExportsThePageAndTheSelection)

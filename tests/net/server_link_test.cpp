@@ -688,6 +688,40 @@ TEST(ZelServerThread, ReusedSocketIdStartsWithAFreshReceiver)
     EXPECT_EQ(owner.texts.size(), 1u);
 }
 
+// A stopped server keeps nothing of its connections: data for one of their handles is dropped
+// and none holds input any more.
+TEST(ZelServerThread, AStoppedServerKeepsNoReceiverOfItsConnections)
+{
+    struct Owner : CZelNetOwner {
+        void AddClient(SOCKET) override {}
+        void RemoveClient(SOCKET) override {}
+        void DispatchNetMessage(SOCKET, CNetMessage* pMessage) override { texts.push_back(pMessage->m_note.m_strText); }
+        std::vector<CString> texts;
+    } owner;
+    CZelServerThread server;
+    ASSERT_TRUE(server.StartServer(&owner, 0));
+    CNetMessage message;
+    message.m_nKind = CNetMessage::kindNote;
+    message.m_note.m_strText = u"whole";
+    CNetPacket frame;
+    ASSERT_TRUE(message.WriteToPacket(&frame));
+    const SOCKET id = 4242, other = 4343;
+    server.OnAccept(id);
+    CNetPacket half;
+    half.Append(frame.GetData(), 10);
+    server.OnReceiveMsg(id, &half);
+    ASSERT_GT(server.GetBufferedInput(), 0u);
+    server.StopServer();
+    EXPECT_EQ(server.GetBufferedInput(), 0u);
+    EXPECT_TRUE(server.GetClientIds().empty());
+    // Another handle's receive first, so that the answer is looked up rather than kept.
+    server.OnReceiveMsg(other, &frame);
+    EXPECT_FALSE(server.IsInputPending(id));
+    server.OnReceiveMsg(id, &frame);
+    EXPECT_TRUE(owner.texts.empty());
+    EXPECT_EQ(server.GetBufferedInput(), 0u);
+}
+
 TEST(PrintRequestWorker, CarriesOutRequestsOneAfterAnotherAndEndsOnTheQuitItem)
 {
     std::mutex mutex;

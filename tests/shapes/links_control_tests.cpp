@@ -268,6 +268,24 @@ TEST(ControlCurve, AnEndKeptTwiceFollowsItsPortAsOnePoint)
     }
 }
 
+// A control link of fewer than two points has no ends to put on ports: rerouting says so and
+// leaves the point where it is.
+TEST(ControlCurve, ALinkOfFewerThanTwoPointsIsNotRerouted)
+{
+    for (int nType : {243, 250, 254, 259, 260, 261}) {
+        SCOPED_TRACE(nType);
+        CtlRef<CFOLinkShape> link = CtlOfType(nType);
+        ASSERT_NE(dynamic_cast<CFOPControlLinkBody*>(link.get()), nullptr);
+        link->SetPointCount(1);
+        link->SetPoint(0, CPoint(7, 9));
+        EXPECT_FALSE(link->RerouteEnds());
+        ASSERT_EQ(link->GetPointCount(), 1);
+        EXPECT_EQ(link->GetPoint(0), CPoint(7, 9));
+        link->SetPointCount(0);
+        EXPECT_FALSE(link->RerouteEnds());
+    }
+}
+
 // --- Arc and right-angled forms
 
 TEST(ControlArc, TheArcRunsOnTheCircleThroughTheThreePoints)

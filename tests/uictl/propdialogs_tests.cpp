@@ -417,6 +417,29 @@ TEST(AngleDial, ShowsItsFaceAndTakesTheMouseInTheDialog)
     dlg.DestroyWindow();
 }
 
+// Without the item to take the place of, the dial says so and makes no window.
+TEST(AngleDial, WithoutTheItemNoDialIsMade)
+{
+    CFODataModel page;
+    CFOPositionSizeDlg dlg(&page);
+    ASSERT_TRUE(dlg.Create(CFOPositionSizeDlg::IDD));
+    const struct {
+        const char* pszWhat;
+        UINT nID;
+        CWnd* pParent;
+    } cases[] = {
+        {"an id the dialog lacks", 4711, &dlg},
+        {"no parent", CFOPositionSizeDlg::kAngleID, nullptr},
+    };
+    for (const auto& c : cases) {
+        CFOAngleDialWnd dial;
+        EXPECT_FALSE(dial.SubclassDlgItem(c.nID, c.pParent)) << c.pszWhat;
+        EXPECT_EQ(dial.GetSafeHwnd(), nullptr) << c.pszWhat;
+    }
+    EXPECT_NE(dlg.GetDlgItem(CFOPositionSizeDlg::kAngleID), nullptr);
+    dlg.DestroyWindow();
+}
+
 TEST(PositionSizeDlg, SizesBelowTheMinimumAreRaisedAndTinyOnesRefused)
 {
     std::vector<CString> reported;
