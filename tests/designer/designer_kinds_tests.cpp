@@ -270,6 +270,20 @@ protected:
     int m_nTop = 0;  // below the sample's shapes
 };
 
+// The view takes the range of kind commands for its own: the range runs from the first kind's
+// command to the last's, so that no kind is left out and no other command is taken.
+TEST(DesignerKindCommands, TheViewsRangeIsThatOfTheKinds)
+{
+    UINT nLow = UINT_MAX, nHigh = 0;
+    for (const DesignerKind& k : DesignerKinds())
+        if (k.nCommand > ID_DS_KIND_BASE && k.nCommand < ID_DS_KIND_BASE + 1000) {
+            nLow = std::min(nLow, k.nCommand);
+            nHigh = std::max(nHigh, k.nCommand);
+        }
+    EXPECT_EQ(nLow, static_cast<UINT>(ID_DS_KIND_FIRST));
+    EXPECT_EQ(nHigh, static_cast<UINT>(ID_DS_KIND_LAST));
+}
+
 TEST_F(DesignerKindsTest, EveryKindOfTheFactoryIsMadeByItsCommandSavedAndReadBackWithItsRecordsValue)
 {
     int nTypes = 0;
