@@ -1143,6 +1143,39 @@ TEST_F(PrintOutput, PageImagesShowTheirBackgroundToTheEdges)
     }
 }
 
+// A label page (no sheet drawn white beneath it) whose stored background paints no pixel: a
+// brush type without a brush, a preset fill past the list. Its image is white where no shape is.
+TEST_F(PrintOutput, ALabelPageImageIsWhiteWhereItsBackgroundPaintsNothing)
+{
+    Groups(1);
+    CExtTabModel* pPage = AddPage(300, 200, u"Label");
+    pPage->SetPageLayoutMode(0);
+    m_view.WorkflowSteps[1] = 1;
+    Prop().m_strImageFormat = u"PNG";
+    Prop().m_nImageWidth = 300;
+    Prop().m_nImageHeight = 300;
+    int nCase = 0;
+    for (int nBrushType : {-1, 92 + 20}) {
+        SCOPED_TRACE(nBrushType);
+        pPage->GetFormProperties()->SetBrushType(nBrushType);
+        pPage->GetFormProperties()->SetBackColor(RGB(200, 220, 240));
+        const QString folder = Path(QStringLiteral("img%1").arg(nCase++));
+        Prop().m_strImageFolder = PoS(folder);
+        Prop().m_strImageNamePattern = u"page.png";
+        m_view.WrittenPageImages.RemoveAll();
+        Run();
+        ASSERT_EQ(m_view.WrittenPageImages.GetSize(), 1);
+        const QImage image(folder + QStringLiteral("/Pellarion/") + QString::fromStdString(m_view.WrittenPageImages[0].ToUtf8()));
+        ASSERT_EQ(image.size(), QSize(937, 625));
+        // Below the text shape and inside the label's outline marks: (10, 60) to (290, 190).
+        int nOther = 0;
+        for (int y = 188; y < 593; ++y)
+            for (int x = 32; x < 906; ++x)
+                nOther += (image.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu;
+        EXPECT_EQ(nOther, 0);
+    }
+}
+
 TEST_F(PrintOutput, OutputsWhilePrinting)
 {
     Data({"Name", "a", "b", "c"});

@@ -149,8 +149,9 @@ TEST(Pictograms, TheDrawingsThatTurnThePainterLeaveItAsTheyFoundIt)
     }
 }
 
-// A picture registered as an icon: the group's one entry gives the image's side and byte count
-// and names it, as icon directories do.
+// A picture registered as an icon: the group's header is an icon directory's (reserved word 0,
+// type 1, one entry) and its entry gives the image's side, bits per pixel (as the stored PNG's
+// header has them) and byte count and names it, as icon directories do.
 TEST(Pictograms, ARegisteredIconGroupDescribesItsImage)
 {
     QImage img(20, 20, QImage::Format_ARGB32);
@@ -169,9 +170,16 @@ TEST(Pictograms, ARegisteredIconGroupDescribesItsImage)
             v |= std::uint32_t(pGroup[at + std::size_t(i)]) << (8 * i);
         return v;
     };
+    EXPECT_EQ(le(0, 2), 0u);
+    EXPECT_EQ(le(2, 2), 1u);
     EXPECT_EQ(le(4, 2), 1u);
     EXPECT_EQ(pGroup[6], 20);
     EXPECT_EQ(pGroup[7], 20);
+    // The PNG's bit depth and colour type, bytes 24 and 25 of its header chunk.
+    ASSERT_GT(nIcon, 25u);
+    const int nChannels[] = {1, 0, 3, 1, 2, 0, 4};
+    ASSERT_LT(pIcon[25], 7);
+    EXPECT_EQ(le(6 + 6, 2), std::uint32_t(pIcon[24] * nChannels[pIcon[25]]));
     EXPECT_EQ(le(6 + 8, 4), nIcon);
     EXPECT_EQ(le(6 + 12, 2), nId);
     FOUnregisterResource(FO_RT_GROUP_ICON, FOResourceName(nId));
