@@ -950,6 +950,35 @@ TEST_F(DesignerTest, ADrawnRectangleIsUndoneAndTheSaveTellsTheProcessor)
     EXPECT_EQ(ReadPathMessage(received.data(), received.size()).ToUtf8(), m_path);
 }
 
+// A barcode put on the page, drawn with its tool or by Insert > Barcode, changes the template:
+// File > Exit asks to save it.
+TEST_F(DesignerTest, ANewBarcodeChangesTheTemplate)
+{
+    for (const bool bDrawn : {true, false}) {
+        SCOPED_TRACE(bDrawn ? "drawn with the tool" : "Insert Barcode");
+        Start();
+        ASSERT_FALSE(Doc()->IsModified());
+        const int nBefore = ShapeCount();
+        if (bDrawn) {
+            DrawBarcode(CPoint(40, 470), CPoint(400, 560));
+        } else {
+            CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+            script.RunDialog([](CDialog& d) { d.SendMessage(WM_COMMAND, IDOK, 0); });
+            Command(ID_DS_INSERT_BARCODE);
+            EXPECT_EQ(script.Pending(), 0u);
+        }
+        ASSERT_EQ(ShapeCount(), nBefore + 1);
+        EXPECT_TRUE(Doc()->IsModified());
+        CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected: " << s.ToUtf8(); });
+        script.AnswerMessageBox(IDNO);
+        Command(ID_APP_EXIT);
+        EXPECT_EQ(script.m_messages.size(), 1u) << "the exit asks to save";
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_EQ(ReadBytes(m_path), m_original);
+        TearDown();
+    }
+}
+
 // A rectangle dragged onto a sub-graph made with Make SubGraph goes into it, in one undo step, once
 // the middle half of the rectangle lies on the sub-graph; hanging further over an edge, it stays
 // on the page.
