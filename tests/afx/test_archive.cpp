@@ -436,6 +436,28 @@ TEST(Archive, DiskFileThroughTheBuffer)
     std::remove(path.c_str());
 }
 
+// Peeking past the end of what the buffer holds refills it from the file; the bytes peeked and
+// the bytes read after them are the file's own, at every place the peek may fall.
+TEST(Archive, APeekAcrossTheBufferEndKeepsTheBytesInOrder)
+{
+    std::vector<BYTE> bytes(100);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<BYTE>(i * 7 + 3);
+    for (UINT nBefore : {0u, 5u, 10u, 15u, 16u, 31u}) {
+        SCOPED_TRACE(nBefore);
+        CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+        CArchive ar(&file, CArchive::load, 16);
+        std::vector<BYTE> got(bytes.size());
+        ASSERT_EQ(ar.Read(got.data(), nBefore), nBefore);
+        BYTE peek[12] = {};
+        ASSERT_EQ(ar.Peek(peek, sizeof peek), sizeof peek);
+        EXPECT_TRUE(std::equal(peek, peek + sizeof peek, bytes.begin() + nBefore));
+        const UINT nRest = static_cast<UINT>(bytes.size()) - nBefore;
+        ASSERT_EQ(ar.Read(got.data() + nBefore, nRest), nRest);
+        EXPECT_EQ(got, bytes);
+    }
+}
+
 TEST(Archive, MissingFileGivesFileException)
 {
     CFile f;
