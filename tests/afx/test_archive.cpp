@@ -440,13 +440,13 @@ TEST(Archive, DiskFileThroughTheBuffer)
 // the bytes read after them are the file's own, at every place the peek may fall.
 TEST(Archive, APeekAcrossTheBufferEndKeepsTheBytesInOrder)
 {
-    std::vector<BYTE> bytes(100);
+    std::vector<BYTE> bytes(1000);
     for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<BYTE>(i * 7 + 3);
-    for (UINT nBefore : {0u, 5u, 10u, 15u, 16u, 31u}) {
+        bytes[i] = static_cast<BYTE>(i * 7 + i / 256);
+    for (UINT nBefore : {0u, 100u, 120u, 127u, 128u, 250u}) {  // a buffer of 128 bytes
         SCOPED_TRACE(nBefore);
         CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-        CArchive ar(&file, CArchive::load, 16);
+        CArchive ar(&file, CArchive::load, 128);
         std::vector<BYTE> got(bytes.size());
         ASSERT_EQ(ar.Read(got.data(), nBefore), nBefore);
         BYTE peek[12] = {};
