@@ -118,6 +118,31 @@ LONG PbTruncate(double v)
     return static_cast<LONG>(v);
 }
 
+// The corner a ring's turn is read at when it encloses no area: of the points the ring passes
+// once, the least in x, then y, then z. At a point passed twice the turn joins two parts of the
+// ring, and which part comes first there depends on where the ring starts and which way it runs.
+// The first of the least points when every point is passed twice.
+template <class PointAt>
+std::size_t PbTurnCorner(std::size_t n, PointAt at)
+{
+    const auto less = [&](std::size_t a, std::size_t b) {
+        const FOPPoint3D &p = at(a), &q = at(b);
+        if (p.x != q.x) return p.x < q.x;
+        if (p.y != q.y) return p.y < q.y;
+        return p.z < q.z;
+    };
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), less);
+    for (std::size_t i = 0; i < n;) {
+        std::size_t j = i + 1;
+        while (j < n && at(order[j]) == at(order[i])) ++j;
+        if (j == i + 1) return order[i];
+        i = j;
+    }
+    return n > 0 ? order[0] : 0;
+}
+
 FOPPoint3D& PbScratchPoint()
 {
     static FOPPoint3D scratch;
@@ -296,14 +321,16 @@ FOPPoint3D FOPSmallWatcher::GetNormal() const
     const FOPPoint3D kDown(0, 0, -1);
     const LONG n = GetCount();
     if (n < 3) return kDown;
-    const auto less = [](const FOPPoint3D& a, const FOPPoint3D& b) {
-        if (a.x != b.x) return a.x < b.x;
-        if (a.y != b.y) return a.y < b.y;
-        return a.z < b.z;
-    };
-    LONG r = 0;
-    for (LONG i = 1; i < n; ++i)
-        if (less(GetPoint(i), GetPoint(r))) r = i;
+    // From the area, as the boolean operations take a ring's turn: a ring that crosses or
+    // touches itself may turn either way at any one corner.
+    FOPPoint3D area(0, 0, 0);
+    for (LONG i = 0; i < n; ++i) area += GetPoint(i).Cross(GetPoint((i + 1) % n));
+    const double dArea = area.Length();
+    if (dArea >= kPbEps) return FOPPoint3D(-area.x / dArea, -area.y / dArea, -area.z / dArea);
+    const LONG r = static_cast<LONG>(
+        PbTurnCorner(static_cast<std::size_t>(n), [this](std::size_t i) -> const FOPPoint3D& {
+            return GetPoint(static_cast<LONG>(i));
+        }));
     const FOPPoint3D& R = GetPoint(r);
     LONG s = -1, t = -1;
     for (LONG k = 1; k < n && s < 0; ++k)
@@ -572,15 +599,15 @@ void FOPBooleanEngine::Reverse(FOPRingNode* pHead)
 
 LONG FOPBooleanEngine::Orientation(FOPRingNode* pHead) const
 {
-    // The sign of the area: a ring that touches itself at a node (as the re-linked rings can)
-    // may turn either way at its corner of least x.
+    // The sign of the area, as GetNormal takes it: a ring that touches itself at a node (as the
+    // re-linked rings can) may turn either way at its corner of least x. With no area, the turn
+    // at the corner GetNormal reads too.
     const std::vector<FOPRingNode*> nodes = Collect(pHead);
     double dTwiceArea = 0;
     for (FOPRingNode* n : nodes) dTwiceArea += n->pt.x * n->pNext->pt.y - n->pNext->pt.x * n->pt.y;
     if (std::fabs(dTwiceArea) >= kPbEps) return dTwiceArea < 0 ? 1 : 0;
-    FOPRingNode* best = pHead;
-    for (FOPRingNode* n : nodes)
-        if (n->pt.x < best->pt.x || (n->pt.x - best->pt.x < kPbEps && n->pt.y < best->pt.y)) best = n;
+    FOPRingNode* best =
+        nodes[PbTurnCorner(nodes.size(), [&nodes](std::size_t i) -> const FOPPoint3D& { return nodes[i]->pt; })];
     const FOPPoint3D u = Neighbour(best, false)->pt - best->pt;
     const FOPPoint3D v = Neighbour(best, true)->pt - best->pt;
     return u.x * v.y - u.y * v.x > -kPbEps ? 1 : 0;

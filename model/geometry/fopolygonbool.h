@@ -67,8 +67,9 @@ public:
     // predecessor, exact comparisons, while more than 3 points remain.
     void RemoveDoublePoints();
 
-    // Unit normal from the corner of least x, y, z; (0, 0, -1) when degenerate. A polygon
-    // clockwise on the screen has normal (0, 0, 1).
+    // Unit normal from the polygon's area, or with no area from its corner of least x, y, z
+    // that it passes once; (0, 0, -1) when degenerate. A polygon clockwise on the screen has
+    // normal (0, 0, 1).
     FOPPoint3D GetNormal() const;
     BOOL IsNormalPositive(const FOPPoint3D& v) const { return v.Dot(GetNormal()) >= 0.0; }
     // Even-odd test; with bBorder a point on a vertex is inside.

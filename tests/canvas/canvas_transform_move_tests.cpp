@@ -196,7 +196,8 @@ TEST_F(CanvasTransformMove, ResizePointSnapsToAShapeBeforeTheGrid)
 // A selection frame's handle dragged while the selection holds a shape that keeps its size (a
 // locked or resize-protected shape, or a link, which is not scaled): the shapes that resize are
 // scaled by what the pointer moved over their own rectangle, so the grabbed side of them moves
-// with the pointer, and the release gives what the ghosts showed.
+// with the pointer, and the release gives what the ghosts showed. Two that resize are scaled
+// over the rectangle of both.
 TEST_F(CanvasTransformMove, SelectionResizeScalesOverTheShapesThatResize)
 {
     const auto keptBy = [this](int nPropId) {
@@ -221,11 +222,14 @@ TEST_F(CanvasTransformMove, SelectionResizeScalesOverTheShapesThatResize)
         CPoint press;  // the handle on the frame of both shapes
         CSize by;
         CRect result;  // of the shape that resizes
+        CRect other;   // of the other shape when it resizes too; empty: it keeps its size
     } cases[] = {
         {"locked, top-left handle", keptBy(P_ID_LOCK), 0, {0, 0}, {-10, -5}, {90, 95, 200, 150}},
         {"resize-protected, top-left handle", keptBy(P_ID_RESIZEPROTECT), 0, {0, 0}, {-10, -5}, {90, 95, 200, 150}},
         {"locked, right side", keptBy(P_ID_LOCK), 3, {200, 75}, {20, 9}, {100, 100, 220, 150}},
         {"a link, bottom-right handle", freeLink, 4, {200, 150}, {20, 15}, {100, 100, 220, 165}},
+        {"both resize, over the rectangle of both", [this] { return Add("other", CRect(0, 0, 50, 50)); }, 4,
+         {200, 150}, {20, 15}, {110, 110, 220, 165}, {0, 0, 55, 55}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,13 +240,15 @@ TEST_F(CanvasTransformMove, SelectionResizeScalesOverTheShapesThatResize)
         Press(8, c.press, c.nHandle, nullptr);
         core.OnMouseMove(0, Device(c.press + c.by));
         ASSERT_EQ(core.m_nTrackMode, 9);
-        CRect rcGhosts;
+        CRect rcGhosts, rcShown = c.result;
         core.m_actors.GetBoundRect(rcGhosts);
-        EXPECT_EQ(rcGhosts, c.result);
+        if (!c.other.IsRectEmpty())
+            rcShown.UnionRect(&c.result, &c.other);
+        EXPECT_EQ(rcGhosts, rcShown);
         core.OnLButtonUp(0, Device(c.press + c.by));
         EXPECT_EQ(core.m_nTrackMode, 0);
         EXPECT_EQ(CRect(pFree->GetBoundRect()), c.result);
-        EXPECT_EQ(CRect(pKept->GetBoundRect()), rcKept);
+        EXPECT_EQ(CRect(pKept->GetBoundRect()), c.other.IsRectEmpty() ? rcKept : c.other);
         core.ReleaseMouseCapture();
         core.m_listSelected.RemoveAll();
         core.m_listTrackShapes.RemoveAll();

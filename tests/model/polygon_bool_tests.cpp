@@ -197,6 +197,16 @@ TEST(PolygonBoolean, OrientTurnsOutlinesClockwiseAndHolesBack)
     ASSERT_EQ(set.GetCount(), 2);
     EXPECT_DOUBLE_EQ(PbScreenArea(set.GetObject(0)), 900);
     EXPECT_DOUBLE_EQ(PbScreenArea(set.GetObject(1)), -100);
+
+    // A ring that crosses itself turns as its area does, not as its loop at the corner of least
+    // x: alone it is an outline, inside the square a hole.
+    const PbPoints eight = {{0, 0}, {30, 20}, {30, 0}, {0, 10}};
+    FOPCompleteWatcher alone = PbSet({eight});
+    alone.Orient(FOPPoint3D(0, 0, 1));
+    EXPECT_DOUBLE_EQ(PbScreenArea(alone.GetObject(0)), 150);
+    FOPCompleteWatcher inside = PbSet({PbSquare(-10, -10, 40, 40), eight});
+    inside.Orient(FOPPoint3D(0, 0, 1));
+    EXPECT_DOUBLE_EQ(PbScreenArea(inside.GetObject(1)), -150);
 }
 
 TEST(PolygonBoolean, OperationsMatchGeos)
@@ -216,6 +226,13 @@ TEST(PolygonBoolean, OperationsMatchGeos)
     const PbPoints wedge = {{5, 2}, {10, 5}, {15, 2}, {15, 12}, {5, 12}};
     // Shares the square's lower right corner and leaves the square through its bottom edge.
     const PbPoints spike = {{10, 10}, {5, 5}, {5, 20}};
+    // Crosses itself; the loop at the left turns the other way from the whole.
+    const PbPoints eightSmallLeft = {{0, 0}, {30, 20}, {30, 0}, {0, 10}};
+    // Two triangles that turn opposite ways and touch at the corner of least x: the larger
+    // first, and of the same area with either first.
+    const PbPoints loopsUnequal = {{0, 0}, {10, -10}, {10, -30}, {0, 0}, {10, 10}, {10, 20}};
+    const PbPoints loopsUpFirst = {{0, 0}, {10, -10}, {10, -20}, {0, 0}, {10, 10}, {10, 20}};
+    const PbPoints loopsDownFirst = {{0, 0}, {10, 10}, {10, 20}, {0, 0}, {10, -10}, {10, -20}};
     const struct Case {
         const char* name;
         PbOp op;
@@ -238,6 +255,10 @@ TEST(PolygonBoolean, OperationsMatchGeos)
          {{{5, 0}, {7, 0}, {15, 0}, {15, 10}, {5, 10}}}, {}, 1, 150, 0, 0},
         {"collinear stretch intersection", PbOp::Intersection, {sq}, {PbSquare(5, 0, 15, 10)}, {}, 1, 50, 0, 0},
         {"figure-eight", PbOp::Union, {bowtie}, {}, {}, 2, 50, 0, 3},
+        {"figure-eight, smaller loop at the left", PbOp::Union, {eightSmallLeft}, {}, {}, 2, 250, 0, 3},
+        {"loops touching at the left, unequal", PbOp::Union, {loopsUnequal}, {}, {}, 2, 150, 0, 3},
+        {"loops touching at the left, same area, upper first", PbOp::Union, {loopsUpFirst}, {}, {}, 2, 100, 0, 3},
+        {"loops touching at the left, same area, lower first", PbOp::Union, {loopsDownFirst}, {}, {}, 2, 100, 0, 3},
         {"same square union", PbOp::Union, {sq}, {sq}, {}, 1, 100, 0, 4},
         {"same square intersection", PbOp::Intersection, {sq}, {sq}, {}, 1, 100, 0, 4},
         {"bar across a U union", PbOp::Union, {u}, {bar}, {}, 2, 850, 100, 8},
