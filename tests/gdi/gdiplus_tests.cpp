@@ -548,7 +548,8 @@ TEST(GdiplusText, FontsFromFamiliesAndStrings)
     EXPECT_NE(std::count_if(drawn.constBits(), drawn.constBits() + drawn.sizeInBytes(), [](uchar c) { return c < 128; }), 0);
 }
 
-// Text is drawn smooth unless the single-bit hint asks otherwise, whatever the smoothing mode.
+// Text, laid out or placed character by character, is drawn smooth unless the single-bit hint
+// asks otherwise, whatever the smoothing mode.
 TEST(GdiplusText, TheRenderingHintDecidesWhetherTextIsSmooth)
 {
     struct Case {
@@ -562,28 +563,33 @@ TEST(GdiplusText, TheRenderingHintDecidesWhetherTextIsSmooth)
                           {TextRenderingHintSingleBitPerPixel, SmoothingModeHighQuality, false}};
     const Font f(u"Arial", 20, FontStyleRegular, UnitPixel);
     const SolidBrush black(Color(0, 0, 0));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.hint));
-        White b(80, 40);
-        {
-            Graphics g(&b);
-            g.SetSmoothingMode(c.smoothing);
-            g.SetTextRenderingHint(c.hint);
-            ASSERT_EQ(g.DrawString(u"Wg", -1, &f, RectF(0, 0, 80, 40), nullptr, &black), Ok);
-        }
-        int inked = 0, greys = 0;
-        for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < 80; ++x) {
-                const int v = qRed(At(b, x, y));
-                inked += v < 255;
-                greys += v > 0 && v < 255;
+    const PointF at[2] = {{2, 28}, {30, 28}};
+    for (const Case& c : cases)
+        for (const bool bPlaced : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.hint) + (bPlaced ? " placed" : " laid out"));
+            White b(80, 40);
+            {
+                Graphics g(&b);
+                g.SetSmoothingMode(c.smoothing);
+                g.SetTextRenderingHint(c.hint);
+                if (bPlaced)
+                    ASSERT_EQ(g.DrawDriverString(u"Wg", 2, &f, &black, at, DriverStringOptionsCmapLookup, nullptr), Ok);
+                else
+                    ASSERT_EQ(g.DrawString(u"Wg", -1, &f, RectF(0, 0, 80, 40), nullptr, &black), Ok);
             }
-        EXPECT_GT(inked, 40);
-        if (c.smooth)
-            EXPECT_GT(greys, 10);
-        else
-            EXPECT_EQ(greys, 0);
-    }
+            int inked = 0, greys = 0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 80; ++x) {
+                    const int v = qRed(At(b, x, y));
+                    inked += v < 255;
+                    greys += v > 0 && v < 255;
+                }
+            EXPECT_GT(inked, 40);
+            if (c.smooth)
+                EXPECT_GT(greys, 10);
+            else
+                EXPECT_EQ(greys, 0);
+        }
 }
 
 // Characters placed one by one take the pixels that each drawn alone as text takes: plain
