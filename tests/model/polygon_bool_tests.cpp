@@ -150,6 +150,15 @@ TEST(PolygonBoolean, WatchersConvertAndCopyOnWrite)
     EXPECT_EQ(w.GetPoint(2), FOPPoint3D(5, -7, 0));
     EXPECT_EQ(FOPSmallWatcher(PbClosed({{1, 2}, {5, 2}}), 2.0).GetPoint(1), FOPPoint3D(10, -4, 0));
     EXPECT_EQ(w.GetNormal(), FOPPoint3D(0, 0, 1));  // clockwise on the screen
+    // A ring on a line turns neither way, however often it passes its points.
+    for (const std::vector<POINT>& line : std::vector<std::vector<POINT>>{
+             {{0, 0}, {1, 0}, {2, 0}}, {{0, 0}, {1, 0}, {0, 0}, {2, 0}, {1, 0}}, {{2, 0}, {0, 0}, {1, 0}, {0, 0}}}) {
+        FOPSmallWatcher flat;
+        for (std::size_t i = 0; i < line.size(); ++i)
+            flat.GetPointForWrite(static_cast<LONG>(i)) = FOPPoint3D(line[i].x, line[i].y, 0);
+        flat.SetClosed(TRUE);
+        EXPECT_EQ(flat.GetNormal(), FOPPoint3D(0, 0, -1)) << line.size() << " points";
+    }
 
     // Copies share until one changes.
     FOPSmallWatcher copy(w);
