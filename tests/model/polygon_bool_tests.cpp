@@ -159,6 +159,14 @@ TEST(PolygonBoolean, WatchersConvertAndCopyOnWrite)
         flat.SetClosed(TRUE);
         EXPECT_EQ(flat.GetNormal(), FOPPoint3D(0, 0, -1)) << line.size() << " points";
     }
+    // One with no area that passes every point twice turns as at the first pass of its least
+    // point (from its last point to its second); at the second pass it would turn back.
+    FOPSmallWatcher twice;
+    const POINT twicePts[] = {{0, 0}, {1, 2}, {2, 1}, {1, 2}, {0, 0}, {2, 1}};
+    for (LONG i = 0; i < 6; ++i)
+        twice.GetPointForWrite(i) = FOPPoint3D(twicePts[i].x, twicePts[i].y, 0);
+    twice.SetClosed(TRUE);
+    EXPECT_EQ(twice.GetNormal(), FOPPoint3D(0, 0, 1));
 
     // Copies share until one changes.
     FOPSmallWatcher copy(w);
