@@ -651,6 +651,15 @@ TEST_F(PrintServerLinkTest, ARequestClientTakesTheTaskListsOfOpenedTemplatesAndN
     }
 }
 
+// A note message written as one whole frame into the packet.
+static bool WriteNoteFrame(const CString& strText, CNetPacket& packet)
+{
+    CNetMessage note;
+    note.m_nKind = CNetMessage::kindNote;
+    note.m_note.m_strText = strText;
+    return note.WriteToPacket(&packet);
+}
+
 TEST(ZelServerThread, ReusedSocketIdStartsWithAFreshReceiver)
 {
     struct Owner : CZelNetOwner {
@@ -662,11 +671,8 @@ TEST(ZelServerThread, ReusedSocketIdStartsWithAFreshReceiver)
     } owner;
     CZelServerThread server;
     ASSERT_TRUE(server.StartServer(&owner, 0));
-    CNetMessage message;
-    message.m_nKind = CNetMessage::kindNote;
-    message.m_note.m_strText = u"whole";
     CNetPacket frame;
-    ASSERT_TRUE(message.WriteToPacket(&frame));
+    ASSERT_TRUE(WriteNoteFrame(u"whole", frame));
 
     const SOCKET id = 4242;
     server.OnAccept(id);
@@ -700,11 +706,8 @@ TEST(ZelServerThread, AStoppedServerKeepsNoReceiverOfItsConnections)
     } owner;
     CZelServerThread server;
     ASSERT_TRUE(server.StartServer(&owner, 0));
-    CNetMessage message;
-    message.m_nKind = CNetMessage::kindNote;
-    message.m_note.m_strText = u"whole";
     CNetPacket frame;
-    ASSERT_TRUE(message.WriteToPacket(&frame));
+    ASSERT_TRUE(WriteNoteFrame(u"whole", frame));
     const SOCKET id = 4242, other = 4343;
     server.OnAccept(id);
     CNetPacket half;
