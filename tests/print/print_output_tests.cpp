@@ -220,6 +220,21 @@ protected:
         EXPECT_EQ(m_view.EndDataOutput(), 1);
     }
 
+    // The one page image a run writes into a folder of its own (an empty image when not one).
+    QImage RunOnePageImage(const QString& strFolder)
+    {
+        const QString folder = Path(strFolder);
+        Prop().m_strImageFolder = PoS(folder);
+        Prop().m_strImageNamePattern = u"page.png";
+        m_view.WrittenPageImages.RemoveAll();
+        Run();
+        if (m_view.WrittenPageImages.GetSize() != 1) {
+            ADD_FAILURE() << m_view.WrittenPageImages.GetSize() << " page images written";
+            return QImage();
+        }
+        return QImage(folder + QStringLiteral("/Pellarion/") + QString::fromStdString(m_view.WrittenPageImages[0].ToUtf8()));
+    }
+
     QTemporaryDir m_dir;
     CRecordingDC m_dc{794, 1123, 96};
     std::vector<CString> m_opened;
@@ -1118,13 +1133,7 @@ TEST_F(PrintOutput, PageImagesShowTheirBackgroundToTheEdges)
         SCOPED_TRACE(nCase);
         pPage->GetFormProperties()->SetBrushType(c.nBrushType);
         pPage->GetFormProperties()->SetBackColor(c.crBack);
-        const QString folder = Path(QStringLiteral("img%1").arg(nCase++));
-        Prop().m_strImageFolder = PoS(folder);
-        Prop().m_strImageNamePattern = u"page.png";
-        m_view.WrittenPageImages.RemoveAll();
-        Run();
-        ASSERT_EQ(m_view.WrittenPageImages.GetSize(), 1);
-        const QImage image(folder + QStringLiteral("/Pellarion/") + QString::fromStdString(m_view.WrittenPageImages[0].ToUtf8()));
+        const QImage image = RunOnePageImage(QStringLiteral("img%1").arg(nCase++));
         ASSERT_EQ(image.size(), QSize(937, 625));
         int nEdge = 0, nWanted = 0;
         auto look = [&](int x, int y) {
@@ -1159,13 +1168,7 @@ TEST_F(PrintOutput, ALabelPageImageIsWhiteWhereItsBackgroundPaintsNothing)
         SCOPED_TRACE(nBrushType);
         pPage->GetFormProperties()->SetBrushType(nBrushType);
         pPage->GetFormProperties()->SetBackColor(RGB(200, 220, 240));
-        const QString folder = Path(QStringLiteral("img%1").arg(nCase++));
-        Prop().m_strImageFolder = PoS(folder);
-        Prop().m_strImageNamePattern = u"page.png";
-        m_view.WrittenPageImages.RemoveAll();
-        Run();
-        ASSERT_EQ(m_view.WrittenPageImages.GetSize(), 1);
-        const QImage image(folder + QStringLiteral("/Pellarion/") + QString::fromStdString(m_view.WrittenPageImages[0].ToUtf8()));
+        const QImage image = RunOnePageImage(QStringLiteral("img%1").arg(nCase++));
         ASSERT_EQ(image.size(), QSize(937, 625));
         // Below the text shape and inside the label's outline marks: (10, 60) to (290, 190).
         int nOther = 0;
