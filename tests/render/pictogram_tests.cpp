@@ -6,18 +6,160 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QString>
+#include <QStringList>
 #include <QTransform>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// A paint device that writes down what is drawn on it, in device coordinates, with the pen,
+// brush, clip and antialiasing each drawing is made with.
+class CRecordingEngine : public QPaintEngine {
+public:
+    CRecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    QStringList lines;
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    Type type() const override { return QPaintEngine::User; }
+
+    void drawPath(const QPainterPath& path) override
+    {
+        QString s;
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            s += e.isMoveTo() ? " M" : e.isLineTo() ? " L" : e.isCurveTo() ? " C" : " ";
+            s += Pt(QPointF(e.x, e.y));
+        }
+        Add("path" + QString(path.fillRule() == Qt::WindingFill ? " winding" : "") + s);
+    }
+    void drawPolygon(const QPointF* pts, int n, PolygonDrawMode mode) override
+    {
+        QString s = mode == PolylineMode ? "polyline" : mode == WindingMode ? "polygon winding" : "polygon";
+        for (int i = 0; i < n; ++i)
+            s += " " + Pt(pts[i]);
+        Add(s);
+    }
+    void drawRects(const QRectF* rects, int n) override
+    {
+        for (int i = 0; i < n; ++i)
+            Add("rect " + Rect(rects[i]));
+    }
+    void drawEllipse(const QRectF& r) override { Add("ellipse " + Rect(r)); }
+    void drawLines(const QLineF* lines, int n) override
+    {
+        for (int i = 0; i < n; ++i)
+            Add("line " + Pt(lines[i].p1()) + " " + Pt(lines[i].p2()));
+    }
+    void drawPoints(const QPointF* pts, int n) override
+    {
+        for (int i = 0; i < n; ++i)
+            Add("point " + Pt(pts[i]));
+    }
+    void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF&) override
+    {
+        Add(QString("pixmap %1x%2 ").arg(pm.width()).arg(pm.height()) + Rect(r));
+    }
+    void drawImage(const QRectF& r, const QImage& img, const QRectF&, Qt::ImageConversionFlags) override
+    {
+        Add(QString("image %1x%2 ").arg(img.width()).arg(img.height()) + Rect(r));
+    }
+
+private:
+    static QString Num(qreal v) { return QString::number(std::abs(v) < 0.005 ? 0.0 : v, 'f', 2); }
+    QString Pt(const QPointF& p) const
+    {
+        const QPointF q = painter()->combinedTransform().map(p);
+        return Num(q.x()) + "," + Num(q.y());
+    }
+    QString Rect(const QRectF& r) const
+    {
+        return Pt(r.topLeft()) + " " + Pt(r.topRight()) + " " + Pt(r.bottomRight()) + " " + Pt(r.bottomLeft());
+    }
+    static QString Colour(const QColor& c) { return c.name(QColor::HexArgb); }
+    void Add(const QString& what)
+    {
+        const QPainter* p = painter();
+        const QPen pen = p->pen();
+        const QBrush brush = p->brush();
+        QString s = what + " | pen ";
+        if (pen.style() == Qt::NoPen)
+            s += "none";
+        else
+            s += Colour(pen.color()) + " " + Num(pen.widthF()) + QString(" s%1 c%2 j%3")
+                                                             .arg(int(pen.style()))
+                                                             .arg(int(pen.capStyle()))
+                                                             .arg(int(pen.joinStyle()));
+        s += " | brush ";
+        s += brush.style() == Qt::NoBrush ? QString("none") : QString("s%1 ").arg(int(brush.style())) + Colour(brush.color());
+        if (p->hasClipping())
+            s += " | clip " + Num(p->clipBoundingRect().x()) + "," + Num(p->clipBoundingRect().y()) + " " +
+                 Num(p->clipBoundingRect().width()) + "x" + Num(p->clipBoundingRect().height());
+        if (p->opacity() != 1.0)
+            s += " | opacity " + Num(p->opacity());
+        if (!p->testRenderHint(QPainter::Antialiasing))
+            s += " | aliased";
+        lines << s;
+    }
+};
+
+class CRecordingDevice : public QPaintDevice {
+public:
+    explicit CRecordingDevice(int n) : m_n(n) {}
+    ~CRecordingDevice() override = default;
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    QStringList& Lines() { return m_engine.lines; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+        case PdmHeight: return m_n;
+        case PdmWidthMM:
+        case PdmHeightMM: return m_n * 254 / 960;
+        case PdmNumColors: return 0;
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return QPaintDevice::metric(m);
+        }
+    }
+
+private:
+    int m_n;
+    mutable CRecordingEngine m_engine;
+};
+
+QStringList Recorded(int n, const std::function<void(QPainter&)>& draw)
+{
+    CRecordingDevice device(n);
+    {
+        QPainter p(&device);
+        draw(p);
+    }
+    return device.Lines();
+}
 
 TEST(Pictograms, ThoseOfSymmetricThingsAreTheirOwnMirrorImage)
 {
@@ -96,6 +238,83 @@ TEST(Pictograms, EachKindAndBadgeLooksAsItsReference)
                     ++nDiffer;
             }
         EXPECT_LE(nDiffer, n * n / 500) << "kind " << int(specs[i].kind) << ", badge " << int(specs[i].badge);
+    }
+}
+
+// Every kind and badge at both icon sides, and the shared drawings, as the shapes, pens and
+// brushes they are drawn with: the reference's text, written once by this code and reviewed (set
+// QV_UPDATE_REFERENCES=1 to write it anew). Unlike pixels, this shows a colour one step off.
+TEST(Pictograms, EachIsDrawnWithItsReferenceShapesAndColours)
+{
+    std::vector<std::pair<QString, std::function<void(QPainter&)>>> drawings;
+    for (const int n : {16, 32}) {
+        for (int k = 1; k <= int(FOPictogram::Barcode); ++k)
+            drawings.emplace_back(QString("kind %1, %2").arg(k).arg(n),
+                                  [k, n](QPainter& p) { FODrawPictogram(p, {FOPictogram(k)}, n); });
+        for (int b = 1; b <= int(FOPictogramBadge::Hash); ++b)
+            drawings.emplace_back(QString("badge %1, %2").arg(b).arg(n), [b, n](QPainter& p) {
+                FODrawPictogram(p, {FOPictogram::Page, FOPictogramBadge(b)}, n);
+            });
+    }
+    const QRectF r(2, 3, 26, 24);
+    const std::pair<const char*, std::function<void(QPainter&)>> shared[] = {
+        {"cylinder", [r](QPainter& p) { fopg::Cylinder(p, r, fopg::kGreen); }},
+        {"open folder", [r](QPainter& p) { fopg::Folder(p, r, fopg::kFolder, true); }},
+        {"closed folder", [r](QPainter& p) { fopg::Folder(p, r, fopg::kFolder, false); }},
+        {"funnel", [r](QPainter& p) { fopg::Funnel(p, r); }},
+        {"arrow up", [r](QPainter& p) { fopg::BlockArrow(p, r, true, fopg::kBlue); }},
+        {"arrow down", [r](QPainter& p) { fopg::BlockArrow(p, r, false, fopg::kRed); }},
+        {"sort bars", [r](QPainter& p) { fopg::SortBars(p, r); }},
+        {"sheet", [r](QPainter& p) { fopg::Sheet(p, r, 3); }},
+        {"imposition", [r](QPainter& p) { fopg::Imposition(p, r); }},
+        {"printer", [r](QPainter& p) { fopg::Printer(p, r); }},
+        {"gear", [r](QPainter& p) { fopg::Gear(p, r, fopg::kPurple); }},
+        {"plus", [r](QPainter& p) { fopg::Plus(p, r); }},
+        {"cross", [r](QPainter& p) { fopg::Cross(p, r); }},
+        {"pencil", [r](QPainter& p) { fopg::Pencil(p, r); }},
+        {"play", [r](QPainter& p) { fopg::Play(p, r); }},
+        {"reset", [r](QPainter& p) { fopg::Reset(p, r); }},
+        {"copy", [r](QPainter& p) { fopg::Copy(p, r); }},
+        {"eyedropper", [r](QPainter& p) { fopg::Eyedropper(p, r); }},
+    };
+    for (const auto& d : shared)
+        drawings.emplace_back(d.first, d.second);
+
+    QString got;
+    for (const auto& d : drawings)
+        got += "== " + d.first + "\n" + Recorded(32, d.second).join('\n') + "\n";
+    const QString path = QString(QV_TEST_DATA_DIR) + "/render/pictogram_drawings.txt";
+    if (std::getenv("QV_UPDATE_REFERENCES")) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(got.toUtf8());
+        return;
+    }
+    QFile in(path);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << "missing reference pictogram_drawings.txt";
+    // Drawing by drawing: its name, then the first line apart.
+    const auto blocks = [](const QString& text) {
+        std::vector<QStringList> out;
+        for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith("== ") || out.empty())
+                out.emplace_back();
+            out.back() << line;
+        }
+        return out;
+    };
+    const std::vector<QStringList> drawn = blocks(got), expected = blocks(QString::fromUtf8(in.readAll()));
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        SCOPED_TRACE(drawn[i][0].toStdString());
+        for (qsizetype k = 0; k < std::max(drawn[i].size(), expected[i].size()); ++k) {
+            const QString a = k < drawn[i].size() ? drawn[i][k] : "(nothing)";
+            const QString b = k < expected[i].size() ? expected[i][k] : "(nothing)";
+            if (a != b) {
+                ADD_FAILURE() << "line " << k << "\n  drawn:    " << a.toStdString()
+                              << "\n  expected: " << b.toStdString();
+                break;
+            }
+        }
     }
 }
 

@@ -170,6 +170,39 @@ TEST(VisualProxyLinePolygon, DashesOutsideTheDcAreWalkedPastNotDrawn)
     }
 }
 
+// A dash that starts outside the DC on any side and runs across it is drawn whole: one dash of
+// 1000 and a gap of 10, the first dash ending outside, the second spanning the DC.
+TEST(VisualProxyLinePolygon, ADashRunningAcrossTheDcFromAnySideIsDrawn)
+{
+    const struct {
+        const char* name;
+        POINT from, to;
+    } lines[] = {
+        {"left to right", {-1200, 30}, {1200, 30}},
+        {"right to left", {1200, 30}, {-1200, 30}},
+        {"top to bottom", {30, -1200}, {30, 1200}},
+        {"bottom to top", {30, 1200}, {30, -1200}},
+    };
+    for (const int nWidth : {4, -1})
+        for (const auto& l : lines) {
+            SCOPED_TRACE(testing::Message() << l.name << ", width " << nWidth);
+            FOPLineInfo line(nullptr, 1, 1000, 0, 0, 10);
+            line.m_nFlag3 = nWidth;
+            line.m_nValue4 = static_cast<int>(RGB(0, 0, 0));
+            CImageDC dc(80, 80);
+            CFOPVisualProxy proxy;
+            proxy.BuildCustomDashArray(line);
+            proxy.DrawLinePolygon(&dc, Poly({l.from, l.to}), FALSE, line);
+            std::string light;
+            for (int i = 0; i < 80; ++i) {
+                const int x = l.from.y == l.to.y ? i : 30, y = l.from.y == l.to.y ? 30 : i;
+                if (dc.GetPixel(x, y) != RGB(0, 0, 0))
+                    light += " " + std::to_string(x) + "," + std::to_string(y);
+            }
+            EXPECT_EQ(light, "");
+        }
+}
+
 TEST(FOLineJoinState, RightAngleIsMitred)
 {
     FOLineJoinState state;
