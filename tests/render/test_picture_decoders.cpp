@@ -442,6 +442,15 @@ TEST(FOImageDecoders, MalformedDataFailsAndKeepsThePicture)
     const auto idat = std::search(flippedPng.begin(), flippedPng.end(), std::begin("IDAT"), std::end("IDAT") - 1);
     ASSERT_NE(idat, flippedPng.end());
     *(idat + 6) ^= 0x55;
+    // Without its end, its last chunk holding a whole picture of its own.
+    std::vector<BYTE> nestedPng = cut(png, png.size() - 12);
+    const std::size_t nested = nestedPng.size();
+    nestedPng.resize(nested + 8);
+    PutBE32(nestedPng, nested, uint32_t(png.size()));
+    std::copy_n("prVt", 4, nestedPng.begin() + std::ptrdiff_t(nested) + 4);
+    nestedPng.insert(nestedPng.end(), png.begin(), png.end());
+    nestedPng.resize(nestedPng.size() + 4);
+    PutBE32(nestedPng, nestedPng.size() - 4, uint32_t(crc32(0, nestedPng.data() + nested + 4, uInt(png.size() + 4))));
     std::vector<BYTE> tgaMap = Tga(1, 2, 1, 8, 0, 300, 24);
     std::vector<BYTE> tgaRun = Tga(10, 2, 1, 24, 0);
     Append(tgaRun, {0x85, 1, 2, 3});
@@ -465,6 +474,7 @@ TEST(FOImageDecoders, MalformedDataFailsAndKeepsThePicture)
         {"png signature only", FODecodePNG, cut(png, 8)},
         {"png cut in its data", FODecodePNG, cut(png, png.size() / 2)},
         {"png without its end", FODecodePNG, cut(png, png.size() - 12)},
+        {"png without its end, a picture in its last chunk", FODecodePNG, nestedPng},
         {"png of 60000 x 60000", FODecodePNG, hugePng},
         {"png with a damaged chunk", FODecodePNG, flippedPng},
         {"jpeg garbage", FODecodeJPEG, {0xFF, 0xD8, 0xFF, 0x00, 1, 2, 3, 4}},
