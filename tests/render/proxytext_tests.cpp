@@ -1,13 +1,17 @@
 #include "dc.h"
+#include "picture/fomenuicons.h"
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 #include "support/foglobals.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
+#include <QString>
 
 #include <climits>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -83,6 +87,45 @@ TEST(ProxyMenuCommands, IconsDrawAtTheirSize)
     // Unknown commands show the general icon; a null command draws nothing.
     EXPECT_GT(CountChanged(img, 4, 30, 16), 0);
     EXPECT_EQ(CountChanged(img, 30, 30, 16), 0);
+}
+
+// Every command icon the program registers, in the order of their ids, each 16 pixels over a
+// menu's face: pixel for pixel as the reference, reviewed once (set QV_UPDATE_REFERENCES=1 to
+// write it anew). They are drawn without smoothing, so no pixel may differ.
+TEST(ProxyMenuCommands, EachRegisteredIconLooksAsItsReference)
+{
+    FORegisterMenuIcons();
+    constexpr int n = 16;
+    constexpr COLORREF kFace = RGB(212, 208, 200);
+    std::vector<UINT> ids;
+    for (UINT id = 3400; id < 3800; ++id)
+        ids.push_back(id);
+    for (UINT id = 29200; id < 29300; ++id)
+        ids.push_back(id);
+    CImageDC dc(n * int(ids.size()), n);
+    dc.FillSolidRect(0, 0, n * int(ids.size()), n, kFace);
+    std::vector<UINT> drawn;
+    for (const UINT id : ids)
+        if (FODrawIconResource(&dc, POINT{n * int(drawn.size()), 0}, id, n))
+            drawn.push_back(id);
+    dc.Flush();
+    const QImage sheet = dc.GetImage()->copy(0, 0, n * int(drawn.size()), n).convertToFormat(QImage::Format_RGB32);
+    const QString path = QString(QV_TEST_DATA_DIR) + "/render/menu_icons.png";
+    if (std::getenv("QV_UPDATE_REFERENCES")) {
+        ASSERT_TRUE(sheet.save(path, "PNG"));
+        return;
+    }
+    const QImage expected = QImage(path).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(expected.isNull()) << "missing reference menu_icons.png";
+    ASSERT_EQ(sheet.size(), expected.size()) << drawn.size() << " icons";
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        std::string apart;
+        for (int y = 0; y < n; ++y)
+            for (int x = int(i) * n; x < int(i + 1) * n; ++x)
+                if (sheet.pixel(x, y) != expected.pixel(x, y))
+                    apart += " " + std::to_string(x % n) + "," + std::to_string(y);
+        EXPECT_EQ(apart, "") << "icon " << drawn[i];
+    }
 }
 
 TEST(PropertyIdCatalogue, EntriesInOrderWithTheirKinds)
