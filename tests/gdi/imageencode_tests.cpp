@@ -226,32 +226,45 @@ TEST(PngForm, TheDefaultThreadCountFollowsTheAffinityMask)
 
 // The encoders' threads, kept from job to job, whose number each job asks anew: a job runs its
 // parts on as many threads as it asks for (not more than it has parts), never more at once
-// although more were kept from a job before, and every part runs once.
+// although more were kept from a job before, and every part runs once. So does a job asked for
+// while another one holds the kept threads (it runs on threads of its own).
 TEST(EncoderThreads, AJobRunsOnTheThreadsItAsksForAndNoMore)
 {
     struct Row {
         int nParts, nThreads;
-    } const rows[] = {{8, 4}, {8, 2}, {6, 3}, {1, 4}, {5, 1}, {3, 6}, {9, 4}};
+        bool bBesideAnother;
+    } const rows[] = {{8, 4, false}, {8, 2, false}, {6, 3, false}, {1, 4, false}, {5, 1, false},
+                      {3, 6, false}, {9, 4, false}, {8, 4, true},  {5, 2, true},  {3, 6, true}};
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << row.nParts << " parts on " << row.nThreads << " threads");
+        SCOPED_TRACE(testing::Message() << row.nParts << " parts on " << row.nThreads << " threads"
+                                        << (row.bBesideAnother ? ", beside another job" : ""));
         const int nAtOnce = std::min(row.nParts, row.nThreads);
         std::mutex mutex;
         std::condition_variable all;
         int nEntered = 0, nRunning = 0, nMost = 0;
         std::set<std::thread::id> threads;
         std::vector<int> runs(static_cast<std::size_t>(row.nParts), 0);
-        GdiRunParts(row.nParts, row.nThreads, [&](int part) {
-            std::unique_lock<std::mutex> lock(mutex);
-            ++runs[static_cast<std::size_t>(part)];
-            threads.insert(std::this_thread::get_id());
-            nMost = std::max(nMost, ++nRunning);
-            // The first parts wait for each other: each is on a thread of its own then.
-            if (++nEntered <= nAtOnce) {
-                all.notify_all();
-                all.wait_for(lock, std::chrono::seconds(10), [&] { return nEntered >= nAtOnce; });
-            }
-            --nRunning;
-        });
+        const auto job = [&] {
+            GdiRunParts(row.nParts, row.nThreads, [&](int part) {
+                std::unique_lock<std::mutex> lock(mutex);
+                ++runs[static_cast<std::size_t>(part)];
+                threads.insert(std::this_thread::get_id());
+                nMost = std::max(nMost, ++nRunning);
+                // The first parts wait for each other: each is on a thread of its own then.
+                if (++nEntered <= nAtOnce) {
+                    all.notify_all();
+                    all.wait_for(lock, std::chrono::seconds(10), [&] { return nEntered >= nAtOnce; });
+                }
+                --nRunning;
+            });
+        };
+        if (row.bBesideAnother)
+            GdiRunParts(2, 2, [&](int part) {
+                if (part == 0)
+                    std::thread(job).join();
+            });
+        else
+            job();
         EXPECT_EQ(runs, std::vector<int>(static_cast<std::size_t>(row.nParts), 1));
         EXPECT_EQ(nMost, nAtOnce);
         EXPECT_EQ(static_cast<int>(threads.size()), nAtOnce);
