@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <ostream>
+#include <string>
 #include <vector>
 
 void PrintTo(const CRect& r, std::ostream* os)
@@ -647,6 +648,62 @@ TEST(DcDib, GetDibitsOfManyColoursTakesTheNearestEntry)
         const RGBQUAD& e = reinterpret_cast<const RGBQUAD*>(info.data() + sizeof(BITMAPINFOHEADER))[nIndex];
         EXPECT_EQ(RGB(e.rgbRed, e.rgbGreen, e.rgbBlue), c.crEntry)
             << c.nBits << " bits, " << std::hex << c.cr << " read as entry " << std::dec << nIndex;
+    }
+}
+
+// An image of no more colours than a 4 or 8 bit table holds is read with a table of its own
+// colours, each pixel exactly; one colour more and the table is the standard one (the sixteen
+// colours, or the 6 x 6 x 6 cube and greys).
+TEST(DcDib, GetDibitsTakesTheImagesOwnColoursWhileTheTableHoldsThem)
+{
+    std::vector<QRgb> standard4 = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+                                   0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    std::vector<QRgb> standard8;
+    for (int r = 0; r < 6; ++r)
+        for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 6; ++b)
+                standard8.push_back(qRgb(r * 51, g * 51, b * 51) & 0xFFFFFF);
+    for (int i = 1; standard8.size() < 256; ++i)
+        standard8.push_back(qRgb(i * 255 / 41, i * 255 / 41, i * 255 / 41) & 0xFFFFFF);
+    struct Case {
+        int nBits, nColours;
+    };
+    const Case cases[] = {{4, 2}, {4, 16}, {4, 17}, {8, 16}, {8, 256}, {8, 257}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nBits << " bits, " << c.nColours << " colours");
+        constexpr int w = 20, h = 16;
+        const auto colour = [](int i) { return qRgb(i % 256, 255 - i % 256, (i * 7 + i / 256 * 100) % 256); };
+        QImage image(w, h, QImage::Format_RGB32);
+        for (int k = 0; k < w * h; ++k)
+            image.setPixel(k % w, k / w, colour(k % c.nColours));
+        CImageDC dc(image);
+        std::vector<unsigned char> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+        auto* pInfo = reinterpret_cast<BITMAPINFO*>(info.data());
+        pInfo->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        pInfo->bmiHeader.biWidth = w;
+        pInfo->bmiHeader.biHeight = -h;  // top-down
+        pInfo->bmiHeader.biPlanes = 1;
+        pInfo->bmiHeader.biBitCount = WORD(c.nBits);
+        const int nRow = GdiDibRowBytes(w, c.nBits);
+        std::vector<unsigned char> bits(std::size_t(nRow) * h);
+        ASSERT_EQ(GetDIBits(&dc, &dc.GetBitmap(), 0, h, bits.data(), pInfo, DIB_RGB_COLORS), h);
+        const auto* table = reinterpret_cast<const RGBQUAD*>(info.data() + sizeof(BITMAPINFOHEADER));
+        std::vector<QRgb> entries;
+        for (int i = 0; i < (1 << c.nBits); ++i)
+            entries.push_back(qRgb(table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue) & 0xFFFFFF);
+        if (c.nColours > (1 << c.nBits)) {
+            EXPECT_EQ(entries, c.nBits == 4 ? standard4 : standard8);
+            continue;
+        }
+        std::string apart;
+        for (int k = 0; k < w * h; ++k) {
+            const unsigned char* row = bits.data() + std::size_t(k / w) * std::size_t(nRow);
+            const int x = k % w;
+            const int nIndex = c.nBits == 4 ? (x % 2 ? row[x / 2] & 15 : row[x / 2] >> 4) : row[x];
+            if (entries[std::size_t(nIndex)] != (colour(k % c.nColours) & 0xFFFFFF))
+                apart += " " + std::to_string(k);
+        }
+        EXPECT_EQ(apart, "");
     }
 }
 
