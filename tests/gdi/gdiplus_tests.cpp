@@ -379,6 +379,45 @@ TEST(GdiplusGraphics, RepeatedPictureIsStoredOnceInAPdf)
     EXPECT_EQ(f.readAll().count("/Subtype /Image"), 1);
 }
 
+// Rectangles filled on a PDF page are filled only: the pen of the line drawn before does not
+// outline them.
+TEST(GdiplusGraphics, RectanglesFilledInAPdfHaveNoOutline)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (tool.isEmpty())
+        GTEST_SKIP() << "no pdftoppm";
+    QTemporaryDir dir;
+    const CString strPdf = Path(dir, "rects.pdf");
+    {
+        CPdfDC dc;
+        ASSERT_TRUE(dc.Create(strPdf, 2100, 2970, 72));
+        dc.StartDoc(u"rects");
+        dc.StartPage();
+        {
+            Graphics g(&dc);
+            Pen red(Color(255, 0, 0), 10);
+            g.DrawLine(&red, 20, 20, 80, 20);
+            SolidBrush blue(Color(0, 0, 255));
+            const RectF rects[] = {RectF(100, 100, 100, 60), RectF(250, 100, 80, 80)};
+            ASSERT_EQ(g.FillRectangles(&blue, rects, 2), Ok);
+        }
+        dc.EndPage();
+        dc.EndDoc();
+    }
+    QProcess p;
+    p.start(tool, {"-r", "72", "-png", "-singlefile", dir.filePath("rects.pdf"), dir.filePath("page")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QImage page = QImage(dir.filePath("page.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_TRUE(Near(page.pixel(50, 20), 255, 0, 0, 40));
+    EXPECT_TRUE(Near(page.pixel(150, 130), 0, 0, 255, 40));
+    int nRed = 0;
+    for (int y = 90; y < 190; ++y)
+        for (int x = 90; x < 340; ++x)
+            nRed += qRed(page.pixel(x, y)) > 128 && qGreen(page.pixel(x, y)) < 128;
+    EXPECT_EQ(nRed, 0);
+}
+
 // The DC's clip is in device pixels whatever its mapping: a scaled and moved mapping (as a
 // printer's) must not move or scale the clip with the drawing.
 TEST(GdiplusGraphics, DcClipStaysInDevicePixelsUnderTheMapping)
