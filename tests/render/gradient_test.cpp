@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -63,6 +64,28 @@ TEST(FODrawGradientRect, EqualColoursAreOneFill)
     const RECT small{0, 0, 5, 5};
     FODrawAngledGradient(&dc, &small, &a, &a, 45);
     EXPECT_EQ(CountCalls(dc, u"FillRect("), 1);
+}
+
+// An angled gradient covers its whole rectangle at any lean, the smallest ones (strips leaning
+// by one pixel) included, and nothing around it.
+TEST(FODrawAngledGradient, CoversItsWholeRectangleAtAnyLean)
+{
+    const RECT r{5, 5, 45, 15};  // 10 high: 264 and 96 degrees lean by one pixel
+    for (const double angle : {0.0, 45.0, 90.0, 96.0, 135.0, 180.0, 225.0, 264.0, 270.0, 300.0}) {
+        SCOPED_TRACE(angle);
+        CImageDC dc(50, 20);
+        dc.FillSolidRect(0, 0, 50, 20, RGB(255, 255, 255));
+        const COLORREF a = RGB(200, 0, 0), b = RGB(0, 0, 200);
+        FODrawAngledGradient(&dc, &r, &a, &b, angle);
+        std::string wrong;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 50; ++x) {
+                const bool bInside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                if (bInside == (dc.GetPixel(x, y) == RGB(255, 255, 255)))
+                    wrong += " " + std::to_string(x) + "," + std::to_string(y);
+            }
+        EXPECT_EQ(wrong, "");
+    }
 }
 
 TEST(FODrawGradientRect, CornerStepsFollowTheColourChange)
