@@ -214,6 +214,30 @@ Bytes TiffWithLongStrip()
     return tif;
 }
 
+// The TIFF above of 1 x 1 with the entry of a tag changed: its type, count and value.
+Bytes TiffWithEntry(unsigned tag, unsigned type, unsigned count, unsigned value)
+{
+    Bytes tif = TiffStating(1, 1);
+    for (int at = 10; at + 12 <= tif.size(); at += 12)
+        if (uint8_t(tif[at]) == (tag & 0xFF) && uint8_t(tif[at + 1]) == (tag >> 8)) {
+            Le16(tif, at + 2, type);
+            Le32(tif, at + 4, count);
+            Le32(tif, at + 8, value);
+        }
+    return tif;
+}
+
+// The TIFF above with a word of its header or directory changed (4 bytes; 2 at byte 8).
+Bytes TiffWith(int at, unsigned value)
+{
+    Bytes tif = TiffStating(1, 1);
+    if (at == 8)
+        Le16(tif, at, value);
+    else
+        Le32(tif, at, value);
+    return tif;
+}
+
 void Write(const QString& path, const Bytes& bytes)
 {
     QFile f(path);
@@ -265,6 +289,15 @@ TEST(ImageCodecs, FilesReadByContentWithinTheirStatedSize)
         {"long-segment.jpg", JpegWithLongSegment, 0, "the segment FFE0 at byte 2 states 65535 bytes"},
         {"long-block.gif", GifWithLongBlock, 0, "the image data at byte 19 runs past the end of the file"},
         {"long-strip.tif", TiffWithLongStrip, 0, "strip 1 of page 1 states 1000000 bytes"},
+        {"circle.tif", [] { return TiffWith(10 + 12 * 9, 8); }, 0, "the pages of the file go round in a circle"},
+        {"far-page.tif", [] { return TiffWith(4, 5000); }, 0, "page 1 starts at byte 5000, past the end of the file"},
+        {"long-directory.tif", [] { return TiffWith(8, 500); }, 0,
+         "the directory of page 1 runs past the end of the file"},
+        {"far-width.tif", [] { return TiffWithEntry(256, 4, 2, 5000); }, 0,
+         "a value of page 1 lies past the end of the file"},
+        {"byte-strips.tif", [] { return TiffWithEntry(273, 1, 1, 0); }, 0, "page 1 states strips of an unknown kind"},
+        {"far-strip-table.tif", [] { return TiffWithEntry(279, 4, 5, 5000); }, 0,
+         "the strip table of page 1 runs past the end of the file"},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {
