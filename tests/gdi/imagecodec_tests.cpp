@@ -247,6 +247,23 @@ void Write(const QString& path, const Bytes& bytes)
 
 }  // namespace
 
+// A page of one colour packs far: the TIFF written of it reads back whole, the bytes its page
+// can fill counted at the rate of its compression (deflate).
+TEST(ImageCodecs, APlainPageWrittenAsTiffReadsBack)
+{
+    QImage page(1200, 1200, QImage::Format_RGB32);
+    page.fill(qRgb(255, 255, 255));
+    page.setPixel(7, 9, qRgb(0, 0, 0));
+    std::string bytes;
+    ASSERT_TRUE(GdiEncodeImageFile(page, CString("plain.tif"), nullptr, -1, bytes));
+    std::vector<QImage> frames;
+    CString error;
+    ASSERT_TRUE(GdiLoadImageFramesFromData(bytes.data(), bytes.size(), frames, &error))
+        << error.ToUtf8() << ", " << bytes.size() << " bytes";
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].convertToFormat(QImage::Format_RGB32), page);
+}
+
 TEST(ImageCodecs, FilesReadByContentWithinTheirStatedSize)
 {
     const struct {
