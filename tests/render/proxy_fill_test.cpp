@@ -248,6 +248,35 @@ TEST(VisualProxyFill, EachOfTwoClippedFillsStaysInItsOutline)
     }
 }
 
+// A preset fill is drawn in device pixels: zoomed twice, it looks as the same fill of a shape
+// twice as large drawn unzoomed.
+TEST(VisualProxyFill, APresetFillZoomedIsTheFillOfTheLargerShape)
+{
+    FOGetGlobalResources().LoadResources();
+    for (const UINT type : {93u, 96u, 101u}) {
+        SCOPED_TRACE(testing::Message() << "type " << type);
+        const auto draw = [type](int zoom) {
+            CImageDC dc(100, 100);
+            dc.SelectStockObject(NULL_PEN);
+            dc.SetMapMode(MM_ANISOTROPIC);
+            dc.SetWindowExt(100, 100);
+            dc.SetViewportExt(100 * zoom, 100 * zoom);
+            const int k = 2 / zoom;
+            const POINT square[4] = {{10 * k, 10 * k}, {40 * k, 10 * k}, {40 * k, 40 * k}, {10 * k, 40 * k}};
+            CFOPVisualProxy proxy;
+            proxy.FillPolygon(&dc, square, 4, RGB(250, 200, 0), RGB(0, 40, 160), type, nullptr);
+            dc.SetMapMode(MM_TEXT);
+            return dc.GetImage()->copy();
+        };
+        const QImage zoomed = draw(2), large = draw(1);
+        int nApart = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                nApart += zoomed.pixel(x, y) != large.pixel(x, y);
+        EXPECT_EQ(nApart, 0);
+    }
+}
+
 TEST(VisualProxyFill, TextureTilesFromTheBoundingBox)
 {
     FOGetGlobalResources().LoadResources();
