@@ -13,6 +13,7 @@
 #include "ports/fosubgraphshape.h"
 #include "table/fotablecell.h"
 #include "table/fotableshape.h"
+#include "text/foprichshape.h"
 #include "property/fopropids.h"
 #include "wnd.h"
 #include "wnd_p.h"
@@ -1270,6 +1271,30 @@ TEST_F(CanvasInplaceEnd, ChangedCaptionIsOneUndoableChange)
     }
     History().UndoAction();
     EXPECT_EQ(a->GetCaptionText(), CString(u"old"));
+}
+
+// A double-click on a rich text holds it as the shape in control edit; one on a second rich text
+// moves the edit there and lets the first go.
+TEST_F(CanvasInplaceEnd, DoubleClicksOnRichTextsHoldTheEditedOneOnly)
+{
+    auto rich = [&](const CRect& rc) {
+        auto* p = new CFOPRichEditShape;
+        p->Create(rc);
+        page.AddShape(p);
+        return p;
+    };
+    CFOPRichEditShape* a = rich(CRect(100, 100, 300, 160));
+    CFOPRichEditShape* b = rich(CRect(100, 300, 300, 360));
+    Select({a, b});
+    // The edit's hold is the one reference the edited shape has more than the other.
+    auto held = [&] { return a->GetRefCount() - b->GetRefCount(); };
+    const int nBefore = held();
+    core.OnLButtonDblClk(0, Device(CPoint(200, 130)));
+    ASSERT_EQ(core.m_pEditControlShape, a);
+    EXPECT_EQ(held(), nBefore + 1);
+    core.OnLButtonDblClk(0, Device(CPoint(200, 330)));
+    ASSERT_EQ(core.m_pEditControlShape, b);
+    EXPECT_EQ(held(), nBefore - 1);
 }
 
 // A double-click that opens no editor (the shape is disabled) leaves nothing in edit: once
