@@ -1317,6 +1317,46 @@ TEST_F(CanvasInplaceEnd, AnEditEndedAtAZoomKeepsTheFullScaleFontHeight)
     core.SetZoomPercent(100, 100);
 }
 
+// A caption changed in place gives the font the height of its size at full scale, also where the
+// page stored a height that disagrees with the size (one made for another screen); an edit that
+// changes nothing leaves the font as it was.
+TEST_F(CanvasInplaceEnd, AChangedCaptionRefreshesAStoredFontHeight)
+{
+    class StoredFontShape : public TaggedShape {
+    public:
+        using TaggedShape::TaggedShape;
+        void StoreHeight(int nHeight)
+        {
+            FOPPropertyValue v;
+            v.SetInt(nHeight);
+            SetPropValueCore(P_ID_FONT_HEIGHT, v);
+        }
+    };
+    struct Row {
+        const char16_t* typed;
+        bool bRefreshed;
+    };
+    for (const Row& row : {Row{u"old", false}, Row{u"new", true}}) {
+        SCOPED_TRACE(CString(row.typed).ToUtf8());
+        auto* a = new StoredFontShape("a", CRect(100, 100, 200, 200));
+        page.AddShape(a);
+        a->SetCaption(u"old");
+        a->SetPropFloat(P_ID_FONT_POINTSIZE, 10.0f);
+        const int nFullScale = a->GetFontPointSize(10.0, nullptr, TRUE);
+        a->StoreHeight(nFullScale * 2);
+        Select({a});
+        ASSERT_TRUE(core.OnLButtonDblClk(0, Device(CPoint(150, 150))));
+        ASSERT_EQ(core.m_pEditTextShape, a);
+        g_pLastEditor->text = row.typed;
+        core.EndInplaceEdit();
+        int nHeight = 0;
+        a->GetPropInt(nHeight, P_ID_FONT_HEIGHT);
+        EXPECT_EQ(nHeight, row.bRefreshed ? nFullScale : nFullScale * 2);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        page.RemoveShape(a);
+    }
+}
+
 TEST_F(CanvasInplaceEnd, ADoubleClickThatOpensNoEditorLeavesTheShapeFreeToEdit)
 {
     TaggedShape* a = Add("a", CRect(100, 100, 200, 200));

@@ -165,9 +165,9 @@ TEST(UserProperties, ArchiveFormsCurrentAndOld)
     EXPECT_EQ(oldBack.GetValue().m_strValue, CString(u"x"));
 }
 
-// A loaded integer is brought into its property's range as a set one is, in both archive forms;
-// a property without a range keeps what was stored.
-TEST(UserProperties, LoadedIntegersAreClampedToTheirPropertysRange)
+// An integer is brought into its property's range however it comes: given to the constructor,
+// set, or loaded in either archive form; a property without a range keeps what it was given.
+TEST(UserProperties, IntegersAreClampedToTheirPropertysRangeHoweverTheyCome)
 {
     struct Row {
         int nId, nStored, nLoaded;
@@ -181,6 +181,14 @@ TEST(UserProperties, LoadedIntegersAreClampedToTheirPropertysRange)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.nId) + " " + std::to_string(row.nStored));
+        FOPPropertyValue given;
+        given.SetInt(row.nStored);
+        const CFOUserProperties made(row.nId, given);
+        EXPECT_EQ(made.GetValue().m_nValue, row.nLoaded);
+        CFOUserProperties set(row.nId);
+        ASSERT_TRUE(set.SetPropValue(row.nId, given));
+        EXPECT_EQ(set.GetValue().m_nKind, FOP_KIND_INT);
+        EXPECT_EQ(set.GetValue().m_nValue, row.nLoaded);
         CFOUserProperties current;
         LoadBytes(Bytes().i32(row.nId).i32(8).i32(FOP_KIND_INT).i32(row.nStored).v,
                   [&](CArchive& ar) { current.Serialize(ar); });
