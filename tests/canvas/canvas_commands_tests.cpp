@@ -405,6 +405,56 @@ TEST_F(CommandsPage, AlignCommandsNeedTwoMovableShapes)
     EXPECT_FALSE(core.OnUpdateArrangeCommand(&other));
 }
 
+// Which arrange commands a selection enables: each row names a command, the shapes selected (a
+// letter per shape: p plain, m move-protected, r resize-protected, t rotate-protected, l locked),
+// whether the page is in design mode, and the expected state.
+TEST_F(CommandsPage, ArrangeCommandsAreEnabledByWhatTheSelectionAllows)
+{
+    struct Row {
+        UINT nID;
+        const char* shapes;
+        bool bDesign;
+        bool bEnabled;
+    };
+    const Row rows[] = {
+        {41012, "pp", true, true},    {41012, "p", true, false},   {41012, "pp", false, false},
+        {41018, "p", true, true},     {41018, "m", true, false},   {41018, "", true, false},
+        {41022, "pp", true, true},    {41022, "pr", true, false},  {41020, "ppp", true, true},
+        {41020, "pp", true, false},   {41116, "p", true, true},    {41116, "r", true, false},
+        {41117, "l", true, false},    {41116, "", true, false},    {41118, "p", true, true},
+        {41119, "t", true, false},    {41118, "l", true, false},   {41118, "", true, false},
+        {41118, "p", false, false},   {41089, "p", true, true},    {41092, "m", true, false},
+        {41337, "mm", true, true},    {41338, "p", true, false},
+    };
+    for (const Row& row : rows) {
+        ClearPage();
+        page.SetDesignMode(TRUE);
+        std::vector<CFODrawShape*> picked;
+        int x = 0;
+        for (const char* c = row.shapes; *c; ++c, x += 20) {
+            TaggedShape* p = Add(std::string(1, *c), CRect(x, 0, x + 10, 10));
+            const int nProp = *c == 'm' ? P_ID_MOVEPROTECT
+                              : *c == 'r' ? P_ID_RESIZEPROTECT
+                              : *c == 't' ? P_ID_ROTATEPROTECT
+                              : *c == 'l' ? P_ID_LOCK
+                                          : 0;
+            if (nProp)
+                p->SetPropBool(nProp, TRUE);
+            picked.push_back(p);
+        }
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        for (CFODrawShape* p : picked)
+            core.m_listSelected.AddTail(p);
+        core.m_listSelected.InvalidateStats();
+        page.SetDesignMode(row.bDesign ? TRUE : FALSE);
+        CmdUI ui(row.nID);
+        ui.m_bEnabled = !row.bEnabled;
+        EXPECT_TRUE(core.OnUpdateArrangeCommand(&ui)) << row.nID;
+        EXPECT_EQ(ui.m_bEnabled != FALSE, row.bEnabled) << row.nID << " on \"" << row.shapes << "\""
+                                                       << (row.bDesign ? "" : " outside design mode");
+    }
+}
+
 TEST_F(CommandsPage, RotateLeftOnAnUpwardPageTurnsByAQuarterForward)
 {
     TaggedShape* a = Add("a", CRect(0, 0, 40, 20));

@@ -13,6 +13,7 @@
 #include "ports/fosubgraphshape.h"
 #include "table/fotablecell.h"
 #include "table/fotableshape.h"
+#include "text/foprichshape.h"
 #include "property/fopropids.h"
 #include "wnd.h"
 #include "wnd_p.h"
@@ -1272,6 +1273,30 @@ TEST_F(CanvasInplaceEnd, ChangedCaptionIsOneUndoableChange)
     EXPECT_EQ(a->GetCaptionText(), CString(u"old"));
 }
 
+// A double-click on a rich text holds it as the shape in control edit; one on a second rich text
+// moves the edit there and lets the first go.
+TEST_F(CanvasInplaceEnd, DoubleClicksOnRichTextsHoldTheEditedOneOnly)
+{
+    auto rich = [&](const CRect& rc) {
+        auto* p = new CFOPRichEditShape;
+        p->Create(rc);
+        page.AddShape(p);
+        return p;
+    };
+    CFOPRichEditShape* a = rich(CRect(100, 100, 300, 160));
+    CFOPRichEditShape* b = rich(CRect(100, 300, 300, 360));
+    Select({a, b});
+    // The edit's hold is the one reference the edited shape has more than the other.
+    auto held = [&] { return a->GetRefCount() - b->GetRefCount(); };
+    const int nBefore = held();
+    core.OnLButtonDblClk(0, Device(CPoint(200, 130)));
+    ASSERT_EQ(core.m_pEditControlShape, a);
+    EXPECT_EQ(held(), nBefore + 1);
+    core.OnLButtonDblClk(0, Device(CPoint(200, 330)));
+    ASSERT_EQ(core.m_pEditControlShape, b);
+    EXPECT_EQ(held(), nBefore - 1);
+}
+
 // A double-click that opens no editor (the shape is disabled) leaves nothing in edit: once
 // enabled, the next double-click opens its editor.
 // A text edited while the canvas is zoomed keeps the font height of its size at full scale.
@@ -1290,6 +1315,46 @@ TEST_F(CanvasInplaceEnd, AnEditEndedAtAZoomKeepsTheFullScaleFontHeight)
     a->GetPropInt(nHeight, P_ID_FONT_HEIGHT);
     EXPECT_EQ(nHeight, nFullScale);
     core.SetZoomPercent(100, 100);
+}
+
+// A caption changed in place gives the font the height of its size at full scale, also where the
+// page stored a height that disagrees with the size (one made for another screen); an edit that
+// changes nothing leaves the font as it was.
+TEST_F(CanvasInplaceEnd, AChangedCaptionRefreshesAStoredFontHeight)
+{
+    class StoredFontShape : public TaggedShape {
+    public:
+        using TaggedShape::TaggedShape;
+        void StoreHeight(int nHeight)
+        {
+            FOPPropertyValue v;
+            v.SetInt(nHeight);
+            SetPropValueCore(P_ID_FONT_HEIGHT, v);
+        }
+    };
+    struct Row {
+        const char16_t* typed;
+        bool bRefreshed;
+    };
+    for (const Row& row : {Row{u"old", false}, Row{u"new", true}}) {
+        SCOPED_TRACE(CString(row.typed).ToUtf8());
+        auto* a = new StoredFontShape("a", CRect(100, 100, 200, 200));
+        page.AddShape(a);
+        a->SetCaption(u"old");
+        a->SetPropFloat(P_ID_FONT_POINTSIZE, 10.0f);
+        const int nFullScale = a->GetFontPointSize(10.0, nullptr, TRUE);
+        a->StoreHeight(nFullScale * 2);
+        Select({a});
+        ASSERT_TRUE(core.OnLButtonDblClk(0, Device(CPoint(150, 150))));
+        ASSERT_EQ(core.m_pEditTextShape, a);
+        g_pLastEditor->text = row.typed;
+        core.EndInplaceEdit();
+        int nHeight = 0;
+        a->GetPropInt(nHeight, P_ID_FONT_HEIGHT);
+        EXPECT_EQ(nHeight, row.bRefreshed ? nFullScale : nFullScale * 2);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        page.RemoveShape(a);
+    }
 }
 
 TEST_F(CanvasInplaceEnd, ADoubleClickThatOpensNoEditorLeavesTheShapeFreeToEdit)

@@ -2473,15 +2473,18 @@ TEST_F(CanvasReleaseGeometry, ThreeClickToolsCollectTwoPointsThenMakeTheShape)
         EXPECT_TRUE(page.calls.empty());
     }
     // The third release: the rectangle of the first two points, the angles from the third and
-    // the release, in the opposite order when the y axis points up.
+    // the release, in the opposite order when the y axis points up. A release just off the
+    // upright through the press stays where it is: the end is not drawn to an axis.
     struct Last {
         int nMode, nType, nDirection;
         std::string op;
+        CPoint release;
         Points pts;
     };
     const Last lasts[] = {
-        {72, 81, 1, "arc3", {{100, 100}, {200, 180}, {300, 120}, {50, 400}}},
-        {86, 49, -1, "chord", {{100, 100}, {200, 180}, {50, 400}, {300, 120}}},
+        {72, 81, 1, "arc3", {50, 400}, {{100, 100}, {200, 180}, {300, 120}, {50, 400}}},
+        {86, 49, -1, "chord", {50, 400}, {{100, 100}, {200, 180}, {50, 400}, {300, 120}}},
+        {72, 81, 1, "arc3", {103, 400}, {{100, 100}, {200, 180}, {300, 120}, {103, 400}}},
     };
     for (const Last& l : lasts) {
         SCOPED_TRACE(l.op);
@@ -2489,7 +2492,7 @@ TEST_F(CanvasReleaseGeometry, ThreeClickToolsCollectTwoPointsThenMakeTheShape)
         core.m_arClickPoints.RemoveAll();
         for (CPoint pt : {CPoint(100, 100), CPoint(200, 180), CPoint(300, 120)})
             core.m_arClickPoints.Add(pt);
-        Release(l.nMode, l.nType, {100, 100}, {50, 400});
+        Release(l.nMode, l.nType, {100, 100}, l.release);
         ASSERT_EQ(page.calls.size(), 1u);
         EXPECT_EQ(page.calls[0].op, l.op);
         EXPECT_EQ(page.calls[0].pts, l.pts);

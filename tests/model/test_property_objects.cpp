@@ -165,6 +165,44 @@ TEST(UserProperties, ArchiveFormsCurrentAndOld)
     EXPECT_EQ(oldBack.GetValue().m_strValue, CString(u"x"));
 }
 
+// An integer is brought into its property's range however it comes: given to the constructor,
+// set, or loaded in either archive form; a property without a range keeps what it was given.
+TEST(UserProperties, IntegersAreClampedToTheirPropertysRangeHoweverTheyCome)
+{
+    struct Row {
+        int nId, nStored, nLoaded;
+    };
+    const Row rows[] = {
+        {P_ID_LINE_WIDTH, 5000, kFOMaxLineWidth},
+        {P_ID_LINE_WIDTH, -3, 0},
+        {P_ID_ENDARROWLENGTH, 0, kFOMinArrowSize},
+        {P_ID_STARTARROWWIDTH, 500, kFOMaxArrowSize},
+        {1105, 5000, 5000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.nId) + " " + std::to_string(row.nStored));
+        FOPPropertyValue given;
+        given.SetInt(row.nStored);
+        const CFOUserProperties made(row.nId, given);
+        EXPECT_EQ(made.GetValue().m_nValue, row.nLoaded);
+        CFOUserProperties set(row.nId);
+        ASSERT_TRUE(set.SetPropValue(row.nId, given));
+        EXPECT_EQ(set.GetValue().m_nKind, FOP_KIND_INT);
+        EXPECT_EQ(set.GetValue().m_nValue, row.nLoaded);
+        CFOUserProperties current;
+        LoadBytes(Bytes().i32(row.nId).i32(8).i32(FOP_KIND_INT).i32(row.nStored).v,
+                  [&](CArchive& ar) { current.Serialize(ar); });
+        EXPECT_EQ(current.GetValue().m_nKind, FOP_KIND_INT);
+        EXPECT_EQ(current.GetValue().m_nValue, row.nLoaded);
+        CFOUserProperties old;
+        LoadBytes(Bytes().i32(row.nId).i32(1).i32(0).str(u"").i32(row.nStored).f32(0).f64(0).i32(0).i32(0).f64(0).i32(0)
+                      .i32(FOP_KIND_INT)
+                      .v,
+                  [&](CArchive& ar) { old.Serialize(ar); });
+        EXPECT_EQ(old.GetValue().m_nValue, row.nLoaded);
+    }
+}
+
 // --- standard objects: archive forms
 
 struct FormCase {

@@ -15,6 +15,7 @@
 #include <QColor>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,45 @@ TEST(RendererText, ARedrawAfterTheFontGrewSpacesTheDigitsForTheNewSize)
     ASSERT_TRUE(r.GetErrorText().IsEmpty()) << r.GetErrorText().ToUtf8();
     EXPECT_NE(small, wanted);
     EXPECT_TRUE(redrawn == wanted);
+}
+
+// A caption of letters redrawn after only the face or the style of its font changed is laid out
+// as a new symbol of that font, not with the widths measured for the old one.
+TEST(RendererText, ARedrawAfterTheFaceOrStyleChangedLaysTheLettersOutAnew)
+{
+    struct Row {
+        const char* name;
+        std::function<void(TestOwner&)> change;
+    };
+    const Row rows[] = {
+        {"face", [](TestOwner& o) { o.m_strFace = u"Liberation Mono"; }},
+        {"style", [](TestOwner& o) { o.m_nStyle = 1; }},
+    };
+    auto code128 = [](BarcodeSymbolRenderer& r, TestOwner& owner) {
+        r.SetOwner(&owner);
+        r.SetSymbology(BARCODE_CODE128);
+        r.SetSymbologyId(32);
+        r.SetData(u"WIM-illi");
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestOwner owner;
+        owner.m_fFont = 16;
+        BarcodeSymbolRenderer r;
+        code128(r, owner);
+        const QImage before = Draw(r, 360, 140);
+        row.change(owner);
+        const QImage redrawn = Draw(r, 360, 140);
+        TestOwner freshOwner;
+        freshOwner.m_fFont = 16;
+        row.change(freshOwner);
+        BarcodeSymbolRenderer fresh;
+        code128(fresh, freshOwner);
+        const QImage wanted = Draw(fresh, 360, 140);
+        ASSERT_TRUE(r.GetErrorText().IsEmpty()) << r.GetErrorText().ToUtf8();
+        EXPECT_NE(before, wanted);
+        EXPECT_TRUE(redrawn == wanted);
+    }
 }
 
 // The left edges of the glyphs in the rows from y0 on: one span of inked columns per glyph.

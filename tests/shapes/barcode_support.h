@@ -23,7 +23,7 @@ class TestOwner : public BarcodeRendererOwner {
 public:
     Gdiplus::Brush* GetBarBrush() override { return Black(); }
     Gdiplus::Brush* GetTextBrush() override { return Black(); }
-    Gdiplus::Font* GetTextFont() override { return FOGetGdiPlusFontCache()->GetFont({m_fFont, u"Arial", 0}); }
+    Gdiplus::Font* GetTextFont() override { return FOGetGdiPlusFontCache()->GetFont({m_fFont, m_strFace, m_nStyle}); }
     Gdiplus::Font* GetSmallTextFont() override { return FOGetGdiPlusFontCache()->GetFont({m_fFont - 2, u"Arial", 0}); }
     Gdiplus::Pen* GetRingPen(float fWidth) override
     {
@@ -40,6 +40,8 @@ public:
     }
 
     float m_fFont = 9;
+    CString m_strFace = u"Arial";
+    int m_nStyle = 0;
     BOOL m_bTextOnTop = FALSE;
 
 private:
