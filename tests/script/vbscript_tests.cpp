@@ -117,6 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"Weekday(\"2026-01-04\") & Weekday(\"2026-01-04\", vbMonday) & Weekday(\"2026-01-04\", 0)", "171"},
                       VbsCase{"Hour(\"2026-01-01 14:05:09\") & Minute(\"14:05:09\") & Second(\"14:05:09\")", "1459"},
                       VbsCase{"DateSerial(2024, 2, 30) & \" \" & DateSerial(2026, 13, 1)", "3/1/2024 1/1/2027"},
+                      // Two-digit years, and months and days that carry backwards.
+                      VbsCase{"DateSerial(29, 1, 1) & \" \" & DateSerial(30, 1, 1) & \" \" & DateSerial(2026, -12, 1) & \" \" & "
+                              "DateSerial(2026, 3, 0)",
+                              "1/1/2029 1/1/1930 12/1/2024 2/28/2026"},
                       VbsCase{"TimeSerial(14, 90, 0)", "3:30:00 PM"}, VbsCase{"TimeSerial(25, 0, 0)", "12/31/1899 1:00:00 AM"},
                       VbsCase{"MonthName(2) & MonthName(12, True)", "FebruaryDec"},
                       VbsCase{"WeekdayName(1) & WeekdayName(1, True, vbMonday)", "SundayMon"},
@@ -181,6 +185,16 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"Asc(\"\")", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"Space(-1)", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"String(2, \"\")", "Error: Invalid procedure call or argument, ; in line 1"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    CharactersAndCodes, VbsExpression,
+    ::testing::Values(VbsCase{"Hex(255) & \" \" & Oct(8) & \" \" & Hex(-1) & \" \" & Oct(-1)", "FF 10 FFFFFFFF 37777777777"},
+                      VbsCase{"Asc(\"Ab\") & \" \" & AscW(\"b\") & \" \" & Chr(72) & ChrW(105)", "65 98 Hi"},
+                      VbsCase{"\"[\" & LTrim(\"  a b  \") & \"][\" & RTrim(\"  a b  \") & \"][\" & LTrim(\"  \") & RTrim(\"  \") & \"]\"",
+                              "[a b  ][  a b][]"},
+                      VbsCase{"StrReverse(\"abc\") & \"|\" & StrReverse(\"\") & \"|\"", "cba||"},
+                      VbsCase{"IsNumeric(\"12.5\") & IsNumeric(\"x\") & IsNumeric(Empty) & IsNumeric(Null) & IsNumeric(True)",
+                              "TrueFalseTrueFalseTrue"}));
 
 // Null in, Null out: the functions that pass Null on rather than refuse it.
 INSTANTIATE_TEST_SUITE_P(
@@ -293,6 +307,42 @@ TEST(VBScript, ErrorsOfStatements)
     EXPECT_EQ(RunCode(u"Function F()\n  Set x = 1\nEnd Function"), CString(u"Error: Syntax error,   Set x = 1; in line 2"));
     EXPECT_EQ(RunCode(u"Function F()\n  vbCr = 1\nEnd Function"),
               CString(u"Error: Illegal assignment: 'vbCr', ; in line 2"));
+}
+
+TEST(VBScript, BranchesOfBlocks)
+{
+    ExpectResults({
+        {u"Function F()\n  Dim i\n  For i = 1 To 5\n    Select Case i\n    Case 1, 3\n      F = F & \"a\"\n    Case 2\n"
+         u"      F = F & \"b\"\n    Case Else\n      F = F & \"e\"\n    End Select\n  Next\nEnd Function",
+         u"abaee"},
+        // No Case holds the value and there is no Case Else; Null equals no value.
+        {u"Function F()\n  F = \"-\"\n  Select Case 4\n  Case 1, 2\n    F = \"x\"\n  End Select\n  Select Case Null\n"
+         u"  Case Null\n    F = F & \"n\"\n  Case Else\n    F = F & \"e\"\n  End Select\nEnd Function",
+         u"-e"},
+        {u"Function F()\n  Dim i\n  For i = 1 To 3\n    If i = 1 Then\n      F = F & \"one\"\n    ElseIf i = 2 Then\n"
+         u"      F = F & \"two\"\n    Else\n      F = F & \"many\"\n    End If\n  Next\nEnd Function",
+         u"onetwomany"},
+    });
+}
+
+// Each statement that opens a block ends its line: a word after it is refused, not taken into the block.
+TEST(VBScript, BlockHeadersEndTheirLine)
+{
+    ExpectResults({
+        {u"Function F() x\nEnd Function", u"Error: Expected end of statement, Function F() x; in line 1"},
+        {u"Function F()\nEnd Function x", u"Error: Expected end of statement, End Function x; in line 2"},
+        {u"Function F()\n  For Each v In Array(1) v\n  Next\nEnd Function",
+         u"Error: Expected end of statement,   For Each v In Array(1) v; in line 2"},
+        {u"Function F()\n  For i = 1 To 2 i\n  Next\nEnd Function", u"Error: Expected end of statement,   For i = 1 To 2 i; in line 2"},
+        {u"Function F()\n  For i = 1 To 5 Step 2 i\n  Next\nEnd Function",
+         u"Error: Expected end of statement,   For i = 1 To 5 Step 2 i; in line 2"},
+        {u"Function F()\n  While i < 1 i\n  Wend\nEnd Function", u"Error: Expected end of statement,   While i < 1 i; in line 2"},
+        {u"Function F()\n  Do While i < 1 i\n  Loop\nEnd Function", u"Error: Expected end of statement,   Do While i < 1 i; in line 2"},
+        {u"Function F()\n  Do i\n  Loop\nEnd Function", u"Error: Expected end of statement,   Do i; in line 2"},
+        {u"Function F()\n  Select Case 1 i\n  End Select\nEnd Function", u"Error: Expected end of statement,   Select Case 1 i; in line 2"},
+        {u"Function F()\n  If 0 Then\n    F = 1\n  ElseIf 1 Then F = 2\n  End If\nEnd Function",
+         u"Error: Expected end of statement,   ElseIf 1 Then F = 2; in line 4"},
+    });
 }
 
 TEST(VBScript, Arrays)
