@@ -201,8 +201,12 @@ TEST(ScriptHost, UnknownLanguageThrowsAndLeavesAnErrorText)
 {
     CScriptHost host;
     EXPECT_THROW(host.SetLanguage(u"Python"), CScriptException);
+    // Without an engine nothing is taken: no code, no procedure, and the reason stays.
+    EXPECT_FALSE(host.AddCode(u"Function F()\nEnd Function"));
+    EXPECT_EQ(host.GetProcedureCount(), 0);
     CScriptVariant result;
     EXPECT_FALSE(host.Evaluate(u"1", result));
+    EXPECT_EQ(host.GetLastErrorText(), CString(u"Error: Unknown script language 'Python', ; in line 0"));
     EXPECT_EQ(RunScriptText(u"Python", u"1", false), CString(u"Error: Unknown script language 'Python', ; in line 0"));
 }
 
@@ -338,6 +342,7 @@ TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
         const pid_t pid = started[0];
         ASSERT_TRUE(host.AddCode(u"function f() { return 6 * 7; }")) << host.GetLastErrorText().ToUtf8();
         CScriptVariant result;
+        CScriptStopCounter counter(100);
         if (c.way == killed || c.way == outOfTime) {
             ASSERT_EQ(::kill(pid, c.way == killed ? SIGKILL : SIGXCPU), 0);
         } else if (c.way == garbage || c.way == tooLong) {
@@ -368,6 +373,7 @@ TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
         else
             EXPECT_FALSE(host.Evaluate(c.way == timeLimit ? u"for (;;) {}" : u"6*7", result));
         EXPECT_EQ(host.GetLastErrorText(), CString(c.error));
+        EXPECT_EQ(counter.GetCount(), 1);  // each way is a stop the job counts
         if (c.way == garbage || c.way == tooLong)
             ::kill(pid, SIGCONT);
         ASSERT_TRUE(host.Evaluate(u"2+3", result)) << host.GetLastErrorText().ToUtf8();
@@ -426,6 +432,31 @@ TEST(ScriptHost, AnEngineThatCannotBeStartedFailsTheCallWithTheReason)
         EXPECT_EQ(host.GetLastErrorText(), CString(u"Error: The JScript engine could not be started, ; in line 0"));
     }
     CScriptHost host;
+    ASSERT_TRUE(host.Evaluate(u"6*7", result)) << host.GetLastErrorText().ToUtf8();
+    EXPECT_EQ(result.lVal, 42);
+}
+
+// A host whose process ended starts another for its next call; when that cannot be done, the
+// call fails with the reason, and a later call gets its process.
+TEST(ScriptHost, AnEngineThatCannotBeStartedAgainFailsTheCallWithTheReason)
+{
+    MemoryLimit memory(500LL << 20);  // a process of its own, none kept from before
+    const std::set<pid_t> before = EngineProcesses();
+    CScriptHost host;
+    std::vector<pid_t> started;
+    for (pid_t pid : EngineProcesses())
+        if (!before.count(pid))
+            started.push_back(pid);
+    ASSERT_EQ(started.size(), 1u);
+    ASSERT_EQ(::kill(started[0], SIGKILL), 0);
+    CScriptVariant result;
+    EXPECT_FALSE(host.Evaluate(u"6*7", result));
+    EXPECT_EQ(host.GetLastErrorText(), CString(u"Error: Script stopped: its engine ended unexpectedly, ; in line 0"));
+    {
+        DescriptorsTaken taken;
+        EXPECT_FALSE(host.Evaluate(u"6*7", result));
+        EXPECT_EQ(host.GetLastErrorText(), CString(u"Error: The JScript engine could not be started, ; in line 0"));
+    }
     ASSERT_TRUE(host.Evaluate(u"6*7", result)) << host.GetLastErrorText().ToUtf8();
     EXPECT_EQ(result.lVal, 42);
 }
@@ -597,6 +628,10 @@ TEST(ScriptStopCounter, AfterThreeStoppedScriptsNoneRunsUntilTheJobEnds)
                   CString(u"Error: Script not run: 3 scripts of the template were stopped: Script stopped: it ran "
                           u"longer than 100 ms, ; in line 0"));
         EXPECT_EQ(RunScriptText(u"VBScript", u"1 + 1", false).Left(22), CString(u"Error: Script not run:"));
+        CScriptHost host(u"VBScript");
+        EXPECT_FALSE(host.AddCode(u"Function F()\nF = 1\nEnd Function"));
+        EXPECT_EQ(host.GetProcedureCount(), 0);
+        EXPECT_EQ(host.GetLastErrorText().Left(22), CString(u"Error: Script not run:"));
         // Another thread's scripts are not the job's.
         CString other;
         std::thread([&] { other = RunScriptText(u"JScript", u"2 + 2", false); }).join();

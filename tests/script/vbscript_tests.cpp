@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct VbsCase {
@@ -184,7 +186,23 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"ChrW(-32769)", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"Asc(\"\")", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"Space(-1)", "Error: Invalid procedure call or argument, ; in line 1"},
-                      VbsCase{"String(2, \"\")", "Error: Invalid procedure call or argument, ; in line 1"}));
+                      VbsCase{"String(2, \"\")", "Error: Invalid procedure call or argument, ; in line 1"},
+                      // Null is refused before any other argument is looked at.
+                      VbsCase{"TimeSerial(40000, Null, 0)", "Error: Invalid use of Null, ; in line 1"},
+                      VbsCase{"DateSerial(\"x\", 1, Null)", "Error: Invalid use of Null, ; in line 1"}));
+
+// Numbers past the last or before the first day a date can hold.
+INSTANTIATE_TEST_SUITE_P(
+    DatesOutOfRange, VbsExpression,
+    ::testing::Values(VbsCase{"Year(3000000)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"Month(-700000)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"Hour(3000000)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"Weekday(-700000)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"DateAdd(\"d\", 1, 3000000)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"DateDiff(\"d\", 0, 3000000)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"DateDiff(\"d\", -700000, 0)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"DatePart(\"d\", 3000000)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"FormatDateTime(3000000)", "Error: Invalid procedure call or argument, ; in line 1"}));
 
 INSTANTIATE_TEST_SUITE_P(
     CharactersAndCodes, VbsExpression,
@@ -243,6 +261,32 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"a.b", "Error: Object required, a.b; in line 1"},
                       VbsCase{"x Is Nothing", "Error: Operator not supported: 'Is', x Is Nothing; in line 1"},
                       VbsCase{"[Name]", "Error: Invalid character, [Name]; in line 1"}));
+
+// Every built-in counts its arguments: one too many, or one too few where it needs two or more.
+TEST(VBScript, BuiltinsRefuseAWrongNumberOfArguments)
+{
+    static const char* const kCalls[] = {
+        "IsArray(1, 2)", "UBound(1, 2, 3)", "LBound(1, 2, 3)", "Split(1, 2, 3, 4, 5)", "Join(1, 2, 3)",
+        "Filter(1, 2, 3, 4, 5)", "Filter(1)", "Left(1, 2, 3)", "Right(1)", "Mid(1, 2, 3, 4)", "Mid(1)",
+        "UCase(1, 2)", "LCase(1, 2)", "Trim(1, 2)", "LTrim(1, 2)", "RTrim(1, 2)", "StrReverse(1, 2)", "Chr(1, 2)",
+        "ChrW(1, 2)", "Asc(1, 2)", "AscW(1, 2)", "Space(1, 2)", "String(1, 2, 3)", "String(1)", "IsNumeric(1, 2)",
+        "Hex(1, 2)", "Oct(1, 2)", "InStr(1, 2, 3, 4, 5)", "InStr(1)", "Replace(1, 2, 3, 4, 5, 6, 7)", "Replace(1, 2)",
+        "CStr(1, 2)", "CInt(1, 2)", "CLng(1, 2)", "CDbl(1, 2)", "Round(1, 2, 3)", "Int(1, 2)", "Fix(1, 2)",
+        "Abs(1, 2)", "Now(1)", "Date(1)", "DateSerial(1, 2, 3, 4)", "Year(1, 2)", "Month(1, 2)", "Day(1, 2)",
+        "FormatNumber(1, 2, 3, 4, 5, 6)", "FormatPercent(1, 2, 3, 4, 5, 6)", "CBool(1, 2)", "CDate(1, 2)",
+        "IsDate(1, 2)", "IsEmpty(1, 2)", "IsNull(1, 2)", "VarType(1, 2)", "Sgn(1, 2)", "Timer(1)",
+        "TimeSerial(1, 2, 3, 4)", "Hour(1, 2)", "Minute(1, 2)", "Second(1, 2)", "Weekday(1, 2, 3)",
+        "MonthName(1, 2, 3)", "WeekdayName(1, 2, 3, 4)", "DateAdd(1, 2, 3, 4)", "DateAdd(1, 2)",
+        "DateDiff(1, 2, 3, 4, 5, 6)", "DatePart(1, 2, 3, 4, 5)", "DatePart(1)", "FormatDateTime(1, 2, 3)",
+        "StrComp(1, 2, 3, 4)", "StrComp(1)", "InStrRev(1, 2, 3, 4, 5)", "InStrRev(1)"};
+    for (const char* call : kCalls) {
+        const std::string text(call);
+        const CString name = CString(text.substr(0, text.find('(')).c_str());
+        EXPECT_EQ(RunScriptText(u"VBScript", CString(call), false),
+                  u"Error: Wrong number of arguments or invalid property assignment: '" + name + u"', ; in line 1")
+            << call;
+    }
+}
 
 CString RunCode(const CString& code)
 {
