@@ -185,6 +185,29 @@ TEST(ScriptHost, CodeWithoutProceduresFailsWithAnErrorText)
     EXPECT_EQ(RunScriptText(u"JScript", u"var x = 1;", true), CString(u"Error: Procedure not found: '', ; in line 0"));
 }
 
+// The answer says whether the script ran; the text is its value or the error.
+TEST(ScriptHost, RunScriptTextSaysWhetherTheScriptRan)
+{
+    struct Row {
+        const char16_t* language;
+        const char16_t* script;
+        bool bFunction;
+        bool bRan;
+        const char16_t* text;
+    } const rows[] = {
+        {u"JScript", u"6*7", false, true, u"42"},
+        {u"VBScript", u"Function F()\n  F = \"ok\"\nEnd Function", true, true, u"ok"},
+        {u"VBScript", u"1 +", false, false, u"Error: Expected expression, 1 +; in line 1"},
+        {u"JScript", u"var x = 1;", true, false, u"Error: Procedure not found: '', ; in line 0"},
+        {u"Python", u"1", false, false, u"Error: Unknown script language 'Python', ; in line 0"},
+    };
+    for (const Row& row : rows) {
+        CString text;
+        EXPECT_EQ(RunScriptText(row.language, row.script, row.bFunction, text), row.bRan) << CString(row.script).ToUtf8();
+        EXPECT_EQ(text, CString(row.text));
+    }
+}
+
 TEST(ScriptHost, SetLanguageDropsTheCodeAddedBefore)
 {
     CScriptHost host;

@@ -414,6 +414,10 @@ TEST(VBScript, Arrays)
          u"  ReDim a(0)\n  F = F & \"|\" & Join(a, \".\") & IsEmpty(a(0))\nEnd Function",
          u"k...z|True"},
         {u"Function F()\n  Dim a(1)\n  a(0) = 1\n  Erase a\n  F = UBound(a) & IsEmpty(a(0))\nEnd Function", u"1True"},
+        // A dynamic array not sized yet, or erased, holds no element to walk.
+        {u"Function F()\n  Dim a(), v, n\n  n = 0\n  For Each v In a\n    n = n + 1\n  Next\n  ReDim a(1)\n  Erase a\n"
+         u"  For Each v In a\n    n = n + 1\n  Next\n  F = n\nEnd Function",
+         u"0"},
         {u"Function F()\n  ReDim b(4)\n  Erase b\n  F = UBound(b)\nEnd Function", u"Error: Subscript out of range, ; in line 4"},
         {u"Function F()\n  Dim p\n  p = Parts(\"ab-cd\")\n  F = p(0) & p(1) & UBound(p)\nEnd Function\n"
          u"Function Parts(s)\n  Dim t\n  t = Split(s, \"-\")\n  t(0) = UCase(t(0))\n  Parts = t\nEnd Function",
