@@ -635,6 +635,8 @@ TEST(ScriptStopCounter, AfterThreeStoppedScriptsNoneRunsUntilTheJobEnds)
     const CString stopped(u"Error: Script stopped: it ran longer than 100 ms, ; in line 0");
     {
         CScriptStopCounter counter;
+        CScriptHost host(u"VBScript");
+        ASSERT_TRUE(host.AddCode(u"Function F()\nF = 1\nEnd Function"));
         EXPECT_EQ(RunScriptText(u"JScript", u"nosuch", false).Left(20), CString(u"Error: ReferenceErro"));
         EXPECT_EQ(RunScriptText(u"JScript", u"'ab'.repeat(1 << 30)", false).Left(18), CString(u"Error: RangeError:"));
         EXPECT_EQ(counter.GetCount(), 0);
@@ -651,10 +653,16 @@ TEST(ScriptStopCounter, AfterThreeStoppedScriptsNoneRunsUntilTheJobEnds)
                   CString(u"Error: Script not run: 3 scripts of the template were stopped: Script stopped: it ran "
                           u"longer than 100 ms, ; in line 0"));
         EXPECT_EQ(RunScriptText(u"VBScript", u"1 + 1", false).Left(22), CString(u"Error: Script not run:"));
-        CScriptHost host(u"VBScript");
-        EXPECT_FALSE(host.AddCode(u"Function F()\nF = 1\nEnd Function"));
-        EXPECT_EQ(host.GetProcedureCount(), 0);
+        // A host that held code before takes no more and runs nothing.
+        CScriptVariant result;
+        EXPECT_FALSE(host.AddCode(u"Function G()\nG = 2\nEnd Function"));
+        EXPECT_EQ(host.GetProcedureCount(), 1);
         EXPECT_EQ(host.GetLastErrorText().Left(22), CString(u"Error: Script not run:"));
+        EXPECT_FALSE(host.RunProcedure(u"F", nullptr, result));
+        EXPECT_EQ(host.GetLastErrorText().Left(22), CString(u"Error: Script not run:"));
+        EXPECT_FALSE(host.Evaluate(u"1 + 1", result));
+        EXPECT_EQ(host.GetLastErrorText().Left(22), CString(u"Error: Script not run:"));
+        EXPECT_EQ(result.vt, CScriptVariant::VT_EMPTY);
         // Another thread's scripts are not the job's.
         CString other;
         std::thread([&] { other = RunScriptText(u"JScript", u"2 + 2", false); }).join();
