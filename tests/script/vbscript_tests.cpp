@@ -349,6 +349,7 @@ TEST(VBScript, ErrorsOfStatements)
               CString(u"Error: Variable is undefined: 'y', ; in line 3"));
     EXPECT_EQ(RunCode(u"Function F()\n  Dim a, a\nEnd Function"), CString(u"Error: Name redefined: 'a', ; in line 2"));
     EXPECT_EQ(RunCode(u"Function F()\n  Set x = 1\nEnd Function"), CString(u"Error: Syntax error,   Set x = 1; in line 2"));
+    EXPECT_EQ(RunCode(u"Function F()\n  Foo (1 +\nEnd Function"), CString(u"Error: Expected expression,   Foo (1 +; in line 2"));
     EXPECT_EQ(RunCode(u"Function F()\n  vbCr = 1\nEnd Function"),
               CString(u"Error: Illegal assignment: 'vbCr', ; in line 2"));
 }
