@@ -189,7 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"String(2, \"\")", "Error: Invalid procedure call or argument, ; in line 1"},
                       // Null is refused before any other argument is looked at.
                       VbsCase{"TimeSerial(40000, Null, 0)", "Error: Invalid use of Null, ; in line 1"},
-                      VbsCase{"DateSerial(\"x\", 1, Null)", "Error: Invalid use of Null, ; in line 1"}));
+                      VbsCase{"DateSerial(\"x\", 1, Null)", "Error: Invalid use of Null, ; in line 1"},
+                      VbsCase{"FormatDateTime(Null, 9)", "Error: Invalid use of Null, ; in line 1"},
+                      VbsCase{"DatePart(\"x\", Date)", "Error: Invalid procedure call or argument, ; in line 1"}));
 
 // Numbers past the last or before the first day a date can hold.
 INSTANTIATE_TEST_SUITE_P(
@@ -452,6 +454,22 @@ TEST(VBScript, OnErrorResumeNext)
         {u"Dim g\nFunction F()\n  On Error Resume Next\n  Part\n  F = g & \" \" & Err.Number\nEnd Function\n"
          u"Sub Part()\n  g = \"in\"\n  Dim a(1)\n  a(5) = 1\n  g = \"past\"\nEnd Sub",
          u"in 9"},
+        // Each run-time error has its number.
+        {u"Option Explicit\nFunction F()\n  Dim x, v, q, a(1), b(1)\n  On Error Resume Next\n"
+         u"  x = Sqr(-1) : F = F & Err.Number & \" \" : Err.Clear\n"
+         u"  x = CInt(40000) : F = F & Err.Number & \" \" : Err.Clear\n"
+         u"  x = Space(2000000000) : F = F & Err.Number & \" \" : Err.Clear\n"
+         u"  x = a(5) : F = F & Err.Number & \" \" : Err.Clear\n"
+         u"  ReDim b(2) : F = F & Err.Number & \" \" : Err.Clear\n"
+         u"  x = 1 / 0 : F = F & Err.Number & \" \" : Err.Clear\n"
+         u"  x = \"a\" * 2 : F = F & Err.Number & \" \" : Err.Clear\n"
+         u"  x = CStr(Null) : F = F & Err.Number & \" \" : Err.Clear\n"
+         u"  x = Len(1, 2) : F = F & Err.Number & \" \" : Err.Clear\n"
+         u"  For Each v In \"abc\" : Next : F = F & Err.Number & \" \" : Err.Clear\n"
+         u"  x = y : F = F & Err.Number & \" \" : Err.Clear\n"
+         u"  vbCr = 1 : F = F & Err.Number & \" \" : Err.Clear\n"
+         u"  Dim q : F = F & Err.Number\nEnd Function",
+         u"5 6 7 9 10 11 13 94 450 451 500 501 1041"},
         {u"Function F()\n  On Error Resume Next\n  Err.Raise 1000, \"Label\", \"Bad code\"\n"
          u"  F = Err.Number & Err.Source & Err.Description\nEnd Function",
          u"1000LabelBad code"},
