@@ -185,6 +185,29 @@ TEST(ScriptHost, CodeWithoutProceduresFailsWithAnErrorText)
     EXPECT_EQ(RunScriptText(u"JScript", u"var x = 1;", true), CString(u"Error: Procedure not found: '', ; in line 0"));
 }
 
+// The answer says whether the script ran; the text is its value or the error.
+TEST(ScriptHost, RunScriptTextSaysWhetherTheScriptRan)
+{
+    struct Row {
+        const char16_t* language;
+        const char16_t* script;
+        bool bFunction;
+        bool bRan;
+        const char16_t* text;
+    } const rows[] = {
+        {u"JScript", u"6*7", false, true, u"42"},
+        {u"VBScript", u"Function F()\n  F = \"ok\"\nEnd Function", true, true, u"ok"},
+        {u"VBScript", u"1 +", false, false, u"Error: Expected expression, 1 +; in line 1"},
+        {u"JScript", u"var x = 1;", true, false, u"Error: Procedure not found: '', ; in line 0"},
+        {u"Python", u"1", false, false, u"Error: Unknown script language 'Python', ; in line 0"},
+    };
+    for (const Row& row : rows) {
+        CString text;
+        EXPECT_EQ(RunScriptText(row.language, row.script, row.bFunction, text), row.bRan) << CString(row.script).ToUtf8();
+        EXPECT_EQ(text, CString(row.text));
+    }
+}
+
 TEST(ScriptHost, SetLanguageDropsTheCodeAddedBefore)
 {
     CScriptHost host;
@@ -201,8 +224,12 @@ TEST(ScriptHost, UnknownLanguageThrowsAndLeavesAnErrorText)
 {
     CScriptHost host;
     EXPECT_THROW(host.SetLanguage(u"Python"), CScriptException);
+    // Without an engine nothing is taken: no code, no procedure, and the reason stays.
+    EXPECT_FALSE(host.AddCode(u"Function F()\nEnd Function"));
+    EXPECT_EQ(host.GetProcedureCount(), 0);
     CScriptVariant result;
     EXPECT_FALSE(host.Evaluate(u"1", result));
+    EXPECT_EQ(host.GetLastErrorText(), CString(u"Error: Unknown script language 'Python', ; in line 0"));
     EXPECT_EQ(RunScriptText(u"Python", u"1", false), CString(u"Error: Unknown script language 'Python', ; in line 0"));
 }
 
@@ -338,6 +365,7 @@ TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
         const pid_t pid = started[0];
         ASSERT_TRUE(host.AddCode(u"function f() { return 6 * 7; }")) << host.GetLastErrorText().ToUtf8();
         CScriptVariant result;
+        CScriptStopCounter counter(100);
         if (c.way == killed || c.way == outOfTime) {
             ASSERT_EQ(::kill(pid, c.way == killed ? SIGKILL : SIGXCPU), 0);
         } else if (c.way == garbage || c.way == tooLong) {
@@ -368,6 +396,7 @@ TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
         else
             EXPECT_FALSE(host.Evaluate(c.way == timeLimit ? u"for (;;) {}" : u"6*7", result));
         EXPECT_EQ(host.GetLastErrorText(), CString(c.error));
+        EXPECT_EQ(counter.GetCount(), 1);  // each way is a stop the job counts
         if (c.way == garbage || c.way == tooLong)
             ::kill(pid, SIGCONT);
         ASSERT_TRUE(host.Evaluate(u"2+3", result)) << host.GetLastErrorText().ToUtf8();
@@ -426,6 +455,31 @@ TEST(ScriptHost, AnEngineThatCannotBeStartedFailsTheCallWithTheReason)
         EXPECT_EQ(host.GetLastErrorText(), CString(u"Error: The JScript engine could not be started, ; in line 0"));
     }
     CScriptHost host;
+    ASSERT_TRUE(host.Evaluate(u"6*7", result)) << host.GetLastErrorText().ToUtf8();
+    EXPECT_EQ(result.lVal, 42);
+}
+
+// A host whose process ended starts another for its next call; when that cannot be done, the
+// call fails with the reason, and a later call gets its process.
+TEST(ScriptHost, AnEngineThatCannotBeStartedAgainFailsTheCallWithTheReason)
+{
+    MemoryLimit memory(500LL << 20);  // a process of its own, none kept from before
+    const std::set<pid_t> before = EngineProcesses();
+    CScriptHost host;
+    std::vector<pid_t> started;
+    for (pid_t pid : EngineProcesses())
+        if (!before.count(pid))
+            started.push_back(pid);
+    ASSERT_EQ(started.size(), 1u);
+    ASSERT_EQ(::kill(started[0], SIGKILL), 0);
+    CScriptVariant result;
+    EXPECT_FALSE(host.Evaluate(u"6*7", result));
+    EXPECT_EQ(host.GetLastErrorText(), CString(u"Error: Script stopped: its engine ended unexpectedly, ; in line 0"));
+    {
+        DescriptorsTaken taken;
+        EXPECT_FALSE(host.Evaluate(u"6*7", result));
+        EXPECT_EQ(host.GetLastErrorText(), CString(u"Error: The JScript engine could not be started, ; in line 0"));
+    }
     ASSERT_TRUE(host.Evaluate(u"6*7", result)) << host.GetLastErrorText().ToUtf8();
     EXPECT_EQ(result.lVal, 42);
 }
@@ -581,6 +635,8 @@ TEST(ScriptStopCounter, AfterThreeStoppedScriptsNoneRunsUntilTheJobEnds)
     const CString stopped(u"Error: Script stopped: it ran longer than 100 ms, ; in line 0");
     {
         CScriptStopCounter counter;
+        CScriptHost host(u"VBScript");
+        ASSERT_TRUE(host.AddCode(u"Function F()\nF = 1\nEnd Function"));
         EXPECT_EQ(RunScriptText(u"JScript", u"nosuch", false).Left(20), CString(u"Error: ReferenceErro"));
         EXPECT_EQ(RunScriptText(u"JScript", u"'ab'.repeat(1 << 30)", false).Left(18), CString(u"Error: RangeError:"));
         EXPECT_EQ(counter.GetCount(), 0);
@@ -597,6 +653,16 @@ TEST(ScriptStopCounter, AfterThreeStoppedScriptsNoneRunsUntilTheJobEnds)
                   CString(u"Error: Script not run: 3 scripts of the template were stopped: Script stopped: it ran "
                           u"longer than 100 ms, ; in line 0"));
         EXPECT_EQ(RunScriptText(u"VBScript", u"1 + 1", false).Left(22), CString(u"Error: Script not run:"));
+        // A host that held code before takes no more and runs nothing.
+        CScriptVariant result;
+        EXPECT_FALSE(host.AddCode(u"Function G()\nG = 2\nEnd Function"));
+        EXPECT_EQ(host.GetProcedureCount(), 1);
+        EXPECT_EQ(host.GetLastErrorText().Left(22), CString(u"Error: Script not run:"));
+        EXPECT_FALSE(host.RunProcedure(u"F", nullptr, result));
+        EXPECT_EQ(host.GetLastErrorText().Left(22), CString(u"Error: Script not run:"));
+        EXPECT_FALSE(host.Evaluate(u"1 + 1", result));
+        EXPECT_EQ(host.GetLastErrorText().Left(22), CString(u"Error: Script not run:"));
+        EXPECT_EQ(result.vt, CScriptVariant::VT_EMPTY);
         // Another thread's scripts are not the job's.
         CString other;
         std::thread([&] { other = RunScriptText(u"JScript", u"2 + 2", false); }).join();

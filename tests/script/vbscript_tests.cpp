@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct VbsCase {
@@ -117,6 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"Weekday(\"2026-01-04\") & Weekday(\"2026-01-04\", vbMonday) & Weekday(\"2026-01-04\", 0)", "171"},
                       VbsCase{"Hour(\"2026-01-01 14:05:09\") & Minute(\"14:05:09\") & Second(\"14:05:09\")", "1459"},
                       VbsCase{"DateSerial(2024, 2, 30) & \" \" & DateSerial(2026, 13, 1)", "3/1/2024 1/1/2027"},
+                      // Two-digit years, and months and days that carry backwards.
+                      VbsCase{"DateSerial(29, 1, 1) & \" \" & DateSerial(30, 1, 1) & \" \" & DateSerial(2026, -12, 1) & \" \" & "
+                              "DateSerial(2026, 3, 0)",
+                              "1/1/2029 1/1/1930 12/1/2024 2/28/2026"},
                       VbsCase{"TimeSerial(14, 90, 0)", "3:30:00 PM"}, VbsCase{"TimeSerial(25, 0, 0)", "12/31/1899 1:00:00 AM"},
                       VbsCase{"MonthName(2) & MonthName(12, True)", "FebruaryDec"},
                       VbsCase{"WeekdayName(1) & WeekdayName(1, True, vbMonday)", "SundayMon"},
@@ -180,7 +186,35 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"ChrW(-32769)", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"Asc(\"\")", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"Space(-1)", "Error: Invalid procedure call or argument, ; in line 1"},
-                      VbsCase{"String(2, \"\")", "Error: Invalid procedure call or argument, ; in line 1"}));
+                      VbsCase{"String(2, \"\")", "Error: Invalid procedure call or argument, ; in line 1"},
+                      // Null is refused before any other argument is looked at.
+                      VbsCase{"TimeSerial(40000, Null, 0)", "Error: Invalid use of Null, ; in line 1"},
+                      VbsCase{"DateSerial(\"x\", 1, Null)", "Error: Invalid use of Null, ; in line 1"},
+                      VbsCase{"FormatDateTime(Null, 9)", "Error: Invalid use of Null, ; in line 1"},
+                      VbsCase{"DatePart(\"x\", Date)", "Error: Invalid procedure call or argument, ; in line 1"}));
+
+// Numbers past the last or before the first day a date can hold.
+INSTANTIATE_TEST_SUITE_P(
+    DatesOutOfRange, VbsExpression,
+    ::testing::Values(VbsCase{"Year(3000000)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"Month(-700000)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"Hour(3000000)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"Weekday(-700000)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"DateAdd(\"d\", 1, 3000000)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"DateDiff(\"d\", 0, 3000000)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"DateDiff(\"d\", -700000, 0)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"DatePart(\"d\", 3000000)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"FormatDateTime(3000000)", "Error: Invalid procedure call or argument, ; in line 1"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    CharactersAndCodes, VbsExpression,
+    ::testing::Values(VbsCase{"Hex(255) & \" \" & Oct(8) & \" \" & Hex(-1) & \" \" & Oct(-1)", "FF 10 FFFFFFFF 37777777777"},
+                      VbsCase{"Asc(\"Ab\") & \" \" & AscW(\"b\") & \" \" & Chr(72) & ChrW(105)", "65 98 Hi"},
+                      VbsCase{"\"[\" & LTrim(\"  a b  \") & \"][\" & RTrim(\"  a b  \") & \"][\" & LTrim(\"  \") & RTrim(\"  \") & \"]\"",
+                              "[a b  ][  a b][]"},
+                      VbsCase{"StrReverse(\"abc\") & \"|\" & StrReverse(\"\") & \"|\"", "cba||"},
+                      VbsCase{"IsNumeric(\"12.5\") & IsNumeric(\"x\") & IsNumeric(Empty) & IsNumeric(Null) & IsNumeric(True)",
+                              "TrueFalseTrueFalseTrue"}));
 
 // Null in, Null out: the functions that pass Null on rather than refuse it.
 INSTANTIATE_TEST_SUITE_P(
@@ -229,6 +263,32 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"a.b", "Error: Object required, a.b; in line 1"},
                       VbsCase{"x Is Nothing", "Error: Operator not supported: 'Is', x Is Nothing; in line 1"},
                       VbsCase{"[Name]", "Error: Invalid character, [Name]; in line 1"}));
+
+// Every built-in counts its arguments: one too many, or one too few where it needs two or more.
+TEST(VBScript, BuiltinsRefuseAWrongNumberOfArguments)
+{
+    static const char* const kCalls[] = {
+        "IsArray(1, 2)", "UBound(1, 2, 3)", "LBound(1, 2, 3)", "Split(1, 2, 3, 4, 5)", "Join(1, 2, 3)",
+        "Filter(1, 2, 3, 4, 5)", "Filter(1)", "Left(1, 2, 3)", "Right(1)", "Mid(1, 2, 3, 4)", "Mid(1)",
+        "UCase(1, 2)", "LCase(1, 2)", "Trim(1, 2)", "LTrim(1, 2)", "RTrim(1, 2)", "StrReverse(1, 2)", "Chr(1, 2)",
+        "ChrW(1, 2)", "Asc(1, 2)", "AscW(1, 2)", "Space(1, 2)", "String(1, 2, 3)", "String(1)", "IsNumeric(1, 2)",
+        "Hex(1, 2)", "Oct(1, 2)", "InStr(1, 2, 3, 4, 5)", "InStr(1)", "Replace(1, 2, 3, 4, 5, 6, 7)", "Replace(1, 2)",
+        "CStr(1, 2)", "CInt(1, 2)", "CLng(1, 2)", "CDbl(1, 2)", "Round(1, 2, 3)", "Int(1, 2)", "Fix(1, 2)",
+        "Abs(1, 2)", "Now(1)", "Date(1)", "DateSerial(1, 2, 3, 4)", "Year(1, 2)", "Month(1, 2)", "Day(1, 2)",
+        "FormatNumber(1, 2, 3, 4, 5, 6)", "FormatPercent(1, 2, 3, 4, 5, 6)", "CBool(1, 2)", "CDate(1, 2)",
+        "IsDate(1, 2)", "IsEmpty(1, 2)", "IsNull(1, 2)", "VarType(1, 2)", "Sgn(1, 2)", "Timer(1)",
+        "TimeSerial(1, 2, 3, 4)", "Hour(1, 2)", "Minute(1, 2)", "Second(1, 2)", "Weekday(1, 2, 3)",
+        "MonthName(1, 2, 3)", "WeekdayName(1, 2, 3, 4)", "DateAdd(1, 2, 3, 4)", "DateAdd(1, 2)",
+        "DateDiff(1, 2, 3, 4, 5, 6)", "DatePart(1, 2, 3, 4, 5)", "DatePart(1)", "FormatDateTime(1, 2, 3)",
+        "StrComp(1, 2, 3, 4)", "StrComp(1)", "InStrRev(1, 2, 3, 4, 5)", "InStrRev(1)"};
+    for (const char* call : kCalls) {
+        const std::string text(call);
+        const CString name = CString(text.substr(0, text.find('(')).c_str());
+        EXPECT_EQ(RunScriptText(u"VBScript", CString(call), false),
+                  u"Error: Wrong number of arguments or invalid property assignment: '" + name + u"', ; in line 1")
+            << call;
+    }
+}
 
 CString RunCode(const CString& code)
 {
@@ -291,8 +351,45 @@ TEST(VBScript, ErrorsOfStatements)
               CString(u"Error: Variable is undefined: 'y', ; in line 3"));
     EXPECT_EQ(RunCode(u"Function F()\n  Dim a, a\nEnd Function"), CString(u"Error: Name redefined: 'a', ; in line 2"));
     EXPECT_EQ(RunCode(u"Function F()\n  Set x = 1\nEnd Function"), CString(u"Error: Syntax error,   Set x = 1; in line 2"));
+    EXPECT_EQ(RunCode(u"Function F()\n  Foo (1 +\nEnd Function"), CString(u"Error: Expected expression,   Foo (1 +; in line 2"));
     EXPECT_EQ(RunCode(u"Function F()\n  vbCr = 1\nEnd Function"),
               CString(u"Error: Illegal assignment: 'vbCr', ; in line 2"));
+}
+
+TEST(VBScript, BranchesOfBlocks)
+{
+    ExpectResults({
+        {u"Function F()\n  Dim i\n  For i = 1 To 5\n    Select Case i\n    Case 1, 3\n      F = F & \"a\"\n    Case 2\n"
+         u"      F = F & \"b\"\n    Case Else\n      F = F & \"e\"\n    End Select\n  Next\nEnd Function",
+         u"abaee"},
+        // No Case holds the value and there is no Case Else; Null equals no value.
+        {u"Function F()\n  F = \"-\"\n  Select Case 4\n  Case 1, 2\n    F = \"x\"\n  End Select\n  Select Case Null\n"
+         u"  Case Null\n    F = F & \"n\"\n  Case Else\n    F = F & \"e\"\n  End Select\nEnd Function",
+         u"-e"},
+        {u"Function F()\n  Dim i\n  For i = 1 To 3\n    If i = 1 Then\n      F = F & \"one\"\n    ElseIf i = 2 Then\n"
+         u"      F = F & \"two\"\n    Else\n      F = F & \"many\"\n    End If\n  Next\nEnd Function",
+         u"onetwomany"},
+    });
+}
+
+// Each statement that opens a block ends its line: a word after it is refused, not taken into the block.
+TEST(VBScript, BlockHeadersEndTheirLine)
+{
+    ExpectResults({
+        {u"Function F() x\nEnd Function", u"Error: Expected end of statement, Function F() x; in line 1"},
+        {u"Function F()\nEnd Function x", u"Error: Expected end of statement, End Function x; in line 2"},
+        {u"Function F()\n  For Each v In Array(1) v\n  Next\nEnd Function",
+         u"Error: Expected end of statement,   For Each v In Array(1) v; in line 2"},
+        {u"Function F()\n  For i = 1 To 2 i\n  Next\nEnd Function", u"Error: Expected end of statement,   For i = 1 To 2 i; in line 2"},
+        {u"Function F()\n  For i = 1 To 5 Step 2 i\n  Next\nEnd Function",
+         u"Error: Expected end of statement,   For i = 1 To 5 Step 2 i; in line 2"},
+        {u"Function F()\n  While i < 1 i\n  Wend\nEnd Function", u"Error: Expected end of statement,   While i < 1 i; in line 2"},
+        {u"Function F()\n  Do While i < 1 i\n  Loop\nEnd Function", u"Error: Expected end of statement,   Do While i < 1 i; in line 2"},
+        {u"Function F()\n  Do i\n  Loop\nEnd Function", u"Error: Expected end of statement,   Do i; in line 2"},
+        {u"Function F()\n  Select Case 1 i\n  End Select\nEnd Function", u"Error: Expected end of statement,   Select Case 1 i; in line 2"},
+        {u"Function F()\n  If 0 Then\n    F = 1\n  ElseIf 1 Then F = 2\n  End If\nEnd Function",
+         u"Error: Expected end of statement,   ElseIf 1 Then F = 2; in line 4"},
+    });
 }
 
 TEST(VBScript, Arrays)
@@ -320,6 +417,10 @@ TEST(VBScript, Arrays)
          u"  ReDim a(0)\n  F = F & \"|\" & Join(a, \".\") & IsEmpty(a(0))\nEnd Function",
          u"k...z|True"},
         {u"Function F()\n  Dim a(1)\n  a(0) = 1\n  Erase a\n  F = UBound(a) & IsEmpty(a(0))\nEnd Function", u"1True"},
+        // A dynamic array not sized yet, or erased, holds no element to walk.
+        {u"Function F()\n  Dim a(), v, n\n  n = 0\n  For Each v In a\n    n = n + 1\n  Next\n  ReDim a(1)\n  Erase a\n"
+         u"  For Each v In a\n    n = n + 1\n  Next\n  F = n\nEnd Function",
+         u"0"},
         {u"Function F()\n  ReDim b(4)\n  Erase b\n  F = UBound(b)\nEnd Function", u"Error: Subscript out of range, ; in line 4"},
         {u"Function F()\n  Dim p\n  p = Parts(\"ab-cd\")\n  F = p(0) & p(1) & UBound(p)\nEnd Function\n"
          u"Function Parts(s)\n  Dim t\n  t = Split(s, \"-\")\n  t(0) = UCase(t(0))\n  Parts = t\nEnd Function",
@@ -353,6 +454,22 @@ TEST(VBScript, OnErrorResumeNext)
         {u"Dim g\nFunction F()\n  On Error Resume Next\n  Part\n  F = g & \" \" & Err.Number\nEnd Function\n"
          u"Sub Part()\n  g = \"in\"\n  Dim a(1)\n  a(5) = 1\n  g = \"past\"\nEnd Sub",
          u"in 9"},
+        // Each run-time error has its number.
+        {u"Option Explicit\nFunction F()\n  Dim x, v, q, a(1), b(1)\n  On Error Resume Next\n"
+         u"  x = Sqr(-1) : F = F & Err.Number & \" \" : Err.Clear\n"
+         u"  x = CInt(40000) : F = F & Err.Number & \" \" : Err.Clear\n"
+         u"  x = Space(2000000000) : F = F & Err.Number & \" \" : Err.Clear\n"
+         u"  x = a(5) : F = F & Err.Number & \" \" : Err.Clear\n"
+         u"  ReDim b(2) : F = F & Err.Number & \" \" : Err.Clear\n"
+         u"  x = 1 / 0 : F = F & Err.Number & \" \" : Err.Clear\n"
+         u"  x = \"a\" * 2 : F = F & Err.Number & \" \" : Err.Clear\n"
+         u"  x = CStr(Null) : F = F & Err.Number & \" \" : Err.Clear\n"
+         u"  x = Len(1, 2) : F = F & Err.Number & \" \" : Err.Clear\n"
+         u"  For Each v In \"abc\" : Next : F = F & Err.Number & \" \" : Err.Clear\n"
+         u"  x = y : F = F & Err.Number & \" \" : Err.Clear\n"
+         u"  vbCr = 1 : F = F & Err.Number & \" \" : Err.Clear\n"
+         u"  Dim q : F = F & Err.Number\nEnd Function",
+         u"5 6 7 9 10 11 13 94 450 451 500 501 1041"},
         {u"Function F()\n  On Error Resume Next\n  Err.Raise 1000, \"Label\", \"Bad code\"\n"
          u"  F = Err.Number & Err.Source & Err.Description\nEnd Function",
          u"1000LabelBad code"},
