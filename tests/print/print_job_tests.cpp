@@ -384,6 +384,35 @@ TEST_F(PxJob, PageLimit)
     }
 }
 
+// A job leaves the shown page unchanged (nothing to save) unless the printer it names is gone
+// and the spooler's default takes its place.
+TEST_F(PxJob, APrintMarksThePageChangedOnlyWhenItTookAnotherPrinter)
+{
+    for (const bool bGone : {false, true}) {
+        SCOPED_TRACE(bGone ? "printer gone" : "printer kept");
+        if (bGone && qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+            GTEST_SKIP() << "no private CUPS server (scripts/cups-test.sh start gives CUPS_SERVER)";
+        struct RestorePrinter {
+            ~RestorePrinter() { FOSetAppPrinter(nullptr); }
+        } restore;
+        if (bGone)
+            InstallSpoolerAppPrinter();
+        PxRig rig(1, 1, 1, 1);
+        rig.view.bDraw = FALSE;
+        if (bGone) {
+            FOPageSetupRecord record;
+            record.hDevNames = FODevNames::Create(u"CUPS", u"qv-no-such-queue", u"ipp://nowhere");
+            rig.Page(0)->SetPrinterHandles(record);
+            FOFreePrinterBlock(record.hDevNames);
+        }
+        rig.Page(0)->SetModifiedFlag(FALSE);
+        ASSERT_TRUE(rig.view.PreparePrintState(0));
+        rig.view.OnFilePrint();
+        EXPECT_EQ(rig.view.nPrintCalls, 1);
+        EXPECT_EQ(rig.Page(0)->IsModified(), bGone);
+    }
+}
+
 // A selection that gives no groups prints 25 of them, for that job only: the template keeps its
 // own page count and mode, also when the preview's options are cancelled.
 TEST_F(PxJob, AnEmptySelectionFallsBackForTheJobOnly)
