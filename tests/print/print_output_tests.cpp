@@ -1350,6 +1350,63 @@ TEST_F(PrintOutput, TextFilesInTheirCodePage)
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("t1252/all_2.sms"))));
 }
 
+// A message template that cannot be read stops the text output before any file, and one that
+// cannot be written stops it at the record; either way the run's failure says why, whole.
+TEST_F(PrintOutput, TextOutputFailuresNameTheFileAndTheReason)
+{
+    Data({"Name,Code", "Ana,K1"});
+    struct Case {
+        const char* name;
+        QByteArray bytes;       // the template's content; null: no template file
+        qint64 nSize;           // above 0: a file of that many zero bytes instead
+        int nCodePage;
+        const char* pszReason;  // the reading's; null: read, the first record's file fails
+    };
+    const Case cases[] = {
+        {"missing", QByteArray(), 0, 1252, "No such file or directory"},
+        {"too large", QByteArray(), (64LL << 20) + 1, 1252, "it is larger than 64 MB"},
+        {"unknown code page", QByteArray("Dear [Name]\n"), 0, 12345, "its code page cannot be used"},
+        // A mark gives the reading its encoding; the writing still needs the code page.
+        {"unwritable code page", QByteArray("\xef\xbb\xbf" "Dear [Name]\n"), 0, 12345, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString tmplFile = Path(QString::fromLatin1(c.name) + QStringLiteral(".txt"));
+        const QString folder = Path(QString::fromLatin1(c.name));
+        QDir().mkpath(folder);
+        if (!c.bytes.isNull() || c.nSize > 0) {
+            QFile f(tmplFile);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+            if (c.nSize > 0)
+                ASSERT_TRUE(f.resize(c.nSize));
+        }
+        auto* pItem = new TextOutputItem;
+        pItem->nCodePage = c.nCodePage;
+        pItem->strTemplateFile = PoS(tmplFile);
+        pItem->strOutputFolder = PoS(folder);
+        pItem->strNamePattern = u"[Code].sms";
+        m_view.ClearTextOutputItems();
+        m_view.AddTextOutputItem(pItem);
+        m_view.WorkflowSteps[3] = 1;
+        ASSERT_TRUE(m_view.BeginDataOutput());
+        std::string strExpected;
+        if (c.pszReason) {
+            EXPECT_EQ(m_view.BeginTextOutput(), 0);
+            strExpected = "Cannot read the message template \"" + tmplFile.toStdString() + "\": " + c.pszReason;
+        } else {
+            ASSERT_EQ(m_view.BeginTextOutput(), 1);
+            m_view.PrepareOutputRecord(0);
+            EXPECT_EQ(m_view.ExportRecordAsText(0), 0);
+            strExpected = "Cannot write \"" + (folder + QStringLiteral("/K1.sms")).toStdString() +
+                          "\": the code page cannot be used";
+        }
+        m_view.EndDataOutput();
+        EXPECT_EQ(m_view.GetOutputFailure().ToUtf8(), strExpected);
+        EXPECT_TRUE(QDir(folder).isEmpty());
+    }
+}
+
 TEST(PrintTextFiles, ByteOrderMarksDecideTheEncoding)
 {
     QTemporaryDir dir;
