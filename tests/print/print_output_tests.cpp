@@ -2258,6 +2258,51 @@ TEST_F(PrintExport, ImageRangesAndStop)
     tiff.DoModal();
 }
 
+// An export whose files cannot be written (a file stands where its folder would be) ends with
+// the run's failure shown to the user, the file named in it.
+TEST_F(PrintExport, AFailedExportShowsItsFailure)
+{
+    Records(2);
+    AddPage(120, 60, u"[Name]");
+    const QString blocker = Path(QStringLiteral("blocker"));
+    {
+        QFile f(blocker);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    for (const bool bWeb : {false, true}) {
+        SCOPED_TRACE(bWeb ? "web" : "image");
+        std::unique_ptr<CPXExportRunDialog> pDlg;
+        if (bWeb)
+            pDlg = std::make_unique<CWebExportDlg>(&m_view, &m_tmpl);
+        else
+            pDlg = std::make_unique<CImageExportDlg>(&m_view, &m_tmpl, 5);
+        CPXExportRunDialog& dlg = *pDlg;
+        CUiScript script([](const CString& strStep) { ADD_FAILURE() << strStep.ToUtf8(); });
+        script.RunDialog([&](CDialog&) {
+            dlg.m_strFolder = PoS(blocker + QStringLiteral("/out"));
+            dlg.m_nRangeChoice = 0;
+            if (!bWeb)
+                static_cast<CImageExportDlg&>(dlg).m_strFileName = u"Card.png";
+            dlg.UpdateData(FALSE);
+            EXPECT_TRUE(dlg.BeginExport());
+            for (int i = 0; i < 60000 && dlg.IsExporting(); ++i) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                QThread::msleep(1);
+            }
+            EXPECT_FALSE(dlg.IsExporting());
+            dlg.OnOK();
+        });
+        script.AnswerMessageBox(IDOK);
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        const std::string strFailure = m_view.GetOutputFailure().ToUtf8();
+        EXPECT_EQ(strFailure.rfind("Cannot write ", 0), 0u) << strFailure;
+        EXPECT_NE(strFailure.find((blocker + QStringLiteral("/out/")).toStdString()), std::string::npos) << strFailure;
+        ASSERT_EQ(script.m_messages.size(), 1u);
+        EXPECT_EQ(script.m_messages[0].ToUtf8(), strFailure);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+}
+
 TEST_F(PrintExport, WebExportOfOneRecord)
 {
     Records(120);
