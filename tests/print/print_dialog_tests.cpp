@@ -863,7 +863,10 @@ TEST_F(PrintWindows, RepetitionShowsThePageSizesInItsUnitAndTheCellsThatPrint)
         view.ComputeSheetCells();
         EXPECT_EQ(view.CellsPerSheet, dlg.m_nColumns * dlg.m_nRows) << c.nUnit;
 
-        // OK without a change stores nothing of the page: its size, gaps and layout stay.
+        // OK without a change stores nothing of the page: its size, gaps and layout stay, and
+        // nothing is left to save.
+        pPage->SetModifiedFlag(FALSE);
+        m_template.SetModified(FALSE);
         const int nMode = pPage->GetPageLayoutMode();
         const CRect rcCanvas = pPage->GetCanvasRect();
         double w = 0, h = 0;
@@ -878,6 +881,8 @@ TEST_F(PrintWindows, RepetitionShowsThePageSizesInItsUnitAndTheCellsThatPrint)
         EXPECT_EQ(pPage->GetCanvasRect(), rcCanvas) << c.nUnit;
         EXPECT_EQ(pPage->GetPageLayoutMode(), nMode) << c.nUnit;
         EXPECT_DOUBLE_EQ(pPage->GetPageProperty().HorizontalGap, c.dGap) << c.nUnit;
+        EXPECT_FALSE(pPage->IsModified()) << c.nUnit;
+        EXPECT_FALSE(m_template.IsModified()) << c.nUnit;
     }
 
     // A label size and gaps typed in: the page takes them, and the print engine fits those cells.
@@ -905,6 +910,9 @@ TEST_F(PrintWindows, RepetitionShowsThePageSizesInItsUnitAndTheCellsThatPrint)
     });
     CRepetitionDlg typed(&m_template, pPage);
     EXPECT_EQ(typed.DoModal(), IDOK);
+    // The page and its template are to be saved.
+    EXPECT_TRUE(pPage->IsModified());
+    EXPECT_TRUE(m_template.IsModified());
     EXPECT_EQ(nColumns, 2);  // (8 + 0.5) / 4 in
     EXPECT_EQ(nRows, 5);     // (11 + 0.25) / 2.25 in
     double w = 0, h = 0;
