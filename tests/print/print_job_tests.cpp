@@ -856,7 +856,9 @@ TEST(PrintSetup, TheChosenPaperGoesToThePagesOfTheScope)
         }
         std::vector<CSize> before;
         std::vector<short> orientations;
+        rig.tmpl.SetModified(FALSE);
         for (int i = 0; i < 3; ++i) {
+            rig.Page(i)->SetModifiedFlag(FALSE);
             before.push_back(rig.Page(i)->GetPaperTwips());
             orientations.push_back(rig.Page(i)->GetOrientation());
         }
@@ -875,6 +877,14 @@ TEST(PrintSetup, TheChosenPaperGoesToThePagesOfTheScope)
         });
         rig.view.OnFilePrintSetup();
         EXPECT_EQ(script.Pending(), 0u);
+        // The pages that took another paper are to be saved, and so is their template.
+        bool bAnyChanged = false;
+        for (int i = 0; i < 3; ++i) {
+            const bool bChanged = c.changed[static_cast<std::size_t>(i)] || (c.bFirstOnOwnPaper && i == 0);
+            EXPECT_EQ(rig.Page(i)->IsModified(), bChanged) << i;
+            bAnyChanged = bAnyChanged || bChanged;
+        }
+        EXPECT_EQ(rig.tmpl.IsModified(), bAnyChanged);
         for (int i = 0; i < 3; ++i) {
             const CSize twips = rig.Page(i)->GetPaperTwips();
             if (c.changed[static_cast<std::size_t>(i)]) {
