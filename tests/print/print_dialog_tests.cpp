@@ -1250,10 +1250,17 @@ TEST_F(PrintWindows, PageSetupAddsPrinterAndScope)
         EXPECT_EQ(pScope->GetCount(), 3);
         EXPECT_EQ(pScope->GetCurSel(), 0);
         EXPECT_TRUE(PdItem(d, AFX_IDC_PRINTER_SETUP)->IsWindowVisible());
-        for (const auto& [nID, nIcon] : {std::pair{IDOK, 3477u}, std::pair{IDCANCEL, 3479u}, std::pair{IDHELP, 3478u}}) {
+        // The buttons of the print dialog, the same way.
+        const std::tuple<UINT, UINT, int, const char*> buttons[] = {{IDOK, 3477, 16, "&OK"},
+                                                                    {IDCANCEL, 3479, 16, "&Cancel"},
+                                                                    {IDHELP, 3478, 24, "&Help"},
+                                                                    {AFX_IDC_PRINTER_SETUP, 0, 0, "&Printer..."}};
+        for (const auto& [nID, nIcon, nSize, pszText] : buttons) {
             auto* b = dynamic_cast<CRQWRibbonButton*>(PdItem(d, nID));
             ASSERT_NE(b, nullptr) << nID;
             EXPECT_EQ(b->GetIconID(), nIcon);
+            EXPECT_EQ(b->GetIconSize(), nSize);
+            EXPECT_EQ(PdU8(b->GetWindowText()), pszText);
         }
         pScope->SetCurSel(2);
         static_cast<CButton*>(PdItem(d, IDHELP))->Click();
