@@ -809,6 +809,23 @@ TEST(PrintViewCombo, ItemsComeFromTheShapesListSettings)
 
 namespace {
 
+// A view showing a page of no template has no scope for printer set-up: no dialog opens and the
+// page stays as it was.
+TEST(PrintSetup, APageOfNoTemplateOpensNoDialog)
+{
+    CExtTabModel page;
+    page.UpdatePageFromPrinter();
+    page.SetModifiedFlag(FALSE);
+    const CSize twips = page.GetPaperTwips();
+    CPXTabPageView view;
+    view.SetPageModel(&page);
+    ASSERT_EQ(view.GetTemplateModel(), nullptr);
+    CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+    view.OnFilePrintSetup();
+    EXPECT_EQ(page.GetPaperTwips(), twips);
+    EXPECT_FALSE(page.IsModified());
+}
+
 // Printer set-up: the paper and orientation chosen go to the layout pages of the dialog's scope;
 // a cancelled dialog changes no page.
 TEST(PrintSetup, TheChosenPaperGoesToThePagesOfTheScope)
