@@ -1626,6 +1626,48 @@ TEST_F(PrintOutput, HistoryHasALineForEachPrintedGroup)
     }
 }
 
+// A job the device stops at a page ends its summary line with the record and page of the last
+// page it took, and the reason as an eleventh item.
+TEST_F(PrintOutput, HistoryOfAFailedJobEndsAtTheLastPageSent)
+{
+    Data({"Name", "Ann", "Bob", "Cy"});
+    AddPage(200, 100, u"[Name]");
+    Prop().HistoryFields.Add(u"Name");
+    // A device that refuses its nth page.
+    struct RefusingDC : CRecordingDC {
+        using CRecordingDC::CRecordingDC;
+        int EndPage() override { return ++nPages == nRefused ? -1 : CRecordingDC::EndPage(); }
+        int nPages = 0;
+        int nRefused = 0;
+    };
+    struct UseDC {
+        ~UseDC() { g_poDC = pBefore; }
+        CRecordingDC* pBefore = g_poDC;
+    } useDC;
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &PoUseRecordingDC, nullptr);
+    const std::pair<int, const char*> cases[] = {{1, "0;0"}, {3, "2;2"}};
+    for (const auto& [nRefused, pszEnded] : cases) {
+        SCOPED_TRACE(nRefused);
+        RefusingDC dc(794, 1123, 96);
+        dc.nRefused = nRefused;
+        g_poDC = &dc;
+        ASSERT_TRUE(m_view.PreparePrintState(1));
+        m_view.OnFilePrintDirect();
+        g_poDC = useDC.pBefore;
+        const CString strFailure = AfxGetLastPrintJobError();
+        ASSERT_FALSE(strFailure.IsEmpty());
+        const QStringList summary =
+            QString::fromLatin1(PoRead(QString::fromStdString(CPXTabPageView::GetPrintHistorySummaryPath().ToUtf8())))
+                .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_FALSE(summary.isEmpty());
+        const QStringList items = summary.last().chopped(1).split(u';');
+        ASSERT_EQ(items.size(), 11) << summary.last().toStdString();
+        EXPECT_EQ(items[3], QStringLiteral("3"));
+        EXPECT_EQ((items[4] + u';' + items[5]).toStdString(), pszEnded);
+        EXPECT_EQ(items[10].toStdString(), strFailure.ToUtf8());
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Split print and the workflow check
 
