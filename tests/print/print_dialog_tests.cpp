@@ -863,7 +863,10 @@ TEST_F(PrintWindows, RepetitionShowsThePageSizesInItsUnitAndTheCellsThatPrint)
         view.ComputeSheetCells();
         EXPECT_EQ(view.CellsPerSheet, dlg.m_nColumns * dlg.m_nRows) << c.nUnit;
 
-        // OK without a change stores nothing of the page: its size, gaps and layout stay.
+        // OK without a change stores nothing of the page: its size, gaps and layout stay, and
+        // nothing is left to save.
+        pPage->SetModifiedFlag(FALSE);
+        m_template.SetModified(FALSE);
         const int nMode = pPage->GetPageLayoutMode();
         const CRect rcCanvas = pPage->GetCanvasRect();
         double w = 0, h = 0;
@@ -878,6 +881,8 @@ TEST_F(PrintWindows, RepetitionShowsThePageSizesInItsUnitAndTheCellsThatPrint)
         EXPECT_EQ(pPage->GetCanvasRect(), rcCanvas) << c.nUnit;
         EXPECT_EQ(pPage->GetPageLayoutMode(), nMode) << c.nUnit;
         EXPECT_DOUBLE_EQ(pPage->GetPageProperty().HorizontalGap, c.dGap) << c.nUnit;
+        EXPECT_FALSE(pPage->IsModified()) << c.nUnit;
+        EXPECT_FALSE(m_template.IsModified()) << c.nUnit;
     }
 
     // A label size and gaps typed in: the page takes them, and the print engine fits those cells.
@@ -905,6 +910,9 @@ TEST_F(PrintWindows, RepetitionShowsThePageSizesInItsUnitAndTheCellsThatPrint)
     });
     CRepetitionDlg typed(&m_template, pPage);
     EXPECT_EQ(typed.DoModal(), IDOK);
+    // The page and its template are to be saved.
+    EXPECT_TRUE(pPage->IsModified());
+    EXPECT_TRUE(m_template.IsModified());
     EXPECT_EQ(nColumns, 2);  // (8 + 0.5) / 4 in
     EXPECT_EQ(nRows, 5);     // (11 + 0.25) / 2.25 in
     double w = 0, h = 0;
@@ -1242,10 +1250,17 @@ TEST_F(PrintWindows, PageSetupAddsPrinterAndScope)
         EXPECT_EQ(pScope->GetCount(), 3);
         EXPECT_EQ(pScope->GetCurSel(), 0);
         EXPECT_TRUE(PdItem(d, AFX_IDC_PRINTER_SETUP)->IsWindowVisible());
-        for (const auto& [nID, nIcon] : {std::pair{IDOK, 3477u}, std::pair{IDCANCEL, 3479u}, std::pair{IDHELP, 3478u}}) {
+        // The buttons of the print dialog, the same way.
+        const std::tuple<UINT, UINT, int, const char*> buttons[] = {{IDOK, 3477, 16, "&OK"},
+                                                                    {IDCANCEL, 3479, 16, "&Cancel"},
+                                                                    {IDHELP, 3478, 24, "&Help"},
+                                                                    {AFX_IDC_PRINTER_SETUP, 0, 0, "&Printer..."}};
+        for (const auto& [nID, nIcon, nSize, pszText] : buttons) {
             auto* b = dynamic_cast<CRQWRibbonButton*>(PdItem(d, nID));
             ASSERT_NE(b, nullptr) << nID;
             EXPECT_EQ(b->GetIconID(), nIcon);
+            EXPECT_EQ(b->GetIconSize(), nSize);
+            EXPECT_EQ(PdU8(b->GetWindowText()), pszText);
         }
         pScope->SetCurSel(2);
         static_cast<CButton*>(PdItem(d, IDHELP))->Click();

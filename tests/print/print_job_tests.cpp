@@ -384,6 +384,35 @@ TEST_F(PxJob, PageLimit)
     }
 }
 
+// A job leaves the shown page unchanged (nothing to save) unless the printer it names is gone
+// and the spooler's default takes its place.
+TEST_F(PxJob, APrintMarksThePageChangedOnlyWhenItTookAnotherPrinter)
+{
+    for (const bool bGone : {false, true}) {
+        SCOPED_TRACE(bGone ? "printer gone" : "printer kept");
+        if (bGone && qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+            GTEST_SKIP() << "no private CUPS server (scripts/cups-test.sh start gives CUPS_SERVER)";
+        struct RestorePrinter {
+            ~RestorePrinter() { FOSetAppPrinter(nullptr); }
+        } restore;
+        if (bGone)
+            InstallSpoolerAppPrinter();
+        PxRig rig(1, 1, 1, 1);
+        rig.view.bDraw = FALSE;
+        if (bGone) {
+            FOPageSetupRecord record;
+            record.hDevNames = FODevNames::Create(u"CUPS", u"qv-no-such-queue", u"ipp://nowhere");
+            rig.Page(0)->SetPrinterHandles(record);
+            FOFreePrinterBlock(record.hDevNames);
+        }
+        rig.Page(0)->SetModifiedFlag(FALSE);
+        ASSERT_TRUE(rig.view.PreparePrintState(0));
+        rig.view.OnFilePrint();
+        EXPECT_EQ(rig.view.nPrintCalls, 1);
+        EXPECT_EQ(rig.Page(0)->IsModified(), bGone);
+    }
+}
+
 // A selection that gives no groups prints 25 of them, for that job only: the template keeps its
 // own page count and mode, also when the preview's options are cancelled.
 TEST_F(PxJob, AnEmptySelectionFallsBackForTheJobOnly)
@@ -780,6 +809,23 @@ TEST(PrintViewCombo, ItemsComeFromTheShapesListSettings)
 
 namespace {
 
+// A view showing a page of no template has no scope for printer set-up: no dialog opens and the
+// page stays as it was.
+TEST(PrintSetup, APageOfNoTemplateOpensNoDialog)
+{
+    CExtTabModel page;
+    page.UpdatePageFromPrinter();
+    page.SetModifiedFlag(FALSE);
+    const CSize twips = page.GetPaperTwips();
+    CPXTabPageView view;
+    view.SetPageModel(&page);
+    ASSERT_EQ(view.GetTemplateModel(), nullptr);
+    CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+    view.OnFilePrintSetup();
+    EXPECT_EQ(page.GetPaperTwips(), twips);
+    EXPECT_FALSE(page.IsModified());
+}
+
 // Printer set-up: the paper and orientation chosen go to the layout pages of the dialog's scope;
 // a cancelled dialog changes no page.
 TEST(PrintSetup, TheChosenPaperGoesToThePagesOfTheScope)
@@ -827,7 +873,9 @@ TEST(PrintSetup, TheChosenPaperGoesToThePagesOfTheScope)
         }
         std::vector<CSize> before;
         std::vector<short> orientations;
+        rig.tmpl.SetModified(FALSE);
         for (int i = 0; i < 3; ++i) {
+            rig.Page(i)->SetModifiedFlag(FALSE);
             before.push_back(rig.Page(i)->GetPaperTwips());
             orientations.push_back(rig.Page(i)->GetOrientation());
         }
@@ -846,6 +894,14 @@ TEST(PrintSetup, TheChosenPaperGoesToThePagesOfTheScope)
         });
         rig.view.OnFilePrintSetup();
         EXPECT_EQ(script.Pending(), 0u);
+        // The pages that took another paper are to be saved, and so is their template.
+        bool bAnyChanged = false;
+        for (int i = 0; i < 3; ++i) {
+            const bool bChanged = c.changed[static_cast<std::size_t>(i)] || (c.bFirstOnOwnPaper && i == 0);
+            EXPECT_EQ(rig.Page(i)->IsModified(), bChanged) << i;
+            bAnyChanged = bAnyChanged || bChanged;
+        }
+        EXPECT_EQ(rig.tmpl.IsModified(), bAnyChanged);
         for (int i = 0; i < 3; ++i) {
             const CSize twips = rig.Page(i)->GetPaperTwips();
             if (c.changed[static_cast<std::size_t>(i)]) {

@@ -1350,6 +1350,63 @@ TEST_F(PrintOutput, TextFilesInTheirCodePage)
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("t1252/all_2.sms"))));
 }
 
+// A message template that cannot be read stops the text output before any file, and one that
+// cannot be written stops it at the record; either way the run's failure says why, whole.
+TEST_F(PrintOutput, TextOutputFailuresNameTheFileAndTheReason)
+{
+    Data({"Name,Code", "Ana,K1"});
+    struct Case {
+        const char* name;
+        QByteArray bytes;       // the template's content; null: no template file
+        qint64 nSize;           // above 0: a file of that many zero bytes instead
+        int nCodePage;
+        const char* pszReason;  // the reading's; null: read, the first record's file fails
+    };
+    const Case cases[] = {
+        {"missing", QByteArray(), 0, 1252, "No such file or directory"},
+        {"too large", QByteArray(), (64LL << 20) + 1, 1252, "it is larger than 64 MB"},
+        {"unknown code page", QByteArray("Dear [Name]\n"), 0, 12345, "its code page cannot be used"},
+        // A mark gives the reading its encoding; the writing still needs the code page.
+        {"unwritable code page", QByteArray("\xef\xbb\xbf" "Dear [Name]\n"), 0, 12345, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString tmplFile = Path(QString::fromLatin1(c.name) + QStringLiteral(".txt"));
+        const QString folder = Path(QString::fromLatin1(c.name));
+        QDir().mkpath(folder);
+        if (!c.bytes.isNull() || c.nSize > 0) {
+            QFile f(tmplFile);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+            if (c.nSize > 0)
+                ASSERT_TRUE(f.resize(c.nSize));
+        }
+        auto* pItem = new TextOutputItem;
+        pItem->nCodePage = c.nCodePage;
+        pItem->strTemplateFile = PoS(tmplFile);
+        pItem->strOutputFolder = PoS(folder);
+        pItem->strNamePattern = u"[Code].sms";
+        m_view.ClearTextOutputItems();
+        m_view.AddTextOutputItem(pItem);
+        m_view.WorkflowSteps[3] = 1;
+        ASSERT_TRUE(m_view.BeginDataOutput());
+        std::string strExpected;
+        if (c.pszReason) {
+            EXPECT_EQ(m_view.BeginTextOutput(), 0);
+            strExpected = "Cannot read the message template \"" + tmplFile.toStdString() + "\": " + c.pszReason;
+        } else {
+            ASSERT_EQ(m_view.BeginTextOutput(), 1);
+            m_view.PrepareOutputRecord(0);
+            EXPECT_EQ(m_view.ExportRecordAsText(0), 0);
+            strExpected = "Cannot write \"" + (folder + QStringLiteral("/K1.sms")).toStdString() +
+                          "\": the code page cannot be used";
+        }
+        m_view.EndDataOutput();
+        EXPECT_EQ(m_view.GetOutputFailure().ToUtf8(), strExpected);
+        EXPECT_TRUE(QDir(folder).isEmpty());
+    }
+}
+
 TEST(PrintTextFiles, ByteOrderMarksDecideTheEncoding)
 {
     QTemporaryDir dir;
@@ -1566,6 +1623,48 @@ TEST_F(PrintOutput, HistoryHasALineForEachPrintedGroup)
         const QStringList items = summary.last().split(u';');
         ASSERT_GE(items.size(), 6) << summary.last().toStdString();
         EXPECT_EQ((items[4] + u';' + items[5]).toStdString(), c.pszEnded);
+    }
+}
+
+// A job the device stops at a page ends its summary line with the record and page of the last
+// page it took, and the reason as an eleventh item.
+TEST_F(PrintOutput, HistoryOfAFailedJobEndsAtTheLastPageSent)
+{
+    Data({"Name", "Ann", "Bob", "Cy"});
+    AddPage(200, 100, u"[Name]");
+    Prop().HistoryFields.Add(u"Name");
+    // A device that refuses its nth page.
+    struct RefusingDC : CRecordingDC {
+        using CRecordingDC::CRecordingDC;
+        int EndPage() override { return ++nPages == nRefused ? -1 : CRecordingDC::EndPage(); }
+        int nPages = 0;
+        int nRefused = 0;
+    };
+    struct UseDC {
+        ~UseDC() { g_poDC = pBefore; }
+        CRecordingDC* pBefore = g_poDC;
+    } useDC;
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &PoUseRecordingDC, nullptr);
+    const std::pair<int, const char*> cases[] = {{1, "0;0"}, {3, "2;2"}};
+    for (const auto& [nRefused, pszEnded] : cases) {
+        SCOPED_TRACE(nRefused);
+        RefusingDC dc(794, 1123, 96);
+        dc.nRefused = nRefused;
+        g_poDC = &dc;
+        ASSERT_TRUE(m_view.PreparePrintState(1));
+        m_view.OnFilePrintDirect();
+        g_poDC = useDC.pBefore;
+        const CString strFailure = AfxGetLastPrintJobError();
+        ASSERT_FALSE(strFailure.IsEmpty());
+        const QStringList summary =
+            QString::fromLatin1(PoRead(QString::fromStdString(CPXTabPageView::GetPrintHistorySummaryPath().ToUtf8())))
+                .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_FALSE(summary.isEmpty());
+        const QStringList items = summary.last().chopped(1).split(u';');
+        ASSERT_EQ(items.size(), 11) << summary.last().toStdString();
+        EXPECT_EQ(items[3], QStringLiteral("3"));
+        EXPECT_EQ((items[4] + u';' + items[5]).toStdString(), pszEnded);
+        EXPECT_EQ(items[10].toStdString(), strFailure.ToUtf8());
     }
 }
 
@@ -2199,6 +2298,51 @@ TEST_F(PrintExport, ImageRangesAndStop)
         tiff.OnOK();
     });
     tiff.DoModal();
+}
+
+// An export whose files cannot be written (a file stands where its folder would be) ends with
+// the run's failure shown to the user, the file named in it.
+TEST_F(PrintExport, AFailedExportShowsItsFailure)
+{
+    Records(2);
+    AddPage(120, 60, u"[Name]");
+    const QString blocker = Path(QStringLiteral("blocker"));
+    {
+        QFile f(blocker);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    for (const bool bWeb : {false, true}) {
+        SCOPED_TRACE(bWeb ? "web" : "image");
+        std::unique_ptr<CPXExportRunDialog> pDlg;
+        if (bWeb)
+            pDlg = std::make_unique<CWebExportDlg>(&m_view, &m_tmpl);
+        else
+            pDlg = std::make_unique<CImageExportDlg>(&m_view, &m_tmpl, 5);
+        CPXExportRunDialog& dlg = *pDlg;
+        CUiScript script([](const CString& strStep) { ADD_FAILURE() << strStep.ToUtf8(); });
+        script.RunDialog([&](CDialog&) {
+            dlg.m_strFolder = PoS(blocker + QStringLiteral("/out"));
+            dlg.m_nRangeChoice = 0;
+            if (!bWeb)
+                static_cast<CImageExportDlg&>(dlg).m_strFileName = u"Card.png";
+            dlg.UpdateData(FALSE);
+            EXPECT_TRUE(dlg.BeginExport());
+            for (int i = 0; i < 60000 && dlg.IsExporting(); ++i) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                QThread::msleep(1);
+            }
+            EXPECT_FALSE(dlg.IsExporting());
+            dlg.OnOK();
+        });
+        script.AnswerMessageBox(IDOK);
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        const std::string strFailure = m_view.GetOutputFailure().ToUtf8();
+        EXPECT_EQ(strFailure.rfind("Cannot write ", 0), 0u) << strFailure;
+        EXPECT_NE(strFailure.find((blocker + QStringLiteral("/out/")).toStdString()), std::string::npos) << strFailure;
+        ASSERT_EQ(script.m_messages.size(), 1u);
+        EXPECT_EQ(script.m_messages[0].ToUtf8(), strFailure);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
 }
 
 TEST_F(PrintExport, WebExportOfOneRecord)
