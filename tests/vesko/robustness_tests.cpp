@@ -215,6 +215,7 @@ const std::vector<TextCase>& TextCases()
          "NUL character at line 3"},
         // The line is counted again up to the NUL: a single byte read is a line too.
         {"nul_after_a_blank_first_line", std::string("\n\0", 2), "", false, 0, {}, "NUL character at line 2."},
+        {"nul_right_after_a_carriage_return", std::string("A,B\r\0", 5), "", false, 0, {}, "NUL character at line 2."},
         {"nul_unit_in_utf16", Le16(u"A,B\n1,2\n3,") + std::string(2, '\0'), "", false, 0, {}, "NUL character at line 3"},
         {"nul_unit_in_utf16_by_code_page", Le16(std::u16string(u"A\n\0", 3), false), ";codepage=1200", false, 0, {},
          "NUL character at line 2"},

@@ -271,6 +271,35 @@ TEST_F(RecordFileTest, ASourceChangedWhileItIsReadIsReadAgainIntoASpool)
     }
 }
 
+// A small text that grows while it is read (a character cut by the end of the first block) is
+// loaded as it was when the reading began: what is appended after is not read.
+TEST_F(RecordFileTest, ASmallTextThatGrowsWhileItIsReadIsLoadedAsItWas)
+{
+    const std::string path = Write("grows.csv", "A\nx\xC3\xA9\n");
+    struct Reading {
+        explicit Reading(std::function<void()> f)
+        {
+            vesko::SetDelimitedBlockSize(4);
+            vesko::SetDelimitedBlockRead(std::move(f));
+        }
+        ~Reading()
+        {
+            vesko::SetDelimitedBlockRead(nullptr);
+            vesko::SetDelimitedBlockSize(0);
+        }
+    };
+    int nBlocks = 0;
+    CLNVDPSource s;
+    {
+        const Reading reading([&] {
+            if (++nBlocks == 1)
+                std::ofstream(path, std::ios::binary | std::ios::app) << "B\n";
+        });
+        ASSERT_TRUE(Open(s, CString::FromUtf8(path))) << U8(s.GetLastError());
+    }
+    EXPECT_EQ(All(s), (RecordTexts{{"x\xC3\xA9"}}));
+}
+
 TEST_F(RecordFileTest, CodePageTextIsReadFromItsSpool)
 {
     // Name,City / Li,北京 / Wu,中文 in code page 936; the source is changed after loading.
