@@ -597,6 +597,12 @@ TEST_F(DataDamage, AWorkbookWhoseCellsTakePastItsBudgetIsRefusedWithNothingLoade
          {"<row><c t=\"str\"><v>A</v></c></row>"}, "<si><t>{text}{text}{text}{text}{text}{text}</t></si>", "is too large: its cells and texts take"},
         {"a sheet part longer than the budget", {"<row><c t=\"str\"><v>" + text + text + text + text + text + text + text + text + text + text + text + "</v></c></row>"},
          "", "is too large: its parts unpack to more than 1 MB"},
+        // Each load gives back the parts it read: only the values stay held.
+        {"sheets whose parts each fit, loaded one after another",
+         {"<!--" + text + text + text + text + "--><row><c t=\"str\"><v>A</v></c></row>",
+          "<!--" + text + text + text + text + "--><row><c t=\"str\"><v>B</v></c></row>",
+          "<!--" + text + text + text + text + "--><row><c t=\"str\"><v>C</v></c></row>"},
+         "", nullptr},
         {"texts and a sheet that each fit and together pass", {"<row><c t=\"str\"><v>" + text + text + text + text + text + text + "</v></c></row>"},
          "<si><t>{text}{text}{text}{text}{text}{text}</t></si>", "is too large: its parts unpack to more than 1 MB"},
     };
