@@ -706,6 +706,9 @@ TEST_F(CommandServer, TaskListIsAnsweredWhileTheServersLockIsHeldElsewhere)
         EXPECT_EQ(ask(request), frame(1, u"Get all Task List.", u"Tabrovane", u"Dremvo Task"));
         SetCurrentTaskName(u"Other Task");
         EXPECT_EQ(ask(request), frame(1, u"Get all Task List.", u"Tabrovane", u"Other Task"));
+        // No task: the answer names none, not the task before.
+        SetCurrentTaskName(u"");
+        EXPECT_EQ(ask(request), frame(1, u"Get all Task List.", u"Tabrovane", u""));
         ASSERT_EQ(posixsock::SendAll(s, command.data(), command.size()), static_cast<long>(command.size()));
         pollfd p{s, POLLIN, 0};
         EXPECT_EQ(::poll(&p, 1, 300), 0) << "a database command answered while the lock is held";

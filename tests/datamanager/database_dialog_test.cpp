@@ -271,6 +271,20 @@ TEST_F(DatabaseDialog, ServerCommandsStartOnTheDialogsPortAndStoreIt)
         EXPECT_TRUE(DbDlgConnects("127.0.0.1", nPort)) << c.nCommand;
         EXPECT_EQ(m_app.GetProfileInt(u"Setting", c.pszPortKey, -1), static_cast<UINT>(nPort));
         EXPECT_EQ(m_app.GetProfileInt(u"Setting", c.pszStartKey, -1), 1u);
+        // Opened again, the dialog shows the values stored.
+        {
+            DbDlgScript script;
+            CString strShown;
+            UINT nChecked = 0;
+            script.RunDialog([&](CDialog& d) {
+                strShown = d.GetDlgItemText(1021);
+                nChecked = d.IsDlgButtonChecked(1022);
+                d.OnCancel();
+            });
+            m_pFrame->OnCmdMsg(c.nCommand, 0, nullptr, nullptr);
+            EXPECT_EQ(strShown.ToUtf8(), std::to_string(nPort)) << c.nCommand;
+            EXPECT_EQ(nChecked, static_cast<UINT>(BST_CHECKED)) << c.nCommand;
+        }
     }
 }
 

@@ -213,6 +213,9 @@ const std::vector<TextCase>& TextCases()
          "NUL character at line 3"},
         {"nul_after_bad_utf16_is_named_first", Le16(u"A,B\n1,\xDC00\n2,") + std::string(2, '\0'), "", false, 0, {},
          "NUL character at line 3"},
+        // The line is counted again up to the NUL: a single byte read is a line too.
+        {"nul_after_a_blank_first_line", std::string("\n\0", 2), "", false, 0, {}, "NUL character at line 2."},
+        {"nul_right_after_a_carriage_return", std::string("A,B\r\0", 5), "", false, 0, {}, "NUL character at line 2."},
         {"nul_unit_in_utf16", Le16(u"A,B\n1,2\n3,") + std::string(2, '\0'), "", false, 0, {}, "NUL character at line 3"},
         {"nul_unit_in_utf16_by_code_page", Le16(std::u16string(u"A\n\0", 3), false), ";codepage=1200", false, 0, {},
          "NUL character at line 2"},
@@ -594,6 +597,12 @@ TEST_F(DataDamage, AWorkbookWhoseCellsTakePastItsBudgetIsRefusedWithNothingLoade
          {"<row><c t=\"str\"><v>A</v></c></row>"}, "<si><t>{text}{text}{text}{text}{text}{text}</t></si>", "is too large: its cells and texts take"},
         {"a sheet part longer than the budget", {"<row><c t=\"str\"><v>" + text + text + text + text + text + text + text + text + text + text + text + "</v></c></row>"},
          "", "is too large: its parts unpack to more than 1 MB"},
+        // Each load gives back the parts it read: only the values stay held.
+        {"sheets whose parts each fit, loaded one after another",
+         {"<!--" + text + text + text + text + "--><row><c t=\"str\"><v>A</v></c></row>",
+          "<!--" + text + text + text + text + "--><row><c t=\"str\"><v>B</v></c></row>",
+          "<!--" + text + text + text + text + "--><row><c t=\"str\"><v>C</v></c></row>"},
+         "", nullptr},
         {"texts and a sheet that each fit and together pass", {"<row><c t=\"str\"><v>" + text + text + text + text + text + text + "</v></c></row>"},
          "<si><t>{text}{text}{text}{text}{text}{text}</t></si>", "is too large: its parts unpack to more than 1 MB"},
     };

@@ -183,6 +183,33 @@ TEST_F(ManagerTest, CloseAndReopenMain)
     EXPECT_EQ(m_mgr.GetVDPRecordCount(), 2);
 }
 
+TEST_F(ManagerTest, MainSourceGivenAnotherPathKeepsItsFilterAndOrder)
+{
+    OpenBoth();
+    ASSERT_TRUE(m_mgr.ChangeVDPSQLWhere(u"Total > 5"));
+    ASSERT_TRUE(m_mgr.ChangeVDPSQLOrder(u"Customer DESC"));
+    ASSERT_TRUE(std::filesystem::create_directory(Path("moved")));
+    Write("moved/orders.csv", "OrderNo,Customer,Total\nB1,Cat,30\nB2,Dan,1\nB3,Eve,9\n");
+    m_mgr.SetMainSourcePath(CPath("moved/orders.csv"));
+    EXPECT_EQ(U8(m_mgr.GetMainSourceName()), Path("moved/orders.csv"));
+    ASSERT_EQ(m_mgr.VDPConnectMainDB(), 1) << U8(m_mgr.GetLastError());
+    ASSERT_EQ(m_mgr.GetMainAllData(), 1) << U8(m_mgr.GetLastError());
+    auto customers = [this] {
+        std::string out;
+        for (int r = 0; r < m_mgr.GetVDPRecordCount(); ++r)
+            out += (r ? "," : "") + U8(m_mgr.GetVDPRecordFieldValue(r, u"Customer"));
+        return out;
+    };
+    EXPECT_EQ(customers(), "Eve,Cat");
+    // An empty path changes nothing; without sources there is nothing to move.
+    m_mgr.SetMainSourcePath(CString());
+    EXPECT_EQ(U8(m_mgr.GetMainSourceName()), Path("moved/orders.csv"));
+    EXPECT_EQ(customers(), "Eve,Cat");
+    CLNVDPSourceMgr none;
+    none.SetMainSourcePath(CPath("moved/orders.csv"));
+    EXPECT_EQ(none.IsVDPMainOpen(), 0);
+}
+
 TEST_F(ManagerTest, TemplatePartRoundTrip)
 {
     OpenBoth();

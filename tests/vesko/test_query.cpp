@@ -131,4 +131,44 @@ TEST_F(QueryTest, ExportedTextAndWorkbookReadBack)
     }
 }
 
+// Query texts a user types: those read back their records, the others are refused with the
+// reason, and the records before stay.
+TEST_F(QueryTest, QueryTextsReadTheirRecordsOrSayWhyNot)
+{
+    const std::string notQuery = ": only one SELECT statement that reads records can be used here.";
+    struct Case {
+        const char16_t* text;
+        const char* values;  // of the first field, when the text is taken
+        std::string error;   // else the reason given
+    };
+    const Case cases[] = {
+        {u"-- the older\nSELECT Name FROM people WHERE Age > 30", "Ann,Cid", ""},
+        {u"/* Oslo */ select Name FROM people WHERE City = 'Oslo'", "Ann,Cid", ""},
+        {u"  WITH r AS (SELECT Name FROM people WHERE City = 'Rome') SELECT Name FROM r", "Bob", ""},
+        {u"VALUES ('x'), ('y')", "x,y", ""},
+        {u"DELETE FROM people", nullptr, "The text is not a query (it starts with DELETE)" + notQuery},
+        {u"/* no end SELECT Name FROM people", nullptr, "The text is not a query" + notQuery},
+        {u"PRAGMA table_info(people)", nullptr, "The text is not a query (it starts with PRAGMA)" + notQuery},
+        {u"WITH r AS (SELECT 1) DELETE FROM people", nullptr, "table people may not be modified"},
+        {u"SELECT Name FROM people; SELECT 2", nullptr, "Only one SQL statement may be given."},
+        {u"SELECT Nope FROM people", nullptr, "no such column: Nope"},
+    };
+    for (const Case& c : cases) {
+        const bool taken = m_src.ChangeCustSQL(c.text);
+        if (c.values) {
+            ASSERT_TRUE(taken) << CString(c.text) << ": " << U8(m_src.GetLastError());
+            std::string values;
+            for (int r = 0; r < m_src.GetRecordCount(); ++r)
+                values += (r ? "," : "") + U8(m_src.GetItemRecord(r, 0));
+            EXPECT_EQ(values, c.values) << CString(c.text);
+        } else {
+            EXPECT_FALSE(taken) << CString(c.text);
+            EXPECT_EQ(U8(m_src.GetLastError()), "The query on \"" + Path("people.csv") + "\" failed: " + c.error)
+                << CString(c.text);
+        }
+        ASSERT_TRUE(m_src.ChangeCustSQL(CString()));
+        EXPECT_EQ(m_src.GetRecordCount(), 4);
+    }
+}
+
 }  // namespace

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using RecordTexts = std::vector<std::vector<std::string>>;
@@ -271,6 +273,35 @@ TEST_F(RecordFileTest, ASourceChangedWhileItIsReadIsReadAgainIntoASpool)
     }
 }
 
+// A small text that grows while it is read (a character cut by the end of the first block) is
+// loaded as it was when the reading began: what is appended after is not read.
+TEST_F(RecordFileTest, ASmallTextThatGrowsWhileItIsReadIsLoadedAsItWas)
+{
+    const std::string path = Write("grows.csv", "A\nx\xC3\xA9\n");
+    struct Reading {
+        explicit Reading(std::function<void()> f)
+        {
+            vesko::SetDelimitedBlockSize(4);
+            vesko::SetDelimitedBlockRead(std::move(f));
+        }
+        ~Reading()
+        {
+            vesko::SetDelimitedBlockRead(nullptr);
+            vesko::SetDelimitedBlockSize(0);
+        }
+    };
+    int nBlocks = 0;
+    CLNVDPSource s;
+    {
+        const Reading reading([&] {
+            if (++nBlocks == 1)
+                std::ofstream(path, std::ios::binary | std::ios::app) << "B\n";
+        });
+        ASSERT_TRUE(Open(s, CString::FromUtf8(path))) << U8(s.GetLastError());
+    }
+    EXPECT_EQ(All(s), (RecordTexts{{"x\xC3\xA9"}}));
+}
+
 TEST_F(RecordFileTest, CodePageTextIsReadFromItsSpool)
 {
     // Name,City / Li,北京 / Wu,中文 in code page 936; the source is changed after loading.
@@ -350,6 +381,41 @@ TEST(RecordStoreFile, LargeTextStaysInAFileSmallTextInMemory)
             rows.emplace_back(st.Text(0));
         EXPECT_EQ(rows, (std::vector<std::string>{"3|x,y", "1|2"}));
     }
+}
+
+// Descriptor 0 is a file like any other: a process started without standard input still
+// keeps a large text in its spool.
+TEST(RecordStoreFile, ASpoolOnDescriptorZeroIsASpool)
+{
+    struct NoStandardInput {
+        NoStandardInput() : saved(::dup(0)) { ::close(0); }
+        ~NoStandardInput()
+        {
+            ::dup2(saved, 0);
+            ::close(saved);
+        }
+        int saved;
+    };
+    // Closed until the records are gone: the spool is descriptor 0 while they are read.
+    const NoStandardInput closed;
+    ASSERT_GE(closed.saved, 0);
+    EveryTextLarge large;
+    vesko::SqlDb db;
+    db.Open(":memory:", true);
+    {
+        vesko::LoadOptions opt;
+        opt.fileName = "data.csv";
+        vesko::TableSink sink(db, "t");
+        vesko::LoadDelimited(std::string("A,B\n1,2\n3,4\n"), opt, sink);
+    }
+    vesko::RecordStore* store = vesko::FindRecordTable(db, "t");
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->InMemory());
+    vesko::SqlStmt st = db.Prepare("SELECT A || B FROM t ORDER BY A");
+    std::vector<std::string> rows;
+    while (st.Step())
+        rows.emplace_back(st.Text(0));
+    EXPECT_EQ(rows, (std::vector<std::string>{"12", "34"}));
 }
 
 }  // namespace
