@@ -3791,29 +3791,6 @@ TEST_F(DesignerTest, ASelectionSavedWithCtrlTIsReadBackByOpenAppendAndByOpen)
     }
 }
 
-// File > Open of the template already open brings it forward: nothing is asked and its changes
-// not yet saved are kept.
-TEST_F(DesignerTest, FileOpenOfAnOpenTemplateKeepsItsUnsavedChanges)
-{
-    Start();
-    CDesignerDoc* pDoc = Doc();
-    View()->SelectShapeAlone(View()->GetCurrentModel()->GetShapeAt(0));
-    Command(57632);  // Delete
-    const int nShapes = ShapeCount();
-    ASSERT_TRUE(pDoc->IsModified());
-    {
-        CUiScript script([](const CString& s) { ADD_FAILURE() << "asked: " << s.ToUtf8(); });
-        script.AnswerFileDialog(CString::FromUtf8(m_path));
-        Command(ID_FILE_OPEN);
-        QApplication::processEvents();
-        EXPECT_EQ(script.Pending(), 0u);
-        EXPECT_TRUE(script.m_messages.empty());
-    }
-    EXPECT_EQ(Doc(), pDoc);
-    EXPECT_TRUE(Doc()->IsModified());
-    EXPECT_EQ(ShapeCount(), nShapes);
-}
-
 // File > Open of a template opens it beside the one open, in a window of its own; a shape file
 // opened with no template open goes on a new template.
 TEST_F(DesignerTest, FileOpenOpensATemplateBesideAndPutsAShapeFileOnANewTemplate)
@@ -4405,4 +4382,27 @@ TEST_F(DesignerTest, TheWindowMenuArrangesTheOpenTemplates)
     a = rectOf(children[0]), b = rectOf(children[1]);
     EXPECT_NE(a.topLeft(), b.topLeft());
     EXPECT_TRUE(a.intersects(b)) << "cascaded windows overlap";
+}
+
+// File > Open of the template already open brings it forward: nothing is asked and its changes
+// not yet saved are kept.
+TEST_F(DesignerTest, FileOpenOfAnOpenTemplateKeepsItsUnsavedChanges)
+{
+    Start();
+    CDesignerDoc* pDoc = Doc();
+    View()->SelectShapeAlone(View()->GetCurrentModel()->GetShapeAt(0));
+    Command(57632);  // Delete
+    const int nShapes = ShapeCount();
+    ASSERT_TRUE(pDoc->IsModified());
+    {
+        CUiScript script([](const CString& s) { ADD_FAILURE() << "asked: " << s.ToUtf8(); });
+        script.AnswerFileDialog(CString::FromUtf8(m_path));
+        Command(ID_FILE_OPEN);
+        QApplication::processEvents();
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_TRUE(script.m_messages.empty());
+    }
+    EXPECT_EQ(Doc(), pDoc);
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(ShapeCount(), nShapes);
 }
