@@ -698,3 +698,62 @@ TEST_F(CreateStepTest, EveryFieldOfEachStepsDialogShowsTheShapesSettingAndTakesI
         }
     }
 }
+
+// The lists of the steps' dialogs offer exactly what there is to choose: the template's fields in
+// their order, each once (none for a template without data or without a template), and every
+// chart type.
+TEST_F(CreateStepTest, TheListsOfEachStepsDialogOfferEveryChoiceAndNoOther)
+{
+    using G = CDesignerDynamicGridDlg;
+    using C = CDesignerChartDlg;
+    using F = CDesignerFileFieldDlg;
+    const char* const kFields = "Name, Order, Amount, City, Country";
+    const char* const kTypes = "Bar, Horizontal bar, Stacked bar, Horizontal stacked bar, 100% stacked bar, "
+                               "Horizontal 100% stacked bar, Pie, Doughnut, Line, Line with markers, Spline, "
+                               "Spline with markers";
+    struct Row {
+        int nType;
+        int nDoc;  // 0: the sample's template, 1: a new one without data, 2: none
+        UINT nID;
+        const char* pszItems;
+    };
+    const Row rows[] = {
+        {CZelDynamicGridShape::kTypeId, 0, G::kFieldID, kFields},
+        {CZelDynamicGridShape::kTypeId, 1, G::kFieldID, ""},
+        {CZelDynamicGridShape::kTypeId, 2, G::kFieldID, ""},
+        {CPXImageControl::kTypeId, 0, F::kFieldID, kFields},
+        {CPXAPDFLControl::kTypeId, 0, F::kFieldID, kFields},
+        {CPXAPDFLControl::kTypeId, 1, F::kFieldID, ""},
+        {CPXImageControl::kTypeId, 2, F::kFieldID, ""},
+        {CPXJockChartShape::kTypeId, 0, C::kTypeID, kTypes},
+    };
+    const auto items = [](CDialog& d, UINT nID) {
+        auto* p = qobject_cast<QComboBox*>(Control(d, nID));
+        std::string out = p ? "" : "no list";
+        for (int i = 0; p && i < p->count(); ++i)
+            out += (i ? ", " : "") + p->itemText(i).toStdString();
+        return out;
+    };
+    CDesignerDoc* pSample = Doc();
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
+    QApplication::processEvents();
+    CDesignerDoc* pNew = Doc();
+    ASSERT_NE(pNew, pSample);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.nType) + " on template " + std::to_string(row.nDoc));
+        CFODrawShape* pShape = Make(row.nType);
+        ASSERT_NE(pShape, nullptr);
+        std::string shown;
+        {
+            CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+            script.RunDialog([&](CDialog& d) {
+                shown = items(d, row.nID);
+                Press(d, IDCANCEL);
+            });
+            EXPECT_FALSE(DesignerRunCreateStep(row.nType, pShape, row.nDoc == 0 ? pSample : row.nDoc == 1 ? pNew : nullptr, View()));
+            EXPECT_EQ(script.Pending(), 0u);
+        }
+        EXPECT_EQ(shown, row.pszItems);
+        pShape->Release();
+    }
+}

@@ -23,6 +23,7 @@
 #include "designerview.h"
 
 #include "barcode/pxbarcodeshapeex.h"
+#include "barcode/pxbarcodesymbology.h"
 #include "vdp/fopbarcodeshape.h"
 #include "chart/fopchartshape.h"
 #include "vdp/pxamountshapes.h"
@@ -3354,6 +3355,111 @@ TEST(DesignerBarcodeDialog, ARotationTheSymbologyLacksBecomesNone)
     }
 }
 
+// The size and level lists of the barcode dialog offer the sizes and levels of the chosen
+// symbology, "Automatic" first, and stay off for one without them; the check digit box is on
+// only for a symbology with a check digit to choose.
+TEST(DesignerBarcodeDialog, TheSizeAndLevelListsOfferWhatTheSymbologyHas)
+{
+    const auto numbers = [](const char* pszPrefix, int nMin, int nMax) {
+        std::string out = "Automatic";
+        for (int v = nMin; v <= nMax; ++v)
+            out += ", " + std::string(pszPrefix) + std::to_string(v);
+        return out;
+    };
+    const struct {
+        int nZint;
+        std::string strSizes, strLevels;  // "" for a list that is off
+        bool bCheck;
+    } rows[] = {
+        {58, numbers("", 1, 40), numbers("Level ", 1, 4), false},   // QR Code
+        {97, numbers("", 1, 4), numbers("Level ", 1, 3), false},    // Micro QR
+        {71, numbers("", 1, 30), "", false},                        // Data Matrix
+        {92, numbers("", 1, 36), numbers("Level ", 1, 4), false},   // Aztec
+        {55, numbers("", 1, 30), numbers("Level ", 0, 8), false},   // PDF417
+        {84, numbers("", 1, 4), "", false},                         // MicroPDF417
+        {142, numbers("", 1, 13), numbers("Level ", 1, 5), false},  // Grid Matrix
+        {141, numbers("", 1, 8), "", false},                        // Code One
+        {20, "", "", false},                                        // Code 128
+        {8, "", "", true},                                          // Code 39
+        {1, "", "", true},                                          // Code 11
+    };
+    const auto shown = [](CComboBox& combo) {
+        std::string out;
+        for (int i = 0; i < combo.GetCount(); ++i) {
+            CString s;
+            combo.GetLBText(i, s);
+            out += (i ? ", " : "") + s.ToUtf8();
+        }
+        const CWnd& w = combo;
+        return w.GetWidget() && w.GetWidget()->isEnabled() ? out : out == "Automatic" ? std::string() : out + " (off)";
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.nZint);
+        int nChoice = -1;
+        const BarcodeSymbologyTable& t = GetBarcodeSymbologyTable();
+        for (const auto* pArray : {&t.linear, &t.stacked, &t.postal, &t.fourState, &t.matrix, &t.other})
+            for (const BarcodeSymbologyInfo& info : *pArray)
+                if (info.m_nZintSymbology == row.nZint && nChoice < 0)
+                    nChoice = info.m_nSymbologyId;
+        ASSERT_GE(nChoice, 0);
+        DesignerBarcodeSettings settings;
+        settings.nChoice = nChoice;
+        settings.strData = FindSymbologyInfo(nChoice).m_strSample;
+        CDesignerBarcodeDlg dlg(settings, nullptr, CDesignerBarcodeDlg::kindsAll);
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([&](CDialog& d) {
+            EXPECT_EQ(shown(dlg.m_size), row.strSizes);
+            EXPECT_EQ(shown(dlg.m_ecc), row.strLevels);
+            CWnd* pCheck = d.GetDlgItem(CDesignerBarcodeDlg::kCheckDigitID);
+            EXPECT_EQ(pCheck && pCheck->GetWidget() && pCheck->GetWidget()->isEnabled(), row.bCheck);
+            d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    }
+}
+
+// The field list of the barcode dialog offers the template's fields in their order, and a field
+// the data no longer has after them; without fields it is empty and the code cannot be bound.
+TEST_F(DesignerTest, TheBarcodeDialogsFieldListOffersTheTemplatesFields)
+{
+    Start();
+    const struct {
+        const char* name;
+        bool bTemplate;
+        const char16_t* pszField;  // the code's field, null for a fixed code
+        const char* pszShown;      // the items, the chosen one in brackets
+        bool bBindable;
+    } rows[] = {
+        {"fixed", true, nullptr, "[Name], Order, Amount, City, Country", true},
+        {"bound", true, u"City", "Name, Order, Amount, [City], Country", true},
+        {"bound to a field gone", true, u"Street", "Name, Order, Amount, City, Country, [Street]", true},
+        {"no template", false, nullptr, "", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        DesignerBarcodeSettings settings;
+        settings.nChoice = 32;
+        settings.strData = u"AB12";
+        settings.bBound = row.pszField != nullptr;
+        settings.strField = row.pszField ? row.pszField : u"";
+        CDesignerBarcodeDlg dlg(settings, row.bTemplate ? &Doc()->GetTemplate() : nullptr, CDesignerBarcodeDlg::kindsAll);
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([&](CDialog& d) {
+            std::string shown;
+            for (int i = 0; i < dlg.m_field.GetCount(); ++i) {
+                CString s;
+                dlg.m_field.GetLBText(i, s);
+                shown += (i ? ", " : "") + (i == dlg.m_field.GetCurSel() ? "[" + s.ToUtf8() + "]" : s.ToUtf8());
+            }
+            EXPECT_EQ(shown, row.pszShown);
+            CWnd* pBound = d.GetDlgItem(CDesignerBarcodeDlg::kBoundID);
+            EXPECT_EQ(pBound && pBound->GetWidget() && pBound->GetWidget()->isEnabled(), row.bBindable);
+            d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    }
+}
+
 // The File menu carries the canvas's exports: Export writes the page as the picture its file
 // type names, Save Selected the selection as a shape file; each asks for its file first.
 TEST_F(DesignerTest, TheFileMenuExportsThePageAndTheSelection)
@@ -3620,6 +3726,30 @@ TEST_F(DesignerTest, InsertBarcodePutsTheCodeInTheMiddleOfTheVisiblePage)
                                 << rcShown.Height() << ", code " << rc.left << "," << rc.top;
         EXPECT_LE(std::abs(rc.CenterPoint().x - rcShown.CenterPoint().x), 2);
         EXPECT_LE(std::abs(rc.CenterPoint().y - rcShown.CenterPoint().y), 2);
+    }
+}
+
+// AddBarcode answers whether it put a barcode on the page: TRUE with the new code selected once
+// its dialog is confirmed, FALSE with the page as it was once the dialog is cancelled.
+TEST_F(DesignerTest, AddBarcodeAnswersWhetherItPutACodeOnThePage)
+{
+    struct Caller : CDesignerView {
+        using CDesignerView::AddBarcode;
+    };
+    BOOL (CDesignerView::*add)(const CRect&, BOOL) = &Caller::AddBarcode;
+    Start();
+    for (const bool bOk : {false, true}) {
+        SCOPED_TRACE(bOk ? "OK" : "Cancel");
+        View()->ClearSelectionAndRefresh();
+        const int nBefore = ShapeCount();
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([bOk](CDialog& d) { d.SendMessage(WM_COMMAND, bOk ? IDOK : IDCANCEL, 0); });
+        EXPECT_EQ((View()->*add)(CRect(60, 430, 60, 430), FALSE), bOk ? TRUE : FALSE);
+        EXPECT_EQ(script.Pending(), 0u);
+        ASSERT_EQ(ShapeCount(), nBefore + (bOk ? 1 : 0));
+        EXPECT_EQ(View()->GetSelectionCount(), bOk ? 1 : 0);
+        if (bOk)
+            EXPECT_EQ(View()->GetFirstSelected(), LastShape());
     }
 }
 
@@ -4252,4 +4382,27 @@ TEST_F(DesignerTest, TheWindowMenuArrangesTheOpenTemplates)
     a = rectOf(children[0]), b = rectOf(children[1]);
     EXPECT_NE(a.topLeft(), b.topLeft());
     EXPECT_TRUE(a.intersects(b)) << "cascaded windows overlap";
+}
+
+// File > Open of the template already open brings it forward: nothing is asked and its changes
+// not yet saved are kept.
+TEST_F(DesignerTest, FileOpenOfAnOpenTemplateKeepsItsUnsavedChanges)
+{
+    Start();
+    CDesignerDoc* pDoc = Doc();
+    View()->SelectShapeAlone(View()->GetCurrentModel()->GetShapeAt(0));
+    Command(57632);  // Delete
+    const int nShapes = ShapeCount();
+    ASSERT_TRUE(pDoc->IsModified());
+    {
+        CUiScript script([](const CString& s) { ADD_FAILURE() << "asked: " << s.ToUtf8(); });
+        script.AnswerFileDialog(CString::FromUtf8(m_path));
+        Command(ID_FILE_OPEN);
+        QApplication::processEvents();
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_TRUE(script.m_messages.empty());
+    }
+    EXPECT_EQ(Doc(), pDoc);
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(ShapeCount(), nShapes);
 }
