@@ -139,6 +139,7 @@ TEST_F(WindowServices, TheEyedropperPicturesAreDrawnSmooth)
         SCOPED_TRACE(row.name);
         const QImage img = RegisteredImage(row.nId, row.type);
         ASSERT_FALSE(img.isNull());
+        EXPECT_EQ(img.size(), QSize(32, 32));
         int nPartly = 0;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x) {
