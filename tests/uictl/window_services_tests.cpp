@@ -139,6 +139,7 @@ TEST_F(WindowServices, TheEyedropperPicturesAreDrawnSmooth)
         SCOPED_TRACE(row.name);
         const QImage img = RegisteredImage(row.nId, row.type);
         ASSERT_FALSE(img.isNull());
+        EXPECT_EQ(img.size(), QSize(32, 32));
         int nPartly = 0;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x) {
@@ -163,6 +164,27 @@ TEST_F(WindowServices, TheDragCursorsShowTheItemOverAWhiteGround)
         EXPECT_EQ(qAlpha(img.pixel(30, 30)), 0);
         EXPECT_EQ(qAlpha(img.pixel(1, 1)), 255) << "the arrow's tip";
     }
+}
+
+// The dragged item's outline is dashed: its top edge has gaps between the inked dashes; the
+// model box's shape is an ellipse filled light blue.
+TEST_F(WindowServices, TheDragCursorsOutlineIsDashedAndTheShapeFilled)
+{
+    FORegisterWindowPictures();
+    for (UINT nId : {CFOToolBoxDropSource::kCursorId, CFOModelBoxDropSource::kCursorId}) {
+        SCOPED_TRACE(nId);
+        const QImage img = RegisteredImage(nId, RT_CURSOR);
+        ASSERT_FALSE(img.isNull());
+        int nInked = 0, nGaps = 0;
+        for (int x = 13; x <= 27; ++x) {
+            const QRgb px = img.pixel(x, 13);
+            (qAlpha(px) == 255 && qGray(px) < 64 ? nInked : nGaps) += 1;
+        }
+        EXPECT_GT(nInked, 0);
+        EXPECT_GT(nGaps, 0);
+    }
+    const QImage shape = RegisteredImage(CFOModelBoxDropSource::kCursorId, RT_CURSOR);
+    EXPECT_EQ(shape.pixel(20, 20), qRgb(170, 200, 236));
 }
 
 // Each cursor type of a shape shows its own cursor while the mouse is over the shape; without
