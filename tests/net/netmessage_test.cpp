@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -490,6 +491,37 @@ TEST(NetPacket, GrowsBorrowsAndDropsWhatWasRead)
     EXPECT_EQ(copy.GetCapacity(), p.GetCapacity());
     EXPECT_NE(copy.GetData(), p.GetData());
     EXPECT_EQ(std::string(reinterpret_cast<char*>(copy.GetData()), 2), "xy");
+}
+
+// Whatever fills a packet that is borrowing a block first gives the block back: the borrowed
+// bytes are neither written over nor freed, and the packet holds its own block again.
+TEST(NetPacket, FillingABorrowingPacketLeavesTheBorrowedBlockAlone)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CNetPacket&)> fill;
+        std::string expect;
+    } const cases[] = {
+        {"assign", [](CNetPacket& p) { p.Assign("ab", 2); }, "ab"},
+        {"assign more than the block holds", [](CNetPacket& p) { p.Assign("abcdefgh", 8); }, "abcdefgh"},
+        {"attach", [](CNetPacket& p) { p.Attach(new BYTE[3]{'x', 'y', 'z'}, 3); }, "xyz"},
+        {"borrow another", [](CNetPacket& p) {
+             static BYTE other[2] = {'o', 'k'};
+             p.Borrow(other, 2);
+         }, "ok"},
+        {"release", [](CNetPacket& p) { p.Release(); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CNetPacket p;
+        p.Append("own", 3);
+        BYTE outside[4] = {1, 2, 3, 4};
+        p.Borrow(outside, 4);
+        c.fill(p);
+        EXPECT_EQ(std::vector<BYTE>(outside, outside + 4), (std::vector<BYTE>{1, 2, 3, 4}));
+        EXPECT_NE(p.GetData(), outside);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.GetData()), p.GetLength()), c.expect);
+    }
 }
 
 }  // namespace
