@@ -1,5 +1,6 @@
 // The in-place control interface and its buttons, the password, button, completing, masked and
 // date editors, and the completion list, on a test canvas window.
+#include "afxjoints.h"
 #include "controls.h"
 #include "controls/foautocomplete.h"
 #include "controls/focalculatorctrl.h"
@@ -191,12 +192,14 @@ protected:
         pShape->SetView(&core);
         m_pfnOldTick = FOInplaceTickSource();
         FOInplaceTickSource() = &IcTick;
+        m_pfnOldBeep = CFOMaskInplaceEdit::BeepHook();
         CFOMaskInplaceEdit::BeepHook() = &IcBeep;
         g_icBeeps.clear();
     }
     void TearDown() override
     {
         FOInplaceTickSource() = m_pfnOldTick;
+        CFOMaskInplaceEdit::BeepHook() = m_pfnOldBeep;
         core.SetCanvasWnd(nullptr);
         pShape->Release();
         FOGetShapeUIHooks().pfnCreateInplaceControl = nullptr;
@@ -220,6 +223,7 @@ protected:
     IcCore core;
     IcShape* pShape = nullptr;
     FOInplaceTickFn m_pfnOldTick = nullptr;
+    CFOMaskInplaceEdit::BeepFn m_pfnOldBeep = nullptr;
 };
 
 // A control with one repeat and one push button side by side.
@@ -3144,4 +3148,21 @@ TEST_F(InplaceControls, TheEditorStaysOverItsFieldWhenThePageScrolls)
     form.canvas.UpdateWindow();
     EXPECT_EQ(offset(), before);
     form.canvas.SetFocusShape(nullptr);
+}
+
+// The mask edit's beep is a joint of the program: at its default until a beep of its own is put
+// in, as the program's composition check reads it.
+TEST(MaskEditBeep, IsAJointAtItsDefaultUntilFilled)
+{
+    const AFX_JOINT_ENTRY* pJoint = nullptr;
+    for (const AFX_JOINT_ENTRY& e : AfxGetJoints())
+        if (e.strName == "BeepHook")
+            pJoint = &e;
+    ASSERT_NE(pJoint, nullptr);
+    EXPECT_TRUE(pJoint->fnAtDefault());
+    {
+        ScopedRestore<CFOMaskInplaceEdit::BeepFn> beep(CFOMaskInplaceEdit::BeepHook(), &IcBeep);
+        EXPECT_FALSE(pJoint->fnAtDefault());
+    }
+    EXPECT_TRUE(pJoint->fnAtDefault());
 }
