@@ -4,6 +4,9 @@
 #include "designerapp.h"
 #include "designerframe.h"
 
+#include <QTest>
+#include <QWidget>
+
 #include <memory>
 
 inline CDesignerFrame* DsFrame(const CDesignerApp& app) { return dynamic_cast<CDesignerFrame*>(app.m_pMainWnd); }
@@ -31,4 +34,9 @@ inline void DsEndApp(std::unique_ptr<CDesignerApp>& app)
     app->m_pMainWnd = nullptr;
     app->ExitInstance();
     app.reset();
+    // A test's key click with a modifier leaves that modifier as the application's last known
+    // one (its release carries it), and the offscreen platform reports it as held to the next
+    // program: a release without modifiers ends it.
+    QWidget nowhere;
+    QTest::keyRelease(&nowhere, Qt::Key_Control);
 }
