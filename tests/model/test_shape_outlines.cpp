@@ -268,6 +268,9 @@ TEST(PresetOutlines, RoundedSegmentBulgesLeftOfItsDirectionAtEveryAngle)
         {{0, 0}, {0, 100}, 20},   {{0, 100}, {0, 0}, 20},   {{0, 0}, {0, 100}, -20},
         {{0, 0}, {100, 100}, 20}, {{100, 100}, {0, 0}, 20}, {{100, 0}, {0, 100}, 20},
         {{0, 0}, {100, 100}, -30}, {{0, 0}, {100, 40}, 25},
+        // Long chords, where a tenth of a degree of the arc is a dozen units.
+        {{0, 0}, {10000, 0}, 2000},  {{10000, 0}, {0, 0}, 2000},  {{0, 0}, {0, 10000}, 2000},
+        {{0, 10000}, {0, 0}, 2000},  {{0, 0}, {10000, 0}, -2000}, {{0, 10000}, {0, 0}, -2000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.p1.x << "," << c.p1.y << ") -> (" << c.p2.x << "," << c.p2.y
@@ -291,6 +294,18 @@ TEST(PresetOutlines, RoundedSegmentBulgesLeftOfItsDirectionAtEveryAngle)
         }
         EXPECT_GE(dFarthest, std::abs(c.nBulge) - 1);
         EXPECT_LE(dFarthest, 1.5 * std::abs(c.nBulge));
+        // On a level or upright chord the pieces meet at the arc's middle, so each point,
+        // mirrored across the chord's perpendicular bisector, is its counterpart from the other
+        // end (to rounding).
+        if (dx != 0 && dy != 0)
+            continue;
+        const double mx = (c.p1.x + c.p2.x) / 2.0, my = (c.p1.y + c.p2.y) / 2.0, ux = dx / len, uy = dy / len;
+        for (LONG i = 0; i < n; ++i) {
+            const POINT a = p.GetPoint(i), b = p.GetPoint(n - 1 - i);
+            const double along = (a.x - mx) * ux + (a.y - my) * uy;
+            EXPECT_NEAR(a.x - 2 * along * ux, b.x, 2) << i;
+            EXPECT_NEAR(a.y - 2 * along * uy, b.y, 2) << i;
+        }
     }
 }
 
@@ -313,38 +328,3 @@ TEST(PresetOutlines, RoundedSegmentJoinsAnOpenPolyline)
 }
 
 }  // namespace
-
-// An arc's points lie symmetric about the middle of its chord: each point and its counterpart
-// from the other end are mirror images across the chord's perpendicular bisector (to a pixel of
-// rounding), however the chord lies.
-TEST(PresetOutlines, RoundedSegmentIsSymmetricAboutTheMiddleOfItsChord)
-{
-    const struct {
-        POINT p1, p2;
-        LONG nBulge;
-    } cases[] = {
-        {{0, 0}, {10000, 0}, 2000},  {{10000, 0}, {0, 0}, 2000},  {{0, 0}, {0, 10000}, 2000},
-        {{0, 10000}, {0, 0}, 2000},  {{0, 0}, {10000, 0}, -2000}, {{0, 10000}, {0, 0}, -2000},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "(" << c.p1.x << "," << c.p1.y << ") -> (" << c.p2.x << "," << c.p2.y
-                                        << ") by " << c.nBulge);
-        FOPSimplePolygon p;
-        ASSERT_TRUE(p.AddRoundedSegment(c.p1, c.p2, c.nBulge));
-        const LONG n = p.GetPointCount();
-        ASSERT_GE(n, 4);
-        // The mirror across the bisector of a horizontal or upright chord.
-        const bool bHorizontal = c.p1.y == c.p2.y;
-        const LONG m2 = bHorizontal ? c.p1.x + c.p2.x : c.p1.y + c.p2.y;
-        for (LONG i = 0; i < n; ++i) {
-            const POINT a = p.GetPoint(i), b = p.GetPoint(n - 1 - i);
-            if (bHorizontal) {
-                EXPECT_NEAR(a.x + b.x, m2, 2) << i;
-                EXPECT_NEAR(a.y, b.y, 2) << i;
-            } else {
-                EXPECT_NEAR(a.y + b.y, m2, 2) << i;
-                EXPECT_NEAR(a.x, b.x, 2) << i;
-            }
-        }
-    }
-}

@@ -319,6 +319,16 @@ std::set<pid_t> EngineProcesses()
     return pids;
 }
 
+// The engine processes of this program that were not running before.
+std::set<pid_t> EnginesStartedSince(const std::set<pid_t>& before)
+{
+    std::set<pid_t> started;
+    for (pid_t pid : EngineProcesses())
+        if (!before.count(pid))
+            started.insert(pid);
+    return started;
+}
+
 // A call fails when its engine's process misbehaves, whichever call it answers; the next call
 // runs in a new process that holds the code added before.
 TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
@@ -357,12 +367,9 @@ TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
         MemoryLimit memory(++nOwnLimit);  // a process of its own, none kept from before
         const std::set<pid_t> before = EngineProcesses();
         CScriptHost host;
-        std::vector<pid_t> started;
-        for (pid_t pid : EngineProcesses())
-            if (!before.count(pid))
-                started.push_back(pid);
+        const std::set<pid_t> started = EnginesStartedSince(before);
         ASSERT_EQ(started.size(), 1u);
-        const pid_t pid = started[0];
+        const pid_t pid = *started.begin();
         ASSERT_TRUE(host.AddCode(u"function f() { return 6 * 7; }")) << host.GetLastErrorText().ToUtf8();
         CScriptVariant result;
         CScriptStopCounter counter(100);
@@ -466,12 +473,9 @@ TEST(ScriptHost, AnEngineThatCannotBeStartedAgainFailsTheCallWithTheReason)
     MemoryLimit memory(500LL << 20);  // a process of its own, none kept from before
     const std::set<pid_t> before = EngineProcesses();
     CScriptHost host;
-    std::vector<pid_t> started;
-    for (pid_t pid : EngineProcesses())
-        if (!before.count(pid))
-            started.push_back(pid);
+    const std::set<pid_t> started = EnginesStartedSince(before);
     ASSERT_EQ(started.size(), 1u);
-    ASSERT_EQ(::kill(started[0], SIGKILL), 0);
+    ASSERT_EQ(::kill(*started.begin(), SIGKILL), 0);
     CScriptVariant result;
     EXPECT_FALSE(host.Evaluate(u"6*7", result));
     EXPECT_EQ(host.GetLastErrorText(), CString(u"Error: Script stopped: its engine ended unexpectedly, ; in line 0"));
@@ -512,13 +516,6 @@ TEST(ScriptHost, CallsLeaveNoDescriptorOpen)
 // its own.
 TEST(ScriptHost, EngineProcessesWaitForAHostOfTheirLimitAndAtMostFourWait)
 {
-    const auto newSince = [](const std::set<pid_t>& before) {
-        std::set<pid_t> out;
-        for (pid_t pid : EngineProcesses())
-            if (!before.count(pid))
-                out.insert(pid);
-        return out;
-    };
     const std::set<pid_t> before = EngineProcesses();
     std::set<pid_t> ours;
     {
@@ -530,23 +527,23 @@ TEST(ScriptHost, EngineProcessesWaitForAHostOfTheirLimitAndAtMostFourWait)
             CScriptVariant result;
             ASSERT_TRUE(hosts.back()->Evaluate(u"1 + 1", result)) << hosts.back()->GetLastErrorText().ToUtf8();
         }
-        ours = newSince(before);
+        ours = EnginesStartedSince(before);
         ASSERT_EQ(ours.size(), 6u);
         hosts.clear();
-        const std::set<pid_t> waiting = newSince(before);
+        const std::set<pid_t> waiting = EnginesStartedSince(before);
         EXPECT_EQ(waiting.size(), 4u);
         // Taken again: no process starts.
         CScriptHost again;
         CScriptVariant result;
         ASSERT_TRUE(again.Evaluate(u"2 + 3", result));
         EXPECT_EQ(result.lVal, 5);
-        EXPECT_EQ(newSince(before), waiting);
+        EXPECT_EQ(EnginesStartedSince(before), waiting);
         // Another limit: a process of its own, and those that waited end.
         MemoryLimit other((300LL << 20) + 13);
         CScriptHost fresh;
         ASSERT_TRUE(fresh.Evaluate(u"2 + 4", result));
         EXPECT_EQ(result.lVal, 6);
-        const std::set<pid_t> now = newSince(before);
+        const std::set<pid_t> now = EnginesStartedSince(before);
         EXPECT_EQ(now.size(), 2u);
         std::size_t nOurs = 0;
         for (pid_t pid : now)
@@ -557,7 +554,7 @@ TEST(ScriptHost, EngineProcessesWaitForAHostOfTheirLimitAndAtMostFourWait)
     MemoryLimit memory((300LL << 20) + 17);
     const std::set<pid_t> beforeDead = EngineProcesses();
     std::make_unique<CScriptHost>().reset();
-    const std::set<pid_t> waiting = newSince(beforeDead);
+    const std::set<pid_t> waiting = EnginesStartedSince(beforeDead);
     ASSERT_EQ(waiting.size(), 1u);
     ASSERT_EQ(::kill(*waiting.begin(), SIGKILL), 0);
     // Dead, not reaped: the kill is only sent by then.
@@ -567,7 +564,7 @@ TEST(ScriptHost, EngineProcessesWaitForAHostOfTheirLimitAndAtMostFourWait)
     CScriptVariant result;
     ASSERT_TRUE(next.Evaluate(u"3 + 4", result)) << next.GetLastErrorText().ToUtf8();
     EXPECT_EQ(result.lVal, 7);
-    const std::set<pid_t> now = newSince(beforeDead);
+    const std::set<pid_t> now = EnginesStartedSince(beforeDead);
     EXPECT_EQ(now.size(), 1u);
     EXPECT_EQ(now.count(*waiting.begin()), 0u);
 
@@ -579,12 +576,12 @@ TEST(ScriptHost, EngineProcessesWaitForAHostOfTheirLimitAndAtMostFourWait)
         CScriptVariant sum;
         EXPECT_TRUE(host.Evaluate(u"1 + 2", sum)) << host.GetLastErrorText().ToUtf8();
     }).join();
-    const std::set<pid_t> started = newSince(beforeThread);
+    const std::set<pid_t> started = EnginesStartedSince(beforeThread);
     ASSERT_EQ(started.size(), 1u);
     CScriptHost after;
     ASSERT_TRUE(after.Evaluate(u"4 + 4", result)) << after.GetLastErrorText().ToUtf8();
     EXPECT_EQ(result.lVal, 8);
-    EXPECT_EQ(newSince(beforeThread), started);
+    EXPECT_EQ(EnginesStartedSince(beforeThread), started);
 }
 
 TEST(ScriptHost, ScriptsThatGrowTheProcessAreStopped)
