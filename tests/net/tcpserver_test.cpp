@@ -49,6 +49,8 @@ std::string Answer(const CString& strText)
 
 // Cuts frames with a receiver per connection and answers each; a broken stream is logged and
 // its connection dropped. Records each connection's events and any overlap of callbacks.
+thread_local std::pair<SOCKET, bool> t_held{INVALID_SOCKET, false};
+
 class AnswerServer : public CTCPServerThread {
 public:
     ~AnswerServer() override { Stop(); }
@@ -95,8 +97,11 @@ public:
             SERVER_LOG(u"ERR: Socket(%d): %s\n", s, r.GetErrorText());
             CloseClient(s);
         }
+        t_held = {s, !r.HasError() && r.GetBufferedLength() > 0};
         Leave();
     }
+    // Asked right after the receive of the connection, on its thread: part of a frame is held.
+    BOOL IsInputPending(SOCKET s) override { return t_held.first == s && t_held.second; }
     void OnCloseSocket(SOCKET s) override
     {
         Enter();
@@ -229,6 +234,42 @@ TEST(TCPServer, AtTheCapANewConnectionClosesTheOneIdleLongest)
     EXPECT_EQ(server.m_nAccepts.load(), kCap + 3);
     EXPECT_EQ(server.m_nCloses.load(), 3);
     ExpectWellOrdered(server);
+}
+
+// At the cap a connection between requests goes before one in the middle of a request, even
+// when that one has been idle longer.
+TEST(TCPServer, AtTheCapAConnectionInTheMiddleOfARequestIsKept)
+{
+    constexpr int kCap = 3;
+    ScopedTestLog log;
+    AnswerServer server;
+    server.SetMaxConnections(kCap);
+    ASSERT_TRUE(server.Start(0));
+    const std::string request = Request(u"half a request");
+    ChildProcess partial;
+    ASSERT_TRUE(partial.Start(Socat(server.GetPort())));
+    ASSERT_TRUE(partial.Write(request.substr(0, request.size() / 2)));
+    ASSERT_TRUE(WaitFor([&] { return server.GetConnectionCount() == 1; }, 5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    for (int i = 0; i < 2; ++i) {
+        clients.push_back(std::make_unique<ChildProcess>());
+        ASSERT_TRUE(clients.back()->Start(Socat(server.GetPort())));
+        ASSERT_TRUE(Ask(*clients[i], CString::FromUtf8("client " + std::to_string(i)))) << i;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    ChildProcess extra;
+    ASSERT_TRUE(extra.Start(Socat(server.GetPort())));
+    EXPECT_TRUE(Ask(extra, u"one more"));
+    // (Not the half request: its client would be written to after it ended.)
+    ASSERT_TRUE(clients[0]->WaitOutputEnd(5000));
+    // The rest of the request is answered.
+    std::string reply;
+    const std::string expected = Answer(u"half a request");
+    ASSERT_TRUE(partial.Write(request.substr(request.size() / 2)));
+    EXPECT_TRUE(partial.ReadExactly(expected.size(), reply, 5000));
+    EXPECT_EQ(reply, expected);
+    EXPECT_TRUE(Ask(*clients[1], u"still here"));
 }
 
 TEST(TCPServer, BoundWiderServesOnlyPeersOnTheAllowList)
