@@ -712,9 +712,11 @@ void CMDIChildWnd::FollowActivation()
         if (auto* pFrame = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(hWnd)))
             pFrame->OnMDIActivate(pActive == pSub, pActive == pSub ? pFrame : nullptr, nullptr);
     });
-    QObject::connect(pSub, &QMdiSubWindow::windowStateChanged, pArea, [pSub, pArea](Qt::WindowStates, Qt::WindowStates now) {
+    // The state given with the signal can lag the window's own while the area switches
+    // maximized children: the window is asked.
+    QObject::connect(pSub, &QMdiSubWindow::windowStateChanged, pArea, [pSub, pArea](Qt::WindowStates, Qt::WindowStates) {
         if (pArea->activeSubWindow() == pSub)
-            pArea->setProperty(kMaximizedProperty, bool(now & Qt::WindowMaximized));
+            pArea->setProperty(kMaximizedProperty, pSub->isMaximized());
     });
     pArea->setProperty(kMaximizedProperty, pSub->isMaximized());
 }

@@ -274,6 +274,37 @@ CMDIFrameWnd* ShownMdiFrame(CWinApp& app, CRuntimeClass* pChildClass)
     return main;
 }
 
+// A child window maximized by the user stays so for the children after it: the one activated
+// next, and the one left when that closes, are maximized too; once one is restored, none is.
+TEST(Frames, AMaximizedChildWindowLeavesTheNextOneMaximized)
+{
+    CWinApp app;
+    CMDIFrameWnd* main = ShownMdiFrame(app, RUNTIME_CLASS(CMDIChildWnd));
+    ASSERT_NE(main, nullptr);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(app.OpenDocumentFile(nullptr), nullptr);
+    const std::vector<CMDIChildWnd*> children = main->GetChildFrames();
+    ASSERT_EQ(children.size(), 3u);
+    std::vector<QMdiSubWindow*> subs;
+    for (CMDIChildWnd* pChild : children)
+        subs.push_back(qobject_cast<QMdiSubWindow*>(pChild->GetWidget()->parentWidget()));
+    QMdiArea* pArea = main->GetMdiArea();
+    ASSERT_EQ(pArea->activeSubWindow(), subs[2]);
+    subs[2]->showMaximized();
+    pArea->setActiveSubWindow(subs[1]);
+    EXPECT_TRUE(subs[1]->isMaximized());
+    children[1]->SendMessage(WM_CLOSE);
+    QApplication::processEvents();
+    QMdiSubWindow* pNext = pArea->activeSubWindow();
+    ASSERT_TRUE(pNext == subs[0] || pNext == subs[2]);
+    EXPECT_TRUE(pNext->isMaximized());
+    pNext->showNormal();
+    QMdiSubWindow* pOther = pNext == subs[0] ? subs[2] : subs[0];
+    pArea->setActiveSubWindow(pOther);
+    EXPECT_FALSE(pOther->isMaximized());
+    main->SendMessage(WM_CLOSE);
+}
+
 // The Window menu's arrangements: enabled while a child window is open; tiles share the area
 // among the shown windows that are not minimized (a maximized one is tiled too), one above the
 // other or side by side; a cascade sets each a title bar below and right of the one before.
