@@ -1,6 +1,7 @@
 #include "dc.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,27 @@ TEST(DcGeometry, RectangleExcludesRightAndBottomEdges)
     EXPECT_EQ(dc.GetPixel(1, 1), kWhite);
     EXPECT_EQ(dc.GetPixel(8, 8), kWhite);
     EXPECT_EQ(InkBox(dc, 20, 20, kGrey), CRect(0, 0, 10, 10));
+}
+
+// The DC's drawing is never antialiased, whatever a caller left set on its painter: an ellipse
+// is only ink and paper.
+TEST(DcGeometry, DrawingIsAliasedWhateverThePainterWasLeftWith)
+{
+    CImageDC dc(40, 40, 96, kWhite);
+    dc.GetPainter()->setRenderHint(QPainter::Antialiasing, true);
+    dc.SelectStockObject(BLACK_BRUSH);
+    dc.Ellipse(2, 3, 35, 33);
+    dc.Flush();
+    const QImage img = dc.GetImage()->copy();
+    int nInk = 0, nBetween = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const int v = qRed(img.pixel(x, y));
+            nInk += v == 0;
+            nBetween += v > 0 && v < 255;
+        }
+    EXPECT_GT(nInk, 500);
+    EXPECT_EQ(nBetween, 0);
 }
 
 TEST(DcGeometry, RectangleWithNullPenFillsOnePixelLess)
