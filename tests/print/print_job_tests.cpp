@@ -51,6 +51,7 @@ struct PxDrawn {
     int nPage;     // layout page of the probe
     int nGroup;    // current record group
     CPoint pt;     // top-left corner
+    int nLayout = 0;  // the layout number its variables show
 };
 
 class PxJobView;
@@ -72,7 +73,8 @@ public:
     }
     void OnDraw(CDC*) override
     {
-        m_pDrawn->push_back({*m_pnPrinted, m_nPage, m_pTemplate->GetCurrentSheetIndex(), GetBoundRect().TopLeft()});
+        m_pDrawn->push_back({*m_pnPrinted, m_nPage, m_pTemplate->GetCurrentSheetIndex(), GetBoundRect().TopLeft(),
+                             m_pTemplate->m_nLayoutNumber});
     }
 
 private:
@@ -562,15 +564,20 @@ TEST_F(PxJob, RecordPlans)
         const char* name;
         bool bReprint;
         std::vector<std::pair<int, int>> printed;  // (group, layout page) in print order
+        std::vector<int> layouts;                  // the layout number of each, as in the plan
     };
     std::vector<std::pair<int, int>> both;
-    for (int g = 0; g < 2; ++g)
+    std::vector<int> bothLayouts;
+    for (int g = 0; g < 2; ++g) {
         for (int k : {0, 1, 2, 3, 9, 0, 4, 5, 6, 9, 0, 7, 8, 9})
             both.emplace_back(g, k);
+        for (int n = 1; n <= 14; ++n)
+            bothLayouts.push_back(n);
+    }
     const Case cases[] = {
-        {"billing packages of every group", false, both},
+        {"billing packages of every group", false, both, bothLayouts},
         // A reprint of group 1 with the page list "3,1": its plan entries 3, then 1.
-        {"reprint page list", true, {{1, 2}, {1, 0}}},
+        {"reprint page list", true, {{1, 2}, {1, 0}}, {3, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -589,9 +596,13 @@ TEST_F(PxJob, RecordPlans)
         rig.view.BillingTotalPages = 5;
         rig.view.OnFilePrint();
         std::vector<std::pair<int, int>> printed;
-        for (const PxDrawn& d : rig.drawn)
+        std::vector<int> layouts;
+        for (const PxDrawn& d : rig.drawn) {
             printed.emplace_back(d.nGroup, d.nPage);
+            layouts.push_back(d.nLayout);
+        }
         EXPECT_EQ(printed, c.printed);
+        EXPECT_EQ(layouts, c.layouts);
         EXPECT_EQ(rig.tmpl.GetCurrentSheetIndex(), -1);
     }
 }
