@@ -1050,11 +1050,14 @@ TEST_F(InplaceControls, CompletionListHasADarkFrameWithItsRowsInside)
     ASSERT_TRUE(list.IsListVisible());
     const int bx = GetSystemMetrics(SM_CXBORDER), by = GetSystemMetrics(SM_CYBORDER);
     const int ih = list.GetItemHeight();
-    // The rows start inside the frame: the last line of the first row is still the first.
+    // The rows start inside the frame: the last line of the first row is still the first. The
+    // frame above and below the rows selects nothing.
     struct Row {
         int y, nRow;
     };
-    for (const Row& r : {Row{by, 0}, Row{by + ih - 1, 0}, Row{by + ih, 1}, Row{by + 3 * ih - 1, 2}}) {
+    EXPECT_EQ(list.GetSelection(), -1);
+    for (const Row& r : {Row{by - 1, -1}, Row{by, 0}, Row{by + ih - 1, 0}, Row{by + ih, 1}, Row{by + 3 * ih - 1, 2},
+                         Row{by + 3 * ih, 2}}) {
         list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(20, r.y));
         EXPECT_EQ(list.GetSelection(), r.nRow) << r.y;
     }
