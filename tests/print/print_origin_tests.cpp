@@ -190,7 +190,7 @@ TEST_P(PrintedOrigin, TheFirstAndLastLabelStartWhereTheMarginsAndGapsPutThem)
             const UINT ids[4] = {AFX_IDC_MARGIN_LEFT, AFX_IDC_MARGIN_TOP, AFX_IDC_MARGIN_RIGHT, AFX_IDC_MARGIN_BOTTOM};
             for (int i = 0; i < 4; ++i)
                 EXPECT_NEAR(std::strtod(d.GetDlgItemText(static_cast<int>(ids[i])).ToUtf8().c_str(), nullptr),
-                            c.margins[i], 0.011)
+                            c.margins[i], 0.001)
                     << "margin " << i;
             if (!c.pszPaper) {
                 EXPECT_NEAR(std::strtod(d.GetDlgItemText(AFX_IDC_PAPER_WIDTH).ToUtf8().c_str(), nullptr), c.dWidth, 0.11);
@@ -332,11 +332,11 @@ TEST(PageSetupRoundTrip, TheSizeShownStaysWhatWasTypedAndAListedPaperShowsItsOwn
         }
         for (int nTrip = 1; nTrip <= 3; ++nTrip) {
             script.RunDialog([&, nTrip](CDialog& d) {
-                EXPECT_NEAR(field(d, AFX_IDC_PAPER_WIDTH), std::round(size.dWidth * 10) / 10, 0.011) << "trip " << nTrip;
-                EXPECT_NEAR(field(d, AFX_IDC_PAPER_HEIGHT), std::round(size.dHeight * 10) / 10, 0.011) << "trip " << nTrip;
+                EXPECT_NEAR(field(d, AFX_IDC_PAPER_WIDTH), std::round(size.dWidth * 10) / 10, 0.001) << "trip " << nTrip;
+                EXPECT_NEAR(field(d, AFX_IDC_PAPER_HEIGHT), std::round(size.dHeight * 10) / 10, 0.001) << "trip " << nTrip;
                 if (size.dMargin > 0)
                     for (UINT nID : {AFX_IDC_MARGIN_LEFT, AFX_IDC_MARGIN_TOP, AFX_IDC_MARGIN_RIGHT, AFX_IDC_MARGIN_BOTTOM})
-                        EXPECT_NEAR(field(d, nID), size.dMargin, 0.011) << "trip " << nTrip;
+                        EXPECT_NEAR(field(d, nID), size.dMargin, 0.001) << "trip " << nTrip;
                 d.OnOK();
             });
             PXRunPageSetup(tmpl, pPage, nullptr);
@@ -348,8 +348,8 @@ TEST(PageSetupRoundTrip, TheSizeShownStaysWhatWasTypedAndAListedPaperShowsItsOwn
             pPapers->SetCurSel(nA4);
             d.SendMessage(WM_COMMAND, MAKEWPARAM(AFX_IDC_PAPER, CBN_SELCHANGE), 0);
             EXPECT_FALSE(d.GetDlgItem(AFX_IDC_PAPER_WIDTH)->IsWindowEnabled());
-            EXPECT_NEAR(field(d, AFX_IDC_PAPER_WIDTH), 210, 0.011);
-            EXPECT_NEAR(field(d, AFX_IDC_PAPER_HEIGHT), 297, 0.011);
+            EXPECT_NEAR(field(d, AFX_IDC_PAPER_WIDTH), 210, 0.001);
+            EXPECT_NEAR(field(d, AFX_IDC_PAPER_HEIGHT), 297, 0.001);
             d.EndDialog(IDCANCEL);
         });
         PXRunPageSetup(tmpl, pPage, nullptr);
