@@ -773,6 +773,39 @@ TEST_F(DesignerComposition, EveryCommandHasExactlyTheEffectOfItsRow)
 // Each item of the canvas's menus (the page's, a shape's, a table's cells', a guide's, the point
 // editing one and the ruler's) has the name its command has on the menu bar: a right press never
 // runs another command than it reads.
+// Each Ctrl key a menu item shows is a key of the frame that runs that item's command, and each
+// key of the frame is shown on the item of its command.
+TEST_F(DesignerComposition, EachKeyAMenuShowsRunsThatItemsCommand)
+{
+    const std::vector<AFX_MENU_ITEM>* pBar = AfxFindMenuResource(IDR_DESIGNER_FRAME);
+    ASSERT_NE(pBar, nullptr);
+    std::map<std::string, UINT> shown;  // "Ctrl+K" -> command
+    std::function<void(const std::vector<AFX_MENU_ITEM>&)> list = [&](const std::vector<AFX_MENU_ITEM>& items) {
+        for (const AFX_MENU_ITEM& item : items) {
+            if (item.nFlags & MF_POPUP) {
+                list(item.items);
+                continue;
+            }
+            const std::string text = U8(item.strText);
+            const std::size_t tab = text.find('\t');
+            if (item.nID && tab != std::string::npos && text.compare(tab + 1, 5, "Ctrl+") == 0)
+                EXPECT_TRUE(shown.emplace(text.substr(tab + 1), item.nID).second) << text << " is shown twice";
+        }
+    };
+    list(*pBar);
+    const std::vector<ACCEL>* pKeys = AfxGetAccelerators(LoadAccelerators(nullptr, IDR_DESIGNER_FRAME));
+    ASSERT_NE(pKeys, nullptr);
+    std::map<std::string, UINT> keys;
+    for (const ACCEL& key : *pKeys) {
+        ASSERT_EQ(key.fVirt, FVIRTKEY | FCONTROL) << key.cmd;
+        const char c = key.key == VK_OEM_4 ? '[' : key.key == VK_OEM_6 ? ']' : static_cast<char>(key.key);
+        EXPECT_TRUE(keys.emplace("Ctrl+" + std::string(1, c), key.cmd).second) << "Ctrl+" << c << " twice";
+    }
+    // The canvas's own key, where it has the focus: the tab order of its shapes.
+    EXPECT_TRUE(keys.emplace("Ctrl+D", UINT(41034)).second);
+    EXPECT_EQ(keys, shown);
+}
+
 TEST_F(DesignerComposition, TheCanvasMenusNameEachCommandAsTheMenuBarDoes)
 {
     const std::vector<AFX_MENU_ITEM>* pBar = AfxFindMenuResource(IDR_DESIGNER_FRAME);
