@@ -603,6 +603,9 @@ TEST_F(DataDamage, AWorkbookWhoseCellsTakePastItsBudgetIsRefusedWithNothingLoade
           "<!--" + text + text + text + text + "--><row><c t=\"str\"><v>B</v></c></row>",
           "<!--" + text + text + text + text + "--><row><c t=\"str\"><v>C</v></c></row>"},
          "", nullptr},
+        // The parts are given back before the values are held for the table.
+        {"a sheet whose part and values fit together", {"<!--" + text + text + "--><row><c t=\"str\"><v>" + text + text + text + "</v></c></row>"},
+         "", nullptr},
         {"texts and a sheet that each fit and together pass", {"<row><c t=\"str\"><v>" + text + text + text + text + text + text + "</v></c></row>"},
          "<si><t>{text}{text}{text}{text}{text}{text}</t></si>", "is too large: its parts unpack to more than 1 MB"},
     };
@@ -656,6 +659,28 @@ TEST_F(DataDamage, AWorkbookWhoseCellsTakePastItsBudgetIsRefusedWithNothingLoade
             EXPECT_FALSE(sink.Started());
         }
     }
+}
+
+// What a workbook's load leaves held in its budget is the values of the sheet loaded, byte for
+// byte: reading the names holds nothing.
+TEST_F(DataDamage, AWorkbookLoadLeavesItsValuesAloneHeld)
+{
+    const std::string path = Path("held.xlsx");
+    WriteBook(path, "<row><c t=\"str\"><v>Name</v></c><c t=\"str\"><v>Qty</v></c></row>"
+                    "<row><c t=\"str\"><v>Pen</v></c><c><v>12</v></c></row>");
+    vesko::WorkbookBudget budget(1u << 20);
+    vesko::SqlDb db;
+    db.Open(":memory:", true);
+    vesko::LoadOptions opt;
+    opt.fileName = path;
+    std::vector<std::string> sheetNames;
+    vesko::LoadXlsx(path, opt, nullptr, sheetNames, budget);
+    EXPECT_EQ(budget.Left(), budget.Bytes());
+    ASSERT_EQ(sheetNames, std::vector<std::string>{"S"});
+    vesko::TableSink sink(db, "S");
+    opt.sheet = "S";
+    vesko::LoadXlsx(path, opt, &sink, sheetNames, budget);
+    EXPECT_EQ(budget.Bytes() - budget.Left(), std::string("NameQtyPen12").size());
 }
 
 TEST_F(DataDamage, FlippedWorkbookBytesNeverCrash)

@@ -383,6 +383,47 @@ TEST(RecordStoreFile, LargeTextStaysInAFileSmallTextInMemory)
     }
 }
 
+// Read from a file: a large text stays in a file (the source, or the spool of converted text),
+// a small one in memory.
+TEST_F(RecordFileTest, AFileReadKeepsLargeTextInAFileSmallTextInMemory)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        int codePage;
+        bool large;
+    } cases[] = {
+        {"small", "A,B\n1,2\n3,\"x,y\"\n", -1, false},
+        {"utf8", "\xEF\xBB\xBF" "A,B\n1,2\n3,\"x,y\"\n", -1, true},
+        {"windows_1252", "A,B\n1,2\n3,\"x,y\"\n", 1252, true},
+        {"gbk", "A,B\n1,2\n3,\"x,y\"\n", 936, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<EveryTextLarge> large(c.large ? new EveryTextLarge : nullptr);
+        vesko::LoadOptions opt;
+        opt.fileName = "data.csv";
+        opt.codePage = c.codePage;
+        vesko::DelimitedText text = vesko::ReadDelimitedText(Write("data.csv", c.bytes), opt);
+        EXPECT_EQ(text.file != nullptr, c.large);
+        EXPECT_EQ(text.bytes.empty(), c.large);
+        vesko::SqlDb db;
+        db.Open(":memory:", true);
+        {
+            vesko::TableSink sink(db, "t");
+            vesko::LoadDelimited(std::move(text), opt, sink);
+        }
+        vesko::RecordStore* store = vesko::FindRecordTable(db, "t");
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->InMemory(), !c.large);
+        vesko::SqlStmt st = db.Prepare("SELECT A || '|' || B FROM t ORDER BY B DESC");
+        std::vector<std::string> rows;
+        while (st.Step())
+            rows.emplace_back(st.Text(0));
+        EXPECT_EQ(rows, (std::vector<std::string>{"3|x,y", "1|2"}));
+    }
+}
+
 // Descriptor 0 is a file like any other: a process started without standard input still
 // keeps a large text in its spool.
 TEST(RecordStoreFile, ASpoolOnDescriptorZeroIsASpool)
