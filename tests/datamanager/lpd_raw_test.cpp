@@ -321,6 +321,9 @@ TEST_F(LpdServer, AJobOfTheSameNamesKeepsTheOneStillInTheSpool)
                                  kControlStep};
     };
     Session(Job("first"));
+    // The first job takes its names as they are, and the log says nothing of another job.
+    EXPECT_TRUE(WaitFor([this] { return m_server.GetConnectionCount() == 0; }, 3000));
+    EXPECT_EQ(m_log.Text().find("Spool names of another job kept"), std::string::npos) << m_log.Text();
     Session(Job("second"));
     // A data file alone holding its name moves the whole next job, control file included.
     std::filesystem::remove(Root() + "/lp/cfA001host.1.txt");

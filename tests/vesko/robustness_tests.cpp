@@ -683,6 +683,56 @@ TEST_F(DataDamage, AWorkbookLoadLeavesItsValuesAloneHeld)
     EXPECT_EQ(budget.Bytes() - budget.Left(), std::string("NameQtyPen12").size());
 }
 
+// A workbook may take its whole budget, to the byte: its parts when they are read, its parts
+// and values while the rows are made.
+TEST_F(DataDamage, AWorkbookMayTakeItsBudgetToTheByte)
+{
+    const std::string workbook = "<workbook><sheets><sheet name=\"S\" sheetId=\"1\"/></sheets></workbook>";
+    const struct {
+        const char* what;
+        std::string sheet;
+        int extra;            // the budget past the parts
+        const char* error;    // nullptr: loads
+    } cases[] = {
+        {"an empty sheet, parts of the budget", "<worksheet><sheetData/></worksheet>", 0, nullptr},
+        {"an empty sheet, parts a byte past it", "<worksheet><sheetData/></worksheet>", -1,
+         "is too large: its parts unpack to"},
+        {"a value, parts and value of the budget", "<worksheet><sheetData><row><c t=\"str\"><v>Pen</v></c></row></sheetData></worksheet>",
+         3, nullptr},
+        {"a value, parts and value a byte past it", "<worksheet><sheetData><row><c t=\"str\"><v>Pen</v></c></row></sheetData></worksheet>",
+         2, "is too large: its cells and texts take"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Path("exact.xlsx");
+        std::remove(path.c_str());
+        zipFile zf = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+        ASSERT_NE(zf, nullptr);
+        ZipPart(zf, "xl/workbook.xml", workbook);
+        ZipPart(zf, "xl/worksheets/sheet1.xml", c.sheet);
+        ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+        vesko::WorkbookBudget budget(workbook.size() + c.sheet.size() + static_cast<std::size_t>(c.extra));
+        vesko::SqlDb db;
+        db.Open(":memory:", true);
+        vesko::LoadOptions opt;
+        opt.fileName = path;
+        opt.header = false;
+        opt.allowEmpty = true;
+        std::vector<std::string> sheetNames;
+        vesko::TableSink sink(db, "S");
+        try {
+            vesko::LoadXlsx(path, opt, &sink, sheetNames, budget);
+            EXPECT_EQ(c.error, nullptr) << "loaded";
+            EXPECT_EQ(sink.Rows(), c.sheet.find("Pen") != std::string::npos ? 1u : 0u);
+        } catch (const vesko::VdpError& e) {
+            if (!c.error)
+                ADD_FAILURE() << e.what();
+            else
+                EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(DataDamage, FlippedWorkbookBytesNeverCrash)
 {
     const std::string xls = std::string(QV_TEST_DATA_DIR) + "/vesko/sample.xls";
