@@ -243,19 +243,25 @@ TEST_F(DatabaseDialog, ServerCommandsStartOnTheDialogsPortAndStoreIt)
         const char16_t* pszPortKey;
         const char16_t* pszStartKey;
         const char* pszReadmeRow;
+        std::vector<CString> captions;  // the dialog's, then its check box's
     };
-    for (const Case& c : {Case{dm::ID_SERVER_OPEN, u"ServerPort", u"AutoStart", "data manager command server"},
-                          Case{dm::ID_LPD_START, u"LPDPort", u"LPDStart", "data manager LPD server"}}) {
+    for (const Case& c : {Case{dm::ID_SERVER_OPEN, u"ServerPort", u"AutoStart", "data manager command server",
+                               {u"Quorvantis Server", u"Auto start at startup"}},
+                          Case{dm::ID_LPD_START, u"LPDPort", u"LPDStart", "data manager LPD server",
+                               {u"LPD Setting", u"Auto start at startup"}}}) {
         {
             DbDlgScript script;
             CString strShown;
-            script.RunDialog([&strShown](CDialog& d) {
+            std::vector<CString> captions;
+            script.RunDialog([&](CDialog& d) {
                 strShown = d.GetDlgItemText(1021);
+                captions = {d.GetWindowText(), d.GetDlgItemText(1022)};
                 d.OnCancel();
             });
             m_pFrame->OnCmdMsg(c.nCommand, 0, nullptr, nullptr);
             EXPECT_NE(ReadmeDefaultPort(c.pszReadmeRow), 0) << c.pszReadmeRow;
             EXPECT_EQ(strShown.ToUtf8(), std::to_string(ReadmeDefaultPort(c.pszReadmeRow))) << c.pszReadmeRow;
+            EXPECT_EQ(captions, c.captions) << c.pszReadmeRow;
         }
         EXPECT_EQ(m_app.GetProfileInt(u"Setting", c.pszPortKey, -1), -1u);
         const int nPort = FreePort();

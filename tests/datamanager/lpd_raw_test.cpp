@@ -8,11 +8,36 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <sys/syscall.h>
+
+#include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
+
+namespace {
+
+// While set, the file system refuses RENAME_NOREPLACE as one without it does; the count of
+// renames refused.
+std::atomic<bool> g_bNoReplaceUnsupported{false};
+std::atomic<int> g_nNoReplaceRefused{0};
+
+}  // namespace
+
+// The system's call, in place of the C library's, for every caller of this program.
+extern "C" int renameat2(int nOldDir, const char* pszOld, int nNewDir, const char* pszNew, unsigned int nFlags) noexcept
+{
+    if (g_bNoReplaceUnsupported && (nFlags & RENAME_NOREPLACE)) {
+        ++g_nNoReplaceRefused;
+        errno = EINVAL;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_renameat2, nOldDir, pszOld, nNewDir, pszNew, nFlags));
+}
 
 namespace {
 
@@ -296,6 +321,9 @@ TEST_F(LpdServer, AJobOfTheSameNamesKeepsTheOneStillInTheSpool)
                                  kControlStep};
     };
     Session(Job("first"));
+    // The first job takes its names as they are, and the log says nothing of another job.
+    EXPECT_TRUE(WaitFor([this] { return m_server.GetConnectionCount() == 0; }, 3000));
+    EXPECT_EQ(m_log.Text().find("Spool names of another job kept"), std::string::npos) << m_log.Text();
     Session(Job("second"));
     // A data file alone holding its name moves the whole next job, control file included.
     std::filesystem::remove(Root() + "/lp/cfA001host.1.txt");
@@ -308,6 +336,24 @@ TEST_F(LpdServer, AJobOfTheSameNamesKeepsTheOneStillInTheSpool)
     EXPECT_NE(m_log.Text().find("Spool names of another job kept; this job is spooled as [-" + Root() +
                                 "/lp/dfA001host.1.txt-]."),
               std::string::npos);
+}
+
+// On a file system without RENAME_NOREPLACE a file takes its spool name through a link: the
+// jobs are spooled as on any other, and no temporary stays.
+TEST_F(LpdServer, WithoutNoReplaceRenamesFilesTakeTheirNamesThroughALink)
+{
+    struct NoReplaceUnsupported {
+        NoReplaceUnsupported() { g_bNoReplaceUnsupported = true; }
+        ~NoReplaceUnsupported() { g_bNoReplaceUnsupported = false; }
+    } const unsupported;
+    g_nNoReplaceRefused = 0;
+    for (const std::string data : {"first", "second"})
+        Session({{kJob, kAck}, {"\x03" + std::to_string(data.size()) + " dfA001host\n" + data + kAck, kAck + kAck}, kControlStep});
+    EXPECT_EQ(Spooled(), (Files{{"lp/cfA001host.txt", kControl},
+                                {"lp/dfA001host.txt", "first"},
+                                {"lp/cfA001host.1.txt", kControl},
+                                {"lp/dfA001host.1.txt", "second"}}));
+    EXPECT_EQ(g_nNoReplaceRefused, 4);
 }
 
 // A reader that waits for the control file finds the data files it names already there.

@@ -603,6 +603,9 @@ TEST_F(DataDamage, AWorkbookWhoseCellsTakePastItsBudgetIsRefusedWithNothingLoade
           "<!--" + text + text + text + text + "--><row><c t=\"str\"><v>B</v></c></row>",
           "<!--" + text + text + text + text + "--><row><c t=\"str\"><v>C</v></c></row>"},
          "", nullptr},
+        // The parts are given back before the values are held for the table.
+        {"a sheet whose part and values fit together", {"<!--" + text + text + "--><row><c t=\"str\"><v>" + text + text + text + "</v></c></row>"},
+         "", nullptr},
         {"texts and a sheet that each fit and together pass", {"<row><c t=\"str\"><v>" + text + text + text + text + text + text + "</v></c></row>"},
          "<si><t>{text}{text}{text}{text}{text}{text}</t></si>", "is too large: its parts unpack to more than 1 MB"},
     };
@@ -654,6 +657,78 @@ TEST_F(DataDamage, AWorkbookWhoseCellsTakePastItsBudgetIsRefusedWithNothingLoade
                 EXPECT_NE(error.find(c.error), std::string::npos) << error;
             }
             EXPECT_FALSE(sink.Started());
+        }
+    }
+}
+
+// What a workbook's load leaves held in its budget is the values of the sheet loaded, byte for
+// byte: reading the names holds nothing.
+TEST_F(DataDamage, AWorkbookLoadLeavesItsValuesAloneHeld)
+{
+    const std::string path = Path("held.xlsx");
+    WriteBook(path, "<row><c t=\"str\"><v>Name</v></c><c t=\"str\"><v>Qty</v></c></row>"
+                    "<row><c t=\"str\"><v>Pen</v></c><c><v>12</v></c></row>");
+    vesko::WorkbookBudget budget(1u << 20);
+    vesko::SqlDb db;
+    db.Open(":memory:", true);
+    vesko::LoadOptions opt;
+    opt.fileName = path;
+    std::vector<std::string> sheetNames;
+    vesko::LoadXlsx(path, opt, nullptr, sheetNames, budget);
+    EXPECT_EQ(budget.Left(), budget.Bytes());
+    ASSERT_EQ(sheetNames, std::vector<std::string>{"S"});
+    vesko::TableSink sink(db, "S");
+    opt.sheet = "S";
+    vesko::LoadXlsx(path, opt, &sink, sheetNames, budget);
+    EXPECT_EQ(budget.Bytes() - budget.Left(), std::string("NameQtyPen12").size());
+}
+
+// A workbook may take its whole budget, to the byte: its parts when they are read, its parts
+// and values while the rows are made.
+TEST_F(DataDamage, AWorkbookMayTakeItsBudgetToTheByte)
+{
+    const std::string workbook = "<workbook><sheets><sheet name=\"S\" sheetId=\"1\"/></sheets></workbook>";
+    const struct {
+        const char* what;
+        std::string sheet;
+        int extra;            // the budget past the parts
+        const char* error;    // nullptr: loads
+    } cases[] = {
+        {"an empty sheet, parts of the budget", "<worksheet><sheetData/></worksheet>", 0, nullptr},
+        {"an empty sheet, parts a byte past it", "<worksheet><sheetData/></worksheet>", -1,
+         "is too large: its parts unpack to"},
+        {"a value, parts and value of the budget", "<worksheet><sheetData><row><c t=\"str\"><v>Pen</v></c></row></sheetData></worksheet>",
+         3, nullptr},
+        {"a value, parts and value a byte past it", "<worksheet><sheetData><row><c t=\"str\"><v>Pen</v></c></row></sheetData></worksheet>",
+         2, "is too large: its cells and texts take"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Path("exact.xlsx");
+        std::remove(path.c_str());
+        zipFile zf = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+        ASSERT_NE(zf, nullptr);
+        ZipPart(zf, "xl/workbook.xml", workbook);
+        ZipPart(zf, "xl/worksheets/sheet1.xml", c.sheet);
+        ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+        vesko::WorkbookBudget budget(workbook.size() + c.sheet.size() + static_cast<std::size_t>(c.extra));
+        vesko::SqlDb db;
+        db.Open(":memory:", true);
+        vesko::LoadOptions opt;
+        opt.fileName = path;
+        opt.header = false;
+        opt.allowEmpty = true;
+        std::vector<std::string> sheetNames;
+        vesko::TableSink sink(db, "S");
+        try {
+            vesko::LoadXlsx(path, opt, &sink, sheetNames, budget);
+            EXPECT_EQ(c.error, nullptr) << "loaded";
+            EXPECT_EQ(sink.Rows(), c.sheet.find("Pen") != std::string::npos ? 1u : 0u);
+        } catch (const vesko::VdpError& e) {
+            if (!c.error)
+                ADD_FAILURE() << e.what();
+            else
+                EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
         }
     }
 }

@@ -8,6 +8,9 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -245,6 +248,76 @@ TEST_F(ManagerTest, TemplatePartRoundTrip)
     EXPECT_EQ(U8(back.GetMainVDPSource()->GetSQLWhere()), "Total > 5");
     CStringArray values;
     EXPECT_EQ(back.GetVDPTableRecordDatas(1, u"lines", u"Item", u"Order", u"OrderNo", u"Pos", values), 3);
+}
+
+// A main source that takes another path (given it, or its template opened from the folder the
+// data moved to) keeps its query, with the filter and order over the query's records.
+TEST_F(ManagerTest, AMovedMainSourceKeepsItsQueryFilterAndOrder)
+{
+    ASSERT_TRUE(std::filesystem::create_directory(Path("moved")));
+    Write("moved/orders.csv", "OrderNo,Customer,Total\nB1,Cat,30\nB2,Dan,10\nB3,Eve,9\nB4,Fay,1\n");
+    const auto records = [](CLNVDPSourceMgr& mgr) {
+        std::vector<std::string> out;
+        for (int r = 0; r < mgr.GetVDPRecordCount(); ++r) {
+            std::string record;
+            for (int f = 0; f < mgr.GetVDPFieldCount(); ++f) {
+                const CString name = mgr.GetVDPFieldItemName(f);
+                record += (f ? "|" : "") + U8(name) + "=" + U8(mgr.GetVDPRecordFieldValue(r, name));
+            }
+            out.push_back(record);
+        }
+        return out;
+    };
+    // The template's part of mgr read into moved, its sources connected from the template's path.
+    const auto reopen = [](CLNVDPSourceMgr& mgr, CLNVDPSourceMgr& moved, const std::string& templatePath) {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            mgr.Serialize(ar);
+            ar.Close();
+        }
+        std::vector<BYTE> bytes = file.Detach();
+        CMemFile in(bytes.data(), static_cast<UINT>(bytes.size()));
+        CArchive ar(&in, CArchive::load);
+        moved.SetVDPVersion(26.0f);
+        moved.Serialize(ar);
+        ASSERT_TRUE(moved.ConnectVDPSaveDB(CString::FromUtf8(templatePath))) << U8(moved.GetLastError());
+    };
+    const struct {
+        const char* what;
+        std::function<void(CLNVDPSourceMgr& mgr, CLNVDPSourceMgr& moved)> move;
+    } rows[] = {
+        {"given another path",
+         [this](CLNVDPSourceMgr& mgr, CLNVDPSourceMgr&) {
+             mgr.SetMainSourcePath(CPath("moved/orders.csv"));
+             ASSERT_EQ(mgr.VDPConnectMainDB(), 1) << U8(mgr.GetLastError());
+             ASSERT_EQ(mgr.GetMainAllData(), 1) << U8(mgr.GetLastError());
+         }},
+        {"its template opened beside the data",
+         [&](CLNVDPSourceMgr& mgr, CLNVDPSourceMgr& moved) {
+             std::filesystem::remove(Path("orders.csv"));
+             reopen(mgr, moved, Path("moved/template.kbt"));
+         }},
+        {"its template naming the data relative to it",
+         [&](CLNVDPSourceMgr& mgr, CLNVDPSourceMgr& moved) {
+             mgr.SetMainSourceName(u"moved/orders.csv");
+             reopen(mgr, moved, Path("template.kbt"));
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Write("orders.csv", "OrderNo,Customer,Total\nA1,Ann,10\nA2,Bob,20\nA3,Zed,0\n");
+        CLNVDPSourceMgr mgr, moved;
+        ASSERT_EQ(mgr.AddNewVDPConnect(CPath("orders.csv")), 1) << U8(mgr.GetLastError());
+        ASSERT_TRUE(mgr.ChangeVDPSQLTable(u"SELECT Customer, Total * 2 AS Twice FROM orders WHERE Customer <> 'Dan'"))
+            << U8(mgr.GetLastError());
+        ASSERT_TRUE(mgr.ChangeVDPSQLWhere(u"Twice > 5")) << U8(mgr.GetLastError());
+        ASSERT_TRUE(mgr.ChangeVDPSQLOrder(u"Customer DESC")) << U8(mgr.GetLastError());
+        row.move(mgr, moved);
+        CLNVDPSourceMgr& loaded = moved.IsVDPMainOpen() ? moved : mgr;
+        EXPECT_EQ(U8(loaded.GetMainSourceName()), Path("moved/orders.csv"));
+        EXPECT_EQ(records(loaded), (std::vector<std::string>{"Customer=Eve|Twice=18", "Customer=Cat|Twice=60"}));
+    }
 }
 
 TEST_F(ManagerTest, DamagedTemplatePartThrowsArchiveException)

@@ -7,12 +7,14 @@
 #include "public/detail/sqlitedb.h"
 #include "vesko_fixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -383,19 +385,71 @@ TEST(RecordStoreFile, LargeTextStaysInAFileSmallTextInMemory)
     }
 }
 
+// Read from a file: a large text stays in a file (the source, or the spool of converted text),
+// a small one in memory.
+TEST_F(RecordFileTest, AFileReadKeepsLargeTextInAFileSmallTextInMemory)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        int codePage;
+        bool large;
+    } cases[] = {
+        {"small", "A,B\n1,2\n3,\"x,y\"\n", -1, false},
+        {"utf8", "\xEF\xBB\xBF" "A,B\n1,2\n3,\"x,y\"\n", -1, true},
+        {"windows_1252", "A,B\n1,2\n3,\"x,y\"\n", 1252, true},
+        {"gbk", "A,B\n1,2\n3,\"x,y\"\n", 936, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<EveryTextLarge> large(c.large ? new EveryTextLarge : nullptr);
+        vesko::LoadOptions opt;
+        opt.fileName = "data.csv";
+        opt.codePage = c.codePage;
+        vesko::DelimitedText text = vesko::ReadDelimitedText(Write("data.csv", c.bytes), opt);
+        EXPECT_EQ(text.file != nullptr, c.large);
+        EXPECT_EQ(text.bytes.empty(), c.large);
+        vesko::SqlDb db;
+        db.Open(":memory:", true);
+        {
+            vesko::TableSink sink(db, "t");
+            vesko::LoadDelimited(std::move(text), opt, sink);
+        }
+        vesko::RecordStore* store = vesko::FindRecordTable(db, "t");
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->InMemory(), !c.large);
+        vesko::SqlStmt st = db.Prepare("SELECT A || '|' || B FROM t ORDER BY B DESC");
+        std::vector<std::string> rows;
+        while (st.Step())
+            rows.emplace_back(st.Text(0));
+        EXPECT_EQ(rows, (std::vector<std::string>{"3|x,y", "1|2"}));
+    }
+}
+
+// While it lives, the process has no standard input (descriptor 0 is free).
+struct NoStandardInput {
+    NoStandardInput() : saved(::dup(0)) { ::close(0); }
+    ~NoStandardInput()
+    {
+        ::dup2(saved, 0);
+        ::close(saved);
+    }
+    int saved;
+};
+
+std::vector<std::string> OpenDescriptors()
+{
+    std::vector<std::string> fds;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd"))
+        fds.push_back(e.path().filename().string());
+    std::sort(fds.begin(), fds.end());
+    return fds;
+}
+
 // Descriptor 0 is a file like any other: a process started without standard input still
 // keeps a large text in its spool.
 TEST(RecordStoreFile, ASpoolOnDescriptorZeroIsASpool)
 {
-    struct NoStandardInput {
-        NoStandardInput() : saved(::dup(0)) { ::close(0); }
-        ~NoStandardInput()
-        {
-            ::dup2(saved, 0);
-            ::close(saved);
-        }
-        int saved;
-    };
     // Closed until the records are gone: the spool is descriptor 0 while they are read.
     const NoStandardInput closed;
     ASSERT_GE(closed.saved, 0);
@@ -416,6 +470,79 @@ TEST(RecordStoreFile, ASpoolOnDescriptorZeroIsASpool)
     while (st.Step())
         rows.emplace_back(st.Text(0));
     EXPECT_EQ(rows, (std::vector<std::string>{"12", "34"}));
+}
+
+// A source gone, every descriptor its loading opened is closed, whichever way its records were
+// kept: in memory, in the source, in a spool (on descriptor 0 too), read again after a change.
+TEST_F(RecordFileTest, ASourceGoneLeavesNoDescriptorOpen)
+{
+    const std::string utf8 = Write("orders.csv", OrdersText(200));
+    const std::string gbk = Write("gbk.csv", "Name,City\r\nLi,\xB1\xB1\xBE\xA9\r\nWu,\xD6\xD0\xCE\xC4\r\n");
+    struct Reading {
+        explicit Reading(std::function<void()> f)
+        {
+            vesko::SetDelimitedBlockSize(512);
+            vesko::SetDelimitedBlockRead(std::move(f));
+        }
+        ~Reading()
+        {
+            vesko::SetDelimitedBlockRead(nullptr);
+            vesko::SetDelimitedBlockSize(0);
+        }
+    };
+    // A source of the connection, its records read; the text changed after its first block.
+    const auto source = [](const std::string& connection, bool bLarge, std::function<void()> change) {
+        return [=] {
+            CLNVDPSource s;
+            {
+                std::unique_ptr<EveryTextLarge> large(bLarge ? new EveryTextLarge : nullptr);
+                int nBlocks = 0;
+                const Reading reading([&] {
+                    if (change && ++nBlocks == 1)
+                        change();
+                });
+                ASSERT_TRUE(Open(s, CString::FromUtf8(connection))) << U8(s.GetLastError());
+            }
+            EXPECT_FALSE(All(s).empty());
+            EXPECT_TRUE(s.GetLastError().IsEmpty()) << U8(s.GetLastError());
+        };
+    };
+    // Text without a file, spooled.
+    const auto text = [] {
+        EveryTextLarge large;
+        vesko::SqlDb db;
+        db.Open(":memory:", true);
+        {
+            vesko::LoadOptions opt;
+            opt.fileName = "data.csv";
+            vesko::TableSink sink(db, "t");
+            vesko::LoadDelimited(std::string("A,B\n1,2\n"), opt, sink);
+        }
+        vesko::RecordStore* store = vesko::FindRecordTable(db, "t");
+        ASSERT_NE(store, nullptr);
+        EXPECT_FALSE(store->InMemory());
+    };
+    const struct {
+        const char* what;
+        bool bNoInput;
+        std::function<void()> load;
+    } rows[] = {
+        {"small, in memory", false, source(utf8, false, nullptr)},
+        {"large, in its source", false, source(utf8, true, nullptr)},
+        {"code page, in a spool", false, source("file=" + gbk + ";codepage=936", true, nullptr)},
+        {"changed while read, in a spool", false, source(utf8, true, [utf8] { AppendRecord(utf8); })},
+        {"text, in a spool", false, text},
+        {"text, in a spool on descriptor 0", true, text},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::optional<NoStandardInput> closed;
+        if (row.bNoInput)
+            closed.emplace();
+        const std::vector<std::string> before = OpenDescriptors();
+        row.load();
+        EXPECT_EQ(OpenDescriptors(), before);
+    }
 }
 
 }  // namespace
