@@ -225,7 +225,13 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"IsNull(Hour(Null)) & IsNull(Minute(Null)) & IsNull(DatePart(\"d\", Null)) & "
                               "IsNull(DateDiff(\"d\", Date, Null))",
                               "TrueTrueTrueTrue"},
-                      VbsCase{"String(3, 65) & String(2, \"xy\") & \"|\" & Space(2) & \"|\"", "AAAxx|  |"}));
+                      VbsCase{"String(3, 65) & String(2, \"xy\") & \"|\" & Space(2) & \"|\"", "AAAxx|  |"},
+                      VbsCase{"\"[\" & Space(0) & String(0, \"a\") & \"]\"", "[]"},
+                      VbsCase{"IsNull(Len(Null)) & IsNull(Left(Null, 1)) & IsNull(Right(Null, 1)) & IsNull(Mid(Null, 1))",
+                              "TrueTrueTrueTrue"},
+                      VbsCase{"IsNull(UCase(Null)) & IsNull(LCase(Null)) & IsNull(Trim(Null)) & IsNull(LTrim(Null)) & "
+                              "IsNull(RTrim(Null))",
+                              "TrueTrueTrueTrueTrue"}));
 
 INSTANTIATE_TEST_SUITE_P(
     ArrayBuiltins, VbsExpression,
@@ -433,6 +439,8 @@ TEST(VBScript, Arrays)
         {u"Function F()\n  Dim a()\n  F = UBound(a)\nEnd Function", u"Error: Subscript out of range, ; in line 3"},
         {u"Function F()\n  ReDim m(1, 1)\n  ReDim Preserve m(2, 1)\nEnd Function", u"Error: Subscript out of range, ; in line 3"},
         {u"Function F()\n  Dim x\n  x = 1\n  x(0) = 2\nEnd Function", u"Error: Type mismatch: 'x', ; in line 4"},
+        {u"Function F()\n  Dim x\n  x = 1\n  F = x(0)\nEnd Function", u"Error: Type mismatch: 'x', ; in line 4"},
+        {u"Function F()\n  ReDim a(-1)\n  F = UBound(a)\n  ReDim a(-2)\nEnd Function", u"Error: Subscript out of range, ; in line 4"},
         {u"Function F()\n  Dim v\n  For Each v In \"abc\"\n  Next\nEnd Function", u"Error: Object not a collection, ; in line 3"},
         {u"Function F()\n  Dim big(2000000)\nEnd Function", u"Error: Out of memory, ; in line 2"},
         {u"Function F()\n  ReDim m(1000, 1000, 1000)\nEnd Function", u"Error: Out of memory, ; in line 2"},
