@@ -11,6 +11,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -393,6 +394,49 @@ TEST(ScriptEngineProcess, EachCallMayUseItsTimeLimitAndTwoSecondsOfProcessor)
         const long long nUsedAfter = CpuSecondsOf(engine.Pid());
         const long long nShare = (nLimitMs + 999) / 1000 + 2;
         // The seconds used when the call began lie between those before and after it.
+        const long long nUsedThen = CpuLimitOf(engine.Pid()) - nShare - 1;
+        EXPECT_TRUE(nUsedThen >= nUsedBefore && nUsedThen <= nUsedAfter)
+            << "limit " << CpuLimitOf(engine.Pid()) << ", used " << nUsedBefore << " to " << nUsedAfter;
+    }
+}
+
+// Whatever the call, the process sets its soft limit of processor seconds again before it from
+// the seconds it has used, so a limit moved since the last call does not stay.
+TEST(ScriptEngineProcess, EveryKindOfCallSetsItsProcessorLimitAgain)
+{
+    EngineProcess engine;
+    ASSERT_TRUE(engine.Started());
+    const std::string addF = Body([](scriptwire::Writer& w) {
+        w.U8(scriptwire::AddCode);
+        w.Text(u"function f() { return 1; }");
+    });
+    const std::string runF = Body([](scriptwire::Writer& w) {
+        w.U8(scriptwire::Run);
+        w.Text(u"f");
+        w.U32(0);
+    });
+    const std::string evalOne = Body([](scriptwire::Writer& w) {
+        w.U8(scriptwire::Eval);
+        w.Text(u"1");
+    });
+    const struct {
+        const char* what;
+        const std::string& body;
+        const char* answer;
+    } rows[] = {{"a new engine", kNewEngine, "1 []"}, {"code", addF, "1 [] f"}, {"a run", runF, "1 [] 3:1"},
+                {"an evaluation", evalOne, "1 [] 3:1"}};
+    const long long nShare = 5 + 2;  // the time limit of kNewEngine, and two
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        rlimit moved{};
+        ASSERT_EQ(::prlimit(engine.Pid(), RLIMIT_CPU, nullptr, &moved), 0);
+        moved.rlim_cur = 1000;
+        ASSERT_EQ(::prlimit(engine.Pid(), RLIMIT_CPU, &moved, nullptr), 0);
+        const long long nUsedBefore = CpuSecondsOf(engine.Pid());
+        std::string answer;
+        ASSERT_TRUE(engine.Ask(row.body, answer));
+        const long long nUsedAfter = CpuSecondsOf(engine.Pid());
+        EXPECT_EQ(Read(answer, row.body[0]), row.answer);
         const long long nUsedThen = CpuLimitOf(engine.Pid()) - nShare - 1;
         EXPECT_TRUE(nUsedThen >= nUsedBefore && nUsedThen <= nUsedAfter)
             << "limit " << CpuLimitOf(engine.Pid()) << ", used " << nUsedBefore << " to " << nUsedAfter;
