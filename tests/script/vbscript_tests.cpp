@@ -41,6 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"InStr(1, \"ABC\", \"b\", 1)", "2"}, VbsCase{"InStr(\"abc\", \"x\")", "0"},
                       VbsCase{"Replace(\"a-b-c\", \"-\", \"+\")", "a+b+c"},
                       VbsCase{"Replace(\"a-b-c\", \"-\", \"\", 1, 1)", "ab-c"},
+                      // From a start on (what lies before it is left out, the last one too), in either case, none past the end.
+                      VbsCase{"Replace(\"abcabc\", \"b\", \"-\", 3) & \"|\" & Replace(\"aXbx\", \"x\", \"-\", 1, -1, 1) & \"|\" & "
+                              "Replace(\"aXbx\", \"x\", \"-\", 1, -1, 0) & \"|\" & Replace(\"abc\", \"b\", \"-\", 9) & \"|\" & "
+                              "Replace(\"abab\", \"b\", \"-\", 2, 0) & \"|\" & Replace(\"abc\", \"c\", \"-\", 3)",
+                              "ca-c|a-b-|aXb-||bab|-"},
                       VbsCase{"CStr(12.5) & CStr(True)", "12.5True"}, VbsCase{"CInt(2.5) + CInt(3.5)", "6"},
                       VbsCase{"CLng(\"123\") + 1", "124"}, VbsCase{"CDbl(\"1,234.5\")", "1234.5"},
                       VbsCase{"Round(2.567, 2)", "2.57"}, VbsCase{"Round(2.5)", "2"}, VbsCase{"Int(-2.5)", "-3"},
@@ -103,6 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"DateDiff(\"d\", \"2026-01-02 01:00\", \"2026-01-01 23:00\")", "-1"},
                       VbsCase{"DateDiff(\"w\", \"2026-01-01\", \"2026-01-14\")", "1"},
                       VbsCase{"DateDiff(\"ww\", \"2026-01-03\", \"2026-01-04\")", "1"},
+                      // Weeks that begin on a Monday: Sunday the 4th and Monday the 5th lie in two.
+                      VbsCase{"DateDiff(\"ww\", \"2026-01-04\", \"2026-01-05\") & DateDiff(\"ww\", \"2026-01-04\", \"2026-01-05\", vbMonday)",
+                              "01"},
                       VbsCase{"DateDiff(\"h\", \"2026-01-01 10:59\", \"2026-01-01 11:01\")", "1"},
                       VbsCase{"DateDiff(\"s\", \"2026-01-01\", \"2026-01-02\")", "86400"},
                       VbsCase{"DatePart(\"q\", \"2026-08-01\") & DatePart(\"y\", \"2024-12-31\")", "3366"},
@@ -163,6 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"DateAdd(\"yyyy\", 8000, \"2026-01-01\")", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"DateDiff(\"d\", Date)", "Error: Wrong number of arguments or invalid property assignment: 'DateDiff', ; in line 1"},
                       VbsCase{"DatePart(\"d\", Date, 8)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"DateDiff(\"d\", Date, Date, 1, 4)", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"MonthName(13)", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"FormatDateTime(Date, 5)", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"StrComp(\"a\", \"b\", 2)", "Error: Invalid procedure call or argument, ; in line 1"},
