@@ -410,6 +410,10 @@ TEST(VBScript, BlockHeadersEndTheirLine)
 TEST(VBScript, Arrays)
 {
     ExpectResults({
+        // Each name of a declaration gets its own bounds.
+        {u"Function F()\n  Dim a(1), b(2), c\n  ReDim d(3), e(4)\n  F = UBound(a) & UBound(b) & IsEmpty(c) & UBound(d) & UBound(e)\n"
+         u"End Function",
+         u"12True34"},
         {u"Function F()\n  Dim a(2), i\n  a(0) = \"x\" : a(2) = 3\n  For i = 0 To UBound(a)\n    F = F & \"[\" & a(i) & \"]\"\n"
          u"  Next\nEnd Function",
          u"[x][][3]"},
@@ -449,6 +453,9 @@ TEST(VBScript, Arrays)
         {u"Function F()\n  ReDim m(1, 1)\n  ReDim Preserve m(2, 1)\nEnd Function", u"Error: Subscript out of range, ; in line 3"},
         {u"Function F()\n  Dim x\n  x = 1\n  x(0) = 2\nEnd Function", u"Error: Type mismatch: 'x', ; in line 4"},
         {u"Function F()\n  Dim x\n  x = 1\n  F = x(0)\nEnd Function", u"Error: Type mismatch: 'x', ; in line 4"},
+        // An element of a name never declared: refused as undefined where declarations are required.
+        {u"Function F()\n  q(0) = 1\nEnd Function", u"Error: Type mismatch: 'q', ; in line 2"},
+        {u"Option Explicit\nFunction F()\n  q(0) = 1\nEnd Function", u"Error: Variable is undefined: 'q', ; in line 3"},
         {u"Function F()\n  ReDim a(-1)\n  F = UBound(a)\n  ReDim a(-2)\nEnd Function", u"Error: Subscript out of range, ; in line 4"},
         {u"Function F()\n  Dim v\n  For Each v In \"abc\"\n  Next\nEnd Function", u"Error: Object not a collection, ; in line 3"},
         {u"Function F()\n  Dim big(2000000)\nEnd Function", u"Error: Out of memory, ; in line 2"},
