@@ -94,6 +94,21 @@ TEST(ScriptHost, LongJScriptTextsComeBackWholeAndTheNextAnswerInStep)
     }
 }
 
+// Long code and long expressions reach the engine process whole: requests over many reads of
+// the process, each read taking what the socket holds.
+TEST(ScriptHost, LongJScriptCodeAndExpressionsReachTheEngineWhole)
+{
+    CString text(u'x', 300000);
+    text += u"yz";
+    CScriptHost host;
+    ASSERT_TRUE(host.AddCode(u"function f() { return '" + text + u"'; }")) << host.GetLastErrorText().ToUtf8();
+    CScriptVariant result;
+    ASSERT_TRUE(host.RunProcedure(u"f", nullptr, result)) << host.GetLastErrorText().ToUtf8();
+    EXPECT_EQ(result.bstrVal, text);
+    ASSERT_TRUE(host.Evaluate(u"'" + text + u"'.length", result)) << host.GetLastErrorText().ToUtf8();
+    EXPECT_EQ(result.lVal, 300002);
+}
+
 TEST(ScriptHost, JScriptFunctionRunsTheFirstProcedure)
 {
     const CString code(u"function First() { return Second() + 1; }\nfunction Second() { return 41; }\n");
@@ -333,7 +348,7 @@ std::set<pid_t> EnginesStartedSince(const std::set<pid_t>& before)
 // runs in a new process that holds the code added before.
 TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
 {
-    enum Way { timeLimit, killed, outOfTime, garbage, tooLong };
+    enum Way { timeLimit, killed, outOfTime, garbage, tooLong, longest };
     enum Call { evaluate, addCode, run };
     struct Case {
         const char* what;
@@ -359,6 +374,9 @@ TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
         // An answer longer than any the wire carries is not waited for.
         {"an answer announced too long", tooLong, evaluate,
          u"Error: Script stopped: its engine answered with data that cannot be used, ; in line 0"},
+        // One as long as the wire carries is waited for, until the time limit.
+        {"an answer announced at the longest", longest, evaluate,
+         u"Error: Script stopped: it ran longer than 200 ms, ; in line 0"},
     };
     static long long nOwnLimit = 300LL << 20;
     TimeLimit limit(200);
@@ -375,7 +393,7 @@ TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
         CScriptStopCounter counter(100);
         if (c.way == killed || c.way == outOfTime) {
             ASSERT_EQ(::kill(pid, c.way == killed ? SIGKILL : SIGXCPU), 0);
-        } else if (c.way == garbage || c.way == tooLong) {
+        } else if (c.way == garbage || c.way == tooLong || c.way == longest) {
             ASSERT_EQ(::kill(pid, SIGSTOP), 0);
             // Taking the host's output needs leave to trace a child, which some sandboxes refuse.
             const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
@@ -390,10 +408,13 @@ TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
             }
             const char garbageBytes[] = {1, 0, 0, 0, '\x7f'};
             const char tooLongBytes[] = {'\x01', 0, 0, '\x40'};  // a gigabyte and one byte
+            const char longestBytes[] = {0, 0, 0, '\x40'};        // a gigabyte
             if (c.way == garbage)
                 EXPECT_EQ(::write(out, garbageBytes, sizeof garbageBytes), ssize_t(sizeof garbageBytes));
-            else
+            else if (c.way == tooLong)
                 EXPECT_EQ(::write(out, tooLongBytes, sizeof tooLongBytes), ssize_t(sizeof tooLongBytes));
+            else
+                EXPECT_EQ(::write(out, longestBytes, sizeof longestBytes), ssize_t(sizeof longestBytes));
             ::close(out);
         }
         if (c.call == addCode)
@@ -404,7 +425,7 @@ TEST(ScriptHost, HostIsUsableAfterItsEngineFailed)
             EXPECT_FALSE(host.Evaluate(c.way == timeLimit ? u"for (;;) {}" : u"6*7", result));
         EXPECT_EQ(host.GetLastErrorText(), CString(c.error));
         EXPECT_EQ(counter.GetCount(), 1);  // each way is a stop the job counts
-        if (c.way == garbage || c.way == tooLong)
+        if (c.way == garbage || c.way == tooLong || c.way == longest)
             ::kill(pid, SIGCONT);
         ASSERT_TRUE(host.Evaluate(u"2+3", result)) << host.GetLastErrorText().ToUtf8();
         EXPECT_EQ(result.lVal, 5);

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,25 +59,38 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// The engine process itself, spoken to over a socket as the host speaks to it.
+// The engine process itself, spoken to over a socket as the host speaks to it, or over two: one
+// for its input, one for its output.
 class EngineProcess {
 public:
-    EngineProcess()
+    explicit EngineProcess(SysChildLimits limits = SysChildLimits(), bool bTwoSockets = false)
     {
         const std::string program = SysFindHelperProgram("qv-scripthost", QV_SCRIPT_HOST);
-        int sv[2];
+        int sv[2], out[2] = {-1, -1};
         if (program.empty() || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0)
             return;
-        SysChildLimits limits;
+        if (bTwoSockets && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, out) != 0) {
+            ::close(sv[0]);
+            ::close(sv[1]);
+            return;
+        }
         limits.bDieWithThread = false;
-        m_pid = SysStartChild(program, {program}, sv[1], sv[1], limits);
+        m_pid = SysStartChild(program, {program}, sv[1], bTwoSockets ? out[1] : sv[1], limits);
         ::close(sv[1]);
         m_fd = sv[0];
+        if (bTwoSockets) {
+            ::close(out[1]);
+            // Nothing comes from this side on its output: read there, it would find the end.
+            ::shutdown(out[0], SHUT_WR);
+            m_fdOut = out[0];
+        }
     }
     ~EngineProcess()
     {
         if (m_fd >= 0)
             ::close(m_fd);
+        if (m_fdOut >= 0)
+            ::close(m_fdOut);
         if (m_pid > 0) {
             SysKillChild(m_pid);
             ::waitpid(m_pid, nullptr, 0);
@@ -90,7 +104,8 @@ public:
         std::string message(4, '\0');
         for (int i = 0; i < 4; ++i)
             message[std::size_t(i)] = char(body.size() >> (8 * i));
-        return scriptwire::SendAll(m_fd, message + body) && scriptwire::ReceiveMessage(m_fd, answer);
+        return scriptwire::SendAll(m_fd, message + body) &&
+               scriptwire::ReceiveMessage(m_fdOut >= 0 ? m_fdOut : m_fd, answer);
     }
     // Its exit status once its input has ended.
     int End()
@@ -105,7 +120,8 @@ public:
 
 private:
     pid_t m_pid = -1;
-    int m_fd = -1;
+    int m_fd = -1;     // its input, and its output unless that is a socket of its own
+    int m_fdOut = -1;
 };
 
 std::string Body(const std::function<void(scriptwire::Writer&)>& fill)
@@ -209,6 +225,25 @@ TEST(ScriptEngineProcess, AnswersEachRequestAndEndsAtABrokenOne)
         }
         EXPECT_EQ(engine.End(), row.nStatus);
     }
+}
+
+// The process reads its requests from its standard input and answers on its standard output,
+// also when those are two sockets rather than one both ways.
+TEST(ScriptEngineProcess, ReadsItsInputAndAnswersOnItsOutput)
+{
+    EngineProcess engine(SysChildLimits(), true);
+    ASSERT_TRUE(engine.Started());
+    const std::string evalF = Body([](scriptwire::Writer& w) {
+        w.U8(scriptwire::Eval);
+        w.Text(u"6 * 7");
+    });
+    std::string answers;
+    for (const std::string& body : {kNewEngine, evalF}) {
+        std::string answer;
+        answers += (engine.Ask(body, answer) ? Read(answer, body[0]) : "none") + ";";
+    }
+    EXPECT_EQ(answers, "1 [];1 [] 3:42;");
+    EXPECT_EQ(engine.End(), 0);
 }
 
 
@@ -363,6 +398,63 @@ TEST(ScriptEngineProcess, EachCallMayUseItsTimeLimitAndTwoSecondsOfProcessor)
         EXPECT_TRUE(nUsedThen >= nUsedBefore && nUsedThen <= nUsedAfter)
             << "limit " << CpuLimitOf(engine.Pid()) << ", used " << nUsedBefore << " to " << nUsedAfter;
     }
+}
+
+// Whatever the call, the process sets its soft limit of processor seconds again before it from
+// the seconds it has used, so a limit moved since the last call does not stay.
+TEST(ScriptEngineProcess, EveryKindOfCallSetsItsProcessorLimitAgain)
+{
+    EngineProcess engine;
+    ASSERT_TRUE(engine.Started());
+    const std::string addF = Body([](scriptwire::Writer& w) {
+        w.U8(scriptwire::AddCode);
+        w.Text(u"function f() { return 1; }");
+    });
+    const std::string runF = Body([](scriptwire::Writer& w) {
+        w.U8(scriptwire::Run);
+        w.Text(u"f");
+        w.U32(0);
+    });
+    const std::string evalOne = Body([](scriptwire::Writer& w) {
+        w.U8(scriptwire::Eval);
+        w.Text(u"1");
+    });
+    const struct {
+        const char* what;
+        const std::string& body;
+        const char* answer;
+    } rows[] = {{"a new engine", kNewEngine, "1 []"}, {"code", addF, "1 [] f"}, {"a run", runF, "1 [] 3:1"},
+                {"an evaluation", evalOne, "1 [] 3:1"}};
+    const long long nShare = 5 + 2;  // the time limit of kNewEngine, and two
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        rlimit moved{};
+        ASSERT_EQ(::prlimit(engine.Pid(), RLIMIT_CPU, nullptr, &moved), 0);
+        moved.rlim_cur = 1000;
+        ASSERT_EQ(::prlimit(engine.Pid(), RLIMIT_CPU, &moved, nullptr), 0);
+        const long long nUsedBefore = CpuSecondsOf(engine.Pid());
+        std::string answer;
+        ASSERT_TRUE(engine.Ask(row.body, answer));
+        const long long nUsedAfter = CpuSecondsOf(engine.Pid());
+        EXPECT_EQ(Read(answer, row.body[0]), row.answer);
+        const long long nUsedThen = CpuLimitOf(engine.Pid()) - nShare - 1;
+        EXPECT_TRUE(nUsedThen >= nUsedBefore && nUsedThen <= nUsedAfter)
+            << "limit " << CpuLimitOf(engine.Pid()) << ", used " << nUsedBefore << " to " << nUsedAfter;
+    }
+}
+
+// Started under a hard limit of processor seconds, the process lets itself no more than that.
+TEST(ScriptEngineProcess, ItsProcessorTimeStaysWithinItsHardLimit)
+{
+    SysChildLimits limits;
+    limits.nCpuSeconds = 2;
+    limits.nCpuHardSeconds = 6;  // below what a call of five seconds would be let
+    EngineProcess engine(limits);
+    ASSERT_TRUE(engine.Started());
+    std::string answer;
+    ASSERT_TRUE(engine.Ask(kNewEngine, answer));
+    EXPECT_EQ(Read(answer, scriptwire::NewEngine), "1 []");
+    EXPECT_EQ(CpuLimitOf(engine.Pid()), 6);
 }
 
 }  // namespace

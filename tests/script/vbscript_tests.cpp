@@ -41,6 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"InStr(1, \"ABC\", \"b\", 1)", "2"}, VbsCase{"InStr(\"abc\", \"x\")", "0"},
                       VbsCase{"Replace(\"a-b-c\", \"-\", \"+\")", "a+b+c"},
                       VbsCase{"Replace(\"a-b-c\", \"-\", \"\", 1, 1)", "ab-c"},
+                      // From a start on (what lies before it is left out, the last one too), in either case, none past the end.
+                      VbsCase{"Replace(\"abcabc\", \"b\", \"-\", 3) & \"|\" & Replace(\"aXbx\", \"x\", \"-\", 1, -1, 1) & \"|\" & "
+                              "Replace(\"aXbx\", \"x\", \"-\", 1, -1, 0) & \"|\" & Replace(\"abc\", \"b\", \"-\", 9) & \"|\" & "
+                              "Replace(\"abab\", \"b\", \"-\", 2, 0) & \"|\" & Replace(\"abc\", \"c\", \"-\", 3)",
+                              "ca-c|a-b-|aXb-||bab|-"},
                       VbsCase{"CStr(12.5) & CStr(True)", "12.5True"}, VbsCase{"CInt(2.5) + CInt(3.5)", "6"},
                       VbsCase{"CLng(\"123\") + 1", "124"}, VbsCase{"CDbl(\"1,234.5\")", "1234.5"},
                       VbsCase{"Round(2.567, 2)", "2.57"}, VbsCase{"Round(2.5)", "2"}, VbsCase{"Int(-2.5)", "-3"},
@@ -103,6 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"DateDiff(\"d\", \"2026-01-02 01:00\", \"2026-01-01 23:00\")", "-1"},
                       VbsCase{"DateDiff(\"w\", \"2026-01-01\", \"2026-01-14\")", "1"},
                       VbsCase{"DateDiff(\"ww\", \"2026-01-03\", \"2026-01-04\")", "1"},
+                      // Weeks that begin on a Monday: Sunday the 4th and Monday the 5th lie in two.
+                      VbsCase{"DateDiff(\"ww\", \"2026-01-04\", \"2026-01-05\") & DateDiff(\"ww\", \"2026-01-04\", \"2026-01-05\", vbMonday)",
+                              "01"},
                       VbsCase{"DateDiff(\"h\", \"2026-01-01 10:59\", \"2026-01-01 11:01\")", "1"},
                       VbsCase{"DateDiff(\"s\", \"2026-01-01\", \"2026-01-02\")", "86400"},
                       VbsCase{"DatePart(\"q\", \"2026-08-01\") & DatePart(\"y\", \"2024-12-31\")", "3366"},
@@ -163,6 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"DateAdd(\"yyyy\", 8000, \"2026-01-01\")", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"DateDiff(\"d\", Date)", "Error: Wrong number of arguments or invalid property assignment: 'DateDiff', ; in line 1"},
                       VbsCase{"DatePart(\"d\", Date, 8)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"DateDiff(\"d\", Date, Date, 1, 4)", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"MonthName(13)", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"FormatDateTime(Date, 5)", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"StrComp(\"a\", \"b\", 2)", "Error: Invalid procedure call or argument, ; in line 1"},
@@ -225,7 +234,13 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"IsNull(Hour(Null)) & IsNull(Minute(Null)) & IsNull(DatePart(\"d\", Null)) & "
                               "IsNull(DateDiff(\"d\", Date, Null))",
                               "TrueTrueTrueTrue"},
-                      VbsCase{"String(3, 65) & String(2, \"xy\") & \"|\" & Space(2) & \"|\"", "AAAxx|  |"}));
+                      VbsCase{"String(3, 65) & String(2, \"xy\") & \"|\" & Space(2) & \"|\"", "AAAxx|  |"},
+                      VbsCase{"\"[\" & Space(0) & String(0, \"a\") & \"]\"", "[]"},
+                      VbsCase{"IsNull(Len(Null)) & IsNull(Left(Null, 1)) & IsNull(Right(Null, 1)) & IsNull(Mid(Null, 1))",
+                              "TrueTrueTrueTrue"},
+                      VbsCase{"IsNull(UCase(Null)) & IsNull(LCase(Null)) & IsNull(Trim(Null)) & IsNull(LTrim(Null)) & "
+                              "IsNull(RTrim(Null))",
+                              "TrueTrueTrueTrueTrue"}));
 
 INSTANTIATE_TEST_SUITE_P(
     ArrayBuiltins, VbsExpression,
@@ -395,6 +410,10 @@ TEST(VBScript, BlockHeadersEndTheirLine)
 TEST(VBScript, Arrays)
 {
     ExpectResults({
+        // Each name of a declaration gets its own bounds.
+        {u"Function F()\n  Dim a(1), b(2), c\n  ReDim d(3), e(4)\n  F = UBound(a) & UBound(b) & IsEmpty(c) & UBound(d) & UBound(e)\n"
+         u"End Function",
+         u"12True34"},
         {u"Function F()\n  Dim a(2), i\n  a(0) = \"x\" : a(2) = 3\n  For i = 0 To UBound(a)\n    F = F & \"[\" & a(i) & \"]\"\n"
          u"  Next\nEnd Function",
          u"[x][][3]"},
@@ -433,6 +452,11 @@ TEST(VBScript, Arrays)
         {u"Function F()\n  Dim a()\n  F = UBound(a)\nEnd Function", u"Error: Subscript out of range, ; in line 3"},
         {u"Function F()\n  ReDim m(1, 1)\n  ReDim Preserve m(2, 1)\nEnd Function", u"Error: Subscript out of range, ; in line 3"},
         {u"Function F()\n  Dim x\n  x = 1\n  x(0) = 2\nEnd Function", u"Error: Type mismatch: 'x', ; in line 4"},
+        {u"Function F()\n  Dim x\n  x = 1\n  F = x(0)\nEnd Function", u"Error: Type mismatch: 'x', ; in line 4"},
+        // An element of a name never declared: refused as undefined where declarations are required.
+        {u"Function F()\n  q(0) = 1\nEnd Function", u"Error: Type mismatch: 'q', ; in line 2"},
+        {u"Option Explicit\nFunction F()\n  q(0) = 1\nEnd Function", u"Error: Variable is undefined: 'q', ; in line 3"},
+        {u"Function F()\n  ReDim a(-1)\n  F = UBound(a)\n  ReDim a(-2)\nEnd Function", u"Error: Subscript out of range, ; in line 4"},
         {u"Function F()\n  Dim v\n  For Each v In \"abc\"\n  Next\nEnd Function", u"Error: Object not a collection, ; in line 3"},
         {u"Function F()\n  Dim big(2000000)\nEnd Function", u"Error: Out of memory, ; in line 2"},
         {u"Function F()\n  ReDim m(1000, 1000, 1000)\nEnd Function", u"Error: Out of memory, ; in line 2"},
