@@ -1702,6 +1702,23 @@ TEST_F(PrintOutput, SplitByFieldAndPartNames)
     EXPECT_EQ(m_view.jobs[1].strTitle, CString(u"Report-N-W-(1-6)-(2)"));
 }
 
+// A job gives the template its selection back once: a selection chosen after that job stays
+// through a direct print sent from elsewhere, which prepares no selection of its own.
+TEST_F(PrintOutput, ASelectionChosenAfterAJobStaysThroughALaterDirectPrint)
+{
+    Data({"Name", "Ann", "Bob", "Cy"});
+    AddPage(200, 100, u"[Name]");
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &PoUseRecordingDC, nullptr);
+    ASSERT_TRUE(m_view.PreparePrintState(1));
+    m_view.OnFilePrintDirect();
+    EXPECT_EQ(Prop().SelectionMode, CPXTemplateProperty::kSelectAllRecords);
+    Prop().SelectionMode = CPXTemplateProperty::kSelectPageCount;
+    Prop().PageCount = 2;
+    EXPECT_TRUE(m_view.OnCmdMsg(ID_PX_FILE_PRINT_DIRECT, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(Prop().SelectionMode, CPXTemplateProperty::kSelectPageCount);
+    EXPECT_EQ(Prop().PageCount, 2);
+}
+
 
 // Waits until the queue has no job left, then the spooler's jobs of the queue whose names
 // begin with the prefix: job id -> name (the spooler keeps the names of completed jobs on
