@@ -13,6 +13,7 @@
 #include "imageencode.h"
 #include "docview.h"
 #include "express/pxexpressbase.h"
+#include "express/pxexpressdata.h"
 #include "forms/foformcontrols.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabbinding.h"
@@ -24,6 +25,7 @@
 #include "public/vdpsource.h"
 #include "shape/fodrawshape.h"
 #include "shape/foimageexportformat.h"
+#include "scripthost.h"
 #include "shellopen.h"
 #include "uiscript.h"
 #include "user/presetdata.h"
@@ -1666,6 +1668,33 @@ TEST_F(PrintOutput, HistoryOfAFailedJobEndsAtTheLastPageSent)
         EXPECT_EQ((items[4] + u';' + items[5]).toStdString(), pszEnded);
         EXPECT_EQ(items[10].toStdString(), strFailure.ToUtf8());
     }
+}
+
+// A job whose scripts keep being stopped at their time limit fails with the reason, which its
+// history line names, rather than printing every record with the script's time spent.
+TEST_F(PrintOutput, AJobWhoseScriptsKeepBeingStoppedFailsWithTheReason)
+{
+    Data({"Name", "Ann", "Bob", "Cy", "Dan", "Eve", "Fay"});
+    AddPage(200, 100, u"<[Loop]>");
+    Prop().HistoryFields.Add(u"Name");
+    auto* pScript = new CPXExpressScript;
+    pScript->m_strLanguage = u"JScript";
+    pScript->m_strCode = u"for (;;) {}";
+    m_tmpl.GetExpressManager().SetExpression(u"Loop", pScript);
+    const ScopedRestore<int> scriptTime(&CScriptHost::GetTimeLimit, &CScriptHost::SetTimeLimit, 40);
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &PoUseRecordingDC, nullptr);
+    ASSERT_TRUE(m_view.PreparePrintState(1));
+    m_view.OnFilePrintDirect();
+    const std::string strFailure = AfxGetLastPrintJobError().ToUtf8();
+    EXPECT_EQ(strFailure.rfind("3 scripts of the template were stopped: Script stopped: it ran longer than", 0), 0u)
+        << strFailure;
+    const QStringList summary =
+        QString::fromLatin1(PoRead(QString::fromStdString(CPXTabPageView::GetPrintHistorySummaryPath().ToUtf8())))
+            .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_FALSE(summary.isEmpty());
+    const QStringList items = summary.last().chopped(1).split(u';');
+    ASSERT_EQ(items.size(), 11) << summary.last().toStdString();
+    EXPECT_EQ(items[10].toStdString(), strFailure);
 }
 
 // ---------------------------------------------------------------------------------------
