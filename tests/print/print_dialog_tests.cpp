@@ -31,6 +31,7 @@
 #include "records/printertraymap.h"
 #include "pxrecordfilterdlg.h"
 #include "registry.h"
+#include "resource.h"
 #include "uiscript.h"
 #include "view/fodrawview.h"
 
@@ -120,6 +121,16 @@ protected:
     CString m_strOldKey, m_strOldApp;
     CExtTabModelManager m_template;
 };
+
+// A button's icon resource (0: none) is there, a picture of its size.
+void PdExpectIconOfItsSize(UINT nIcon, int nSize)
+{
+    if (!nIcon)
+        return;
+    const auto* pIcon = static_cast<const QIcon*>(AfxLoadIcon(nIcon));
+    ASSERT_NE(pIcon, nullptr) << nIcon;
+    EXPECT_EQ(pIcon->availableSizes(), QList<QSize>{QSize(nSize, nSize)}) << nIcon;
+}
 
 CWnd* PdItem(CDialog& d, UINT nID)
 {
@@ -295,6 +306,7 @@ TEST_F(PrintWindows, DialogWindowWithoutInputsOrSource)
             EXPECT_EQ(b->GetIconID(), nIcon);
             EXPECT_EQ(b->GetIconSize(), nSize);
             EXPECT_EQ(PdU8(b->GetWindowText()), pszText);
+            PdExpectIconOfItsSize(nIcon, nSize);
         }
         // Focus picks the mode of the field; leaving "From" and "To" keeps them in range.
         const std::pair<UINT, UINT> focus[] = {
@@ -1265,6 +1277,7 @@ TEST_F(PrintWindows, PageSetupAddsPrinterAndScope)
             EXPECT_EQ(b->GetIconID(), nIcon);
             EXPECT_EQ(b->GetIconSize(), nSize);
             EXPECT_EQ(PdU8(b->GetWindowText()), pszText);
+            PdExpectIconOfItsSize(nIcon, nSize);
         }
         pScope->SetCurSel(2);
         static_cast<CButton*>(PdItem(d, IDHELP))->Click();
