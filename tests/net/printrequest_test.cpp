@@ -2,6 +2,11 @@
 // after the data file, and where the data file ends for each outcome.
 #include "printrequestworker.h"
 
+#include "printserverlink.h"
+#include "profilekeys.h"
+#include "profilestore.h"
+#include "registry.h"
+
 #include "nettest_support.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +71,7 @@ TEST(PrintRequestWorkerTest, EveryOutcomeEndsInArchiveOrError)
         const char* logged;  // part of the log line, "" for none
         const char* reason = nullptr;  // the host's reason of the outcome
         bool bLink = false;            // the data file a link when its turn comes (links refused)
+        const char* roots = nullptr;   // the request roots, below the case's folder (paths outside refused)
     } const cases[] = {
         {CPrintRequestHost::resultPrinted, 1, "archive", ""},
         {CPrintRequestHost::resultTemplateNotOpen, 1, "error", "Failing: Print request: the template ["},
@@ -85,7 +91,25 @@ TEST(PrintRequestWorkerTest, EveryOutcomeEndsInArchiveOrError)
         {CPrintRequestHost::resultPrinted, 1, "archive", "", "not asked"},
         // A data file that became a link: neither printed nor moved.
         {CPrintRequestHost::resultPrinted, 1, "in", "is a link now; it is neither read nor moved.", nullptr, true},
+        // Paths held to the request roots: printed inside them, neither printed nor moved outside.
+        {CPrintRequestHost::resultPrinted, 1, "archive", "", nullptr, false, "."},
+        {CPrintRequestHost::resultPrinted, 1, "in",
+         "now leads outside the request roots (a link stands in its place); it is neither read nor moved.", nullptr,
+         false, "elsewhere"},
     };
+    // The request roots are a setting: the settings of this test only.
+    TempFolder settings;
+    SetSettingsRoot(CString::FromUtf8(settings.path()));
+    SetProfileRegistryKey(u"Corvane Software");
+    SetProfileAppName(u"Quorvantis");
+    struct Settings {
+        ~Settings()
+        {
+            SetSettingsRoot(CString());
+            SetProfileRegistryKey(CString());
+            SetProfileAppName(CString());
+        }
+    } const restore;
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(n);
@@ -101,7 +125,12 @@ TEST(PrintRequestWorkerTest, EveryOutcomeEndsInArchiveOrError)
         host.strTemplate.Empty();
         host.strReason = c.reason ? CString::FromUtf8(c.reason) : CString();
         CPrintItem item;
-        item.nPathRule = c.bLink ? CPrintItem::pathsNoLinks : CPrintItem::pathsAsGiven;
+        item.nPathRule = c.bLink ? CPrintItem::pathsNoLinks : c.roots ? CPrintItem::pathsInRoots : CPrintItem::pathsAsGiven;
+        if (c.roots) {
+            std::filesystem::create_directories(dir / c.roots);
+            CProfileStore().WriteProfileString(ProfileKeys::Setting, NetKeys::RequestRoots,
+                                               CString::FromUtf8(dir / c.roots));
+        }
         item.strDataFile = CString::FromUtf8(data);
         item.strArchiveFolder = CString::FromUtf8(dir / "archive/");
         item.strErrorFolder = CString::FromUtf8(dir / "error/");
@@ -109,7 +138,8 @@ TEST(PrintRequestWorkerTest, EveryOutcomeEndsInArchiveOrError)
         host.nResult = c.nResult;
         const std::string before = log.Text();
         EXPECT_EQ(CPrintRequestWorker::ProcessRequest(item), 100);
-        EXPECT_EQ(host.strTemplate.ToUtf8(), c.bLink ? std::string() : dir / "in/jobs.kbt");
+        const bool bRefused = std::string(c.logged).ends_with("it is neither read nor moved.");
+        EXPECT_EQ(host.strTemplate.ToUtf8(), bRefused ? std::string() : dir / "in/jobs.kbt");
         if (c.reason && c.nResult == CPrintRequestHost::resultPrinted)
             EXPECT_EQ(host.strReason, CString::FromUtf8(c.reason));
         int nFiles = 0;

@@ -3,6 +3,7 @@
 // thread.
 #include "../support/event_pump.h"
 #include "../support/free_port.h"
+#include "frame.h"
 #include "netdialogs.h"
 #include "netmessage.h"
 #include "nettest_support.h"
@@ -11,6 +12,7 @@
 #include "programfolders.h"
 #include "registry.h"
 #include "uiscript.h"
+#include "winapp.h"
 #include "wnd_p.h"
 #include "zelclientthread.h"
 #include "zelnetowner.h"
@@ -381,24 +383,41 @@ TEST_F(ServerSettingsTest, BindAddressAndAllowListDecideWhoIsServed)
 
 TEST_F(ServerSettingsTest, DataServerAnswerIsShownOnTheUserInterfaceThreadWithoutWaiting)
 {
+    // The line goes to the main window's message pane.
+    CWinApp app;
+    CFrameWnd main;
+    app.m_pMainWnd = &main;
+    struct NoMain {
+        CWinApp& app;
+        ~NoMain() { app.m_pMainWnd = nullptr; }
+    } noMain{app};
     CUiPrintServerHost host;
     CPrintServerLink link(&host);
     TestScript script;
-    std::thread network([&link] {
-        CNetMessage answer;
-        answer.m_nKind = CNetMessage::kindCommand;
-        answer.m_command.m_nKind = 6;
-        answer.m_command.m_strText = u"Database command out.";
-        answer.m_command.m_dbResult.m_strText = u"Return Result";
-        for (int i = 0; i < 3; ++i)
-            link.DispatchNetMessage(9, &answer);
-    });
-    // The network thread is done before the user-interface thread ran anything.
-    network.join();
+    const auto answer = [&link](const char16_t* pszResult, int nTimes) {
+        std::thread network([&link, pszResult, nTimes] {
+            CNetMessage m;
+            m.m_nKind = CNetMessage::kindCommand;
+            m.m_command.m_nKind = 6;
+            m.m_command.m_strText = u"Database command out.";
+            m.m_command.m_dbResult.m_strText = pszResult;
+            for (int i = 0; i < nTimes; ++i)
+                link.DispatchNetMessage(9, &m);
+        });
+        // The network thread is done before the user-interface thread ran anything.
+        network.join();
+    };
+    answer(u"Return Result", 3);
     EXPECT_EQ(host.GetAnswerLine().GetShownLine(), CString());
     qv_test::PumpEventsUntil([&] { return !host.GetAnswerLine().GetShownLine().IsEmpty(); }, 5000);
     // One line for the three, never a box.
     EXPECT_EQ(host.GetAnswerLine().GetShownLine(), CString(u"Return Result (3 messages)"));
+    EXPECT_EQ(main.GetMessageText(), CString(u"Return Result (3 messages)"));
+    // A later answer has a line of its own.
+    answer(u"Second Result", 1);
+    qv_test::PumpEventsUntil([&] { return host.GetAnswerLine().GetShownLine() == u"Second Result"; }, 5000);
+    EXPECT_EQ(host.GetAnswerLine().GetShownLine(), CString(u"Second Result"));
+    EXPECT_EQ(main.GetMessageText(), CString(u"Second Result"));
     EXPECT_TRUE(script.m_messages.empty());
 }
 

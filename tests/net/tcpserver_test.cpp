@@ -553,6 +553,133 @@ TEST(TCPServer, AConnectionIsLoggedByItsSocketFromAcceptToClose)
     EXPECT_NE(log.Text().find("ERR: 发送TCP数据出现异常!(hSocket=" + socket + ")"), std::string::npos);
 }
 
+// The answer server, telling a connection it closes for a new one why.
+class RefusingServer : public AnswerServer {
+public:
+    static std::string Refusal()
+    {
+        CNetMessage m;
+        m.m_nKind = CNetMessage::kindNote;
+        m.m_note.m_nCode = 503;
+        m.m_note.m_strText = u"Too many connections.";
+        return FrameOf(m);
+    }
+    BOOL GetRefusal(CNetPacket* pPacket) override
+    {
+        const std::string frame = Refusal();
+        pPacket->Assign(frame.data(), frame.size());
+        return TRUE;
+    }
+};
+
+// A connection closed for room at the cap reads why, then the end of its input; the subclass
+// sees it go once, when it is closed for room, and not again when its peer hangs up after.
+TEST(TCPServer, AConnectionClosedForRoomIsToldWhyAndSeenToGoOnce)
+{
+    ScopedTestLog log;
+    RefusingServer server;
+    server.SetMaxConnections(2);
+    ASSERT_TRUE(server.Start(0));
+    // It never sends a byte: the first to go.
+    const int quiet = ConnectRaw(server.GetPort());
+    ASSERT_GE(quiet, 0);
+    ASSERT_TRUE(WaitFor([&] { return server.m_nAccepts.load() == 1; }, 5000));
+    const SOCKET hQuiet = server.Connections()[0].first;
+    const int first = ConnectRaw(server.GetPort());
+    EXPECT_TRUE(AskRaw(first, u"first"));
+    const int second = ConnectRaw(server.GetPort());
+    EXPECT_TRUE(AskRaw(second, u"second"));
+    std::string got;
+    bool bEnded = false;
+    for (int i = 0; i < 50 && !bEnded; ++i) {
+        pollfd pfd{quiet, POLLIN, 0};
+        if (::poll(&pfd, 1, 100) <= 0)
+            continue;
+        char buf[256];
+        const ssize_t n = ::recv(quiet, buf, sizeof(buf), 0);
+        bEnded = n <= 0;
+        if (n > 0)
+            got.append(buf, static_cast<std::size_t>(n));
+    }
+    EXPECT_TRUE(bEnded);
+    EXPECT_EQ(got, RefusingServer::Refusal());
+    // Hung up: the server lets its socket go.
+    ::close(quiet);
+    ASSERT_TRUE(WaitFor([&] { return ::fcntl(hQuiet, F_GETFD) == -1; }, 5000));
+    EXPECT_EQ(server.m_nCloses.load(), 1);
+    ExpectWellOrdered(server);
+    EXPECT_TRUE(AskRaw(first, u"still here"));
+    EXPECT_TRUE(AskRaw(second, u"still here"));
+    ::close(first);
+    ::close(second);
+}
+
+// Keeps a tag with each connection from its accept on; records the tag each receive reads.
+class TaggingServer : public AnswerServer {
+public:
+    using CTCPServerThread::GetConnectionData;
+    using CTCPServerThread::SetConnectionData;
+    void OnAccept(SOCKET s) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_tagLock);
+            m_nAcceptsWithData += GetConnectionData() != nullptr;
+            m_tags.push_back(std::make_unique<SOCKET>(s));
+            SetConnectionData(m_tags.back().get());
+        }
+        AnswerServer::OnAccept(s);
+    }
+    void OnReceiveMsg(SOCKET s, CNetPacket* pPacket) override
+    {
+        const auto* pTag = static_cast<const SOCKET*>(GetConnectionData());
+        {
+            std::lock_guard<std::mutex> lock(m_tagLock);
+            m_read.emplace_back(s, pTag ? *pTag : INVALID_SOCKET);
+        }
+        AnswerServer::OnReceiveMsg(s, pPacket);
+    }
+    // Each receive's socket and the tag it read.
+    std::vector<std::pair<SOCKET, SOCKET>> Read()
+    {
+        std::lock_guard<std::mutex> lock(m_tagLock);
+        return m_read;
+    }
+    int m_nAcceptsWithData = 0;
+
+private:
+    std::mutex m_tagLock;
+    std::vector<std::unique_ptr<SOCKET>> m_tags;
+    std::vector<std::pair<SOCKET, SOCKET>> m_read;
+};
+
+// What the subclass keeps with a connection in its accept is what each receive of that
+// connection reads; a new connection starts with none, and outside the callbacks there is none.
+TEST(TCPServer, EachReceiveReadsWhatItsConnectionsAcceptKept)
+{
+    ScopedTestLog log;
+    TaggingServer server;
+    server.SetWorkerCount(2);
+    ASSERT_TRUE(server.Start(0));
+    const int a = ConnectRaw(server.GetPort());
+    const int b = ConnectRaw(server.GetPort());
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(AskRaw(a, u"a"));
+        EXPECT_TRUE(AskRaw(b, u"b"));
+    }
+    const auto read = server.Read();
+    ASSERT_GE(read.size(), 4u);
+    for (const auto& [s, tag] : read)
+        EXPECT_EQ(tag, s);
+    EXPECT_EQ(server.m_nAcceptsWithData, 0);
+    SOCKET outside = 7;
+    server.SetConnectionData(&outside);
+    EXPECT_EQ(server.GetConnectionData(), nullptr);
+    ::close(a);
+    ::close(b);
+}
+
 // TRUE when the peer closes the socket within the time.
 bool ClosedWithin(int fd, int nMilliseconds)
 {

@@ -5,9 +5,11 @@
 #include "../support/scoped_proxy.h"
 #include "../support/xdisplay_tools.h"
 
+#include "controls/imagebutton.h"
 #include "controls/rqwbutton.h"
 #include "controls/rqwnormaldialog.h"
 #include "express/pxexpressdata.h"
+#include "frame.h"
 #include "grid.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabmodel.h"
@@ -29,7 +31,9 @@
 #include "records/printertraymap.h"
 #include "pxrecordfilterdlg.h"
 #include "registry.h"
+#include "resource.h"
 #include "uiscript.h"
+#include "view/fodrawview.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,6 +41,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -116,6 +121,16 @@ protected:
     CString m_strOldKey, m_strOldApp;
     CExtTabModelManager m_template;
 };
+
+// A button's icon resource (0: none) is there, a picture of its size.
+void PdExpectIconOfItsSize(UINT nIcon, int nSize)
+{
+    if (!nIcon)
+        return;
+    const auto* pIcon = static_cast<const QIcon*>(AfxLoadIcon(nIcon));
+    ASSERT_NE(pIcon, nullptr) << nIcon;
+    EXPECT_EQ(pIcon->availableSizes(), QList<QSize>{QSize(nSize, nSize)}) << nIcon;
+}
 
 CWnd* PdItem(CDialog& d, UINT nID)
 {
@@ -291,6 +306,7 @@ TEST_F(PrintWindows, DialogWindowWithoutInputsOrSource)
             EXPECT_EQ(b->GetIconID(), nIcon);
             EXPECT_EQ(b->GetIconSize(), nSize);
             EXPECT_EQ(PdU8(b->GetWindowText()), pszText);
+            PdExpectIconOfItsSize(nIcon, nSize);
         }
         // Focus picks the mode of the field; leaving "From" and "To" keeps them in range.
         const std::pair<UINT, UINT> focus[] = {
@@ -1261,6 +1277,7 @@ TEST_F(PrintWindows, PageSetupAddsPrinterAndScope)
             EXPECT_EQ(b->GetIconID(), nIcon);
             EXPECT_EQ(b->GetIconSize(), nSize);
             EXPECT_EQ(PdU8(b->GetWindowText()), pszText);
+            PdExpectIconOfItsSize(nIcon, nSize);
         }
         pScope->SetCurSel(2);
         static_cast<CButton*>(PdItem(d, IDHELP))->Click();
@@ -1296,6 +1313,81 @@ TEST(PreviewView, PrinterListAndPageCountImage)
     view.OnUpdateNumPageChange(&ui);
     EXPECT_EQ(view.GetButtonImage(ID_PREVIEW_NUMPAGE), 3);
     EXPECT_FALSE(view.SetUpBar());  // no canvas view, no bar
+}
+
+// The images of the preview bar's buttons, drawn by the view itself, as a whole against the
+// reference strip (QV_UPDATE_REFERENCES=1 writes it anew): printer, next, previous, two pages,
+// one page, zoom in, zoom out, close.
+TEST(PreviewView, TheBarsButtonImagesAreTheReferenceStrip)
+{
+    CExtTabModelManager tmpl;
+    tmpl.SetCurrentPageIndex(-1);
+    auto* pPage = static_cast<CExtTabModel*>(tmpl.NewPage(CString()));
+    pPage->SetCanvasSize(CRect(0, 0, 200, 100));
+    tmpl.SetCurrentPageIndex(0);
+    auto* pFrame = new CFrameWnd;
+    ASSERT_TRUE(pFrame->Create(nullptr, u"preview"));
+    struct Close {
+        CFrameWnd* p;
+        ~Close() { p->DestroyWindow(); }
+    } close{pFrame};
+    auto* pView = new CPXTabPageView;
+    ASSERT_TRUE(pView->Create(nullptr, u"page", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), pFrame, AFX_IDW_PANE_FIRST));
+    pFrame->AddPane(pView);
+    pFrame->SetActiveView(pView);
+    pView->SetTemplateModel(&tmpl);
+    pView->SetPageModel(pPage);
+    pView->OnInitialUpdate();
+    ASSERT_TRUE(pView->DoPrintPreview(CFOPreviewView::kBarTemplate, pView, RUNTIME_CLASS(CFOPreviewView),
+                                      new CPrintPreviewState));
+    auto* pPreview = dynamic_cast<CFOPreviewView*>(pFrame->GetActiveView());
+    ASSERT_NE(pPreview, nullptr);
+    ASSERT_TRUE(pPreview->SetUpBar());
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.LoadBitmap(CFOPreviewView::kButtonBitmap));
+    ASSERT_NE(bitmap.GetImage(), nullptr);
+    const QImage strip = bitmap.GetImage()->convertToFormat(QImage::Format_RGB32);
+    const int nWidth = strip.width() / 8;
+    // Each button of the bar shows its image, the mask colour see-through.
+    CFOPreviewBar* pBar = pView->GetPreviewBar();
+    ASSERT_NE(pBar, nullptr);
+    const int nPages = pPreview->GetButtonImage(ID_PREVIEW_NUMPAGE);
+    EXPECT_TRUE(nPages == 3 || nPages == 4) << nPages;
+    const std::pair<UINT, int> buttons[] = {{ID_PREVIEW_PRINT, 0},   {ID_PREVIEW_NEXT, 1},   {ID_PREVIEW_PREV, 2},
+                                            {ID_PREVIEW_NUMPAGE, nPages}, {ID_PREVIEW_ZOOMIN, 5}, {ID_PREVIEW_ZOOMOUT, 6},
+                                            {ID_PREVIEW_CLOSE, 7}};
+    for (const auto& [nCommand, nImage] : buttons) {
+        SCOPED_TRACE(nImage);
+        auto* pButton = dynamic_cast<CFOFlatImageButton*>(pBar->GetButton(nCommand));
+        ASSERT_NE(pButton, nullptr);
+        const auto* pIcon = static_cast<const QIcon*>(pButton->GetIcon());
+        ASSERT_NE(pIcon, nullptr);
+        const QImage shown = pIcon->pixmap(QSize(nWidth, strip.height())).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(shown.size(), QSize(nWidth, strip.height()));
+        int nWrong = 0;
+        for (int y = 0; y < strip.height(); ++y)
+            for (int x = 0; x < nWidth; ++x) {
+                const QRgb drawn = strip.pixel(nImage * nWidth + x, y);
+                const QRgb want = (drawn & 0xFFFFFF) == 0xFF00FF ? 0u : drawn | 0xFF000000u;
+                nWrong += shown.pixel(x, y) != want;
+            }
+        EXPECT_EQ(nWrong, 0);
+    }
+    const QString path = QString(QV_TEST_DATA_DIR) + "/print/preview_buttons.png";
+    if (std::getenv("QV_UPDATE_REFERENCES")) {
+        ASSERT_TRUE(QDir().mkpath(QString(QV_TEST_DATA_DIR) + "/print"));
+        ASSERT_TRUE(strip.save(path, "PNG"));
+        return;
+    }
+    const QImage expected = QImage(path).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(expected.isNull()) << "missing reference preview_buttons.png";
+    ASSERT_EQ(strip.size(), expected.size());
+    // Each image of the strip on its own: the ones that differ, by their place.
+    std::vector<int> differing;
+    for (int n = 0; n < 8; ++n)
+        if (strip.copy(n * nWidth, 0, nWidth, strip.height()) != expected.copy(n * nWidth, 0, nWidth, strip.height()))
+            differing.push_back(n);
+    EXPECT_EQ(differing, std::vector<int>{});
 }
 
 TEST(ExportFileDialog, IsTheCanvasExportChooserOnceThePrintWindowsAreInstalled)

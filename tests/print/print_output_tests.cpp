@@ -13,6 +13,7 @@
 #include "imageencode.h"
 #include "docview.h"
 #include "express/pxexpressbase.h"
+#include "express/pxexpressdata.h"
 #include "forms/foformcontrols.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabbinding.h"
@@ -24,6 +25,7 @@
 #include "public/vdpsource.h"
 #include "shape/fodrawshape.h"
 #include "shape/foimageexportformat.h"
+#include "scripthost.h"
 #include "shellopen.h"
 #include "uiscript.h"
 #include "user/presetdata.h"
@@ -1668,6 +1670,33 @@ TEST_F(PrintOutput, HistoryOfAFailedJobEndsAtTheLastPageSent)
     }
 }
 
+// A job whose scripts keep being stopped at their time limit fails with the reason, which its
+// history line names, rather than printing every record with the script's time spent.
+TEST_F(PrintOutput, AJobWhoseScriptsKeepBeingStoppedFailsWithTheReason)
+{
+    Data({"Name", "Ann", "Bob", "Cy", "Dan", "Eve", "Fay"});
+    AddPage(200, 100, u"<[Loop]>");
+    Prop().HistoryFields.Add(u"Name");
+    auto* pScript = new CPXExpressScript;
+    pScript->m_strLanguage = u"JScript";
+    pScript->m_strCode = u"for (;;) {}";
+    m_tmpl.GetExpressManager().SetExpression(u"Loop", pScript);
+    const ScopedRestore<int> scriptTime(&CScriptHost::GetTimeLimit, &CScriptHost::SetTimeLimit, 40);
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &PoUseRecordingDC, nullptr);
+    ASSERT_TRUE(m_view.PreparePrintState(1));
+    m_view.OnFilePrintDirect();
+    const std::string strFailure = AfxGetLastPrintJobError().ToUtf8();
+    EXPECT_EQ(strFailure.rfind("3 scripts of the template were stopped: Script stopped: it ran longer than", 0), 0u)
+        << strFailure;
+    const QStringList summary =
+        QString::fromLatin1(PoRead(QString::fromStdString(CPXTabPageView::GetPrintHistorySummaryPath().ToUtf8())))
+            .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_FALSE(summary.isEmpty());
+    const QStringList items = summary.last().chopped(1).split(u';');
+    ASSERT_EQ(items.size(), 11) << summary.last().toStdString();
+    EXPECT_EQ(items[10].toStdString(), strFailure);
+}
+
 // ---------------------------------------------------------------------------------------
 // Split print and the workflow check
 
@@ -1700,6 +1729,23 @@ TEST_F(PrintOutput, SplitByFieldAndPartNames)
     ASSERT_EQ(m_view.jobs.size(), 2u);
     EXPECT_EQ(m_view.jobs[0].strTitle, CString(u"Report-N-W-(1-6)-(1)"));
     EXPECT_EQ(m_view.jobs[1].strTitle, CString(u"Report-N-W-(1-6)-(2)"));
+}
+
+// A job gives the template its selection back once: a selection chosen after that job stays
+// through a direct print sent from elsewhere, which prepares no selection of its own.
+TEST_F(PrintOutput, ASelectionChosenAfterAJobStaysThroughALaterDirectPrint)
+{
+    Data({"Name", "Ann", "Bob", "Cy"});
+    AddPage(200, 100, u"[Name]");
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &PoUseRecordingDC, nullptr);
+    ASSERT_TRUE(m_view.PreparePrintState(1));
+    m_view.OnFilePrintDirect();
+    EXPECT_EQ(Prop().SelectionMode, CPXTemplateProperty::kSelectAllRecords);
+    Prop().SelectionMode = CPXTemplateProperty::kSelectPageCount;
+    Prop().PageCount = 2;
+    EXPECT_TRUE(m_view.OnCmdMsg(ID_PX_FILE_PRINT_DIRECT, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(Prop().SelectionMode, CPXTemplateProperty::kSelectPageCount);
+    EXPECT_EQ(Prop().PageCount, 2);
 }
 
 
