@@ -909,4 +909,8 @@ TEST(FOImageMetaFile, APlaceableFileIsScaledFromItsWindowToItsBox)
     };
     EXPECT_EQ(EnhRecords(emf), want);
     EXPECT_EQ(emf.size(), 372u);
+    // The frame gives the picture's size on the screen: the box at 96 dots per inch.
+    CSize size;
+    ASSERT_TRUE(FOGetEnhMetafilePixelSize(emf, size));
+    EXPECT_EQ(size, CSize(100, 50));
 }
