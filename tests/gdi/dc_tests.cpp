@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -550,6 +552,34 @@ TEST(DcDevice, CapsOfAnImageDc)
     EXPECT_EQ(dc.GetDeviceCaps(BITSPIXEL), 32);
     EXPECT_TRUE(dc.GetDeviceCaps(RASTERCAPS) & RC_STRETCHBLT);
     EXPECT_FALSE(dc.IsPrinting());
+}
+
+// An image DC, however made, answers for its pixels' size and its resolution: 96 dots per inch
+// unless it is given another (none, or a resolution of 0, is 96).
+TEST(DcDevice, EachWayOfMakingAnImageDcReportsItsSizeAndResolution)
+{
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<CImageDC>()> make;
+        int cx, cy, nDpi;
+    } rows[] = {
+        {"a size", [] { return std::make_unique<CImageDC>(64, 48); }, 64, 48, 96},
+        {"a size at 300", [] { return std::make_unique<CImageDC>(64, 48, 300); }, 64, 48, 300},
+        {"a size at 0", [] { return std::make_unique<CImageDC>(64, 48, 0); }, 64, 48, 96},
+        {"an image", [&image] { return std::make_unique<CImageDC>(image); }, 30, 20, 96},
+        {"an image at 200", [&image] { return std::make_unique<CImageDC>(image, 200); }, 30, 20, 200},
+        {"an image at 0", [&image] { return std::make_unique<CImageDC>(image, 0); }, 30, 20, 96},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::unique_ptr<CImageDC> dc = row.make();
+        const std::vector<int> caps = {dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES),
+                                       dc->GetDeviceCaps(LOGPIXELSX), dc->GetDeviceCaps(LOGPIXELSY),
+                                       dc->GetDeviceCaps(BITSPIXEL)};
+        EXPECT_EQ(caps, (std::vector<int>{row.cx, row.cy, row.nDpi, row.nDpi, 32}));
+    }
 }
 
 TEST(DcDevice, MemoryDcAnswersForItsDeviceNotItsBitmap)

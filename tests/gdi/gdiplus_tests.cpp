@@ -15,8 +15,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Gdiplus;
@@ -550,6 +552,86 @@ TEST(GdiplusGraphics, ClipAndImageAttributes)
     }
     EXPECT_EQ(At(clip, 4, 4) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(At(clip, 6, 6) & 0xFFFFFF, 0u);
+}
+
+// Each change of the clip holds from the next drawing on, after drawings under the clip before:
+// the whole picture of a sequence of fills in black and red between clip changes.
+TEST(GdiplusGraphics, EachClipChangeHoldsFromTheNextDrawing)
+{
+    using Fill = std::pair<RectF, char>;
+    const struct {
+        const char* name;
+        std::function<void(Graphics&, const std::function<void(char)>&)> run;
+        std::vector<Fill> want;  // in order, on white
+    } rows[] = {
+        {"reset after a clip",
+         [](Graphics& g, const auto& fill) {
+             g.SetClip(RectF(5, 5, 5, 5));
+             fill('K');
+             g.ResetClip();
+             fill('R');
+         },
+         {{RectF(0, 0, 20, 20), 'R'}}},
+        {"an infinite region replacing a clip",
+         [](Graphics& g, const auto& fill) {
+             g.SetClip(RectF(5, 5, 5, 5));
+             fill('K');
+             Region all;
+             g.SetClip(&all, CombineModeReplace);
+             fill('R');
+         },
+         {{RectF(0, 0, 20, 20), 'R'}}},
+        {"a clip replaced",
+         [](Graphics& g, const auto& fill) {
+             g.SetClip(RectF(0, 0, 10, 10));
+             fill('K');
+             g.SetClip(RectF(10, 10, 10, 10), CombineModeReplace);
+             fill('R');
+         },
+         {{RectF(0, 0, 10, 10), 'K'}, {RectF(10, 10, 10, 10), 'R'}}},
+        {"a clip narrowed",
+         [](Graphics& g, const auto& fill) {
+             g.SetClip(RectF(0, 0, 10, 10));
+             fill('K');
+             g.SetClip(RectF(5, 5, 10, 10), CombineModeIntersect);
+             fill('R');
+         },
+         {{RectF(0, 0, 10, 10), 'K'}, {RectF(5, 5, 5, 5), 'R'}}},
+        {"a clip widened",
+         [](Graphics& g, const auto& fill) {
+             g.SetClip(RectF(0, 0, 10, 10));
+             fill('K');
+             g.SetClip(RectF(10, 0, 5, 20), CombineModeUnion);
+             fill('R');
+         },
+         {{RectF(0, 0, 10, 10), 'R'}, {RectF(10, 0, 5, 20), 'R'}}},
+        {"a rectangle excluded",
+         [](Graphics& g, const auto& fill) {
+             g.SetClip(RectF(5, 5, 10, 10), CombineModeExclude);
+             fill('K');
+         },
+         {{RectF(0, 0, 20, 20), 'K'}, {RectF(5, 5, 10, 10), '.'}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        White b(20, 20);
+        {
+            Graphics g(&b);
+            SolidBrush black(Color(0, 0, 0)), red(Color(255, 0, 0));
+            row.run(g, [&](char c) { g.FillRectangle(c == 'K' ? &black : &red, RectF(0, 0, 20, 20)); });
+        }
+        std::vector<std::string> got(20, std::string(20, '?')), want(20, std::string(20, '.'));
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const QRgb c = At(b, x, y) & 0xFFFFFF;
+                got[std::size_t(y)][std::size_t(x)] = c == 0xFFFFFF ? '.' : c == 0 ? 'K' : c == 0xFF0000 ? 'R' : '?';
+            }
+        for (const Fill& f : row.want)
+            for (int y = int(f.first.Y); y < int(f.first.Y + f.first.Height); ++y)
+                for (int x = int(f.first.X); x < int(f.first.X + f.first.Width); ++x)
+                    want[std::size_t(y)][std::size_t(x)] = f.second;
+        EXPECT_EQ(got, want);
+    }
 }
 
 TEST(GdiplusText, FontsFromFamiliesAndStrings)

@@ -24,7 +24,9 @@
 #include <uwmf.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 using namespace bmptest;
 
@@ -741,4 +743,174 @@ TEST(FOBitmapMetaFile, PixelsAgreeWithOutsideConverter)
         }
     // Edges may be smoothed differently; the areas must agree.
     EXPECT_LT(differ, 960 * 480 / 100) << differ << " pixels differ";
+}
+
+namespace {
+
+// A plain metafile of the records given, each its function and its 16-bit parameters.
+std::vector<BYTE> PlainMetaFile(const std::vector<std::vector<WORD>>& records)
+{
+    std::vector<BYTE> out;
+    auto put16 = [&out](WORD v) { out.push_back(BYTE(v)), out.push_back(BYTE(v >> 8)); };
+    auto put32 = [&](DWORD v) { put16(WORD(v)), put16(WORD(v >> 16)); };
+    put16(1), put16(9), put16(0x300), put32(0), put16(8), put32(0), put16(0);
+    for (const std::vector<WORD>& r : records) {
+        put32(DWORD(3 + r.size() - 1));
+        for (WORD v : r)
+            put16(v);
+    }
+    put32(3), put16(0);
+    return out;
+}
+
+// The enhanced records of the bytes, each its type, size and the 32-bit values after them.
+std::vector<std::vector<DWORD>> EnhRecords(const std::vector<BYTE>& emf)
+{
+    std::vector<std::vector<DWORD>> out;
+    auto get32 = [&emf](std::size_t at) {
+        return DWORD(emf[at]) | DWORD(emf[at + 1]) << 8 | DWORD(emf[at + 2]) << 16 | DWORD(emf[at + 3]) << 24;
+    };
+    for (std::size_t at = 0; at + 8 <= emf.size();) {
+        const DWORD size = get32(at + 4);
+        if (size < 8 || size % 4 || at + size > emf.size()) {
+            out.push_back({0xBAD});
+            break;
+        }
+        std::vector<DWORD> r;
+        for (std::size_t i = 0; i < size; i += 4)
+            r.push_back(get32(at + i));
+        out.push_back(r);
+        at += size;
+    }
+    return out;
+}
+
+// A point of a 16-bit point list; a float of a record.
+constexpr DWORD Xy(int x, int y) { return DWORD(WORD(x)) | DWORD(WORD(y)) << 16; }
+DWORD Float(float f)
+{
+    DWORD v = 0;
+    std::memcpy(&v, &f, 4);
+    return v;
+}
+constexpr DWORD kNone = DWORD(-1);
+
+}  // namespace
+
+// Each record of a plain metafile becomes its enhanced record whole: the values in the order and
+// units the enhanced format has them, objects named by their slot plus one (a slot of an object
+// not converted is taken all the same, and selecting or deleting it writes nothing), text as
+// UTF-16 with its advances when the record has them. The window here is the picture's box, so
+// that units stay as they are.
+TEST(FOImageMetaFile, EachRecordBecomesItsEnhancedRecordWhole)
+{
+    const DWORD one = Float(1.0f);
+    const struct {
+        const char* name;
+        std::vector<std::vector<WORD>> wmf;
+        std::vector<std::vector<DWORD>> emf;
+    } rows[] = {
+        {"modes and colours",
+         {{0x0102, 1}, {0x0106, 2}, {0x0209, 0x0201, 0x0003}, {0x0201, 0x0504, 0x0006}, {0x012E, 24}},
+         {{18, 12, 1}, {19, 12, 2}, {24, 12, 0x030201}, {25, 12, 0x060504}, {22, 12, 24}}},
+        {"pens, brushes and their slots",
+         {{0x00F7, 0x300, 0},                        // a palette: slot 0, not converted
+          {0x02FA, 0, 1, 0, 0x00FF, 0},              // a red pen one unit wide: slot 1
+          {0x02FA, 2, 6, 0, 0x00FF, 0},              // a dotted one six wide, so geometric: slot 2
+          {0x02FC, 2, 0, 0x00FF, 3},                 // a blue hatched brush: slot 3
+          {0x012D, 0}, {0x012D, 1}, {0x012D, 9},     // select the palette, the pen, nothing
+          {0x01F0, 0}, {0x01F0, 1},                  // delete the palette and the pen
+          {0x02FC, 1, 0, 0, 0},                      // a hollow brush: slot 0 again
+          {0x012D, 0}},
+         {{38, 28, 2, 0, 1, 0, 0xFF},
+          {38, 28, 3, 0x10002, 6, 0, 0xFF},
+          {39, 24, 4, 2, 0xFF0000, 3},
+          {37, 12, 2},
+          {40, 12, 2},
+          {39, 24, 1, 1, 0, 0},
+          {37, 12, 1}}},
+        {"shapes and lines",
+         {{0x041B, 40, 30, 20, 10},
+          {0x0418, 90, 80, 60, 50},
+          {0x0214, 5, 6},
+          {0x0213, 7, 8},
+          {0x061C, 4, 6, 40, 30, 20, 10},
+          {0x0817, 1, 2, 3, 4, 40, 30, 20, 10},
+          {0x081A, 1, 2, 3, 4, 40, 30, 20, 10},
+          {0x0830, 1, 2, 3, 4, 40, 30, 20, 10}},
+         {{43, 24, 10, 20, 30, 40},
+          {42, 24, 50, 60, 80, 90},
+          {27, 16, 6, 5},
+          {54, 16, 8, 7},
+          {44, 32, 10, 20, 30, 40, 6, 4},
+          {45, 40, 10, 20, 30, 40, 4, 3, 2, 1},
+          {47, 40, 10, 20, 30, 40, 4, 3, 2, 1},
+          {46, 40, 10, 20, 30, 40, 4, 3, 2, 1}}},
+        {"point lists",
+         {{0x0324, 3, 10, 20, 30, 20, 10, 40},
+          {0x0325, 2, 50, 60, 40, 70},
+          {0x0538, 2, 3, 3, 10, 10, 20, 10, 10, 20, 30, 30, 40, 30, 40, 40}},
+         {{86, 40, 10, 20, 30, 40, 3, Xy(10, 20), Xy(30, 20), Xy(10, 40)},
+          {87, 36, 40, 60, 50, 70, 2, Xy(50, 60), Xy(40, 70)},
+          {91, 64, 10, 10, 40, 40, 2, 6, 3, 3, Xy(10, 10), Xy(20, 10), Xy(10, 20), Xy(30, 30), Xy(40, 30),
+           Xy(40, 40)}}},
+        {"a font and text",
+         {{0x02FB, WORD(-40), 0, 0, 0, 700, 0x0101, 0x0100, 0, 0, 0x7241, 0x6169, 0x006C},
+          {0x0521, 3, 0x6948, 0x0021, 30, 10},                 // "Hi!" at (10, 30)
+          {0x0A32, 30, 10, 2, 0, 0x4848, 25, 26},              // "HH" with its advances
+          {0x0A32, 30, 10, 2, 4, 10, 20, 60, 40, 0x4848}},     // clipped to a rectangle, no advances
+         {{82, 104, 1, DWORD(-40), 0, 0, 0, 700, 0x01000101, 0, 0x00720041, 0x00610069, 0x6C, 0, 0, 0, 0, 0, 0, 0,
+           0, 0, 0, 0, 0, 0},
+          {84, 84, 0, 0, kNone, kNone, 1, one, one, 10, 30, 3, 76, 0, 0, 0, kNone, kNone, 0, 0x00690048, 0x21},
+          {84, 88, 0, 0, kNone, kNone, 1, one, one, 10, 30, 2, 76, 0, 0, 0, kNone, kNone, 80, 0x00480048, 25, 26},
+          {84, 80, 0, 0, kNone, kNone, 1, one, one, 10, 30, 2, 76, 0, 0, 0, kNone, kNone, 0, 0x00480048}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::vector<WORD>> wmf = {{0x020B, 0, 0}, {0x020C, 100, 200}};
+        wmf.insert(wmf.end(), row.wmf.begin(), row.wmf.end());
+        const std::vector<BYTE> bytes = PlainMetaFile(wmf);
+        std::vector<BYTE> emf;
+        ASSERT_TRUE(FOWinMetaFileToEnh(bytes.data(), bytes.size(), nullptr, emf));
+        std::vector<std::vector<DWORD>> records = EnhRecords(emf);
+        ASSERT_GE(records.size(), 2u);
+        EXPECT_EQ(records.back(), (std::vector<DWORD>{14, 20, 0, 16, 20}));
+        EXPECT_EQ(std::vector<std::vector<DWORD>>(records.begin() + 1, records.end() - 1), row.emf);
+    }
+}
+
+// A placeable file's box and units per inch make the header (bounds in device units, frame in
+// hundredths of a millimetre, the byte, record and handle counts); its window of twice the box
+// halves every position, width and advance, and the text records carry the scale.
+TEST(FOImageMetaFile, APlaceableFileIsScaledFromItsWindowToItsBox)
+{
+    FOPlaceableHeader header;
+    const BYTE head[16] = {0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0, 100, 0, 50, 0, 96, 0};
+    std::memcpy(header.bytes, head, sizeof(head));
+    const std::vector<BYTE> bytes = PlainMetaFile({{0x020B, 0, 0},
+                                                   {0x020C, 100, 200},
+                                                   {0x02FA, 0, 6, 0, 0, 0},
+                                                   {0x02FB, WORD(-40), 0, 0, 0, 400},
+                                                   {0x041B, 80, 60, 40, 20},
+                                                   {0x0A32, 30, 10, 2, 0, 0x4848, 25, 26}});
+    std::vector<BYTE> emf;
+    ASSERT_TRUE(FOWinMetaFileToEnh(bytes.data(), bytes.size(), &header, emf));
+    const DWORD half = Float(0.5f);
+    std::vector<DWORD> font = {82, 104, 2, DWORD(-20), 0, 0, 0, 400};
+    font.resize(26, 0);
+    const std::vector<std::vector<DWORD>> want = {
+        {1, 108, 0, 0, 99, 49, 0, 0, 2646, 1323, 0x464D4520, 0x10000, 372, 6, 3, 0, 0, 0, 100, 50, 26, 13, 0, 0, 0,
+         26460, 13230},
+        {38, 28, 1, 0x10000, 3, 0, 0},
+        font,
+        {43, 24, 10, 20, 30, 40},
+        {84, 88, 0, 0, kNone, kNone, 1, half, half, 5, 15, 2, 76, 0, 0, 0, kNone, kNone, 80, 0x00480048, 13, 13},
+        {14, 20, 0, 16, 20},
+    };
+    EXPECT_EQ(EnhRecords(emf), want);
+    EXPECT_EQ(emf.size(), 372u);
+    // The frame gives the picture's size on the screen: the box at 96 dots per inch.
+    CSize size;
+    ASSERT_TRUE(FOGetEnhMetafilePixelSize(emf, size));
+    EXPECT_EQ(size, CSize(100, 50));
 }

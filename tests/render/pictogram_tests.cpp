@@ -7,11 +7,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
+#include <QList>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTransform>
@@ -335,6 +339,59 @@ TEST(Pictograms, TheirLightPartsAreDrawnOverAnyGround)
             const QImage img = FOPictogramImage(row.spec, n, QColor(40, 40, 40));
             EXPECT_EQ(img.pixel(int(row.x * n), int(row.y * n)), qRgb(255, 255, 255));
         }
+}
+
+// A picture sets every pen and brush it draws with: one the caller's painter holds shows nowhere.
+TEST(Pictograms, NoneTakesThePenOrBrushOfTheCallersPainter)
+{
+    std::vector<FOPictogramSpec> specs;
+    for (int k = 1; k <= int(FOPictogram::Barcode); ++k)
+        specs.push_back({FOPictogram(k)});
+    for (int b = 1; b <= int(FOPictogramBadge::Hash); ++b)
+        specs.push_back({FOPictogram::Page, FOPictogramBadge(b)});
+    QString differ;
+    for (const int n : {16, 32})
+        for (const FOPictogramSpec& spec : specs) {
+            QImage plain(n, n, QImage::Format_RGB32);
+            plain.fill(Qt::white);
+            QImage dressed = plain;
+            {
+                QPainter p(&plain);
+                FODrawPictogram(p, spec, n);
+            }
+            {
+                QPainter p(&dressed);
+                p.setPen(QPen(QColor(255, 0, 255), 3));
+                p.setBrush(QColor(0, 255, 255));
+                FODrawPictogram(p, spec, n);
+            }
+            if (plain != dressed)
+                differ += QString(" %1/%2@%3").arg(int(spec.kind)).arg(int(spec.badge)).arg(n);
+        }
+    EXPECT_EQ(differ, "");
+}
+
+// A picture's icon holds it at 16 and 32 pixels, each its drawing on a clear ground; there is no
+// icon of no picture.
+TEST(Pictograms, AnIconHoldsThePictureAtBothSizes)
+{
+    EXPECT_TRUE(FOPictogramIcon({}).isNull());
+    EXPECT_TRUE(FOPictogramIcon({FOPictogram::None, FOPictogramBadge::Plus}).isNull());
+    const FOPictogramSpec specs[] = {{FOPictogram::Print}, {FOPictogram::Page, FOPictogramBadge::Pencil}};
+    for (const FOPictogramSpec& spec : specs) {
+        SCOPED_TRACE(int(spec.kind));
+        const QIcon icon = FOPictogramIcon(spec);
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+        for (const int n : {16, 32}) {
+            QImage want(n, n, QImage::Format_ARGB32_Premultiplied);
+            want.fill(Qt::transparent);
+            QPainter p(&want);
+            FODrawPictogram(p, spec, n);
+            p.end();
+            EXPECT_EQ(icon.pixmap(n).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), want) << n;
+        }
+    }
 }
 
 // The drawings that turn the painter give it back as they found it, the caller's own saved

@@ -159,4 +159,29 @@ TEST(ProxyArcs, RangeBarCoversTheDialBetweenThePositions)
     EXPECT_TRUE(Drawn(same).empty());
 }
 
+// An oval dial is the round one stretched: its band lies where the round dial's band lies,
+// stretched with it. 0 to 75 is the eighth of a turn below the right.
+TEST(ProxyArcs, RangeBarOnAnOvalDialIsTheRoundOnesStretched)
+{
+    const COLORREF crShadow = FOGetGlobalResources().m_crBtnShadow;
+    const COLORREF crWhite = RGB(255, 255, 255);
+    const struct {
+        const char* name;
+        RECT rcDial;
+        POINT ptIn, ptOut;  // amid the band at 30 degrees of the round dial, and at 52
+    } rows[] = {
+        {"tall", RECT{0, 0, 50, 100}, POINT{44, 73}, POINT{38, 87}},
+        {"wide", RECT{0, 0, 100, 50}, POINT{90, 36}, POINT{78, 42}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CFOPVisualProxy proxy;
+        CImageDC dc(100, 100);
+        dc.SelectStockObject(NULL_PEN);
+        proxy.DrawRangeBar(&dc, 0, 75, row.rcDial, 6);
+        EXPECT_EQ(dc.GetPixel(row.ptIn.x, row.ptIn.y), crShadow);
+        EXPECT_EQ(dc.GetPixel(row.ptOut.x, row.ptOut.y), crWhite);
+    }
+}
+
 }  // namespace

@@ -100,6 +100,30 @@ TEST(VisualProxyLinePolygon, ThinDashesRunOnAcrossCorners)
     EXPECT_EQ(dc.GetCalls(), expected);
 }
 
+// Dashes just inside each edge of the DC are drawn: only those wholly outside it are passed by.
+TEST(VisualProxyLinePolygon, ThinDashesAlongEachEdgeOfTheDcAreDrawn)
+{
+    const struct {
+        const char* name;
+        POINT a, b;
+        std::vector<CString> calls;
+    } rows[] = {
+        {"left", {2, 0}, {2, 40}, {u"MoveTo(2,0)", u"LineTo(2,10)", u"MoveTo(2,20)", u"LineTo(2,30)"}},
+        {"right", {77, 0}, {77, 40}, {u"MoveTo(77,0)", u"LineTo(77,10)", u"MoveTo(77,20)", u"LineTo(77,30)"}},
+        {"top", {0, 2}, {40, 2}, {u"MoveTo(0,2)", u"LineTo(10,2)", u"MoveTo(20,2)", u"LineTo(30,2)"}},
+        {"bottom", {0, 77}, {40, 77}, {u"MoveTo(0,77)", u"LineTo(10,77)", u"MoveTo(20,77)", u"LineTo(30,77)"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CRecordingDC dc(80, 80);
+        CFOPVisualProxy proxy;
+        const FOPLineInfo line = LineOfWidth(-1);  // dots of 10 with gaps of 10
+        proxy.BuildCustomDashArray(line);
+        proxy.DrawLinePolygon(&dc, Poly({row.a, row.b}), FALSE, line);
+        EXPECT_EQ(dc.GetCalls(), row.calls);
+    }
+}
+
 TEST(VisualProxyLinePolygon, WideSolidLineCoversItsWidth)
 {
     CImageDC dc(80, 80);
