@@ -29,7 +29,7 @@ TEST(ShapeCopies, EveryKindWithMovedAnchorsCopiesIntoTheRecordOfItsSource)
         const char* pszWhy;
     } own[] = {
         {244, "the copy holds data of its own, under its own key"},
-        {285, "the copy's end arrow is made fresh, its outline filled at the first draw"},
+        {285, "the copy makes its end arrow anew, which writes a record of its own"},
     };
     int nKinds = 0;
     const FOShapeTypeInfo* pKinds = FOGetShapeTypeTable(&nKinds);
