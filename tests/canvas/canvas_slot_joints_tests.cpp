@@ -4,6 +4,7 @@
 #include "core/focanvasdialoghooks.h"
 #include "core/fopropdialogrunner.h"
 #include "edit/foexportchooser.h"
+#include "uitypes.h"
 #include "view/forulerhost.h"
 
 #include <gtest/gtest.h>
