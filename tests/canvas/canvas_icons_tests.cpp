@@ -297,4 +297,41 @@ TEST_F(ContextIcons, TheMenuOwnerIsTheFirstAncestorThatIsNoChild)
     EXPECT_EQ(core.GetTopLevelHostWnd(), nullptr);
 }
 
+// The canvas's own menus, each whole: the point editing commands and the ruler units, in
+// their order, each with its text.
+TEST_F(ContextIcons, TheCanvasMenusHoldTheirCommandsInOrder)
+{
+    const struct {
+        const char* name;
+        std::function<CMenu*()> menu;
+        std::vector<IctItem> expected;
+    } rows[] = {
+        {"point editing", [&] { return core.GetPointEditMenu(); },
+         {{41121, "Edit Points", false},     {0, "", false},
+          {41240, "Add Point", false},       {41241, "Delete Point", false},     {41298, "Smooth Edit", false},
+          {41242, "Convert to Line", false}, {41243, "Convert to Curve", false}, {41244, "Ripup Point", false},
+          {0, "", false},                    {41214, "Connect Line", false},     {41215, "Break to Lines", false},
+          {41218, "Close Object", false}}},
+        {"ruler", [&] { return core.GetRulerMenu(); },
+         {{41341, "&Pixel", false},
+          {41180, "&Inches", false},
+          {41251, "&Feets", false},
+          {41183, "&Millimeters", false},
+          {41181, "&Centimeters", false},
+          {41252, "&Meters", false}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CMenu* pMenu = row.menu();
+        ASSERT_NE(pMenu, nullptr);
+        std::vector<IctItem> items;
+        for (UINT i = 0; i < pMenu->GetMenuItemCount(); ++i) {
+            CString strText;
+            pMenu->GetMenuString(i, strText, MF_BYPOSITION);
+            items.push_back({pMenu->GetMenuItemID(static_cast<int>(i)), strText.ToUtf8(), false});
+        }
+        EXPECT_EQ(items, row.expected);
+    }
+}
+
 }  // namespace

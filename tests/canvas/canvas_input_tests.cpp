@@ -1730,6 +1730,7 @@ TEST_F(CanvasInput, CtrlPressOnAnOutlineSegmentInPointEditingInsertsTheFootPoint
         {"smooth line, first segment", 232, {250, 485}, 1, 1, {250, 500}},
         {"smooth line, second segment", 232, {314, 550}, 1, 2, {300, 550}},
         {"closed smooth curve, closing segment", 273, {200, 600}, 1, 3, {200, 600}},
+        {"smooth line, off the curve", 232, {200, 600}, 0, -1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1759,7 +1760,8 @@ TEST_F(CanvasInput, CtrlPressOnAnOutlineSegmentInPointEditingInsertsTheFootPoint
             EXPECT_EQ(core.m_nTrackMode, 116);
             EXPECT_EQ(core.m_nTrackHandle, c.nIndex);
         } else {
-            EXPECT_NE(core.m_nTrackMode, 116);
+            // The press goes on to drag the selection.
+            EXPECT_EQ(core.m_nTrackMode, 1);
         }
         core.OnLButtonUp(MK_CONTROL, Device(c.press));
     }

@@ -1095,6 +1095,27 @@ TEST_F(CanvasRunPress, PressReachesTheFormShape)
     EXPECT_EQ(core.GetRunModeTarget(outer, 0, &pt), nullptr);
 }
 
+// The shape the mouse was over is repainted by the press that moves on to a control, even one
+// the page has let go meanwhile: it lives until that repaint, and no longer.
+TEST_F(CanvasRunPress, APressRepaintsTheShapeTheMouseLeftThoughThePageLetItGo)
+{
+    int nLive = 0;
+    auto* pGone = new TaggedShape("gone", CRect(600, 400, 700, 450), &nLive);
+    page.AddShape(pGone);
+    core.SetMouseOverShape(pGone);
+    page.RemoveShape(pGone);
+    ASSERT_EQ(nLive, 1);
+    core.rects.clear();
+    core.OnLButtonDown(0, Device(CPoint(150, 320)));
+    EXPECT_EQ(core.m_pMouseOverShape, edit);
+    EXPECT_EQ(nLive, 0);
+    const CRect rcGone(Device(CPoint(600, 400)), Device(CPoint(700, 450)));
+    EXPECT_TRUE(std::any_of(core.rects.begin(), core.rects.end(), [&](const CRect& rc) {
+        CRect both;
+        return both.IntersectRect(&rc, &rcGone) && both == rcGone;
+    }));
+}
+
 // Inside a composite a child that takes a fill is hit where its outline, as an area, meets the
 // square of half the hit width around the press; the next child gets a press farther out.
 TEST_F(CanvasRunPress, AFilledChildIsHitWithinHalfTheHitWidthOfItsOutline)

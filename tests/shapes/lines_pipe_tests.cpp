@@ -918,3 +918,48 @@ TEST(LinesPipe, CaptionWideLinesAndPipesMatchTheirReference)
     refimage::ExpectMatchesReference(*dc.GetImage(), QString(QV_SOURCE_DIR) + "/tests/data/shapes/lines",
                                      "wide_lines_and_pipes.png");
 }
+
+namespace {
+
+// A shape of the kind assigned another one takes its points and its line.
+template <class T>
+void ExpectAssignedLikeItsSource()
+{
+    auto* pSource = new T;
+    pSource->AddRef();
+    const POINT from[3] = {{0, 0}, {100, 40}, {160, 40}};
+    pSource->SetPointsAndCreate(from, 3);
+    pSource->SetPropInt(P_ID_LINE_WIDTH, 5);
+    pSource->SetPropColor(P_ID_LINE_COLOR, RGB(10, 120, 30));
+    auto* pTarget = new T;
+    pTarget->AddRef();
+    const POINT to[2] = {{10, 10}, {20, 20}};
+    pTarget->SetPointsAndCreate(to, 2);
+    *pTarget = *pSource;
+    std::vector<CPoint> points;
+    for (int i = 0; i < pTarget->GetPointCount(); ++i)
+        points.push_back(pTarget->GetPoint(i));
+    EXPECT_EQ(points, std::vector<CPoint>({{0, 0}, {100, 40}, {160, 40}}));
+    int nWidth = 0;
+    COLORREF crLine = 0;
+    EXPECT_TRUE(pTarget->GetPropInt(nWidth, P_ID_LINE_WIDTH));
+    EXPECT_TRUE(pTarget->GetPropColor(crLine, P_ID_LINE_COLOR));
+    EXPECT_EQ(nWidth, 5);
+    EXPECT_EQ(crLine, RGB(10, 120, 30));
+    pTarget->Release();
+    pSource->Release();
+}
+
+}  // namespace
+
+TEST(LinesPipeAssign, AnAssignedPipeOrMotionPathTakesThePointsAndLineOfItsSource)
+{
+    {
+        SCOPED_TRACE("pipe");
+        ExpectAssignedLikeItsSource<CFOPNewPipeShape>();
+    }
+    {
+        SCOPED_TRACE("motion path");
+        ExpectAssignedLikeItsSource<CFOPMovePathShape>();
+    }
+}

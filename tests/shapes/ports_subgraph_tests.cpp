@@ -111,9 +111,13 @@ TEST(PortsSubGraph, ACopyKeepsItsOwnFrameRoundTheChildren)
         p->AddChild(a);
         if (c.bCollapsed)
             p->Collapse();
+        // The title dragged away from where the frame would put it.
+        p->MoveExtAnchor(40, 25);
         auto* pCopy = static_cast<CFOPSubGraphShape*>(p->Copy());
         pCopy->AddRef();
         EXPECT_EQ(pCopy->GetRuntimeClass(), p->GetRuntimeClass());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(pCopy->GetAnchor(CFODrawShape::kAnchorExt, i), p->GetAnchor(CFODrawShape::kAnchorExt, i)) << i;
         EXPECT_EQ(SubGraphPlace(pCopy), SubGraphPlace(p));
         EXPECT_EQ(pCopy->GetBoundRect(), p->GetBoundRect());
         ASSERT_EQ(pCopy->GetChildren()->GetCount(), 1u);

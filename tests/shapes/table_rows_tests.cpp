@@ -215,6 +215,15 @@ TEST(TableRows, InsertRowsLeavesTheTableOfAsManySingleInserts)
             },
             [&](CFOPTableShape& t) { t.InsertRows(c.nRow, c.nCount, c.bRecalc); });
     }
+    // Left out, the recalculation is made by both.
+    for (TablePtr (*make)() : {RowsPlain, RowsHeaded})
+        ExpectSameRowEdit(
+            make,
+            [](CFOPTableShape& t) {
+                for (int i = 0; i < 4; ++i)
+                    t.InsertRow(2);
+            },
+            [](CFOPTableShape& t) { t.InsertRows(2, 4); });
 }
 
 // Removing rows from a table grown first (so that there is something to take away); the count
