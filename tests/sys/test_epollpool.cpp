@@ -232,7 +232,7 @@ TEST(EpollWorkerPool, EdgeDescriptorsAreDealtToTheThreadsAndAStoppedPoolClosesIt
         ASSERT_TRUE(pool.Create());
         ASSERT_TRUE(pool.StartThreads(nThreads));
         EXPECT_EQ(pool.GetThreadCount(), nThreads);
-        const int nHandlers = 2 * nThreads;
+        const int nHandlers = 2 * nThreads + 1;
         std::vector<int> writers;
         std::vector<std::unique_ptr<ThreadNoter>> noters;
         for (int i = 0; i < nHandlers; ++i) {
@@ -258,17 +258,23 @@ TEST(EpollWorkerPool, EdgeDescriptorsAreDealtToTheThreadsAndAStoppedPoolClosesIt
                 EXPECT_EQ(on, noters[std::size_t(i - nThreads)]->Threads()) << "descriptor " << i;
         }
         EXPECT_EQ(static_cast<int>(all.size()), nThreads);
-        // Removed: what comes later is not delivered.
+        // Removed, with its handler or without: what comes later is not delivered. A descriptor
+        // not watched is not removed.
         ThreadNoter& gone = *noters[0];
         ASSERT_TRUE(pool.Remove(gone.m_fd, &gone));
-        const int nGone = gone.Calls();
+        ThreadNoter& goneToo = *noters[1];
+        EXPECT_TRUE(pool.Remove(goneToo.m_fd));
+        EXPECT_FALSE(pool.Remove(writers[0]));
+        const int nGone = gone.Calls(), nGoneToo = goneToo.Calls();
         ASSERT_EQ(::send(writers[0], "y", 1, MSG_NOSIGNAL), 1);
+        ASSERT_EQ(::send(writers[1], "y", 1, MSG_NOSIGNAL), 1);
         ThreadNoter& last = *noters.back();
         const int nLast = last.Calls();
         ASSERT_EQ(::send(writers.back(), "z", 1, MSG_NOSIGNAL), 1);
         ASSERT_TRUE(WaitUntil([&] { return last.Calls() > nLast; }));
         pool.Stop();
         EXPECT_EQ(gone.Calls(), nGone);
+        EXPECT_EQ(goneToo.Calls(), nGoneToo);
         for (std::size_t i = 0; i < writers.size(); ++i) {
             ::close(writers[i]);
             ::close(noters[i]->m_fd);
