@@ -1516,7 +1516,7 @@ TEST_F(MainFrameTest, QuickHelpButtonsShowTheirPictures)
 }  // namespace
 
 // "StatusBar" 1 shows the status bar, another value hides it; a print preview hides it while it
-// shows and leaves it as the setting had it.
+// shows (also when it is entered again while it shows) and leaves it as the setting had it.
 TEST_F(MainFrameTest, StatusBarFollowsItsSettingAlsoAfterAPreview)
 {
     for (int nSetting : {0, 1}) {
@@ -1525,6 +1525,8 @@ TEST_F(MainFrameTest, StatusBarFollowsItsSettingAlsoAfterAPreview)
         ASSERT_NE(pFrame, nullptr);
         const QWidget* pBar = pFrame->GetStatusBar()->GetWidget();
         EXPECT_EQ(!pBar->isHidden(), nSetting == 1);
+        pFrame->OnSetPreviewMode(TRUE, nullptr);
+        EXPECT_TRUE(pBar->isHidden());
         pFrame->OnSetPreviewMode(TRUE, nullptr);
         EXPECT_TRUE(pBar->isHidden());
         pFrame->OnSetPreviewMode(FALSE, nullptr);

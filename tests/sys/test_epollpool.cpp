@@ -67,65 +67,73 @@ bool WaitUntil(Condition condition)
     return true;
 }
 
+// Descriptors added before the threads start are on the set all threads share, the others on
+// the threads' own sets.
 TEST(EpollWorkerPool, EdgeTriggeredHandlersGetEveryByteInOrderAndNeverOverlap)
 {
-    CEpollWorkerPool pool;
-    ASSERT_TRUE(pool.Create());
-    ASSERT_TRUE(pool.StartThreads(4));
-    constexpr int kPairs = 16;
-    constexpr long kBytes = 20000;
-    std::vector<int> writers;
-    std::vector<std::unique_ptr<Reader>> readers;
-    for (int i = 0; i < kPairs; ++i) {
-        int fds[2];
-        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds), 0);
-        writers.push_back(fds[0]);
-        readers.push_back(std::make_unique<Reader>(fds[1]));
-        ASSERT_TRUE(pool.AddEdge(fds[1], readers.back().get()));
+    for (const bool bBeforeStart : {false, true}) {
+        SCOPED_TRACE(bBeforeStart ? "added before the threads start" : "added after");
+        CEpollWorkerPool pool;
+        ASSERT_TRUE(pool.Create());
+        if (!bBeforeStart)
+            ASSERT_TRUE(pool.StartThreads(4));
+        constexpr int kPairs = 16;
+        constexpr long kBytes = 20000;
+        std::vector<int> writers;
+        std::vector<std::unique_ptr<Reader>> readers;
+        for (int i = 0; i < kPairs; ++i) {
+            int fds[2];
+            ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds), 0);
+            writers.push_back(fds[0]);
+            readers.push_back(std::make_unique<Reader>(fds[1]));
+            ASSERT_TRUE(pool.AddEdge(fds[1], readers.back().get()));
+        }
+        if (bBeforeStart)
+            ASSERT_TRUE(pool.StartThreads(4));
+        // Each writer in small pieces, so events keep coming while the handler runs.
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kPairs; ++i)
+            threads.emplace_back([fd = writers[i]] {
+                for (long sent = 0; sent < kBytes;) {
+                    char piece[7];
+                    const long n = std::min<long>(sizeof(piece), kBytes - sent);
+                    for (long k = 0; k < n; ++k)
+                        piece[k] = static_cast<char>((sent + k) & 0xFF);
+                    const ssize_t w = ::send(fd, piece, static_cast<std::size_t>(n), MSG_NOSIGNAL);
+                    if (w > 0)
+                        sent += w;
+                    else
+                        std::this_thread::yield();
+                }
+            });
+        for (std::thread& t : threads)
+            t.join();
+        for (const auto& r : readers) {
+            EXPECT_TRUE(WaitUntil([&] { return r->m_nNext.load() == kBytes; })) << r->m_nNext.load();
+            EXPECT_EQ(r->m_nOutOfOrder.load(), 0);
+            EXPECT_EQ(r->m_nOverlaps.load(), 0);
+        }
+        // A handler that leaves input unread gets it through a kick, not through a new edge.
+        Reader& slow = *readers[0];
+        slow.m_bReadOnce = true;
+        const char more[3] = {static_cast<char>(kBytes & 0xFF), static_cast<char>((kBytes + 1) & 0xFF),
+                              static_cast<char>((kBytes + 2) & 0xFF)};
+        ASSERT_EQ(::send(writers[0], more, 3, MSG_NOSIGNAL), 3);
+        ASSERT_TRUE(WaitUntil([&] { return slow.m_nNext.load() == kBytes + 1; }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(slow.m_nNext.load(), kBytes + 1);
+        for (int i = 0; i < 2; ++i) {
+            const long before = slow.m_nNext.load();
+            ASSERT_TRUE(pool.Kick(slow.m_fd, &slow));
+            EXPECT_TRUE(WaitUntil([&] { return slow.m_nNext.load() == before + 1; }));
+        }
+        for (int i = 0; i < kPairs; ++i) {
+            EXPECT_TRUE(pool.Remove(readers[i]->m_fd, readers[i].get()));
+            ::close(writers[i]);
+            ::close(readers[i]->m_fd);
+        }
+        pool.Stop();
     }
-    // Each writer in small pieces, so events keep coming while the handler runs.
-    std::vector<std::thread> threads;
-    for (int i = 0; i < kPairs; ++i)
-        threads.emplace_back([fd = writers[i]] {
-            for (long sent = 0; sent < kBytes;) {
-                char piece[7];
-                const long n = std::min<long>(sizeof(piece), kBytes - sent);
-                for (long k = 0; k < n; ++k)
-                    piece[k] = static_cast<char>((sent + k) & 0xFF);
-                const ssize_t w = ::send(fd, piece, static_cast<std::size_t>(n), MSG_NOSIGNAL);
-                if (w > 0)
-                    sent += w;
-                else
-                    std::this_thread::yield();
-            }
-        });
-    for (std::thread& t : threads)
-        t.join();
-    for (const auto& r : readers) {
-        EXPECT_TRUE(WaitUntil([&] { return r->m_nNext.load() == kBytes; })) << r->m_nNext.load();
-        EXPECT_EQ(r->m_nOutOfOrder.load(), 0);
-        EXPECT_EQ(r->m_nOverlaps.load(), 0);
-    }
-    // A handler that leaves input unread gets it through a kick, not through a new edge.
-    Reader& slow = *readers[0];
-    slow.m_bReadOnce = true;
-    const char more[3] = {static_cast<char>(kBytes & 0xFF), static_cast<char>((kBytes + 1) & 0xFF),
-                          static_cast<char>((kBytes + 2) & 0xFF)};
-    ASSERT_EQ(::send(writers[0], more, 3, MSG_NOSIGNAL), 3);
-    ASSERT_TRUE(WaitUntil([&] { return slow.m_nNext.load() == kBytes + 1; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(slow.m_nNext.load(), kBytes + 1);
-    for (int i = 0; i < 2; ++i) {
-        const long before = slow.m_nNext.load();
-        ASSERT_TRUE(pool.Kick(slow.m_fd, &slow));
-        EXPECT_TRUE(WaitUntil([&] { return slow.m_nNext.load() == before + 1; }));
-    }
-    for (int i = 0; i < kPairs; ++i) {
-        EXPECT_TRUE(pool.Remove(readers[i]->m_fd, readers[i].get()));
-        ::close(writers[i]);
-        ::close(readers[i]->m_fd);
-    }
-    pool.Stop();
 }
 
 // Counts its deliveries; a one-shot handler not re-armed gets exactly one.
@@ -224,7 +232,7 @@ TEST(EpollWorkerPool, EdgeDescriptorsAreDealtToTheThreadsAndAStoppedPoolClosesIt
         ASSERT_TRUE(pool.Create());
         ASSERT_TRUE(pool.StartThreads(nThreads));
         EXPECT_EQ(pool.GetThreadCount(), nThreads);
-        const int nHandlers = 2 * nThreads;
+        const int nHandlers = 2 * nThreads + 1;
         std::vector<int> writers;
         std::vector<std::unique_ptr<ThreadNoter>> noters;
         for (int i = 0; i < nHandlers; ++i) {
@@ -250,17 +258,23 @@ TEST(EpollWorkerPool, EdgeDescriptorsAreDealtToTheThreadsAndAStoppedPoolClosesIt
                 EXPECT_EQ(on, noters[std::size_t(i - nThreads)]->Threads()) << "descriptor " << i;
         }
         EXPECT_EQ(static_cast<int>(all.size()), nThreads);
-        // Removed: what comes later is not delivered.
+        // Removed, with its handler or without: what comes later is not delivered. A descriptor
+        // not watched is not removed.
         ThreadNoter& gone = *noters[0];
         ASSERT_TRUE(pool.Remove(gone.m_fd, &gone));
-        const int nGone = gone.Calls();
+        ThreadNoter& goneToo = *noters[1];
+        EXPECT_TRUE(pool.Remove(goneToo.m_fd));
+        EXPECT_FALSE(pool.Remove(writers[0]));
+        const int nGone = gone.Calls(), nGoneToo = goneToo.Calls();
         ASSERT_EQ(::send(writers[0], "y", 1, MSG_NOSIGNAL), 1);
+        ASSERT_EQ(::send(writers[1], "y", 1, MSG_NOSIGNAL), 1);
         ThreadNoter& last = *noters.back();
         const int nLast = last.Calls();
         ASSERT_EQ(::send(writers.back(), "z", 1, MSG_NOSIGNAL), 1);
         ASSERT_TRUE(WaitUntil([&] { return last.Calls() > nLast; }));
         pool.Stop();
         EXPECT_EQ(gone.Calls(), nGone);
+        EXPECT_EQ(goneToo.Calls(), nGoneToo);
         for (std::size_t i = 0; i < writers.size(); ++i) {
             ::close(writers[i]);
             ::close(noters[i]->m_fd);

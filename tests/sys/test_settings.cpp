@@ -1,11 +1,13 @@
 #include "profilekeys.h"
 #include "profilestore.h"
+#include "registry.h"
 #include "../support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -138,6 +140,49 @@ TEST_F(SettingsTest, BrokenSettingsFileReadsAsDefaultsAndCanBeWrittenAgain)
     EXPECT_EQ(store.GetProfileInt(ProfileKeys::Setting, ProfileKeys::StatusBar, 1), 0);
     EXPECT_TRUE(store.WriteProfileInt(ProfileKeys::Setting, ProfileKeys::ShowWellcome, 0));
     EXPECT_EQ(store.GetProfileInt(ProfileKeys::Setting, ProfileKeys::ShowWellcome, 1), 0);
+}
+
+// Values the file cannot hold as text or a number are kept as their bytes and read back whole,
+// by the registry calls and by the profile's text reads.
+TEST_F(SettingsTest, ValuesWithoutATextFormRoundTripAsTheirBytes)
+{
+    struct Row {
+        const char* what;
+        DWORD dwType;
+        std::vector<BYTE> bytes;
+    } const rows[] = {
+        {"binary of five bytes", REG_BINARY, {0x00, 0xff, 0x10, 0xab, 0x7f}},
+        {"one byte", REG_BINARY, {0x5a}},
+        {"text of an odd byte count", REG_SZ, {0x41, 0x00, 0x42}},
+        {"a type of two digits", 0x1f, {0xc3, 0x01}},
+    };
+    {
+        CProfileStore store;
+        HKEY hSection = store.GetSectionKey(u"Blocks");
+        ASSERT_NE(hSection, nullptr);
+        for (const Row& row : rows)
+            EXPECT_EQ(RegistrySetValue(hSection, CString::FromUtf8(row.what), row.dwType, row.bytes.data(),
+                                       static_cast<DWORD>(row.bytes.size())),
+                      ERROR_SUCCESS);
+        RegCloseKey(hSection);
+    }
+    CProfileStore store;
+    HKEY hSection = store.GetSectionKey(u"Blocks");
+    ASSERT_NE(hSection, nullptr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        DWORD dwType = REG_NONE;
+        std::vector<BYTE> data;
+        EXPECT_EQ(RegistryQueryValue(hSection, CString::FromUtf8(row.what), dwType, data), ERROR_SUCCESS);
+        EXPECT_EQ(dwType, row.dwType);
+        EXPECT_EQ(data, row.bytes);
+    }
+    RegCloseKey(hSection);
+
+    // A lone surrogate has no UTF-8 form: the name is kept as its code units.
+    const CString strLone(std::u16string{u'a', char16_t(0xd800), u'b'});
+    ASSERT_TRUE(store.WriteProfileString(ProfileKeys::Setting, ProfileKeys::LastDocName, strLone));
+    EXPECT_EQ(CProfileStore().GetProfileString(ProfileKeys::Setting, ProfileKeys::LastDocName), strLone);
 }
 
 TEST_F(SettingsTest, SectionAndProfileNamesThatLeaveTheirFolderAreRefused)

@@ -11,7 +11,10 @@
 #include <stdexcept>
 #include <filesystem>
 #include <csignal>
+#include <algorithm>
 #include <set>
+#include <vector>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -176,6 +179,72 @@ std::set<std::string> FileNames(const std::string& folder)
     for (const auto& entry : fs::directory_iterator(folder))
         names.insert(entry.path().filename().string());
     return names;
+}
+
+// No file may grow here (the system refuses the write as a full disk would) while it lives.
+class NoFileGrowth {
+public:
+    NoFileGrowth()
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, m_old.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoFileGrowth()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldSignal);
+    }
+    NoFileGrowth(const NoFileGrowth&) = delete;
+    NoFileGrowth& operator=(const NoFileGrowth&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldSignal)(int) = SIG_DFL;
+};
+
+// The append answers false from the piece whose write failed on (the buffer holds 64 KiB), and
+// the write fails with the system's reason, keeping the old file and leaving nothing beside it.
+TEST(ReplacingWrite, AWriteTheSystemRefusesIsAnsweredAtItsPieceAndFailsTheSave)
+{
+    struct Row {
+        const char* what;
+        std::size_t nPiece;
+        int nFirstRefused;  // the call that first answers false
+    } const rows[] = {
+        {"a piece larger than the buffer", 100000, 1},
+        {"pieces of the buffer's size", 65536, 1},
+        {"small pieces", 1000, 66},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempFolder folder;
+        const std::string target = folder / "out.txt";
+        WriteText(target, "old");
+        std::vector<bool> answers;
+        CString strReason;
+        BOOL bWritten = TRUE;
+        {
+            NoFileGrowth guard;
+            bWritten = WriteFileReplacing(
+                FromU8(target),
+                [&](const FileAppend& append) {
+                    const std::string piece(row.nPiece, 'p');
+                    for (int i = 0; i < 100; ++i)
+                        answers.push_back(append(piece.data(), piece.size()));
+                    return true;
+                },
+                &strReason);
+        }
+        EXPECT_FALSE(bWritten);
+        EXPECT_EQ(strReason, CString::FromUtf8(std::strerror(EFBIG)));
+        std::vector<bool> expected(100, false);
+        std::fill(expected.begin(), expected.begin() + (row.nFirstRefused - 1), true);
+        EXPECT_EQ(answers, expected);
+        EXPECT_EQ(ReadText(target), "old");
+        EXPECT_EQ(FileNames(folder.path()), std::set<std::string>{"out.txt"});
+    }
 }
 
 // What a killed save leaves goes at the next save of that file, or when the program opens it
