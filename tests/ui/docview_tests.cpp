@@ -5,6 +5,7 @@
 #include "archive.h"
 #include "uiscript.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>

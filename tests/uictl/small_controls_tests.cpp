@@ -22,6 +22,7 @@
 #include "programfolders.h"
 #include "proxy/gdiplusproxy.h"
 #include "proxy/visualproxy.h"
+#include "resource.h"
 #include "support/foglobals.h"
 #include "uiscript.h"
 #include "wnd_p.h"
