@@ -63,6 +63,26 @@ TEST(Clipboard, BytesRoundTripWithTheirSize)
     CloseClipboard();
 }
 
+// A format asked about is read from the clipboard once; asked again it is known, until the
+// clipboard holds new data.
+TEST(Clipboard, AFormatAskedAgainIsAnsweredWithoutReadingTheClipboard)
+{
+    const UINT fmt = RegisterClipboardFormat(u"QV Counted");
+    const char data[] = {'x'};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        SetClipboardData(fmt, Block(data, sizeof data));
+        CloseClipboard();
+        const long long nBefore = AfxClipboardReadCount();
+        EXPECT_TRUE(IsClipboardFormatAvailable(fmt));
+        EXPECT_EQ(AfxClipboardReadCount(), nBefore + 1);
+        EXPECT_TRUE(IsClipboardFormatAvailable(fmt));
+        EXPECT_EQ(AfxClipboardReadCount(), nBefore + 1);
+    }
+}
+
 TEST(Clipboard, DataSourceAndObject)
 {
     const UINT fmt = RegisterClipboardFormat(u"QV Shapes");

@@ -187,6 +187,44 @@ TEST(DialogExchange, OutOfRangeValueKeepsTheDialogOpenAndFocusesTheEdit)
     EXPECT_EQ(dlg.m_nCount, 100);
 }
 
+// A text a number field cannot hold is refused with the message of its kind and the dialog stays
+// open; a text that is no number leaves the member as it was, one out of range has been stored.
+TEST(DialogExchange, TextsThatAreNoNumberOfTheFieldAreRefusedWithTheirMessage)
+{
+    const struct {
+        UINT nID;
+        const char16_t* pszText;
+        const char16_t* pszMessage;
+        int nCountAfter;
+    } cases[] = {
+        {IDC_COUNT, u"", u"Please enter an integer.", 7},
+        {IDC_COUNT, u"-1", u"Please enter an integer between 0 and 100.", -1},
+        {IDC_COUNT, u"101", u"Please enter an integer between 0 and 100.", 101},
+        {IDC_COUNT, u"2147483648", u"Please enter an integer.", 7},
+        {IDC_COUNT, u"-2147483649", u"Please enter an integer.", 7},
+        {IDC_RATIO, u"abc", u"Please enter a number.", 7},
+        {IDC_RATIO, u"nan", u"Please enter a number.", 7},
+        {IDC_RATIO, u"inf", u"Please enter a number.", 7},
+        {IDC_RATIO, u"", u"Please enter a number.", 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.pszText).ToUtf8());
+        TestScript script;
+        ExchangeDlg dlg;
+        script.RunDialog([&](CDialog& d) {
+            Retype(d, c.nID, QString::fromUtf16(c.pszText));
+            script.AnswerMessageBox(IDOK);
+            QTest::mouseClick(Item<QPushButton>(d, IDOK), Qt::LeftButton);
+            EXPECT_TRUE(d.IsWindowVisible());
+            QTest::mouseClick(Item<QPushButton>(d, IDCANCEL), Qt::LeftButton);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_EQ(script.m_messages, std::vector<CString>{CString(c.pszMessage)});
+        EXPECT_EQ(dlg.m_nCount, c.nCountAfter);
+        EXPECT_DOUBLE_EQ(dlg.m_dRatio, 2.5);
+    }
+}
+
 TEST(DialogExchange, CancelAndEscapeLeaveTheMembers)
 {
     for (const bool escape : {false, true}) {

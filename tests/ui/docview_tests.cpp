@@ -306,6 +306,33 @@ TEST(Frames, AMaximizedChildWindowLeavesTheNextOneMaximized)
     main->SendMessage(WM_CLOSE);
 }
 
+// Once the maximized child window is closed, the ones opened after it open and switch as they
+// are: none is maximized unasked.
+TEST(Frames, ChildWindowsOpenedAfterAMaximizedOneClosedStayAsTheyAre)
+{
+    CWinApp app;
+    CMDIFrameWnd* main = ShownMdiFrame(app, RUNTIME_CLASS(CMDIChildWnd));
+    ASSERT_NE(main, nullptr);
+    QMdiArea* pArea = main->GetMdiArea();
+    ASSERT_NE(app.OpenDocumentFile(nullptr), nullptr);
+    ASSERT_EQ(main->GetChildFrames().size(), 1u);
+    pArea->activeSubWindow()->showMaximized();
+    main->GetChildFrames()[0]->SendMessage(WM_CLOSE);
+    QApplication::processEvents();
+    ASSERT_TRUE(main->GetChildFrames().empty());
+    for (int i = 0; i < 2; ++i)
+        ASSERT_NE(app.OpenDocumentFile(nullptr), nullptr);
+    const std::vector<CMDIChildWnd*> children = main->GetChildFrames();
+    ASSERT_EQ(children.size(), 2u);
+    for (CMDIChildWnd* pChild : {children[0], children[1], children[0]}) {
+        auto* pSub = qobject_cast<QMdiSubWindow*>(pChild->GetWidget()->parentWidget());
+        pArea->setActiveSubWindow(pSub);
+        QApplication::processEvents();
+        EXPECT_FALSE(pSub->isMaximized());
+    }
+    main->SendMessage(WM_CLOSE);
+}
+
 // The Window menu's arrangements: enabled while a child window is open; tiles share the area
 // among the shown windows that are not minimized (a maximized one is tiled too), one above the
 // other or side by side; a cascade sets each a title bar below and right of the one before.
@@ -360,7 +387,8 @@ TEST(Frames, WindowArrangementsPlaceTheShownChildWindows)
         if (row.nMaximized >= 0)
             sub(row.nMaximized)->showMaximized();
         const QRect minimized = row.nMinimized >= 0 ? sub(row.nMinimized)->geometry() : QRect();
-        main->SendMessage(WM_COMMAND, row.nID);
+        // Taken by the frame: the sender learns that it was carried out.
+        EXPECT_EQ(main->SendMessage(WM_COMMAND, row.nID), LRESULT(1));
         std::vector<QMdiSubWindow*> arranged;
         for (int i = 0; i < 3; ++i)
             if (i != row.nMinimized)

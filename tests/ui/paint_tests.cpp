@@ -197,6 +197,23 @@ TEST(Capture, CapturedWindowGetsTheMouseAndCancelModeReleases)
     EXPECT_EQ(b.Messages().back(), UINT(WM_CAPTURECHANGED));
 }
 
+// A modal dialog takes the mouse also from a window that no object owns any more.
+TEST(Capture, AModalDialogTakesTheMouseFromAWindowDetachedFromItsObject)
+{
+    CWnd a;
+    ASSERT_TRUE(a.CreateEx(0, nullptr, nullptr, WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
+    a.SetCapture();
+    HWND h = a.Detach();
+    TestScript script;
+    script.RunDialog([](CDialog& d) { d.EndDialog(IDCANCEL); });
+    CPageSetupDialog ps;
+    EXPECT_EQ(ps.DoModal(), IDCANCEL);
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    CWnd b;
+    ASSERT_TRUE(b.Attach(h));
+    b.DestroyWindow();
+}
+
 TEST(Cursors, StockIdsProgramPicturesAndTheCurrentCursor)
 {
     HCURSOR arrow = AfxLoadCursor(IDC_ARROW, TRUE);

@@ -6,6 +6,7 @@
 #include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -160,6 +161,33 @@ TEST_F(CupsPrint, CancelInTheStatusWindowSubmitsNoJob)
     PumpEvents(500);
     EXPECT_EQ(JobCount(), before);
     EXPECT_FALSE(QFile::exists(CupsDir() + QStringLiteral("/out/qv-pdf.out")));
+}
+
+// A job whose DC was made on one queue before the dialog prints where the user chose in it.
+TEST_F(CupsPrint, TheQueueChosenInTheDialogGetsTheJobWhateverDcWasMadeBefore)
+{
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, [](CPrintInfo& info) {
+        info.m_pPD->SetDeviceName(u"qv-pdf");
+        EXPECT_NE(info.m_pPD->CreatePrinterDC(), nullptr) << info.m_pPD->GetLastError().ToUtf8();
+    }, &UseQueue);
+    const QString out = CupsDir() + QStringLiteral("/out/qv-ps.out");
+    QFile::remove(out);
+    TestScript script;
+    script.RunDialog([](CDialog& d) {
+        CWnd* pQueues = d.GetDlgItem(AFX_IDC_PRINTER);
+        ASSERT_NE(pQueues, nullptr);
+        qobject_cast<QComboBox*>(pQueues->GetWidget())->setCurrentText(QStringLiteral("qv-ps"));
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    PrintHost h;
+    h.view->OnFilePrint();
+    EXPECT_EQ(h.view->printed, std::vector<UINT>({1, 2, 3}));
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 30000 &&
+           !RunTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("qv-ps")}).trimmed().isEmpty())
+        PumpEvents(100);
+    EXPECT_TRUE(QFile::exists(out)) << "the job went elsewhere";
 }
 
 int g_boxes = 0;

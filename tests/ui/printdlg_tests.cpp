@@ -125,23 +125,24 @@ TEST(PrintDialogs, PageSetupPaperSizeFieldsReachThePageAndCancelKeepsThem)
         const char16_t* widthAfter;  // the fields' text after the steps
         CSize stored;
         bool bLandscape;
+        const char16_t* paperName;  // stored, empty for a user-defined size
     } const rows[] = {
         {"a listed paper kept", {21000, 29700}, u"A4", u"210", u"297", nullptr, nullptr, nullptr, nullptr, false, false,
-         u"210", {21000, 29700}, false},
+         u"210", {21000, 29700}, false, u"A4"},
         {"an unlisted size opens as user defined", {12345, 20000}, u"User defined", u"123.5", u"200", nullptr, nullptr,
-         nullptr, nullptr, false, true, u"123.5", {12350, 20000}, false},
+         nullptr, nullptr, false, true, u"123.5", {12350, 20000}, false, u""},
         {"a listed paper chosen shows its size", {21000, 29700}, u"A4", u"210", u"297", "Letter", nullptr, nullptr,
-         nullptr, false, false, u"215.9", {21590, 27940}, false},
+         nullptr, false, false, u"215.9", {21590, 27940}, false, u"Letter"},
         {"typing under a listed paper changes nothing", {21000, 29700}, u"A4", u"210", u"297", "A5", u"50", u"60",
-         nullptr, false, false, u"50", {14800, 21000}, false},
+         nullptr, false, false, u"50", {14800, 21000}, false, u"A5"},
         {"a size typed for user defined", {21000, 29700}, u"A4", u"210", u"297", "User defined", u"100", u"150", nullptr,
-         false, true, u"100", {10000, 15000}, false},
+         false, true, u"100", {10000, 15000}, false, u""},
         {"a typed size turned", {21000, 29700}, u"A4", u"210", u"297", "User defined", u"100", u"150", nullptr, true,
-         true, u"100", {15000, 10000}, true},
+         true, u"100", {15000, 10000}, true, u""},
         {"a size typed wider than high is landscape", {21000, 29700}, u"A4", u"210", u"297", "User defined", u"300",
-         u"200", nullptr, false, true, u"300", {30000, 20000}, true},
+         u"200", nullptr, false, true, u"300", {30000, 20000}, true, u""},
         {"a size out of bounds is refused", {12345, 20000}, u"User defined", u"123.5", u"200", nullptr, u"90", nullptr,
-         u"0", false, true, u"90", {9000, 20000}, false},
+         u"0", false, true, u"90", {9000, 20000}, false, u""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -181,6 +182,7 @@ TEST(PrintDialogs, PageSetupPaperSizeFieldsReachThePageAndCancelKeepsThem)
             EXPECT_EQ(script.m_messages[0], CString(u"Please enter a number between 1 and 10000."));
         EXPECT_EQ(ps.GetPaperSize(), row.stored);
         EXPECT_EQ(ps.IsLandscape(), row.bLandscape);
+        EXPECT_EQ(ps.GetPaperName(), CString(row.paperName));
 
         // Opened again on the first size (upright), the same steps cancelled.
         ps.m_psd.ptPaperSize = {row.start.cx, row.start.cy};

@@ -2070,6 +2070,12 @@ TEST_F(InplaceControls, ListBoxControlSelectsByTextAndByClick)
     EXPECT_TRUE(list.OnLButtonUp(0, CPoint(rcShape.left + r.center().x(), rcShape.top + r.center().y())));
     EXPECT_EQ(list.GetCurSel(), 2);
     EXPECT_DOUBLE_EQ(pShape->GetValue(), 2);
+    // The click is taken once: the list placed again later keeps a row chosen since.
+    list.SetCurSel(0);
+    list.MoveWindow(CRect(20, 20, 220, 120), TRUE);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list.GetCurSel(), 0);
+    list.SetCurSel(2);
     // Tab, Enter, Escape, Left, Right, Delete, the function keys and every key with Ctrl go to the
     // canvas, not to the list; the other keys are the list's.
     struct Key {

@@ -4,6 +4,7 @@
 #include "controls/fochecklistctrl.h"
 #include "controls/fofillsamplebutton.h"
 #include "controls/fofontcombobox.h"
+#include "controls/fowindowservices.h"
 #include "controls/gdiplusfiledialog.h"
 #include "controls/iconlistbox.h"
 #include "controls/imagebutton.h"
@@ -21,6 +22,7 @@
 #include "programfolders.h"
 #include "proxy/gdiplusproxy.h"
 #include "proxy/visualproxy.h"
+#include "resource.h"
 #include "support/foglobals.h"
 #include "uiscript.h"
 #include "wnd_p.h"
@@ -34,6 +36,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -813,6 +816,15 @@ TEST(ImagePropDlg, TheTransparentFlagGatesTheColourAndTheEyedropper)
         // Over a white window the eyedropper picks white; Escape ends it and the dialog stays.
         ScMouse(dlg, WM_LBUTTONDOWN, ScCentreOf(dlg, CFOImagePropDlg::kEyedropperID), MK_LBUTTON);
         EXPECT_TRUE(dlg.IsDragging());
+        // It drags with a cursor and an icon of its own.
+        const HCURSOR hDropper = AfxLoadCursor(kFOEyedropperCursor, FALSE);
+        EXPECT_NE(hDropper, nullptr);
+        EXPECT_EQ(GetCursor(), hDropper);
+        auto* pIcon = qobject_cast<QLabel*>(dlg.GetDlgItem(CFOImagePropDlg::kEyedropperID)->GetWidget());
+        auto* pDragging = reinterpret_cast<QIcon*>(AfxLoadIcon(kFOEyedropperDraggingIcon));
+        ASSERT_NE(pIcon, nullptr);
+        ASSERT_NE(pDragging, nullptr);
+        EXPECT_EQ(pIcon->pixmap().toImage(), pDragging->pixmap(GetSystemMetrics(SM_CXICON)).toImage());
         CPoint pt(1530, 630);
         dlg.ScreenToClient(&pt);
         ScMouse(dlg, WM_MOUSEMOVE, pt, MK_LBUTTON);
