@@ -3418,6 +3418,69 @@ TEST(DesignerBarcodeDialog, TheSizeAndLevelListsOfferWhatTheSymbologyHas)
     }
 }
 
+// The dialog's preview is the barcode its settings make, as a page draws it in the preview's
+// frame: its colours, its text's face and size, its rotation, check digit and options.
+TEST(DesignerBarcodeDialog, ThePreviewIsTheBarcodeOfItsSettingsAsAPageDrawsIt)
+{
+    const auto start = [](int nChoice, const char16_t* pszData) {
+        DesignerBarcodeSettings s;
+        s.nChoice = nChoice;
+        s.strData = pszData;
+        s.strFace = u"Courier New";
+        s.nFontSize = 14;
+        s.crBars = RGB(0x10, 0x20, 0x30);
+        s.crBack = RGB(0xF0, 0xF0, 0xE0);
+        s.crText = RGB(0xC0, 0, 0);
+        return s;
+    };
+    DesignerBarcodeSettings qr = start(77, u"Label 7");
+    qr.nSize = 5;
+    qr.nEcc = 3;
+    DesignerBarcodeSettings code39 = start(26, u"CODE39");
+    code39.bCheckDigit = TRUE;
+    code39.nDirection = 3;
+    DesignerBarcodeSettings own = start(kOwnEncoderChoiceBase + 4, u"A1234B");
+    own.nDirection = 1;
+    const struct {
+        const char* name;
+        DesignerBarcodeSettings s;
+    } rows[] = {{"code 128", start(32, u"AB-1004")}, {"code 39", code39}, {"qr", qr}, {"own code 39", own}};
+    CExtTabModelManager tmpl;
+    CFOTabPageModel* pPage = tmpl.NewPage(CString());
+    ASSERT_NE(pPage, nullptr);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CDesignerBarcodeDlg dlg(row.s, nullptr, CDesignerBarcodeDlg::kindsAll);
+        QImage preview;
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([&](CDialog& d) {
+            if (const QImage* p = dlg.GetPreviewImage())
+                preview = p->copy();
+            d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        ASSERT_FALSE(preview.isNull());
+        // The barcode the settings make, drawn in the preview's frame on its background.
+        CFODrawShape* pShape = CreateBarcodeShape(pPage, CRect(4, 4, preview.width() - 4, preview.height() - 4), row.s);
+        ASSERT_NE(pShape, nullptr);
+        pShape->SetValueText(row.s.strData);
+        CImageDC dc(preview.width(), preview.height(), 96, row.s.crBack);
+        pShape->OnDraw(&dc);
+        dc.Flush();
+        pShape->Release();
+        const QImage drawn = dc.GetImage()->convertToFormat(preview.format());
+        int nDiffer = 0, nBars = 0;
+        const QRgb bars = qRgb(GetRValue(row.s.crBars), GetGValue(row.s.crBars), GetBValue(row.s.crBars));
+        for (int y = 0; y < preview.height(); ++y)
+            for (int x = 0; x < preview.width(); ++x) {
+                nDiffer += preview.pixel(x, y) != drawn.pixel(x, y);
+                nBars += (preview.pixel(x, y) & 0xFFFFFF) == (bars & 0xFFFFFF);
+            }
+        EXPECT_EQ(nDiffer, 0) << "pixels of the preview that the page draws otherwise";
+        EXPECT_GT(nBars, 0) << "the preview draws no bars";
+    }
+}
+
 // The field list of the barcode dialog offers the template's fields in their order, and a field
 // the data no longer has after them; without fields it is empty and the code cannot be bound.
 TEST_F(DesignerTest, TheBarcodeDialogsFieldListOffersTheTemplatesFields)
