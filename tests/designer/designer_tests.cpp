@@ -3497,6 +3497,8 @@ TEST_F(DesignerTest, TheBarcodeDialogsFieldListOffersTheTemplatesFields)
         {"bound", true, u"City", "Name, Order, Amount, [City], Country", true},
         {"bound to a field gone", true, u"Street", "Name, Order, Amount, City, Country, [Street]", true},
         {"no template", false, nullptr, "", false},
+        // Its one field is still offered.
+        {"no template, bound", false, u"Street", "[Street]", true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
