@@ -2737,6 +2737,66 @@ TEST_F(DesignerTest, EveryFieldOfTheBarcodeDialogShowsTheBarcodesValueAndTakesIt
     }
 }
 
+// A fixed value given in the barcode dialog is the text the property pane's Text row shows, of
+// an own-encoder barcode as of a zint one; the own one stores it as its caption too, a zint
+// one keeps the caption it had.
+TEST_F(DesignerTest, TheBarcodeDialogsFixedValueIsThePanesTextAndAnOwnBarcodesCaption)
+{
+    const struct {
+        const char* name;
+        int nChoice;
+        const char16_t* pszStart;
+        const char16_t* pszTyped;
+        bool bOwn;
+    } rows[] = {
+        {"own code 39", kOwnEncoderChoiceBase + 4, u"A1234B", u"CODE93", true},
+        {"zint code 39", 26, u"CODE39", u"CODE 9", false},
+    };
+    Start();
+    CDesignerPropertyPane& pane = Frame()->GetPropertyPane();
+    pane.ShowPane(TRUE);
+    QApplication::processEvents();
+    ASSERT_NE(pane.GetTextEdit(), nullptr);
+    CFODataModel* pModel = View()->GetCurrentModel();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        DesignerBarcodeSettings start;
+        start.nChoice = row.nChoice;
+        start.strData = row.pszStart;
+        CFODrawShape* pShape = CreateBarcodeShape(pModel, CRect(40, 470, 400, 560), start);
+        ASSERT_NE(pShape, nullptr);
+        pModel->AddShapeWithUndo(pShape);
+        pShape->Release();
+        View()->SelectShapeAlone(pShape);
+        CString strCaption;
+        pShape->GetPropString(strCaption, P_ID_CAPTION);
+        {
+            CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+            script.RunDialog([&](CDialog& d) {
+                TypeInto(BarcodeDlg(d), CDesignerBarcodeDlg::kDataID, row.pszTyped);
+                d.SendMessage(WM_COMMAND, IDOK, 0);
+            });
+            Command(ID_DS_BARCODE_PROPERTIES);
+            EXPECT_EQ(script.Pending(), 0u);
+        }
+        ASSERT_EQ(View()->GetFirstSelected(), pShape);
+        EXPECT_EQ(ReadBarcodeSettings(pShape).strData.ToUtf8(), CString(row.pszTyped).ToUtf8());
+        pane.Refresh();
+        EXPECT_EQ(pane.GetTextEdit()->text().toStdString(), CString(row.pszTyped).ToUtf8());
+        // As the saved template holds it.
+        Command(ID_FILE_SAVE);
+        CExtTabModelManager tmpl;
+        ASSERT_TRUE(tmpl.LoadFromFile(CString::FromUtf8(m_path))) << tmpl.GetFileError().ToUtf8();
+        CExtTabModel* pPage = tmpl.GetTemplatePage(0);
+        ASSERT_NE(pPage, nullptr);
+        CString strSaved;
+        pPage->GetShapeAt(pPage->GetShapeCount() - 1)->GetPropString(strSaved, P_ID_CAPTION);
+        EXPECT_EQ(strSaved.ToUtf8(), row.bOwn ? CString(row.pszTyped).ToUtf8() : strCaption.ToUtf8());
+        View()->ClearSelectionAndRefresh();
+        pModel->RemoveShape(pShape);
+    }
+}
+
 // A barcode of a group keeps its kind: its dialog lists only the symbologies of its own kind of
 // shape; one on the page lists both kinds.
 TEST_F(DesignerTest, TheBarcodeDialogOfAGroupedBarcodeListsOnlyItsOwnKind)
