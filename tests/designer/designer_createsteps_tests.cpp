@@ -1,6 +1,7 @@
 // The creation steps of the kinds that ask their settings when they are made: for a shape the
 // page's factory makes, OK puts the dialog's settings on it and Cancel leaves it as it was.
 #include "../support/designer_app.h"
+#include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
 
 #include "designerapp.h"
@@ -807,4 +808,20 @@ TEST_F(CreateStepTest, AStepsDialogWithoutAShapeHoldsTheSettingsOfANewShapeOfIts
         EXPECT_EQ(StepSettings(pShape), before);
         pShape->Release();
     }
+}
+
+// A composition without the tab control's dialog makes the tab control with the factory's tabs:
+// its step answers TRUE and leaves the shape as it was made.
+TEST_F(CreateStepTest, WithoutItsDialogATabControlIsMadeAsTheFactoryMadeIt)
+{
+    CFODrawShape* pShape = Make(CFOTabShape::kTypeId);
+    ASSERT_NE(pShape, nullptr);
+    const std::vector<unsigned char> before = Record(pShape);
+    {
+        const ScopedRestore<FOTabDialogRunner*> noDialog(FOTabDialogRunnerHook(), nullptr);
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        EXPECT_TRUE(DesignerRunCreateStep(CFOTabShape::kTypeId, pShape, Doc(), View()));
+    }
+    EXPECT_EQ(Record(pShape), before);
+    pShape->Release();
 }

@@ -797,7 +797,8 @@ TEST_F(DesignerTest, TheIdleLoopSleepsAndCutFollowsTheSelection)
 }
 
 // The status bar, as the program runs: the pointer's place over the canvas, while a rectangle is
-// drawn the place and size of its frame, all in the page's unit, and then the edit's name.
+// drawn the place and size of its frame, all in the page's unit, each whole in its pane, and then
+// the edit's name.
 TEST_F(DesignerTest, TheStatusBarShowsThePointerTheFrameDrawnAndTheEdit)
 {
     Start();
@@ -812,10 +813,19 @@ TEST_F(DesignerTest, TheStatusBarShowsThePointerTheFrameDrawnAndTheEdit)
         return QPoint(pt.x, pt.y);
     };
     std::string cross, pos, size, message;
+    // The panes whose text the frame's width cuts, as each shows it.
+    std::vector<std::string> cut;
+    const auto fits = [&](int nIndex) {
+        const QWidget* w = bar.GetPaneWidget(nIndex);
+        const QString text = QString::fromStdString(pane(nIndex));
+        if (!w || w->fontMetrics().horizontalAdvance(text) > w->width())
+            cut.push_back(text.toStdString() + " in " + std::to_string(w ? w->width() : 0));
+    };
     RunProgramLoop(*m_app, {{100, [&] { QTest::mouseMove(pCanvas, device(CPoint(100, 400))); }},
                             {100,
                              [&] {
                                  cross = pane(nCross);
+                                 fits(nCross);
                                  Command(41095);
                                  QTest::mousePress(pCanvas, Qt::LeftButton, {}, device(CPoint(40, 420)));
                              }},
@@ -825,6 +835,8 @@ TEST_F(DesignerTest, TheStatusBarShowsThePointerTheFrameDrawnAndTheEdit)
                              [&] {
                                  pos = pane(nPos);
                                  size = pane(nSize);
+                                 fits(nPos);
+                                 fits(nSize);
                                  QTest::mouseRelease(pCanvas, Qt::LeftButton, {}, device(CPoint(200, 500)));
                              }},
                             {100, [&] { message = pane(0); }}});
@@ -834,6 +846,8 @@ TEST_F(DesignerTest, TheStatusBarShowsThePointerTheFrameDrawnAndTheEdit)
     EXPECT_EQ(pos, "(Pos:24.00, 315.00 pt");
     EXPECT_EQ(size, "(W X H:120.75, 60.75 pt");
     EXPECT_EQ(message, "Add Shape");
+    for (const std::string& c : cut)
+        ADD_FAILURE() << "a pane cuts " << c;
     m_app.reset();
 }
 
@@ -3412,6 +3426,47 @@ TEST(DesignerBarcodeDialog, ARotationTheSymbologyLacksBecomesNone)
         });
         ASSERT_EQ(dlg.DoModal(), IDOK);
         EXPECT_EQ(dlg.m_settings.nDirection, c.nShown);
+    }
+}
+
+// A dialog opened on a symbology its list lacks (an unknown id, or one of the other kind of
+// shape for a grouped barcode) chooses its list's first symbology with that one's rotations,
+// sizes and levels, and OK takes it.
+TEST(DesignerBarcodeDialog, OnASymbologyItDoesNotListItChoosesItsFirstWithItsOptions)
+{
+    const struct {
+        const char* name;
+        int nKinds;
+        int nChoice;
+        int nRotations;
+    } rows[] = {
+        {"unknown", CDesignerBarcodeDlg::kindsAll, 9999, 8},
+        {"zint choice, own kind", CDesignerBarcodeDlg::kindsOwn, 77, kOwnEncoderDirections},
+        {"own choice, zint kind", CDesignerBarcodeDlg::kindsZint, kOwnEncoderChoiceBase + 4, 8},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        DesignerBarcodeSettings settings;
+        settings.nChoice = row.nChoice;
+        settings.nDirection = 3;
+        settings.strData = u"AB12";
+        CDesignerBarcodeDlg dlg(settings, nullptr, row.nKinds);
+        int nFirst = -1;
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([&](CDialog& d) {
+            EXPECT_EQ(dlg.m_symbology.GetCurSel(), 0);
+            if (dlg.m_symbology.GetCount() > 0)
+                nFirst = static_cast<int>(dlg.m_symbology.GetItemData(0));
+            EXPECT_EQ(dlg.m_rotation.GetCount(), row.nRotations);
+            const int nRotation = dlg.m_rotation.GetCurSel();
+            EXPECT_EQ(nRotation >= 0 ? static_cast<int>(dlg.m_rotation.GetItemData(nRotation)) : -1, 3);
+            EXPECT_EQ(dlg.m_size.GetCurSel(), 0) << "Automatic";
+            EXPECT_EQ(dlg.m_ecc.GetCurSel(), 0) << "Automatic";
+            d.SendMessage(WM_COMMAND, IDOK, 0);
+        });
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_settings.nChoice, nFirst);
+        EXPECT_EQ(dlg.m_settings.nDirection, 3);
     }
 }
 
