@@ -1,6 +1,7 @@
 // The creation steps of the kinds that ask their settings when they are made: for a shape the
 // page's factory makes, OK puts the dialog's settings on it and Cancel leaves it as it was.
 #include "../support/designer_app.h"
+#include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
 
 #include "designerapp.h"
@@ -42,6 +43,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -594,6 +596,13 @@ TEST_F(CreateStepTest, EveryFieldOfEachStepsDialogShowsTheShapesSettingAndTakesI
         s->m_bVertLines = TRUE;
         s->RebuildColumns();
     };
+    const auto tableLines = [](CFODrawShape* p) {
+        auto* s = dynamic_cast<CZelDynamicGridShape*>(p);
+        s->m_mappings = {{u"Who", u"Name"}, {u"Sum", u"Amount"}};
+        s->m_bHorzLines = TRUE;
+        s->m_bVertLines = FALSE;
+        s->RebuildColumns();
+    };
     const auto chart = [](CFODrawShape* p) {
         auto* s = dynamic_cast<CPXJockChartShape*>(p);
         s->m_nChartType = 8;
@@ -657,6 +666,9 @@ TEST_F(CreateStepTest, EveryFieldOfEachStepsDialogShowsTheShapesSettingAndTakesI
          [](CDialog& d) { ClickBox(d, G::kHorzLinesID); }, "columns Who=Name, Sum=Amount, Town=City (titles Who, Sum, Town), lines 1 1"},
         {CZelDynamicGridShape::kTypeId, "table: vertical lines", table, tableIds, kTableShown,
          [](CDialog& d) { ClickBox(d, G::kVertLinesID); }, "columns Who=Name, Sum=Amount, Town=City (titles Who, Sum, Town), lines 0 0"},
+        {CZelDynamicGridShape::kTypeId, "table with horizontal lines: none", tableLines, tableIds,
+         "[Who  [Name], Sum  [Amount]] | \"\" | \"Name\" | on | off", [](CDialog& d) { ClickBox(d, G::kHorzLinesID); },
+         "columns Who=Name, Sum=Amount (titles Who, Sum), lines 0 0"},
         {CPXJockChartShape::kTypeId, "chart: type", chart, chartIds, kChartShown,
          [](CDialog& d) { PickItem(d, C::kTypeID, "Doughnut"); }, "type 7, legend 0, labels 1, prefix \"$\", suffix \" kr\""},
         {CPXJockChartShape::kTypeId, "chart: legend", chart, chartIds, kChartShown,
@@ -756,4 +768,60 @@ TEST_F(CreateStepTest, TheListsOfEachStepsDialogOfferEveryChoiceAndNoOther)
         EXPECT_EQ(shown, row.pszItems);
         pShape->Release();
     }
+}
+
+// A step's dialog made without a shape holds the settings of a new shape of its kind: OK'd as
+// it opens and put on a shape the page's factory made, it leaves that shape's record as it was.
+TEST_F(CreateStepTest, AStepsDialogWithoutAShapeHoldsTheSettingsOfANewShapeOfItsKind)
+{
+    struct Row {
+        int nType;
+        const char* pszWhat;
+        std::function<std::unique_ptr<CDialog>()> make;
+        std::function<void(CDialog&, CFODrawShape*)> apply;
+    };
+    const Row rows[] = {
+        {CPXCapitalShape::kTypeId, "amount in words",
+         [] { return std::make_unique<CDesignerAmountDlg>(static_cast<CPXCapitalShape*>(nullptr)); },
+         [](CDialog& d, CFODrawShape* p) { static_cast<CDesignerAmountDlg&>(d).ApplyTo(dynamic_cast<CPXCapitalShape*>(p)); }},
+        {CPXCurrencyControl::kTypeId, "amount in boxes",
+         [] { return std::make_unique<CDesignerAmountDlg>(static_cast<CPXAmountGridShape*>(nullptr)); },
+         [](CDialog& d, CFODrawShape* p) { static_cast<CDesignerAmountDlg&>(d).ApplyTo(dynamic_cast<CPXAmountGridShape*>(p)); }},
+        {CZelDynamicGridShape::kTypeId, "dynamic table",
+         [this] { return std::make_unique<CDesignerDynamicGridDlg>(nullptr, &Doc()->GetTemplate()); },
+         [](CDialog& d, CFODrawShape* p) {
+             static_cast<CDesignerDynamicGridDlg&>(d).ApplyTo(dynamic_cast<CZelDynamicGridShape*>(p));
+         }},
+        {CPXJockChartShape::kTypeId, "chart", [] { return std::make_unique<CDesignerChartDlg>(nullptr); },
+         [](CDialog& d, CFODrawShape* p) { static_cast<CDesignerChartDlg&>(d).ApplyTo(dynamic_cast<CPXJockChartShape*>(p)); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszWhat);
+        CFODrawShape* pShape = Make(row.nType);
+        ASSERT_NE(pShape, nullptr);
+        const std::string before = StepSettings(pShape);
+        const std::unique_ptr<CDialog> pDialog = row.make();
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([](CDialog& d) { Press(d, IDOK); });
+        EXPECT_EQ(pDialog->DoModal(), IDOK);
+        row.apply(*pDialog, pShape);
+        EXPECT_EQ(StepSettings(pShape), before);
+        pShape->Release();
+    }
+}
+
+// A composition without the tab control's dialog makes the tab control with the factory's tabs:
+// its step answers TRUE and leaves the shape as it was made.
+TEST_F(CreateStepTest, WithoutItsDialogATabControlIsMadeAsTheFactoryMadeIt)
+{
+    CFODrawShape* pShape = Make(CFOTabShape::kTypeId);
+    ASSERT_NE(pShape, nullptr);
+    const std::vector<unsigned char> before = Record(pShape);
+    {
+        const ScopedRestore<FOTabDialogRunner*> noDialog(FOTabDialogRunnerHook(), nullptr);
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        EXPECT_TRUE(DesignerRunCreateStep(CFOTabShape::kTypeId, pShape, Doc(), View()));
+    }
+    EXPECT_EQ(Record(pShape), before);
+    pShape->Release();
 }

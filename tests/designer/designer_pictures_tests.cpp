@@ -5,6 +5,7 @@
 #include "../support/window_pictures.h"
 
 #include "designerapp.h"
+#include "designerbitmaps.h"
 #include "designercommands.h"
 #include "designerkinds.h"
 #include "designerframe.h"
@@ -219,6 +220,26 @@ TEST_F(DesignerPictures, EveryIdItsWindowsLoadHasAPicture)
     };
     for (const WindowPictureRow& row : rows)
         ExpectWindowPicture(row);
+}
+
+// A tool's and a kind's picture is registered under the command's own id; a command that is
+// neither has none.
+TEST_F(DesignerPictures, OnlyAToolOrAKindHasAPicture)
+{
+    const struct {
+        UINT nID;
+        const char* name;
+        UINT nIcon;
+    } rows[] = {
+        {41057, "Select", 41057},
+        {ID_DS_TOOL_BARCODE, "Barcode tool", ID_DS_TOOL_BARCODE},
+        {ID_DS_KIND_BASE + 6, "Check Box", ID_DS_KIND_BASE + 6},
+        {ID_FILE_SAVE, "Save", 0},
+        {41059, "Export", 0},
+        {57643, "Undo", 0},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(DesignerToolIcon(row.nID), row.nIcon) << row.name;
 }
 
 }  // namespace

@@ -797,7 +797,8 @@ TEST_F(DesignerTest, TheIdleLoopSleepsAndCutFollowsTheSelection)
 }
 
 // The status bar, as the program runs: the pointer's place over the canvas, while a rectangle is
-// drawn the place and size of its frame, all in the page's unit, and then the edit's name.
+// drawn the place and size of its frame, all in the page's unit, each whole in its pane, and then
+// the edit's name.
 TEST_F(DesignerTest, TheStatusBarShowsThePointerTheFrameDrawnAndTheEdit)
 {
     Start();
@@ -812,10 +813,19 @@ TEST_F(DesignerTest, TheStatusBarShowsThePointerTheFrameDrawnAndTheEdit)
         return QPoint(pt.x, pt.y);
     };
     std::string cross, pos, size, message;
+    // The panes whose text the frame's width cuts, as each shows it.
+    std::vector<std::string> cut;
+    const auto fits = [&](int nIndex) {
+        const QWidget* w = bar.GetPaneWidget(nIndex);
+        const QString text = QString::fromStdString(pane(nIndex));
+        if (!w || w->fontMetrics().horizontalAdvance(text) > w->width())
+            cut.push_back(text.toStdString() + " in " + std::to_string(w ? w->width() : 0));
+    };
     RunProgramLoop(*m_app, {{100, [&] { QTest::mouseMove(pCanvas, device(CPoint(100, 400))); }},
                             {100,
                              [&] {
                                  cross = pane(nCross);
+                                 fits(nCross);
                                  Command(41095);
                                  QTest::mousePress(pCanvas, Qt::LeftButton, {}, device(CPoint(40, 420)));
                              }},
@@ -825,6 +835,8 @@ TEST_F(DesignerTest, TheStatusBarShowsThePointerTheFrameDrawnAndTheEdit)
                              [&] {
                                  pos = pane(nPos);
                                  size = pane(nSize);
+                                 fits(nPos);
+                                 fits(nSize);
                                  QTest::mouseRelease(pCanvas, Qt::LeftButton, {}, device(CPoint(200, 500)));
                              }},
                             {100, [&] { message = pane(0); }}});
@@ -834,6 +846,8 @@ TEST_F(DesignerTest, TheStatusBarShowsThePointerTheFrameDrawnAndTheEdit)
     EXPECT_EQ(pos, "(Pos:24.00, 315.00 pt");
     EXPECT_EQ(size, "(W X H:120.75, 60.75 pt");
     EXPECT_EQ(message, "Add Shape");
+    for (const std::string& c : cut)
+        ADD_FAILURE() << "a pane cuts " << c;
     m_app.reset();
 }
 
@@ -2737,6 +2751,66 @@ TEST_F(DesignerTest, EveryFieldOfTheBarcodeDialogShowsTheBarcodesValueAndTakesIt
     }
 }
 
+// A fixed value given in the barcode dialog is the text the property pane's Text row shows, of
+// an own-encoder barcode as of a zint one; the own one stores it as its caption too, a zint
+// one keeps the caption it had.
+TEST_F(DesignerTest, TheBarcodeDialogsFixedValueIsThePanesTextAndAnOwnBarcodesCaption)
+{
+    const struct {
+        const char* name;
+        int nChoice;
+        const char16_t* pszStart;
+        const char16_t* pszTyped;
+        bool bOwn;
+    } rows[] = {
+        {"own code 39", kOwnEncoderChoiceBase + 4, u"A1234B", u"CODE93", true},
+        {"zint code 39", 26, u"CODE39", u"CODE 9", false},
+    };
+    Start();
+    CDesignerPropertyPane& pane = Frame()->GetPropertyPane();
+    pane.ShowPane(TRUE);
+    QApplication::processEvents();
+    ASSERT_NE(pane.GetTextEdit(), nullptr);
+    CFODataModel* pModel = View()->GetCurrentModel();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        DesignerBarcodeSettings start;
+        start.nChoice = row.nChoice;
+        start.strData = row.pszStart;
+        CFODrawShape* pShape = CreateBarcodeShape(pModel, CRect(40, 470, 400, 560), start);
+        ASSERT_NE(pShape, nullptr);
+        pModel->AddShapeWithUndo(pShape);
+        pShape->Release();
+        View()->SelectShapeAlone(pShape);
+        CString strCaption;
+        pShape->GetPropString(strCaption, P_ID_CAPTION);
+        {
+            CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+            script.RunDialog([&](CDialog& d) {
+                TypeInto(BarcodeDlg(d), CDesignerBarcodeDlg::kDataID, row.pszTyped);
+                d.SendMessage(WM_COMMAND, IDOK, 0);
+            });
+            Command(ID_DS_BARCODE_PROPERTIES);
+            EXPECT_EQ(script.Pending(), 0u);
+        }
+        ASSERT_EQ(View()->GetFirstSelected(), pShape);
+        EXPECT_EQ(ReadBarcodeSettings(pShape).strData.ToUtf8(), CString(row.pszTyped).ToUtf8());
+        pane.Refresh();
+        EXPECT_EQ(pane.GetTextEdit()->text().toStdString(), CString(row.pszTyped).ToUtf8());
+        // As the saved template holds it.
+        Command(ID_FILE_SAVE);
+        CExtTabModelManager tmpl;
+        ASSERT_TRUE(tmpl.LoadFromFile(CString::FromUtf8(m_path))) << tmpl.GetFileError().ToUtf8();
+        CExtTabModel* pPage = tmpl.GetTemplatePage(0);
+        ASSERT_NE(pPage, nullptr);
+        CString strSaved;
+        pPage->GetShapeAt(pPage->GetShapeCount() - 1)->GetPropString(strSaved, P_ID_CAPTION);
+        EXPECT_EQ(strSaved.ToUtf8(), row.bOwn ? CString(row.pszTyped).ToUtf8() : strCaption.ToUtf8());
+        View()->ClearSelectionAndRefresh();
+        pModel->RemoveShape(pShape);
+    }
+}
+
 // A barcode of a group keeps its kind: its dialog lists only the symbologies of its own kind of
 // shape; one on the page lists both kinds.
 TEST_F(DesignerTest, TheBarcodeDialogOfAGroupedBarcodeListsOnlyItsOwnKind)
@@ -3355,6 +3429,47 @@ TEST(DesignerBarcodeDialog, ARotationTheSymbologyLacksBecomesNone)
     }
 }
 
+// A dialog opened on a symbology its list lacks (an unknown id, or one of the other kind of
+// shape for a grouped barcode) chooses its list's first symbology with that one's rotations,
+// sizes and levels, and OK takes it.
+TEST(DesignerBarcodeDialog, OnASymbologyItDoesNotListItChoosesItsFirstWithItsOptions)
+{
+    const struct {
+        const char* name;
+        int nKinds;
+        int nChoice;
+        int nRotations;
+    } rows[] = {
+        {"unknown", CDesignerBarcodeDlg::kindsAll, 9999, 8},
+        {"zint choice, own kind", CDesignerBarcodeDlg::kindsOwn, 77, kOwnEncoderDirections},
+        {"own choice, zint kind", CDesignerBarcodeDlg::kindsZint, kOwnEncoderChoiceBase + 4, 8},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        DesignerBarcodeSettings settings;
+        settings.nChoice = row.nChoice;
+        settings.nDirection = 3;
+        settings.strData = u"AB12";
+        CDesignerBarcodeDlg dlg(settings, nullptr, row.nKinds);
+        int nFirst = -1;
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([&](CDialog& d) {
+            EXPECT_EQ(dlg.m_symbology.GetCurSel(), 0);
+            if (dlg.m_symbology.GetCount() > 0)
+                nFirst = static_cast<int>(dlg.m_symbology.GetItemData(0));
+            EXPECT_EQ(dlg.m_rotation.GetCount(), row.nRotations);
+            const int nRotation = dlg.m_rotation.GetCurSel();
+            EXPECT_EQ(nRotation >= 0 ? static_cast<int>(dlg.m_rotation.GetItemData(nRotation)) : -1, 3);
+            EXPECT_EQ(dlg.m_size.GetCurSel(), 0) << "Automatic";
+            EXPECT_EQ(dlg.m_ecc.GetCurSel(), 0) << "Automatic";
+            d.SendMessage(WM_COMMAND, IDOK, 0);
+        });
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_settings.nChoice, nFirst);
+        EXPECT_EQ(dlg.m_settings.nDirection, 3);
+    }
+}
+
 // The size and level lists of the barcode dialog offer the sizes and levels of the chosen
 // symbology, "Automatic" first, and stay off for one without them; the check digit box is on
 // only for a symbology with a check digit to choose.
@@ -3418,6 +3533,69 @@ TEST(DesignerBarcodeDialog, TheSizeAndLevelListsOfferWhatTheSymbologyHas)
     }
 }
 
+// The dialog's preview is the barcode its settings make, as a page draws it in the preview's
+// frame: its colours, its text's face and size, its rotation, check digit and options.
+TEST(DesignerBarcodeDialog, ThePreviewIsTheBarcodeOfItsSettingsAsAPageDrawsIt)
+{
+    const auto start = [](int nChoice, const char16_t* pszData) {
+        DesignerBarcodeSettings s;
+        s.nChoice = nChoice;
+        s.strData = pszData;
+        s.strFace = u"Courier New";
+        s.nFontSize = 14;
+        s.crBars = RGB(0x10, 0x20, 0x30);
+        s.crBack = RGB(0xF0, 0xF0, 0xE0);
+        s.crText = RGB(0xC0, 0, 0);
+        return s;
+    };
+    DesignerBarcodeSettings qr = start(77, u"Label 7");
+    qr.nSize = 5;
+    qr.nEcc = 3;
+    DesignerBarcodeSettings code39 = start(26, u"CODE39");
+    code39.bCheckDigit = TRUE;
+    code39.nDirection = 3;
+    DesignerBarcodeSettings own = start(kOwnEncoderChoiceBase + 4, u"A1234B");
+    own.nDirection = 1;
+    const struct {
+        const char* name;
+        DesignerBarcodeSettings s;
+    } rows[] = {{"code 128", start(32, u"AB-1004")}, {"code 39", code39}, {"qr", qr}, {"own code 39", own}};
+    CExtTabModelManager tmpl;
+    CFOTabPageModel* pPage = tmpl.NewPage(CString());
+    ASSERT_NE(pPage, nullptr);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CDesignerBarcodeDlg dlg(row.s, nullptr, CDesignerBarcodeDlg::kindsAll);
+        QImage preview;
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([&](CDialog& d) {
+            if (const QImage* p = dlg.GetPreviewImage())
+                preview = p->copy();
+            d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        ASSERT_FALSE(preview.isNull());
+        // The barcode the settings make, drawn in the preview's frame on its background.
+        CFODrawShape* pShape = CreateBarcodeShape(pPage, CRect(4, 4, preview.width() - 4, preview.height() - 4), row.s);
+        ASSERT_NE(pShape, nullptr);
+        pShape->SetValueText(row.s.strData);
+        CImageDC dc(preview.width(), preview.height(), 96, row.s.crBack);
+        pShape->OnDraw(&dc);
+        dc.Flush();
+        pShape->Release();
+        const QImage drawn = dc.GetImage()->convertToFormat(preview.format());
+        int nDiffer = 0, nBars = 0;
+        const QRgb bars = qRgb(GetRValue(row.s.crBars), GetGValue(row.s.crBars), GetBValue(row.s.crBars));
+        for (int y = 0; y < preview.height(); ++y)
+            for (int x = 0; x < preview.width(); ++x) {
+                nDiffer += preview.pixel(x, y) != drawn.pixel(x, y);
+                nBars += (preview.pixel(x, y) & 0xFFFFFF) == (bars & 0xFFFFFF);
+            }
+        EXPECT_EQ(nDiffer, 0) << "pixels of the preview that the page draws otherwise";
+        EXPECT_GT(nBars, 0) << "the preview draws no bars";
+    }
+}
+
 // The field list of the barcode dialog offers the template's fields in their order, and a field
 // the data no longer has after them; without fields it is empty and the code cannot be bound.
 TEST_F(DesignerTest, TheBarcodeDialogsFieldListOffersTheTemplatesFields)
@@ -3434,6 +3612,8 @@ TEST_F(DesignerTest, TheBarcodeDialogsFieldListOffersTheTemplatesFields)
         {"bound", true, u"City", "Name, Order, Amount, [City], Country", true},
         {"bound to a field gone", true, u"Street", "Name, Order, Amount, City, Country, [Street]", true},
         {"no template", false, nullptr, "", false},
+        // Its one field is still offered.
+        {"no template, bound", false, u"Street", "[Street]", true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
