@@ -262,18 +262,25 @@ public:
         connection = answer;
         return !answer.IsEmpty();
     }
-    BOOL EditFilter(CWnd*, CLNVDPSource&, CString&) override
+    BOOL EditFilter(CWnd*, CLNVDPSource&, CString& where) override
     {
         ++filters;
-        return FALSE;
+        where = filterAnswer;
+        return !filterAnswer.IsEmpty();
     }
-    BOOL EditSort(CWnd*, CLNVDPSource&, CString&) override { return FALSE; }
+    BOOL EditSort(CWnd*, CLNVDPSource&, CString& order) override
+    {
+        order = sortAnswer;
+        return !sortAnswer.IsEmpty();
+    }
     BOOL EditQuery(CWnd*, CLNVDPSource&, CString&) override { return FALSE; }
     BOOL ChooseExchangeFile(CWnd*, CLNVDPSource&, CString&) override { return FALSE; }
     void ShowDataConsole(CWnd*, CLNVDPSource&) override {}
     void ShowDataCenter(CWnd*, CLNVDPSourceMgr&, const CString&) override {}
     void ShowError(CWnd*, const CString&) override {}
     CString answer;
+    CString sortAnswer;    // none: Cancel
+    CString filterAnswer;  // none: Cancel
     int asked = 0;
     int filters = 0;
 };
@@ -315,6 +322,29 @@ TEST_F(SelectionTest, SourceOperations)
     EXPECT_TRUE(m_template.ReopenMainSource());
     EXPECT_EQ(Prop().SelectionMode, 1);
     EXPECT_EQ(Shown(), "B");
+    // A sort confirmed shows the group again in the new order: its page's condition is the new
+    // record's; a sort cancelled changes nothing.
+    auto* pPage = static_cast<CExtTabModel*>(m_template.NewPage(CString()));
+    CPXModelPageProperty& page = pPage->GetPageProperty();
+    page.m_bPageCondition = 1;
+    page.m_nConditionLanguage = 0;
+    page.m_strConditionScript = u"'[Name]' == 'A' ? 1 : 0";
+    pPage->EvaluatePageCondition();
+    EXPECT_EQ(pPage->m_nConditionResult, 0);
+    ui.sortAnswer = u"Name DESC";
+    m_template.EditDataSort();
+    EXPECT_EQ(Shown(), "A");
+    EXPECT_EQ(pPage->m_nConditionResult, 1);
+    ui.sortAnswer.Empty();
+    m_template.EditDataSort();
+    EXPECT_EQ(Shown(), "A");
+    EXPECT_EQ(pPage->m_nConditionResult, 1);
+    // A filter that leaves one record shows the last group there is.
+    ui.filterAnswer = u"Name = 'B'";
+    m_template.EditDataFilter();
+    EXPECT_EQ(m_template.GetCurrentSheetIndex(), 0);
+    EXPECT_EQ(Shown(), "B");
+    EXPECT_EQ(pPage->m_nConditionResult, 0);
     VDPSetUserInterface(nullptr);
 }
 
