@@ -8,6 +8,7 @@
 
 #include "../support/graphics_folder_check.h"
 #include "../support/child_process.h"
+#include "../support/descriptor_limit.h"
 #include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
 #include "../support/u8text.h"
@@ -340,6 +341,24 @@ TEST_F(ProcessorStartup, DrawGdiSelelectChoosesTheVisualProxy)
         EXPECT_EQ(dynamic_cast<CZelPlusVisualProxy*>(pProxy) != nullptr, nSelect == 1);
         EXPECT_EQ(dynamic_cast<CZelVisualProxy*>(pProxy) != nullptr, nSelect == 0);
         Shutdown(app);
+    }
+}
+
+// Each program started with a soft limit of 1,024 descriptors serves with its hard limit.
+TEST(ProgramStart, EachRaisesItsDescriptorLimitToTheHardOne)
+{
+    for (const char* program : {QV_PROCESSOR, QV_DESIGNER}) {
+        SCOPED_TRACE(program);
+        TempFolder home;
+        std::filesystem::create_directories(home / "config");
+        std::filesystem::create_directories(home / "data");
+        const std::vector<std::string> env{"HOME=" + home.path(), "XDG_CONFIG_HOME=" + (home / "config"),
+                                           "XDG_DATA_HOME=" + (home / "data"), "XDG_RUNTIME_DIR=" + home.path(),
+                                           "QT_QPA_PLATFORM=offscreen"};
+        const auto [soft, hard] = qv_test::DescriptorLimitOfStartedProgram({program}, env, home / "out.txt");
+        if (hard.empty())
+            GTEST_SKIP() << "this machine's hard descriptor limit does not tell a raised limit apart";
+        EXPECT_EQ(soft, hard) << ReadText(home / "out.txt");
     }
 }
 

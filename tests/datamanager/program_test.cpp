@@ -1,4 +1,5 @@
 // The Tabrovane program run as a child with a settings folder of its own.
+#include "../support/descriptor_limit.h"
 #include "../support/free_port.h"
 #include "../support/readme_ports.h"
 #include "dm_test_support.h"
@@ -245,3 +246,13 @@ TEST(TabrovaneProgram, KilledWhileAFileArrivesLeavesNoPartialSpoolFile)
 }
 
 }  // namespace
+
+// Started with a soft limit of 1,024 descriptors, the program serves with its hard limit.
+TEST(TabrovaneProgram, RaisesItsDescriptorLimitToTheHardOne)
+{
+    ProgramHome home;
+    const auto [soft, hard] = qv_test::DescriptorLimitOfStartedProgram({QV_TABROVANE}, home.Env(), home.Folder() / "out.txt");
+    if (hard.empty())
+        GTEST_SKIP() << "this machine's hard descriptor limit does not tell a raised limit apart";
+    EXPECT_EQ(soft, hard) << ReadText(home.Folder() / "out.txt");
+}
