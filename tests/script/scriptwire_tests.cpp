@@ -291,6 +291,9 @@ TEST(ScriptEngineProcess, ValuesReachTheEngineAndComeBackAsTheyWent)
          Variant(CScriptVariant::VT_I4, -2147483647 - 1)},
         {"a double", Variant(CScriptVariant::VT_R8, 0, -2.5e300), u"number:-2.5e+300",
          Variant(CScriptVariant::VT_R8, 0, -2.5e300)},
+        // Every bit of the double crosses, the lowest too.
+        {"a double whose lowest bit is 0", Variant(CScriptVariant::VT_R8, 0, 0.5), u"number:0.5",
+         Variant(CScriptVariant::VT_R8, 0, 0.5)},
         {"true", Variant(CScriptVariant::VT_BOOL, 1), u"boolean:true", Variant(CScriptVariant::VT_BOOL, 1)},
         {"false", Variant(CScriptVariant::VT_BOOL, 0), u"boolean:false", Variant(CScriptVariant::VT_BOOL, 0)},
         {"a text", Variant(CScriptVariant::VT_BSTR, 0, 0, odd.c_str()), nullptr,
