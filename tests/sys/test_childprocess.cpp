@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -30,4 +31,57 @@ TEST(ChildProcess, ChildOfAThreadThatEndsIsKilled)
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+}
+
+// The child reads the descriptor given as its input, whichever number it has (0 too), or
+// nothing without one; what it writes goes to the descriptor given as its output.
+TEST(ChildProcess, ReadsTheInputItIsGivenWhateverItsNumber)
+{
+    struct Row {
+        const char* what;
+        bool bInput;  // a pipe is given as the input
+        bool bZero;   // ... as descriptor 0 of this process
+        const char* expected;
+    } const rows[] = {
+        {"a pipe", true, false, "in\nend\n"},
+        {"a pipe that is descriptor 0", true, true, "in\nend\n"},
+        {"no input", false, false, "end\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        int in[2], out[2];
+        ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+        // This process's own input, put back on every way out.
+        struct Stdin {
+            int saved = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
+            ~Stdin()
+            {
+                ::dup2(saved, 0);
+                ::close(saved);
+            }
+        } stdinBack;
+        int inFd = row.bInput ? in[0] : -1;
+        if (row.bZero) {
+            ASSERT_EQ(::dup2(in[0], 0), 0);
+            inFd = 0;
+        }
+        const pid_t pid = SysStartChild("/bin/sh", {"/bin/sh", "-c", "cat; echo end"}, inFd, out[1], SysChildLimits{});
+        ASSERT_GT(pid, 0);
+        ::close(out[1]);
+        ::close(in[0]);
+        if (row.bInput)
+            ASSERT_EQ(::write(in[1], "in\n", 3), 3);
+        ::close(in[1]);
+        if (row.bZero)
+            ::dup2(stdinBack.saved, 0);  // the pipe's last reader is the child's now
+        std::string got;
+        char buf[64];
+        for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
+            got.append(buf, static_cast<std::size_t>(n));
+        ::close(out[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_EQ(got, row.expected);
+    }
 }
