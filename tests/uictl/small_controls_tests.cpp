@@ -722,6 +722,27 @@ CPoint ScCentreOf(CWnd& dlg, UINT nID)
 }
 
 
+// In a process where nothing registered the window pictures before, the dialog registers them:
+// its eyedropper shows its picture.
+TEST(ImagePropDlgDeathTest, ShowsItsEyedropperWhereNothingRegisteredThePicturesBefore)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CUiScript script([](const CString&) {});
+            bool bPicture = false;
+            script.RunDialog([&](CDialog& d) {
+                auto* pLabel = qobject_cast<QLabel*>(d.GetDlgItem(CFOImagePropDlg::kEyedropperID)->GetWidget());
+                bPicture = pLabel && !pLabel->pixmap().isNull();
+                d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+            });
+            CFOImagePropDlg dlg;
+            dlg.DoModal();
+            std::_Exit(bPicture ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(ImagePropDlg, TheValueIsEditableOnlyWithTheGdiPlusProxy)
 {
     std::vector<CString> reported;
