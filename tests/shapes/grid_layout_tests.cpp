@@ -4,6 +4,7 @@
 #include "format/formatsupport.h"
 #include "gdiobj.h"
 #include "grid/fopnewgridshape.h"
+#include "vdp/pxdynamicgrid.h"
 #include "property/fopropids.h"
 #include "../support/reference_image.h"
 #include "../support/scoped_restore.h"
@@ -502,6 +503,48 @@ TEST(NewGridDraw, RowBandsAndRowHeadersGoOnBelowTheLastRow)
     const int x = body.left + 80;
     EXPECT_EQ(img.pixel(x, body.top + 3 * 22 + 10) & 0xFFFFFF, 0xCCFFFFu);  // red 204, green and blue 255
     EXPECT_EQ(img.pixel(x, body.top + 4 * 22 + 10) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// Drawn into a clip of a narrow column across every row, or of a narrow row across every column,
+// a grid is its whole drawing there: the bands, lines and dots met are those of the clip's own
+// direction.
+TEST(NewGridDraw, DrawnIntoANarrowClipAGridIsItsWholeDrawingThere)
+{
+    struct Row {
+        const char* what;
+        bool bDynamic;
+        int nLineStyle;  // 0 solid, 1 a dotted pen, 2 a pixel every 4
+    } const rows[] = {{"grid, solid lines", false, 0},
+                      {"grid, lines of pixels", false, 2},
+                      {"dynamic table, solid lines", true, 0},
+                      {"dynamic table, lines of pixels", true, 2}};
+    const CRect clips[] = {CRect(40, 0, 60, 220), CRect(0, 88, 320, 118)};
+    for (const Row& row : rows)
+        for (const CRect& clip : clips) {
+            SCOPED_TRACE(std::string(row.what) + ", clip " + Str(clip));
+            const auto make = [&]() -> ShapeRef<CFOPNewGridShape> {
+                if (!row.bDynamic)
+                    return MakeGrid(CRect(0, 0, 300, 200), {{FOP_GRID_TEXT, 100}, {FOP_GRID_TEXT, 100}}, 6);
+                auto* p = new CZelDynamicGridShape;
+                p->m_mappings = {{u"Name", u"n1"}, {u"City", u"c1"}};
+                p->Create(CRect(0, 0, 300, 200));
+                return ShapeRef<CFOPNewGridShape>(p);
+            };
+            ShapeRef<CFOPNewGridShape> grid = make();
+            grid->m_nGridLineStyle = row.nLineStyle;
+            CImageDC whole(320, 220);
+            grid->OnDraw(&whole);
+            CImageDC clipped(320, 220);
+            clipped.IntersectClipRect(&clip);
+            grid->OnDraw(&clipped);
+            const QImage& a = *whole.GetImage();
+            const QImage& b = *clipped.GetImage();
+            int nDiffering = 0;
+            for (int y = clip.top; y < clip.bottom; ++y)
+                for (int x = clip.left; x < clip.right; ++x)
+                    nDiffering += a.pixel(x, y) != b.pixel(x, y);
+            EXPECT_EQ(nDiffering, 0);
+        }
 }
 
 TEST(NewGridDraw, PrintingDrawsNoScrollBarsNorCloseBoxAndUsesThePrintRectangles)
