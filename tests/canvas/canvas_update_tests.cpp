@@ -4,6 +4,8 @@
 #include "link_fakes.h"
 
 #include "action/foactionhooks.h"
+#include "dc.h"
+#include "feedback/fofeedback.h"
 #include "action/foactiontypes.h"
 #include "action/foactionmacro.h"
 #include "action/foaddremoveaction.h"
@@ -183,6 +185,34 @@ TEST_F(CanvasUpdate, MoveRepaintsWhereTheShapeWasAndWhereItIs)
         EXPECT_EQ(core.hooks.size(), 1u);
         History().UndoAction();
     }
+}
+
+// A single shape's context icons follow it: a move repaints their row where it was drawn and
+// where it is now.
+TEST_F(CanvasUpdate, MoveRepaintsTheContextIconsWhereTheyWereAndWhereTheyAre)
+{
+    auto shapes = AddRow(3);
+    Select({shapes[1]});
+    core.ClearPortMarkers();
+    core.AddPortMarker(new CFOPortMarkerHandle(31000));
+    CImageDC dc(1200, 900);
+    const int nSaved = dc.SaveDC();
+    core.PrepareDCZoomed(&dc);
+    core.DrawSelectionFeedback(&dc, CRect(0, 0, 1000, 1000));
+    dc.RestoreDC(nSaved);
+    const CRect rcBefore = IconRow(shapes[1]);
+    core.rects.clear();
+    ASSERT_TRUE(Do(new CFOMoveCompAction(&page, shapes[1], 0, 300)));
+    const CRect rcAfter = IconRow(shapes[1]);
+    ASSERT_NE(rcBefore, rcAfter);
+    bool bBefore = false, bAfter = false;
+    for (const CRect& rc : core.rects) {
+        bBefore = bBefore || Covers(rc, rcBefore);
+        bAfter = bAfter || Covers(rc, rcAfter);
+    }
+    EXPECT_TRUE(bBefore);
+    EXPECT_TRUE(bAfter);
+    History().UndoAction();
 }
 
 // A move of a shape repaints where the links at its ports now run, not only the shape.
