@@ -4,6 +4,7 @@
 #include "ui_test_util.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QCursor>
 #include <QImage>
 #include <QListWidget>
@@ -117,6 +118,42 @@ TEST(Ribbon, TooltipsShowTheTitleOverTheDescription)
     EXPECT_TRUE(alignTip.contains(QStringLiteral("<b>Align</b>")));
     const QString nobodyTip = nobody->defaultAction() ? nobody->defaultAction()->toolTip() : nobody->toolTip();
     EXPECT_TRUE(nobodyTip.contains(QStringLiteral("<b>Nobody</b></td>"))) << nobodyTip.toStdString();
+}
+
+// A tooltip is held to 180 pixels only when its text with the 2 pixels on each side is wider:
+// a description 176 pixels wide keeps its own width, one of 177 is held.
+TEST(Ribbon, ATooltipIsHeldTo180PixelsOnlyWhenItsTextIsWider)
+{
+    RibbonFixture f;
+    const QFontMetrics fm(f.ribbon.GetWidget()->font());
+    // A description of the width asked: wide letters, then narrow ones.
+    const auto text = [&fm](int nWidth) {
+        for (int nWide = 0; nWide < 60; ++nWide)
+            for (int nNarrow = 0; nNarrow < 120; ++nNarrow) {
+                const QString s = QString(nWide, QLatin1Char('M')) + QString(nNarrow, QLatin1Char('i'));
+                if (fm.horizontalAdvance(s) == nWidth)
+                    return s;
+                if (fm.horizontalAdvance(s) > nWidth)
+                    break;
+            }
+        return QString();
+    };
+    struct Row {
+        int nWidth;
+        bool bHeld;
+    } const rows[] = {{176, false}, {177, true}};
+    CRibbonPanel* panel = f.ribbon.AddCategory(nullptr, 36001)->AddPanel(u"Font");
+    UINT nID = ID_R_BOLD;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.nWidth);
+        const QString description = text(row.nWidth);
+        ASSERT_FALSE(description.isEmpty()) << "no text of that width in the bar's font";
+        ++nID;
+        AfxSetStringResource(nID + 100, CString::FromUtf8((description + QStringLiteral("\nT")).toStdString()));
+        QToolButton* button = panel->AddButton(nID + 100);
+        const QString tip = button->defaultAction() ? button->defaultAction()->toolTip() : button->toolTip();
+        EXPECT_EQ(tip.contains(QStringLiteral("width=\"180\"")), row.bHeld) << tip.toStdString();
+    }
 }
 
 TEST(Ribbon, AFoldedGroupOffersItsSplitButtonsItemsInSubMenus)
