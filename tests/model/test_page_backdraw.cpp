@@ -76,6 +76,22 @@ TEST_F(BackDrawTest, DotsStartAtTheFirstStepInsideTheUpdateArea)
     EXPECT_EQ(dc.GetPixel(24, 23), RGB(255, 255, 255));
 }
 
+// A dot that rounds onto the update area's right or bottom edge lies outside it: the area's
+// drawing leaves it to the drawing of the area beyond, which places it there as well.
+TEST_F(BackDrawTest, ADotRoundingOntoTheFarEdgeIsLeftToTheAreaBeyond)
+{
+    CImageDC dc(200, 200);
+    Grid(7.5, 1);
+    ASSERT_EQ(page.GetMasterShape()->DrawGrid(&dc, CRect(0, 0, 200, 200), CRect(0, 0, 23, 23)), 1);
+    EXPECT_EQ(dc.GetPixel(15, 15), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(23, 15), RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(15, 23), RGB(255, 255, 255));
+    // Drawn with the area beyond, the dot is there.
+    ASSERT_EQ(page.GetMasterShape()->DrawGrid(&dc, CRect(0, 0, 200, 200), CRect(0, 0, 40, 40)), 1);
+    EXPECT_EQ(dc.GetPixel(23, 15), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(15, 23), RGB(255, 0, 0));
+}
+
 TEST_F(BackDrawTest, EmphasisedLinesEveryFourthAndEighth)
 {
     CImageDC dc(200, 200);
