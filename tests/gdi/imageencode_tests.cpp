@@ -62,6 +62,10 @@ const std::vector<FormCase>& FormCases()
         {"premultiplied_converted", 70, 50, QImage::Format_ARGB32_Premultiplied,
          [](int x, int) { return x < 35 ? qRgba(255, 0, 0, 255) : qRgba(0, 0, 255, 255); }, 3, 1},
         {"one_pixel", 1, 1, QImage::Format_RGB32, [](int, int) { return qRgb(9, 8, 7); }, 3, 1},
+        // A pixel after two of one colour, whose value is that colour's shifted by one bit: a pair
+        // compared as 64 bits must not take it for the colour again.
+        {"a_pixel_like_a_shifted_pair", 3, 1, QImage::Format_ARGB32,
+         [](int x, int) { return x < 2 ? qRgba(0x10, 0x20, 0x30, 0x40) : qRgba(0x20, 0x40, 0x60, 0x80); }, 3, 1},
     };
     return cases;
 }
