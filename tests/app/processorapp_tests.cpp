@@ -344,17 +344,22 @@ TEST_F(ProcessorStartup, DrawGdiSelelectChoosesTheVisualProxy)
     }
 }
 
+// The environment of a program started with a home of its own in the folder.
+std::vector<std::string> ProgramHomeEnv(const TempFolder& home)
+{
+    std::filesystem::create_directories(home / "config");
+    std::filesystem::create_directories(home / "data");
+    return {"HOME=" + home.path(), "XDG_CONFIG_HOME=" + (home / "config"), "XDG_DATA_HOME=" + (home / "data"),
+            "XDG_RUNTIME_DIR=" + home.path(), "QT_QPA_PLATFORM=offscreen"};
+}
+
 // Each program started with a soft limit of 1,024 descriptors serves with its hard limit.
 TEST(ProgramStart, EachRaisesItsDescriptorLimitToTheHardOne)
 {
     for (const char* program : {QV_PROCESSOR, QV_DESIGNER}) {
         SCOPED_TRACE(program);
         TempFolder home;
-        std::filesystem::create_directories(home / "config");
-        std::filesystem::create_directories(home / "data");
-        const std::vector<std::string> env{"HOME=" + home.path(), "XDG_CONFIG_HOME=" + (home / "config"),
-                                           "XDG_DATA_HOME=" + (home / "data"), "XDG_RUNTIME_DIR=" + home.path(),
-                                           "QT_QPA_PLATFORM=offscreen"};
+        const std::vector<std::string> env = ProgramHomeEnv(home);
         const auto [soft, hard] = qv_test::DescriptorLimitOfStartedProgram({program}, env, home / "out.txt");
         if (hard.empty())
             GTEST_SKIP() << "this machine's hard descriptor limit does not tell a raised limit apart";
@@ -366,11 +371,7 @@ TEST(ProgramStart, EachRaisesItsDescriptorLimitToTheHardOne)
 TEST(ProcessorProgram, SecondStartHandsItsFileToTheFirstAndEnds)
 {
     TempFolder home;
-    std::filesystem::create_directories(home / "config");
-    std::filesystem::create_directories(home / "data");
-    const std::vector<std::string> env{"HOME=" + home.path(), "XDG_CONFIG_HOME=" + (home / "config"),
-                                       "XDG_DATA_HOME=" + (home / "data"), "XDG_RUNTIME_DIR=" + home.path(),
-                                       "QT_QPA_PLATFORM=offscreen"};
+    const std::vector<std::string> env = ProgramHomeEnv(home);
     const std::string firstLog = home / "first.txt";
     const std::string secondLog = home / "second.txt";
     const pid_t first = StartProgram({QV_PROCESSOR}, env, firstLog);
