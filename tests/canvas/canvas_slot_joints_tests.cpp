@@ -1,5 +1,6 @@
 // The slots the canvas keeps for the programs: each names itself as a joint, so that a
 // program's composition check sees whether it was filled in.
+#include "../support/joint_check.h"
 #include "afxjoints.h"
 #include "core/focanvasdialoghooks.h"
 #include "core/fopropdialogrunner.h"
@@ -22,15 +23,6 @@ public:
 FORulerBar* NoRuler(int, int, const CRect&) { return nullptr; }
 BOOL NoTableLayout(CWnd*, int*, int*, BOOL*, BOOL*, BOOL*) { return FALSE; }
 int NoDialog(FOPropDialogRun&) { return IDCANCEL; }
-
-// The joint of the name; null when no slot registered it.
-const AFX_JOINT_ENTRY* JointNamed(const std::string& strName)
-{
-    for (const AFX_JOINT_ENTRY& e : AfxGetJoints())
-        if (e.strName == strName)
-            return &e;
-    return nullptr;
-}
 
 struct Row {
     std::string name;

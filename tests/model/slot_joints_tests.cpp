@@ -1,5 +1,6 @@
 // The slots the model keeps for the layers above and the programs: each names itself as a
 // joint, so that a program's composition check sees whether it was filled in.
+#include "../support/joint_check.h"
 #include "action/foactionhooks.h"
 #include "action/foactionpageops.h"
 #include "afxjoints.h"
@@ -58,15 +59,6 @@ UINT FixedFormat(LPCTSTR) { return 0xC123; }
 DWORD FixedTicks() { return 7; }
 void FixedResolution(int& x, int& y) { x = y = 96; }
 CBitmap* NoBitmap(CFOBitmap*, CDC*) { return nullptr; }
-
-// The joint of the name; null when no slot registered it.
-const AFX_JOINT_ENTRY* JointNamed(const std::string& strName)
-{
-    for (const AFX_JOINT_ENTRY& e : AfxGetJoints())
-        if (e.strName == strName)
-            return &e;
-    return nullptr;
-}
 
 // The page services the model installs for itself at start-up, put back on every exit.
 struct KeptPageServices {

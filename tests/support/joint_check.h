@@ -95,6 +95,15 @@ inline JointCheckResult CheckJoints(const std::string& strProgram, bool bLinksEv
     return result;
 }
 
+// The joint of the name; null when no slot registered it.
+inline const AFX_JOINT_ENTRY* JointNamed(const std::string& strName)
+{
+    for (const AFX_JOINT_ENTRY& e : AfxGetJoints())
+        if (e.strName == strName)
+            return &e;
+    return nullptr;
+}
+
 inline std::string JointList(const std::vector<std::string>& names)
 {
     std::string strList;
