@@ -82,6 +82,13 @@ QByteArray PoRead(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The lines of the print history's summary file.
+QStringList PoSummaryLines()
+{
+    return QString::fromLatin1(PoRead(QString::fromStdString(CPXTabPageView::GetPrintHistorySummaryPath().ToUtf8())))
+        .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
 CString PoS(const QString& s) { return CString::FromUtf8(s.toStdString()); }
 
 std::vector<CString> g_poMessages;
@@ -1618,9 +1625,7 @@ TEST_F(PrintOutput, HistoryHasALineForEachPrintedGroup)
         for (const QString& line : lines)
             got.push_back(line.toStdString());
         EXPECT_EQ(got, c.lines);
-        const QStringList summary =
-            QString::fromLatin1(PoRead(QString::fromStdString(CPXTabPageView::GetPrintHistorySummaryPath().ToUtf8())))
-                .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const QStringList summary = PoSummaryLines();
         ASSERT_FALSE(summary.isEmpty());
         const QStringList items = summary.last().split(u';');
         ASSERT_GE(items.size(), 6) << summary.last().toStdString();
@@ -1658,9 +1663,7 @@ TEST_F(PrintOutput, HistoryOfAFailedJobEndsAtTheLastPageSent)
         g_poDC = useDC.pBefore;
         const CString strFailure = AfxGetLastPrintJobError();
         ASSERT_FALSE(strFailure.IsEmpty());
-        const QStringList summary =
-            QString::fromLatin1(PoRead(QString::fromStdString(CPXTabPageView::GetPrintHistorySummaryPath().ToUtf8())))
-                .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const QStringList summary = PoSummaryLines();
         ASSERT_FALSE(summary.isEmpty());
         const QStringList items = summary.last().chopped(1).split(u';');
         ASSERT_EQ(items.size(), 11) << summary.last().toStdString();
@@ -1688,9 +1691,7 @@ TEST_F(PrintOutput, AJobWhoseScriptsKeepBeingStoppedFailsWithTheReason)
     const std::string strFailure = AfxGetLastPrintJobError().ToUtf8();
     EXPECT_EQ(strFailure.rfind("3 scripts of the template were stopped: Script stopped: it ran longer than", 0), 0u)
         << strFailure;
-    const QStringList summary =
-        QString::fromLatin1(PoRead(QString::fromStdString(CPXTabPageView::GetPrintHistorySummaryPath().ToUtf8())))
-            .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList summary = PoSummaryLines();
     ASSERT_FALSE(summary.isEmpty());
     const QStringList items = summary.last().chopped(1).split(u';');
     ASSERT_EQ(items.size(), 11) << summary.last().toStdString();
