@@ -1,10 +1,13 @@
 // Helper programs started under limits.
 #include "childprocess.h"
 
+#include "../support/tempfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <string>
 #include <thread>
@@ -84,4 +87,33 @@ TEST(ChildProcess, ReadsTheInputItIsGivenWhateverItsNumber)
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         EXPECT_EQ(got, row.expected);
     }
+}
+
+// A program is a regular file the user may run; a helper is looked for beside the running
+// program first, then at the path the build gave.
+TEST(ChildProcess, AProgramIsARunnableFileAndAHelperIsFoundBesideTheProgramFirst)
+{
+    TempFolder folder;
+    WriteText(folder / "tool", "#!/bin/sh\nexit 0\n");
+    ::chmod((folder / "tool").c_str(), 0755);
+    WriteText(folder / "text", "not a program\n");
+    ::chmod((folder / "text").c_str(), 0644);
+    const struct {
+        std::string path;
+        bool bProgram;
+    } rows[] = {
+        {folder / "tool", true}, {folder / "text", false}, {folder.path(), false},
+        {folder / "missing", false}, {"", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(SysIsProgram(row.path), row.bProgram) << row.path;
+
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    ASSERT_GT(n, 0);
+    const std::string self(exe, static_cast<std::size_t>(n));
+    const std::string name = self.substr(self.rfind('/') + 1);
+    EXPECT_EQ(SysFindHelperProgram(name, folder / "tool"), self);
+    EXPECT_EQ(SysFindHelperProgram("qv-no-such-helper", folder / "tool"), folder / "tool");
+    EXPECT_EQ(SysFindHelperProgram("qv-no-such-helper", folder / "text"), "");
 }

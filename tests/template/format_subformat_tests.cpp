@@ -103,6 +103,32 @@ INSTANTIATE_TEST_SUITE_P(Pictures, TimePictures,
                                            PictureCase{2052, u"tt h'点'mm'分'", u"下午 7点05分"},
                                            PictureCase{1033, u"HH'h'", u"19h"}));
 
+// The edges of the twelve-hour clock: midnight and noon are 12, the morning has its own marker.
+struct HourCase {
+    int locale;
+    const char16_t* value;
+    const char16_t* picture;
+    const char16_t* expected;
+};
+
+class HoursOfTheDay : public ::testing::TestWithParam<HourCase> {};
+
+TEST_P(HoursOfTheDay, WriteTheClockAndMarker)
+{
+    CPXValueTimeFormat time;
+    time.m_nLocale = GetParam().locale;
+    time.m_strPicture = GetParam().picture;
+    EXPECT_EQ(time.Apply(GetParam().value), CString(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, HoursOfTheDay,
+                         ::testing::Values(HourCase{1033, u"00:00:00", u"h:mm tt", u"12:00 AM"},
+                                           HourCase{1033, u"09:30:05", u"hh:mm:ss t", u"09:30:05 A"},
+                                           HourCase{1033, u"11:59:59", u"h tt", u"11 AM"},
+                                           HourCase{1033, u"12:00:00", u"h tt", u"12 PM"},
+                                           HourCase{1033, u"23:59:59", u"h:m t", u"11:59 P"},
+                                           HourCase{2052, u"08:05:00", u"tt h'点'mm'分'", u"上午 8点05分"}));
+
 // --- number bases
 
 struct ConvertCase {
