@@ -16,10 +16,48 @@
 #include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+
+// The system's flush, as a disk that writes late answers it: a test may watch what is flushed
+// and have the flush of a file fail.
+namespace {
+struct FlushWatch {
+    std::vector<std::string> flushed;  // the paths, in order
+    int nFileError = 0;                // the answer for a file's flush, 0: it succeeds
+    int nFolderError = 0;              // the same for a folder's
+};
+FlushWatch* g_pFlushWatch = nullptr;
+
+class WatchedFlushes {
+public:
+    explicit WatchedFlushes(FlushWatch& watch) { g_pFlushWatch = &watch; }
+    ~WatchedFlushes() { g_pFlushWatch = nullptr; }
+    WatchedFlushes(const WatchedFlushes&) = delete;
+    WatchedFlushes& operator=(const WatchedFlushes&) = delete;
+};
+}  // namespace
+
+extern "C" int fsync(int fd)
+{
+    if (g_pFlushWatch) {
+        char path[4096] = {};
+        const std::string link = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t n = ::readlink(link.c_str(), path, sizeof path - 1);
+        g_pFlushWatch->flushed.emplace_back(path, n > 0 ? std::size_t(n) : 0);
+        struct stat st {};
+        const int nError = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) ? g_pFlushWatch->nFolderError
+                                                                        : g_pFlushWatch->nFileError;
+        if (nError) {
+            errno = nError;
+            return -1;
+        }
+    }
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -244,6 +282,62 @@ TEST(ReplacingWrite, AWriteTheSystemRefusesIsAnsweredAtItsPieceAndFailsTheSave)
         EXPECT_EQ(answers, expected);
         EXPECT_EQ(ReadText(target), "old");
         EXPECT_EQ(FileNames(folder.path()), std::set<std::string>{"out.txt"});
+    }
+}
+
+// The new file reaches the disk before it takes the target's name, then the folder's entry of it
+// does; a flush of the file that fails (a full disk) fails the save and keeps the old file, one of
+// the folder's does not.
+TEST(ReplacingWrite, TheNewFileAndThenItsFolderAreFlushedAndAFailedFlushFailsTheSave)
+{
+    struct Row {
+        const char* what;
+        bool bRelative;    // the target named from the folder as the working folder
+        int nFileError;
+        int nFolderError;
+        const char* reason;  // nullptr: written
+    } const rows[] = {
+        {"a target in a folder", false, 0, 0, nullptr},
+        {"a target named in the working folder", true, 0, 0, nullptr},
+        {"a full disk at the file's flush", false, ENOSPC, 0, "No space left on device"},
+        {"the folder's flush refused", false, 0, EIO, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempFolder folder;
+        const std::string sub = folder / "sub";
+        fs::create_directory(sub);
+        const std::string target = sub + "/out.txt";
+        WriteText(target, "old");
+        const fs::path cwd = fs::current_path();
+        if (row.bRelative)
+            fs::current_path(sub);
+        FlushWatch watch;
+        watch.nFileError = row.nFileError;
+        watch.nFolderError = row.nFolderError;
+        CString strReason;
+        BOOL bWritten = FALSE;
+        {
+            WatchedFlushes guard(watch);
+            bWritten = WriteFileReplacing(FromU8(row.bRelative ? std::string("out.txt") : target), "new", &strReason);
+        }
+        fs::current_path(cwd);
+        const std::string canonical = fs::canonical(sub).string();
+        ASSERT_FALSE(watch.flushed.empty());
+        EXPECT_EQ(fs::path(watch.flushed[0]).parent_path().string(), canonical);
+        EXPECT_EQ(fs::path(watch.flushed[0]).filename().string().rfind("out.txt.tmp-", 0), 0u) << watch.flushed[0];
+        EXPECT_EQ(FileNames(sub), std::set<std::string>{"out.txt"});
+        if (row.reason) {
+            EXPECT_FALSE(bWritten);
+            EXPECT_EQ(strReason, CString::FromUtf8(row.reason));
+            EXPECT_EQ(ReadText(target), "old");
+            EXPECT_EQ(watch.flushed.size(), 1u);
+            continue;
+        }
+        EXPECT_TRUE(bWritten) << strReason.ToUtf8();
+        EXPECT_EQ(ReadText(target), "new");
+        ASSERT_EQ(watch.flushed.size(), 2u);
+        EXPECT_EQ(watch.flushed[1], canonical);
     }
 }
 
