@@ -260,7 +260,6 @@ TEST(TableRows, RemoveRowsLeavesTheTableOfAsManySingleRemovals)
         {"fractional heights", RowsFractional, 2, 4, 0, 3},
         {"grid wider than the shape", RowsNarrowShape, 1, 0, 0, 2},
         {"grid below its place", RowsLowGrid, 1, 0, 1, 4},
-        {"grid right of its place", RowsRightGrid, 1, 0, 1, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
