@@ -304,6 +304,7 @@ TEST(FigureAnchorCallout, ACopiedSnapshotRestoresTheShapeAsItsOriginal)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pszKind);
         AcPtr<CFODrawShape> p = row.make();
+        const std::string strTrackedBefore = row.tracked(*p);
         std::unique_ptr<FOShapeGeometryState> pState(p->CaptureGeometryState());
         ASSERT_NE(pState, nullptr);
         std::unique_ptr<FOShapeGeometryState> pCopy(pState->Clone());
@@ -317,6 +318,8 @@ TEST(FigureAnchorCallout, ACopiedSnapshotRestoresTheShapeAsItsOriginal)
         p->ApplyGeometryState(pState.get());
         const std::vector<BYTE> bytes = AcStore(*p);
         const std::string strTracked = row.tracked(*p);
+        // The state gives back the values a drag tracks as they were when it was taken.
+        EXPECT_EQ(strTracked, strTrackedBefore);
         change();
         p->ApplyGeometryState(pCopy.get());
         EXPECT_EQ(AcStore(*p), bytes);

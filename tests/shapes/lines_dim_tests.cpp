@@ -683,6 +683,17 @@ TEST_F(DimLineTest, RadiusTrackingDrawsTheTextBoxBesideTheTrackedTick)
         ASSERT_EQ(rectangles.size(), 1u);
         EXPECT_EQ(rectangles[0], "Rectangle(" + std::to_string(expected.left) + "," + std::to_string(expected.top) + "," +
                                      std::to_string(expected.right) + "," + std::to_string(expected.bottom) + ")");
+        // Before the box come the tracked lines and arrows of the dimension itself (the fonts
+        // chosen to measure the text aside).
+        CRecordingDC lines(400, 200);
+        radius.CFODimLineShape::DrawTrackPolygon(&lines);
+        std::vector<CString> expectedCalls = lines.GetCalls(), drawn;
+        ASSERT_FALSE(expectedCalls.empty());
+        expectedCalls.push_back(CString(rectangles[0].c_str()));
+        for (const CString& s : dc.GetCalls())
+            if (s.Find(u"SelectObject(") != 0)
+                drawn.push_back(s);
+        EXPECT_EQ(drawn, expectedCalls);
     }
 }
 

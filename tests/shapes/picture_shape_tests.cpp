@@ -235,6 +235,47 @@ TEST(PictureShape, ImagePropertiesOnAPictureOnNoPageTakeTheValues)
     EXPECT_EQ(nAlpha, 128);
 }
 
+// On a page the dialog's values are one step that marks the page modified; undo gives the old
+// look back and redo the new one.
+TEST(PictureShape, ImagePropertiesOnAPictureOnAPageAreOneUndoableStep)
+{
+    struct Runner : FOImagePropertiesRunner {
+        BOOL RunImageProperties(FOImagePropertiesData& data) override
+        {
+            data.bTransparent = TRUE;
+            data.crTransparent = RGB(10, 200, 30);
+            data.nAlpha = 128;
+            return TRUE;
+        }
+    } runner;
+    ScopedRestore<FOImagePropertiesRunner*> slot(&FOGetImagePropertiesRunner, &FOSetImagePropertiesRunner, &runner);
+    CFODataModel page;
+    auto* pShape = new CFOImageShape;
+    pShape->Create(CRect(0, 0, 40, 40), CString());
+    pShape->SetTransparentColor(RGB(1, 2, 3));
+    page.AddShape(pShape);
+    page.GetHistory().ClearActionHistory();
+    page.SetModifiedFlag(FALSE);
+    const auto Look = [&] {
+        int nAlpha = -1;
+        pShape->GetPropInt(nAlpha, P_ID_TRANSPARENTVALUE);
+        return std::to_string(pShape->IsTransparent()) + " " + std::to_string(pShape->GetTransparentColor()) + " " +
+               std::to_string(nAlpha);
+    };
+    const std::string before = Look();
+    const std::string after = "1 " + std::to_string(RGB(10, 200, 30)) + " 128";
+    ASSERT_NE(before, after);
+    pShape->OnEditProperties();
+    EXPECT_EQ(Look(), after);
+    EXPECT_TRUE(page.IsModified());
+    ASSERT_TRUE(page.GetHistory().CanUndo());
+    ASSERT_NE(page.GetHistory().UndoAction(), nullptr);
+    EXPECT_EQ(Look(), before);
+    EXPECT_FALSE(page.GetHistory().CanUndo());
+    ASSERT_NE(page.GetHistory().RedoAction(), nullptr);
+    EXPECT_EQ(Look(), after);
+}
+
 TEST(PicturePixels, ColourKeyAndAlphaByProxy)
 {
     TempFolder folder;

@@ -158,6 +158,14 @@ TablePtr RowsLowGrid()
     return table;
 }
 
+// The grid 4 right of where the shape puts it.
+TablePtr RowsRightGrid()
+{
+    TablePtr table = MarkedForRows(MakeTable(6, 2));
+    table->OffsetEdges(4, 0);
+    return table;
+}
+
 // Runs the edit one way on one table and the other way on a second one made alike, and
 // compares the two.
 void ExpectSameRowEdit(const std::function<TablePtr()>& make, const std::function<void(CFOPTableShape&)>& one,
@@ -204,6 +212,7 @@ TEST(TableRows, InsertRowsLeavesTheTableOfAsManySingleInserts)
         {"fractional heights at row 0", RowsFractional, 0, 5, FALSE},
         {"grid wider than the shape", RowsNarrowShape, 1, 5, FALSE},
         {"grid below its place", RowsLowGrid, 1, 5, FALSE},
+        {"grid right of its place", RowsRightGrid, 1, 5, FALSE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include "dc.h"
 #include "exception.h"
 #include "page/extabmodel.h"
+#include "page/fodatamodel.h"
 #include "property/fopropids.h"
 #include "uitypes.h"
 #include "vdp/pxareashapes.h"
@@ -287,6 +288,30 @@ TEST(DynamicGrid, MappingsChooseTheColumns)
             EXPECT_TRUE(grid->GetCell(r, 1)->GetText().IsEmpty());
         }
     }
+}
+
+// A record's field fills its column one item a row, the items between "|" trimmed; an empty
+// item keeps its row.
+TEST(DynamicGrid, ARecordFieldFillsItsColumnItemByItem)
+{
+    class RecordPage : public CFODataModel {
+    public:
+        void GetVariableText(CString& strText, const CString& strName) override
+        {
+            strText = strName == CString(u"f1") ? CString(u"|b | c") : CString(u"x");
+        }
+    } page;
+    CZelDynamicGridShape* grid = NewGrid({{u"Name", u"f1"}, {u"City", u"f2"}}, CRect(0, 0, 600, 400));
+    ASSERT_TRUE(page.AddShape(grid));
+    ASSERT_TRUE(page.IsSubstitutionOn());
+    CImageDC dc(600, 400);
+    grid->OnDraw(&dc);
+    std::vector<std::string> got[2];
+    for (int c = 0; c < 2; ++c)
+        for (int r = 0; r < 4; ++r)
+            got[c].push_back(grid->GetCell(r, c)->GetText().ToUtf8());
+    EXPECT_EQ(got[0], (std::vector<std::string>{"", "b", "c", ""}));
+    EXPECT_EQ(got[1], (std::vector<std::string>{"x", "", "", ""}));
 }
 
 TEST(DynamicGrid, ALoadedTableKeepsItsColumnsAndEveryPairTravels)
