@@ -279,6 +279,19 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"x Is Nothing", "Error: Operator not supported: 'Is', x Is Nothing; in line 1"},
                       VbsCase{"[Name]", "Error: Invalid character, [Name]; in line 1"}));
 
+// A string may hold 16777216 characters: each builder reaches that length and refuses one more.
+INSTANTIATE_TEST_SUITE_P(
+    LongestStrings, VbsExpression,
+    ::testing::Values(VbsCase{"Len(Space(16777216)) & Len(String(16777216, \"a\"))", "1677721616777216"},
+                      VbsCase{"Space(16777217)", "Error: Out of memory, ; in line 1"},
+                      VbsCase{"String(16777217, \"a\")", "Error: Out of memory, ; in line 1"},
+                      VbsCase{"Len(Space(16777215) & \"a\")", "16777216"},
+                      VbsCase{"Space(16777216) & \"a\"", "Error: Out of memory, ; in line 1"},
+                      VbsCase{"Len(Join(Array(Space(16777216), \"\"), \"\"))", "16777216"},
+                      VbsCase{"Join(Array(Space(16777216), \"a\"), \"\")", "Error: Out of memory, ; in line 1"},
+                      VbsCase{"Len(Replace(Space(16777215) & \"x\", \"x\", \"y\"))", "16777216"},
+                      VbsCase{"Replace(Space(16777215) & \"x\", \"x\", \"yz\")", "Error: Out of memory, ; in line 1"}));
+
 // Every built-in counts its arguments: one too many, or one too few where it needs two or more.
 TEST(VBScript, BuiltinsRefuseAWrongNumberOfArguments)
 {
