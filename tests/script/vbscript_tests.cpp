@@ -112,6 +112,15 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"DateDiff(\"ww\", \"2026-01-04\", \"2026-01-05\") & DateDiff(\"ww\", \"2026-01-04\", \"2026-01-05\", vbMonday)",
                               "01"},
                       VbsCase{"DateDiff(\"h\", \"2026-01-01 10:59\", \"2026-01-01 11:01\")", "1"},
+                      // The second date before the first: each unit counts back.
+                      VbsCase{"DateDiff(\"yyyy\", \"2026-01-01\", \"2025-12-31\") & \" \" & DateDiff(\"q\", \"2025-04-01\", \"2025-03-31\") & "
+                              "\" \" & DateDiff(\"m\", \"2026-02-01\", \"2025-11-30\") & \" \" & DateDiff(\"w\", \"2026-01-14\", \"2026-01-01\")",
+                              "-1 -1 -3 -1"},
+                      VbsCase{"DateDiff(\"ww\", \"2026-01-04\", \"2026-01-03\") & \" \" & DateDiff(\"ww\", \"2026-01-11\", \"2026-01-04\") & \" \" & "
+                              "DateDiff(\"ww\", \"2026-01-05\", \"2026-01-04\", vbMonday)",
+                              "-1 -1 -1"},
+                      VbsCase{"DateDiff(\"h\", \"2026-01-01 11:01\", \"2026-01-01 10:59\") & \" \" & DateDiff(\"s\", \"2026-01-02\", \"2026-01-01\")",
+                              "-1 -86400"},
                       VbsCase{"DateDiff(\"s\", \"2026-01-01\", \"2026-01-02\")", "86400"},
                       VbsCase{"DatePart(\"q\", \"2026-08-01\") & DatePart(\"y\", \"2024-12-31\")", "3366"},
                       VbsCase{"DatePart(\"ww\", \"2026-01-04\") & \" \" & DatePart(\"ww\", \"2027-01-01\", vbMonday, vbFirstFourDays)",
@@ -213,7 +222,16 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"DateDiff(\"d\", 0, 3000000)", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"DateDiff(\"d\", -700000, 0)", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"DatePart(\"d\", 3000000)", "Error: Invalid procedure call or argument, ; in line 1"},
-                      VbsCase{"FormatDateTime(3000000)", "Error: Invalid procedure call or argument, ; in line 1"}));
+                      VbsCase{"FormatDateTime(3000000)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      // The first and the last year a sum of years or months may reach, and one past each.
+                      VbsCase{"DateAdd(\"yyyy\", -1926, \"2026-03-04\") & \" \" & DateAdd(\"m\", 1, \"9999-11-30\") & \" \" & "
+                              "DateAdd(\"q\", -1, DateSerial(100, 4, 1))",
+                              "3/4/100 12/30/9999 1/1/100"},
+                      VbsCase{"DateAdd(\"yyyy\", -1927, \"2026-03-04\")", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"DateAdd(\"m\", -1, DateSerial(100, 1, 31))", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"DateAdd(\"m\", 2, \"9999-11-30\")", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"DateAdd(\"d\", -1, DateSerial(100, 1, 2)) & \" \" & DateAdd(\"d\", 1, \"9999-12-30\")", "1/1/100 12/31/9999"},
+                      VbsCase{"DateAdd(\"d\", -1, DateSerial(100, 1, 1))", "Error: Invalid procedure call or argument, ; in line 1"}));
 
 INSTANTIATE_TEST_SUITE_P(
     CharactersAndCodes, VbsExpression,
