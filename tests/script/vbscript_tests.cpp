@@ -550,6 +550,40 @@ TEST(VBScript, OnErrorResumeNext)
     });
 }
 
+// Each limit of the engine holds at its value and refuses one past it: elements of an array, its
+// dimensions, the depth of calls and of nested expressions (two levels for each parenthesis).
+TEST(VBScript, LimitsHoldAtTheirValueAndRefuseOneMore)
+{
+    const auto zeros = [](int n) {
+        CString s(u"0");
+        for (int i = 1; i < n; ++i)
+            s += u", 0";
+        return s;
+    };
+    const auto calls = [](int n) {
+        return CString(u"Function F()\n  F = R(") + CString::FromUtf8(std::to_string(n)) +
+               u")\nEnd Function\nFunction R(n)\n  If n > 0 Then R = R(n - 1) + 1 Else R = 0\nEnd Function";
+    };
+    const auto nested = [](int n) { return CString(u'(', n) + u"1" + CString(u')', n); };
+    const struct {
+        CString code;
+        bool bFunction;
+        CString expected;
+    } kCases[] = {
+        {u"Function F()\n  ReDim a(1048575)\n  F = UBound(a)\nEnd Function", true, u"1048575"},
+        {u"Function F()\n  ReDim a(1048576)\nEnd Function", true, u"Error: Out of memory, ; in line 2"},
+        {u"Function F()\n  ReDim m(1023, 1024)\nEnd Function", true, u"Error: Out of memory, ; in line 2"},
+        {u"Function F()\n  ReDim m(" + zeros(60) + u")\n  F = UBound(m, 60)\nEnd Function", true, u"0"},
+        {u"Function F()\n  ReDim m(" + zeros(61) + u")\nEnd Function", true, u"Error: Subscript out of range, ; in line 2"},
+        {calls(198), true, u"198"},
+        {calls(199), true, u"Error: Out of stack space, ; in line 5"},
+        {nested(99), false, u"1"},
+        {nested(100), false, u"Error: Out of stack space, " + nested(100) + u"; in line 1"},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(RunScriptText(u"VBScript", c.code, c.bFunction), c.expected) << c.code.Left(80).ToUtf8();
+}
+
 TEST(VBScript, DeepRecursionIsRefused)
 {
     EXPECT_EQ(RunCode(u"Function F()\n  F = F()\nEnd Function"), CString(u"Error: Out of stack space, ; in line 2"));
