@@ -184,6 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"MonthName(13)", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"FormatDateTime(Date, 5)", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"StrComp(\"a\", \"b\", 2)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"Split(\"a,b\", \",\", -1, 2)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"Filter(Array(\"a\"), \"a\", True, -1)", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"InStrRev(\"abc\", \"b\", 0)", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"TimeSerial(40000, 0, 0)", "Error: Overflow, ; in line 1"},
                       VbsCase{"TimeSerial(1, 2)", "Error: Wrong number of arguments or invalid property assignment: 'TimeSerial', ; in line 1"},
