@@ -1,4 +1,5 @@
 #include "nqxml.h"
+#include "../support/joint_check.h"
 #include "../support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -442,6 +443,20 @@ TEST(XmlElementNames, EscapedByCodeUnitAndReadBackAsTheyWere)
     // Escapes in either case of hex digit read back; a broken one stays as it is.
     EXPECT_EQ(NQDecodeElementName(u"_x00e9__x00E9_"), CString(u"\u00e9\u00e9"));
     EXPECT_EQ(NQDecodeElementName(u"a_x0020b_x002"), CString(u"a_x0020b_x002"));
+}
+
+// The trace hook is a joint: at its default until a program fills it in, and again once emptied.
+TEST(XmlTraceJoint, AtItsDefaultUntilFilled)
+{
+    const AFX_JOINT_ENTRY* pJoint = JointNamed("SetXmlTraceHook");
+    ASSERT_NE(pJoint, nullptr);
+    EXPECT_TRUE(pJoint->strFault.empty()) << pJoint->strFault;
+    EXPECT_TRUE(pJoint->fnAtDefault());
+    SetXmlTraceHook([](const CString&) {});
+    const bool bFilledAtDefault = pJoint->fnAtDefault();
+    SetXmlTraceHook(nullptr);
+    EXPECT_FALSE(bFilledAtDefault);
+    EXPECT_TRUE(pJoint->fnAtDefault());
 }
 
 }  // namespace
