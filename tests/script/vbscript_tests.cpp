@@ -402,6 +402,10 @@ TEST(VBScript, ErrorsOfStatements)
     EXPECT_EQ(RunCode(u"Function F()\n  Foo (1 +\nEnd Function"), CString(u"Error: Expected expression,   Foo (1 +; in line 2"));
     EXPECT_EQ(RunCode(u"Function F()\n  vbCr = 1\nEnd Function"),
               CString(u"Error: Illegal assignment: 'vbCr', ; in line 2"));
+    // Only Err has members: a dot after another name, or Err without one, is no call of Err.
+    EXPECT_EQ(RunCode(u"Function F()\n  a.Clear\nEnd Function"), CString(u"Error: Object required,   a.Clear; in line 2"));
+    EXPECT_EQ(RunCode(u"Function F()\n  Err 1\nEnd Function"),
+              CString(u"Error: Wrong number of arguments or invalid property assignment: 'Err', ; in line 2"));
 }
 
 TEST(VBScript, BranchesOfBlocks)
