@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <utility>
 
@@ -162,6 +163,10 @@ TEST_F(PdfFiles, CachedPageAt300Dpi)
     EXPECT_EQ(QColor(image.pixel(250, 75)), QColor(Qt::white));
     // Nothing beside the PDF.
     EXPECT_EQ(QDir(Dir()).entryList(QDir::Files), QStringList{QStringLiteral("form.pdf")});
+    // The pages of a user's files are for that user alone.
+    namespace fs = std::filesystem;
+    EXPECT_EQ(fs::status(bmp.ToUtf8()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(CacheFolder().toStdString()).permissions(), fs::perms::owner_all);
 }
 
 // The box of the pixels that are not white.

@@ -112,6 +112,15 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"DateDiff(\"ww\", \"2026-01-04\", \"2026-01-05\") & DateDiff(\"ww\", \"2026-01-04\", \"2026-01-05\", vbMonday)",
                               "01"},
                       VbsCase{"DateDiff(\"h\", \"2026-01-01 10:59\", \"2026-01-01 11:01\")", "1"},
+                      // The second date before the first: each unit counts back.
+                      VbsCase{"DateDiff(\"yyyy\", \"2026-01-01\", \"2025-12-31\") & \" \" & DateDiff(\"q\", \"2025-04-01\", \"2025-03-31\") & "
+                              "\" \" & DateDiff(\"m\", \"2026-02-01\", \"2025-11-30\") & \" \" & DateDiff(\"w\", \"2026-01-14\", \"2026-01-01\")",
+                              "-1 -1 -3 -1"},
+                      VbsCase{"DateDiff(\"ww\", \"2026-01-04\", \"2026-01-03\") & \" \" & DateDiff(\"ww\", \"2026-01-11\", \"2026-01-04\") & \" \" & "
+                              "DateDiff(\"ww\", \"2026-01-05\", \"2026-01-04\", vbMonday)",
+                              "-1 -1 -1"},
+                      VbsCase{"DateDiff(\"h\", \"2026-01-01 11:01\", \"2026-01-01 10:59\") & \" \" & DateDiff(\"s\", \"2026-01-02\", \"2026-01-01\")",
+                              "-1 -86400"},
                       VbsCase{"DateDiff(\"s\", \"2026-01-01\", \"2026-01-02\")", "86400"},
                       VbsCase{"DatePart(\"q\", \"2026-08-01\") & DatePart(\"y\", \"2024-12-31\")", "3366"},
                       VbsCase{"DatePart(\"ww\", \"2026-01-04\") & \" \" & DatePart(\"ww\", \"2027-01-01\", vbMonday, vbFirstFourDays)",
@@ -175,6 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"MonthName(13)", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"FormatDateTime(Date, 5)", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"StrComp(\"a\", \"b\", 2)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"Split(\"a,b\", \",\", -1, 2)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"Filter(Array(\"a\"), \"a\", True, -1)", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"InStrRev(\"abc\", \"b\", 0)", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"TimeSerial(40000, 0, 0)", "Error: Overflow, ; in line 1"},
                       VbsCase{"TimeSerial(1, 2)", "Error: Wrong number of arguments or invalid property assignment: 'TimeSerial', ; in line 1"},
@@ -213,7 +224,16 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"DateDiff(\"d\", 0, 3000000)", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"DateDiff(\"d\", -700000, 0)", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"DatePart(\"d\", 3000000)", "Error: Invalid procedure call or argument, ; in line 1"},
-                      VbsCase{"FormatDateTime(3000000)", "Error: Invalid procedure call or argument, ; in line 1"}));
+                      VbsCase{"FormatDateTime(3000000)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      // The first and the last year a sum of years or months may reach, and one past each.
+                      VbsCase{"DateAdd(\"yyyy\", -1926, \"2026-03-04\") & \" \" & DateAdd(\"m\", 1, \"9999-11-30\") & \" \" & "
+                              "DateAdd(\"q\", -1, DateSerial(100, 4, 1))",
+                              "3/4/100 12/30/9999 1/1/100"},
+                      VbsCase{"DateAdd(\"yyyy\", -1927, \"2026-03-04\")", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"DateAdd(\"m\", -1, DateSerial(100, 1, 31))", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"DateAdd(\"m\", 2, \"9999-11-30\")", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"DateAdd(\"d\", -1, DateSerial(100, 1, 2)) & \" \" & DateAdd(\"d\", 1, \"9999-12-30\")", "1/1/100 12/31/9999"},
+                      VbsCase{"DateAdd(\"d\", -1, DateSerial(100, 1, 1))", "Error: Invalid procedure call or argument, ; in line 1"}));
 
 INSTANTIATE_TEST_SUITE_P(
     CharactersAndCodes, VbsExpression,
@@ -278,6 +298,19 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"a.b", "Error: Object required, a.b; in line 1"},
                       VbsCase{"x Is Nothing", "Error: Operator not supported: 'Is', x Is Nothing; in line 1"},
                       VbsCase{"[Name]", "Error: Invalid character, [Name]; in line 1"}));
+
+// A string may hold 16777216 characters: each builder reaches that length and refuses one more.
+INSTANTIATE_TEST_SUITE_P(
+    LongestStrings, VbsExpression,
+    ::testing::Values(VbsCase{"Len(Space(16777216)) & Len(String(16777216, \"a\"))", "1677721616777216"},
+                      VbsCase{"Space(16777217)", "Error: Out of memory, ; in line 1"},
+                      VbsCase{"String(16777217, \"a\")", "Error: Out of memory, ; in line 1"},
+                      VbsCase{"Len(Space(16777215) & \"a\")", "16777216"},
+                      VbsCase{"Space(16777216) & \"a\"", "Error: Out of memory, ; in line 1"},
+                      VbsCase{"Len(Join(Array(Space(16777216), \"\"), \"\"))", "16777216"},
+                      VbsCase{"Join(Array(Space(16777216), \"a\"), \"\")", "Error: Out of memory, ; in line 1"},
+                      VbsCase{"Len(Replace(Space(16777215) & \"x\", \"x\", \"y\"))", "16777216"},
+                      VbsCase{"Replace(Space(16777215) & \"x\", \"x\", \"yz\")", "Error: Out of memory, ; in line 1"}));
 
 // Every built-in counts its arguments: one too many, or one too few where it needs two or more.
 TEST(VBScript, BuiltinsRefuseAWrongNumberOfArguments)
@@ -369,6 +402,10 @@ TEST(VBScript, ErrorsOfStatements)
     EXPECT_EQ(RunCode(u"Function F()\n  Foo (1 +\nEnd Function"), CString(u"Error: Expected expression,   Foo (1 +; in line 2"));
     EXPECT_EQ(RunCode(u"Function F()\n  vbCr = 1\nEnd Function"),
               CString(u"Error: Illegal assignment: 'vbCr', ; in line 2"));
+    // Only Err has members: a dot after another name, or Err without one, is no call of Err.
+    EXPECT_EQ(RunCode(u"Function F()\n  a.Clear\nEnd Function"), CString(u"Error: Object required,   a.Clear; in line 2"));
+    EXPECT_EQ(RunCode(u"Function F()\n  Err 1\nEnd Function"),
+              CString(u"Error: Wrong number of arguments or invalid property assignment: 'Err', ; in line 2"));
 }
 
 TEST(VBScript, BranchesOfBlocks)
@@ -501,6 +538,17 @@ TEST(VBScript, OnErrorResumeNext)
          u"  F = Err.Number & Err.Source & Err.Description\nEnd Function",
          u"1000LabelUnknown runtime error"},
         {u"Function F()\n  Err.Raise 1000, \"Label\", \"Bad code\"\nEnd Function", u"Error: Bad code, ; in line 2"},
+        // The members of Err count their arguments as the built-ins do.
+        {u"Function F()\n  Err.Raise\nEnd Function",
+         u"Error: Wrong number of arguments or invalid property assignment: 'Err.raise', ; in line 2"},
+        {u"Function F()\n  Err.Raise 1000, \"a\", \"b\", 4\nEnd Function",
+         u"Error: Wrong number of arguments or invalid property assignment: 'Err.raise', ; in line 2"},
+        {u"Function F()\n  Err.Clear 1\nEnd Function",
+         u"Error: Wrong number of arguments or invalid property assignment: 'Err.clear', ; in line 2"},
+        {u"Function F()\n  F = Err.Number(1)\nEnd Function",
+         u"Error: Wrong number of arguments or invalid property assignment: 'Err.number', ; in line 2"},
+        {u"Function F()\n  F = Err.Source(1)\nEnd Function",
+         u"Error: Wrong number of arguments or invalid property assignment: 'Err.source', ; in line 2"},
         {u"Function F()\n  Err.Raise 0\nEnd Function", u"Error: Invalid procedure call or argument, ; in line 2"},
         {u"Function F()\n  Err.Raise 65536\nEnd Function", u"Error: Invalid procedure call or argument, ; in line 2"},
         {u"Function F()\n  Err.Raise 65535\nEnd Function", u"Error: Unknown runtime error, ; in line 2"},
@@ -517,6 +565,40 @@ TEST(VBScript, OnErrorResumeNext)
         {u"Function F()\n  Err.Reset\nEnd Function",
          u"Error: Object doesn't support this property or method,   Err.Reset; in line 2"},
     });
+}
+
+// Each limit of the engine holds at its value and refuses one past it: elements of an array, its
+// dimensions, the depth of calls and of nested expressions (two levels for each parenthesis).
+TEST(VBScript, LimitsHoldAtTheirValueAndRefuseOneMore)
+{
+    const auto zeros = [](int n) {
+        CString s(u"0");
+        for (int i = 1; i < n; ++i)
+            s += u", 0";
+        return s;
+    };
+    const auto calls = [](int n) {
+        return CString(u"Function F()\n  F = R(") + CString::FromUtf8(std::to_string(n)) +
+               u")\nEnd Function\nFunction R(n)\n  If n > 0 Then R = R(n - 1) + 1 Else R = 0\nEnd Function";
+    };
+    const auto nested = [](int n) { return CString(u'(', n) + u"1" + CString(u')', n); };
+    const struct {
+        CString code;
+        bool bFunction;
+        CString expected;
+    } kCases[] = {
+        {u"Function F()\n  ReDim a(1048575)\n  F = UBound(a)\nEnd Function", true, u"1048575"},
+        {u"Function F()\n  ReDim a(1048576)\nEnd Function", true, u"Error: Out of memory, ; in line 2"},
+        {u"Function F()\n  ReDim m(1023, 1024)\nEnd Function", true, u"Error: Out of memory, ; in line 2"},
+        {u"Function F()\n  ReDim m(" + zeros(60) + u")\n  F = UBound(m, 60)\nEnd Function", true, u"0"},
+        {u"Function F()\n  ReDim m(" + zeros(61) + u")\nEnd Function", true, u"Error: Subscript out of range, ; in line 2"},
+        {calls(198), true, u"198"},
+        {calls(199), true, u"Error: Out of stack space, ; in line 5"},
+        {nested(99), false, u"1"},
+        {nested(100), false, u"Error: Out of stack space, " + nested(100) + u"; in line 1"},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(RunScriptText(u"VBScript", c.code, c.bFunction), c.expected) << c.code.Left(80).ToUtf8();
 }
 
 TEST(VBScript, DeepRecursionIsRefused)

@@ -1,4 +1,5 @@
 #include "nqxml.h"
+#include "../support/joint_check.h"
 #include "../support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -402,6 +403,60 @@ TEST_F(XmlTest, DeeplyNestedFileLoadsAndReadsWithoutRecursion)
     EXPECT_EQ(root.GetNodeText(), CString(u"x"));
     ASSERT_TRUE(xml.SaveXml(Path("deep.xml")));
     EXPECT_EQ(ReadText(m_folder / "deep.xml").size(), text.size() + std::string("<?xml version=\"1.0\"?>").size());
+}
+
+// Field names become element names: what a name cannot hold is written as "_xHHHH_" of each code
+// unit (an escape already in the name too), and the element name reads back as the field name.
+TEST(XmlElementNames, EscapedByCodeUnitAndReadBackAsTheyWere)
+{
+    struct Case {
+        std::u16string field;
+        std::u16string element;
+    };
+    const Case kCases[] = {
+        {u"Name", u"Name"},
+        {u"First Name", u"First_x0020_Name"},
+        {u"1st", u"_x0031_st"},
+        {u"-a.b", u"_x002D_a.b"},
+        {u"a1-b.c\u00b7", u"a1-b.c\u00b7"},
+        {u"a:b", u"a_x003A_b"},
+        {u"a\u00d7b<", u"a_x00D7_b_x003C_"},
+        {u"\u59d3\u540d", u"\u59d3\u540d"},
+        {u"_x0041_", u"_x005F_x0041_"},
+        {u"_x00zz_", u"_x00zz_"},
+        {u"\U0001F600a", u"\U0001F600a"},
+        {u"a\U000F0000", u"a_xDB80__xDC00_"},
+        {std::u16string(u"a") + char16_t(0xD800) + u"b" + char16_t(0xDFFF), u"a_xD800_b_xDFFF_"},
+        {u"", u""},
+    };
+    for (const Case& c : kCases) {
+        const CString field(c.field.c_str());
+        const CString element = NQEncodeElementName(field);
+        EXPECT_EQ(element, CString(c.element.c_str())) << field.ToUtf8();
+        EXPECT_EQ(NQDecodeElementName(element), field) << field.ToUtf8();
+        if (!c.field.empty()) {
+            CNQXml xml;
+            ASSERT_TRUE(xml.CreateRoot(u"PresetData"));
+            EXPECT_TRUE(xml.AddChildTextNode(element, u"v")) << field.ToUtf8();
+        }
+    }
+    // Escapes in either case of hex digit read back; a broken one stays as it is.
+    EXPECT_EQ(NQDecodeElementName(u"_x00e9__x00E9_"), CString(u"\u00e9\u00e9"));
+    EXPECT_EQ(NQDecodeElementName(u"a_x0020b_x002"), CString(u"a_x0020b_x002"));
+}
+
+// The trace hook is a joint: at its default until a program fills it in, and again once emptied.
+TEST(XmlTraceJoint, AtItsDefaultUntilFilled)
+{
+    const AFX_JOINT_ENTRY* pJoint = JointNamed("SetXmlTraceHook");
+    ASSERT_NE(pJoint, nullptr);
+    EXPECT_TRUE(pJoint->strFault.empty()) << pJoint->strFault;
+    EXPECT_TRUE(pJoint->fnAtDefault());
+    SetXmlTraceHook([](const CString&) {});
+    const bool bFilledAtDefault = pJoint->fnAtDefault();
+    SetXmlTraceHook(nullptr);
+    EXPECT_FALSE(bFilledAtDefault);
+    EXPECT_TRUE(pJoint->fnAtDefault());
 }
 
 }  // namespace
