@@ -2,6 +2,7 @@
 // Cancel, keys, controls and their notifications by id, modeless dialogs.
 #include "afxwin.h"
 #include "ui_test_util.h"
+#include "shellopen.h"
 
 #include "../support/scoped_restore.h"
 
@@ -324,6 +325,19 @@ TEST(DialogExchange, F1GivesTheHelpIdAndAnUnexpectedDialogFailsAtOnce)
     // A missing template is -1.
     CDialog missing(4711);
     EXPECT_EQ(missing.DoModal(), -1);
+}
+
+// With the program's report installed, a program that cannot be started is told in a message
+// box, with the reason.
+TEST(DialogExchange, AProgramThatCannotStartIsToldInAMessageBox)
+{
+    ScopedRestore<ShellOpenFailureReport> report(&SetShellOpenFailureReport, nullptr, nullptr);
+    AfxInstallShellOpenReport();
+    TestScript script;
+    script.AnswerMessageBox(IDOK);
+    EXPECT_FALSE(ShellOpen(u"/nonexistent/qv-missing-tool", u"--go"));
+    ASSERT_EQ(script.m_messages.size(), 1u);
+    EXPECT_EQ(script.m_messages[0], CString(u"/nonexistent/qv-missing-tool could not be started (No such file or directory)."));
 }
 
 TEST(DialogControls, ModelessDialogWithEditAndListControls)
