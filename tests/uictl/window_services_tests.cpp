@@ -167,7 +167,7 @@ TEST_F(WindowServices, TheDragCursorsShowTheItemOverAWhiteGround)
 }
 
 // The dragged item's outline is dashed: its top edge has gaps between the inked dashes; the
-// model box's shape is an ellipse filled light blue.
+// model box's shape is an ellipse filled light blue, the toolbox's item a green plus.
 TEST_F(WindowServices, TheDragCursorsOutlineIsDashedAndTheShapeFilled)
 {
     FORegisterWindowPictures();
@@ -185,6 +185,7 @@ TEST_F(WindowServices, TheDragCursorsOutlineIsDashedAndTheShapeFilled)
     }
     const QImage shape = RegisteredImage(CFOModelBoxDropSource::kCursorId, RT_CURSOR);
     EXPECT_EQ(shape.pixel(20, 20), qRgb(170, 200, 236));
+    EXPECT_EQ(RegisteredImage(CFOToolBoxDropSource::kCursorId, RT_CURSOR).pixel(20, 20), qRgb(46, 150, 70));
 }
 
 // Each cursor type of a shape shows its own cursor while the mouse is over the shape; without
