@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -147,6 +149,35 @@ TEST_F(WindowServices, TheEyedropperPicturesAreDrawnSmooth)
                 nPartly += a > 0 && a < 255;
             }
         EXPECT_GT(nPartly, 0);
+    }
+}
+
+// The cross hair the well shows while the dropper is dragged out is centred: the same turned
+// a quarter about its middle, and mirrored either way (to a few levels of the smoothing's
+// rounding).
+TEST_F(WindowServices, TheCrossHairIsCentred)
+{
+    FORegisterWindowPictures();
+    const QImage img = RegisteredImage(kFOEyedropperDraggingIcon, u"ICON");
+    ASSERT_EQ(img.size(), QSize(32, 32));
+    const struct {
+        const char* name;
+        QImage turned;
+    } rows[] = {
+        {"turned", img.transformed(QTransform(0, 1, 1, 0, 0, 0))},
+        {"mirrored", img.mirrored(true, false)},
+        {"upside down", img.mirrored(false, true)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        int nMost = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const QRgb a = img.pixel(x, y), b = row.turned.pixel(x, y);
+                for (int d : {qAlpha(a) - qAlpha(b), qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)})
+                    nMost = std::max(nMost, std::abs(d));
+            }
+        EXPECT_LE(nMost, 8) << "the largest difference of a channel";
     }
 }
 
