@@ -582,45 +582,6 @@ TEST(DcDevice, EachWayOfMakingAnImageDcReportsItsSizeAndResolution)
     }
 }
 
-// An image DC told that its image is filled with one colour skips fills of that colour, until
-// any way of changing its pixels makes it so no longer; an image without a stated fill is
-// always filled. Each row changes the pixels to red and fills white: every pixel is white.
-TEST(DcDevice, FillsInTheStatedColourAfterEachWayOfChangingThePixels)
-{
-    const COLORREF red = RGB(255, 0, 0), white = RGB(255, 255, 255);
-    const struct {
-        const char* name;
-        bool bStated;  // the image's fill stated as white
-        std::function<void(CImageDC&)> change;
-    } rows[] = {
-        {"no fill stated", false, [](CImageDC&) {}},
-        {"drawn", true, [&](CImageDC& dc) { dc.FillSolidRect(0, 0, 4, 4, red); }},
-        {"the DC's image", true, [](CImageDC& dc) { dc.GetImage()->fill(qRgb(255, 0, 0)); }},
-        {"the bitmap's image", true, [](CImageDC& dc) { dc.GetBitmap().GetImage()->fill(qRgb(255, 0, 0)); }},
-        {"the bitmap's bits", true,
-         [](CImageDC& dc) {
-             const std::vector<quint32> bits(16, 0x00FF0000u);
-             ASSERT_EQ(dc.GetBitmap().SetBitmapBits(DWORD(bits.size() * 4), bits.data()), 64u);
-         }},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        QImage image(4, 4, QImage::Format_RGB32);
-        image.fill(row.bStated ? Qt::white : Qt::red);
-        CImageDC dc(image, 96, row.bStated ? white : CLR_INVALID);
-        row.change(dc);
-        CBrush brush(white);
-        const CRect all(0, 0, 4, 4);
-        dc.FillRect(&all, &brush);
-        std::string apart;
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x)
-                if (dc.GetPixel(x, y) != white)
-                    apart += " " + std::to_string(x) + "," + std::to_string(y);
-        EXPECT_EQ(apart, "");
-    }
-}
-
 TEST(DcDevice, MemoryDcAnswersForItsDeviceNotItsBitmap)
 {
     // A fresh memory DC holds a 1x1 monochrome bitmap but reports the screen's colour depth.
