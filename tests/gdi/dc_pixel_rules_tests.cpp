@@ -193,7 +193,8 @@ TEST(DcPixelRules, LargeFillsOnSeveralThreadsLightThePainterPixels)
 
 // A bitmap handed over with every pixel in one colour is not filled in that colour again until
 // something is drawn on it or its pixels are reached; from then on a fill writes as always. The
-// bitmap here is said to be white but holds a pattern, which shows whether a fill wrote.
+// bitmap here is said to be white but holds a pattern, which shows whether a fill wrote; one
+// handed over without a colour said is filled always.
 TEST(DcPixelRules, AFillInTheColourEveryPixelHoldsWritesOnceAnythingElseWasDone)
 {
     const COLORREF white = RGB(255, 255, 255), ink = RGB(kInk.red(), kInk.green(), kInk.blue());
@@ -202,6 +203,7 @@ TEST(DcPixelRules, AFillInTheColourEveryPixelHoldsWritesOnceAnythingElseWasDone)
         std::function<void(CImageDC&)> before;
         COLORREF fill;
         bool bWrites;
+        bool bSaid = true;  // the bitmap said to be white
     };
     const Case cases[] = {
         {"nothing done before", [](CImageDC&) {}, white, false},
@@ -215,12 +217,13 @@ TEST(DcPixelRules, AFillInTheColourEveryPixelHoldsWritesOnceAnythingElseWasDone)
              dc.GetBitmap().SetBitmapBits(DWORD(bits.size() * 4), bits.data());
          }, white, true},
         {"the drawn bounds counted", [](CImageDC& dc) { dc.SetBoundsRect(nullptr, DCB_ENABLE | DCB_RESET); }, white, true},
+        {"no colour said", [](CImageDC&) {}, white, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QImage start(kW, kH, QImage::Format_RGB32);
         Paint(start);
-        CImageDC dc(start.copy(), 96, white);
+        CImageDC dc(start.copy(), 96, c.bSaid ? white : CLR_INVALID);
         c.before(dc);
         CBrush brush(c.fill);
         const RECT all{0, 0, kW, kH};

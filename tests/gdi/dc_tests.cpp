@@ -664,6 +664,68 @@ TEST(DcDib, StretchDibitsAndGetDibitsRoundTrip)
     EXPECT_EQ(std::memcmp(out, rows, sizeof(rows)), 0);
 }
 
+// Every depth read whole from a three by two image, bottom row first: the bits with their row
+// padding, and the colour table where there is one (the image's own colours in the order met).
+TEST(DcDib, GetDibitsWritesEachDepthWhole)
+{
+    struct Case {
+        int nBits;
+        bool bAlpha;  // an image with an alpha channel
+        std::vector<unsigned char> bits;
+        std::vector<QRgb> table;
+    };
+    const std::vector<QRgb> own = {0xFF0000, 0x123456, 0xFFFFFF, 0x000000, 0x808080, 0x0000FF};
+    const Case cases[] = {
+        {1, false, {0x40, 0, 0, 0, 0x20, 0, 0, 0}, {0x000000, 0xFFFFFF}},
+        {4, false, {0x34, 0x50, 0, 0, 0x01, 0x20, 0, 0}, own},
+        {8, false, {3, 4, 5, 0, 0, 1, 2, 0}, own},
+        {16, false, {0x00, 0x00, 0x10, 0x42, 0x1F, 0x00, 0, 0, 0x00, 0x7C, 0xCA, 0x08, 0xFF, 0x7F, 0, 0}, {}},
+        {24, false, {0x00, 0x00, 0x00, 0x80, 0x80, 0x80, 0xFF, 0x00, 0x00, 0, 0, 0,
+                     0x00, 0x00, 0xFF, 0x56, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0, 0, 0}, {}},
+        {32, false, {0x00, 0x00, 0x00, 0x00, 0x80, 0x80, 0x80, 0x00, 0xFF, 0x00, 0x00, 0x00,
+                     0x00, 0x00, 0xFF, 0x00, 0x56, 0x34, 0x12, 0x00, 0xFF, 0xFF, 0xFF, 0x00}, {}},
+        {32, true, {0x00, 0x00, 0x00, 0xFF, 0x80, 0x80, 0x80, 0xFF, 0xFF, 0x00, 0x00, 0xFF,
+                    0x00, 0x00, 0xFF, 0xFF, 0x56, 0x34, 0x12, 0x80, 0xFF, 0xFF, 0xFF, 0xFF}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nBits << " bits" << (c.bAlpha ? ", alpha" : ""));
+        QImage image(3, 2, c.bAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        image.setPixel(0, 0, qRgb(255, 0, 0));
+        image.setPixel(1, 0, c.bAlpha ? qRgba(0x12, 0x34, 0x56, 0x80) : qRgb(0x12, 0x34, 0x56));
+        image.setPixel(2, 0, qRgb(255, 255, 255));
+        image.setPixel(0, 1, qRgb(0, 0, 0));
+        image.setPixel(1, 1, qRgb(128, 128, 128));
+        image.setPixel(2, 1, qRgb(0, 0, 255));
+        CImageDC dc(image);
+        std::vector<unsigned char> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD), 0xAB);
+        auto* pInfo = reinterpret_cast<BITMAPINFO*>(info.data());
+        pInfo->bmiHeader = BITMAPINFOHEADER{};
+        pInfo->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        pInfo->bmiHeader.biWidth = 3;
+        pInfo->bmiHeader.biHeight = 2;
+        pInfo->bmiHeader.biPlanes = 1;
+        pInfo->bmiHeader.biBitCount = WORD(c.nBits);
+        std::vector<unsigned char> bits(c.bits.size(), 0xCD);
+        ASSERT_EQ(GetDIBits(&dc, &dc.GetBitmap(), 0, 2, bits.data(), pInfo, DIB_RGB_COLORS), 2);
+        EXPECT_EQ(bits, c.bits);
+        EXPECT_EQ(pInfo->bmiHeader.biSizeImage, DWORD(c.bits.size()));
+        if (c.table.empty())
+            continue;
+        const DWORD nEntries = c.nBits == 1 ? 2 : DWORD(1) << c.nBits;
+        EXPECT_EQ(pInfo->bmiHeader.biClrUsed, nEntries);
+        const auto* table = reinterpret_cast<const RGBQUAD*>(info.data() + sizeof(BITMAPINFOHEADER));
+        std::vector<QRgb> entries;
+        for (DWORD i = 0; i < nEntries; ++i) {
+            if (table[i].rgbReserved != 0)
+                ADD_FAILURE() << "entry " << i << " has a reserved byte";
+            entries.push_back(qRgb(table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue) & 0xFFFFFF);
+        }
+        std::vector<QRgb> expected = c.table;
+        expected.resize(nEntries, 0);
+        EXPECT_EQ(entries, expected);
+    }
+}
+
 // An image of more colours than a 4 or 8 bit table holds is read as each pixel's nearest entry
 // of the standard table, red, green and blue counting alike.
 TEST(DcDib, GetDibitsOfManyColoursTakesTheNearestEntry)

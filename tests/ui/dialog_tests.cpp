@@ -1,7 +1,9 @@
 // Dialogs from templates: data exchange both ways, validation that keeps the dialog open,
 // Cancel, keys, controls and their notifications by id, modeless dialogs.
+#include "afxjoints.h"
 #include "afxwin.h"
 #include "ui_test_util.h"
+#include "shellopen.h"
 
 #include "../support/scoped_restore.h"
 
@@ -15,6 +17,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -324,6 +328,51 @@ TEST(DialogExchange, F1GivesTheHelpIdAndAnUnexpectedDialogFailsAtOnce)
     // A missing template is -1.
     CDialog missing(4711);
     EXPECT_EQ(missing.DoModal(), -1);
+}
+
+// With the program's report installed, a program that cannot be started is told in a message
+// box, with the reason.
+TEST(DialogExchange, AProgramThatCannotStartIsToldInAMessageBox)
+{
+    ScopedRestore<ShellOpenFailureReport> report(&SetShellOpenFailureReport, nullptr, nullptr);
+    AfxInstallShellOpenReport();
+    TestScript script;
+    script.AnswerMessageBox(IDOK);
+    EXPECT_FALSE(ShellOpen(u"/nonexistent/qv-missing-tool", u"--go"));
+    ASSERT_EQ(script.m_messages.size(), 1u);
+    EXPECT_EQ(script.m_messages[0], CString(u"/nonexistent/qv-missing-tool could not be started (No such file or directory)."));
+}
+
+// The window layer's hooks are joints of the program: each at its default until one is put in,
+// as the program's composition check reads them.
+TEST(DialogExchange, TheWindowLayersHooksAreJointsAtTheirDefaultUntilFilled)
+{
+    const struct {
+        const char* name;
+        std::function<void(bool)> fill;  // one put in, or taken out again
+    } rows[] = {
+        {"SetHelpHook", [](bool b) { CDialog::SetHelpHook(b ? +[](UINT) {} : nullptr); }},
+        {"SetDragHook",
+         [](bool b) {
+             COleDataSource::SetDragHook(b ? +[](QMimeData*, DWORD) -> DROPEFFECT { return DROPEFFECT_NONE; } : nullptr);
+         }},
+        {"SetDoModalHook", [](bool b) { CPrintDialog::SetDoModalHook(b ? +[](CPrintDialog&) { return IDCANCEL; } : nullptr); }},
+        {"AfxSetPrintJobConfigure", [](bool b) { AfxSetPrintJobConfigure(b ? +[](CPrintInfo&) {} : nullptr); }},
+        {"AfxSetMessageBoxHook", [](bool b) { AfxSetMessageBoxHook(b ? +[](LPCTSTR, UINT) { return IDOK; } : nullptr); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const AFX_JOINT_ENTRY* pJoint = nullptr;
+        for (const AFX_JOINT_ENTRY& e : AfxGetJoints())
+            if (e.strName == row.name)
+                pJoint = &e;
+        ASSERT_NE(pJoint, nullptr);
+        EXPECT_TRUE(pJoint->fnAtDefault());
+        row.fill(true);
+        EXPECT_FALSE(pJoint->fnAtDefault());
+        row.fill(false);
+        EXPECT_TRUE(pJoint->fnAtDefault());
+    }
 }
 
 TEST(DialogControls, ModelessDialogWithEditAndListControls)

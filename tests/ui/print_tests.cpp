@@ -242,7 +242,8 @@ TEST(Print, UnknownQueueFailsWithItsName)
 
 // A file that can be written holds every page; one in a folder that does not exist starts no
 // job, and the user and the caller are told why; a job whose page fails leaves no file there,
-// not even one an earlier job wrote.
+// not even one an earlier job wrote; one whose file cannot take its name at the end (a folder
+// is in the way) failed, and says so.
 TEST(Print, PrintingToAFileWritesEveryPageOrSaysWhyItCannotStart)
 {
     TempFolder dir;
@@ -258,10 +259,14 @@ TEST(Print, PrintingToAFileWritesEveryPageOrSaysWhyItCannotStart)
         info.m_pPD->m_strOutputFile = CString(reinterpret_cast<const TCHAR*>(s_path.utf16()), int(s_path.size()));
     }, nullptr);
     ScopedRestore<AfxMessageBoxHook> boxHook(&AfxGetMessageBoxHook, &AfxSetMessageBoxHook, &CountBox);
-    enum class Case { Writable, MissingFolder, FailedOverAnOlderFile };
-    for (const Case c : {Case::Writable, Case::MissingFolder, Case::FailedOverAnOlderFile}) {
+    enum class Case { Writable, MissingFolder, FailedOverAnOlderFile, FolderInTheWay };
+    for (const Case c : {Case::Writable, Case::MissingFolder, Case::FailedOverAnOlderFile, Case::FolderInTheWay}) {
         SCOPED_TRACE(static_cast<int>(c));
-        s_path = QString::fromStdString(dir / (c == Case::MissingFolder ? "missing/out.pdf" : "out.pdf"));
+        s_path = QString::fromStdString(dir / (c == Case::MissingFolder    ? "missing/out.pdf"
+                                               : c == Case::FolderInTheWay ? "taken.pdf"
+                                                                           : "out.pdf"));
+        if (c == Case::FolderInTheWay)
+            ASSERT_TRUE(QDir().mkdir(s_path));
         g_boxTexts.clear();
         PagesView::s_failOn = c == Case::FailedOverAnOlderFile ? 2 : 0;
         // The writable case's file is there before the failing job.
@@ -276,6 +281,15 @@ TEST(Print, PrintingToAFileWritesEveryPageOrSaysWhyItCannotStart)
             EXPECT_FALSE(QFile::exists(s_path));
             ASSERT_EQ(g_boxTexts.size(), 1u);
             EXPECT_EQ(AfxGetLastPrintJobError(), CString(u"The data of page 1 cannot be read."));
+            continue;
+        }
+        if (c == Case::FolderInTheWay) {
+            EXPECT_EQ(h.view->printed, std::vector<UINT>({1, 2, 3}));
+            ASSERT_EQ(g_boxTexts.size(), 1u);
+            EXPECT_EQ(g_boxTexts[0], CString(u"The print job could not be completed."));
+            EXPECT_EQ(AfxGetLastPrintJobError(), g_boxTexts[0]);
+            EXPECT_TRUE(QDir(s_path).exists());
+            EXPECT_FALSE(QFile::exists(QString::fromStdString(dir / ".taken.pdf.part")));
             continue;
         }
         if (c == Case::MissingFolder) {

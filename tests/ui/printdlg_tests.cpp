@@ -131,6 +131,12 @@ TEST(PrintDialogs, PageSetupPaperSizeFieldsReachThePageAndCancelKeepsThem)
          u"210", {21000, 29700}, false, u"A4"},
         {"an unlisted size opens as user defined", {12345, 20000}, u"User defined", u"123.5", u"200", nullptr, nullptr,
          nullptr, nullptr, false, true, u"123.5", {12350, 20000}, false, u""},
+        {"a millimetre off a listed paper opens as it", {21100, 29600}, u"A4", u"210", u"297", nullptr, nullptr, nullptr,
+         nullptr, false, false, u"210", {21000, 29700}, false, u"A4"},
+        {"a little more off in width opens as user defined", {21110, 29700}, u"User defined", u"211.1", u"297", nullptr,
+         nullptr, nullptr, nullptr, false, true, u"211.1", {21110, 29700}, false, u""},
+        {"a little more off in height opens as user defined", {21000, 29810}, u"User defined", u"210", u"298.1", nullptr,
+         nullptr, nullptr, nullptr, false, true, u"210", {21000, 29810}, false, u""},
         {"a listed paper chosen shows its size", {21000, 29700}, u"A4", u"210", u"297", "Letter", nullptr, nullptr,
          nullptr, false, false, u"215.9", {21590, 27940}, false, u"Letter"},
         {"typing under a listed paper changes nothing", {21000, 29700}, u"A4", u"210", u"297", "A5", u"50", u"60",
@@ -206,14 +212,17 @@ TEST(PrintDialogs, PageSetupKeepsPaperOrientationAndMarginsWhenThePrinterChanges
         GTEST_SKIP() << "no private CUPS server (scripts/cups-test.sh start gives CUPS_SERVER and QV_CUPS_DIR)";
     const std::vector<CString> queues = CPrintDialog::GetQueueNames();
     ASSERT_GE(queues.size(), 2u);
-    // The second printer has papers of its own: Letter elsewhere in its list, no A4.
+    // The second printer has papers of its own: Letter elsewhere in its list, no A4. Added to
+    // the list, as the base does.
     struct TwoPrinters : CPageSetupDialog {
         CString strSecond;
         void LoadPapers(std::vector<AFX_PAPER_CHOICE>& papers) override
         {
             if (GetDeviceName() != strSecond)
                 return CPageSetupDialog::LoadPapers(papers);
-            papers = {{u"A5", 1480, 2100}, {u"Letter", 2159, 2794}, {u"Tabloid", 2794, 4318}};
+            for (const AFX_PAPER_CHOICE& p : {AFX_PAPER_CHOICE{u"A5", 1480, 2100}, AFX_PAPER_CHOICE{u"Letter", 2159, 2794},
+                                              AFX_PAPER_CHOICE{u"Tabloid", 2794, 4318}})
+                papers.push_back(p);
         }
     };
     // A listed paper the new printer has too, one it lacks, and a size typed as user defined.

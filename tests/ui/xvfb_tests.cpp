@@ -276,4 +276,34 @@ TEST_F(XDisplay, AMessageBoxShownWhileAWindowHoldsTheMouseTakesTheClick)
     EXPECT_NE(std::find(got.begin(), got.end(), UINT(WM_CAPTURECHANGED)), got.end());
 }
 
+// A file dialog opened while a window holds the mouse takes it first: the holder is told and
+// has lost the capture while the dialog is up.
+TEST_F(XDisplay, AFileDialogShownWhileAWindowHoldsTheMouseTakesIt)
+{
+    Grabbing w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, u"xvfb", WS_POPUP | WS_VISIBLE, CRect(100, 100, 300, 250), nullptr, 0));
+    w.SetCapture();
+    ASSERT_EQ(CWnd::GetCapture(), &w);
+    bool bShown = false;
+    CWnd* pHolder = &w;
+    QTimer::singleShot(0, [&] {
+        QWidget* pDialog = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (pDialog = QApplication::activeModalWidget()) != nullptr; }));
+        bShown = true;
+        pHolder = CWnd::GetCapture();
+        pDialog->close();
+    });
+    // Never waits for ever: a dialog still up after 5 s is closed by the test.
+    QTimer::singleShot(5000, [&] {
+        if (QWidget* pDialog = QApplication::activeModalWidget())
+            pDialog->close();
+    });
+    CFileDialog dlg(TRUE);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(bShown);
+    EXPECT_EQ(pHolder, nullptr);
+    const auto got = w.Messages();
+    EXPECT_NE(std::find(got.begin(), got.end(), UINT(WM_CANCELMODE)), got.end());
+}
+
 }  // namespace

@@ -849,14 +849,15 @@ TEST(DropShadow, CornersAreRoundedAndAShadowNotKeptIsShadedAgain)
 }
 
 // On a palette screen the strips are a checker ANDed in: black on every other pixel of every
-// other row, b = min(d, 4) in from the top and the left. A printing target, which has no
-// off-screen copy, gets the checker drawn on it directly.
+// other row, b = min(d, 4) in from the top and the left, the ground kept between. A printing
+// target, which has no off-screen copy, gets the checker drawn on it directly.
 TEST(DropShadow, APaletteScreenGetsACheckerShadow)
 {
     for (const BOOL bPrinting : {FALSE, TRUE}) {
         SCOPED_TRACE(bPrinting ? "printing" : "screen");
         ScopedRestore<int> bits(FOGetGlobalResources().m_nBitsPerPixel, 8);
-        CImageDC dc(120, 100);
+        const COLORREF black = RGB(0, 0, 0), ground = RGB(250, 240, 100);
+        CImageDC dc(120, 100, 96, ground);
         dc.m_bPrinting = bPrinting;
         const CRect rc(8, 8, 72, 48);
         CBrush own(RGB(0, 0, 255));
@@ -866,17 +867,16 @@ TEST(DropShadow, APaletteScreenGetsACheckerShadow)
         EXPECT_TRUE(shadow.HasSavedStrips());
         EXPECT_EQ(dc.GetCurrentBrush(), &own) << "the caller's brush stays selected";
         dc.SelectObject(pOld);
-        const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255);
         const struct {
             int x, y;
             COLORREF cr;
         } pixels[] = {
             // Bottom strip (12, 48)-(76, 52): rows 0x55, 0xFF, 0xAA, 0xFF of the pattern.
-            {12, 48, black}, {13, 48, white}, {12, 49, white}, {13, 50, black}, {14, 50, white}, {74, 48, black},
-            {10, 48, white}, {12, 52, white},
+            {12, 48, black}, {13, 48, ground}, {12, 49, ground}, {13, 50, black}, {14, 50, ground}, {74, 48, black},
+            {10, 48, ground}, {12, 52, ground},
             // Right strip (72, 12)-(76, 48).
-            {72, 12, black}, {73, 14, black}, {72, 16, black}, {73, 10, white}, {76, 16, white},
-            {40, 47, white},
+            {72, 12, black}, {73, 14, black}, {72, 16, black}, {73, 10, ground}, {76, 16, ground},
+            {40, 47, ground},
         };
         dc.Flush();
         for (const auto& p : pixels)

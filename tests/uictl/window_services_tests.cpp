@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -150,6 +152,35 @@ TEST_F(WindowServices, TheEyedropperPicturesAreDrawnSmooth)
     }
 }
 
+// The cross hair the well shows while the dropper is dragged out is centred: the same turned
+// a quarter about its middle, and mirrored either way (to a few levels of the smoothing's
+// rounding).
+TEST_F(WindowServices, TheCrossHairIsCentred)
+{
+    FORegisterWindowPictures();
+    const QImage img = RegisteredImage(kFOEyedropperDraggingIcon, u"ICON");
+    ASSERT_EQ(img.size(), QSize(32, 32));
+    const struct {
+        const char* name;
+        QImage turned;
+    } rows[] = {
+        {"turned", img.transformed(QTransform(0, 1, 1, 0, 0, 0))},
+        {"mirrored", img.mirrored(true, false)},
+        {"upside down", img.mirrored(false, true)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        int nMost = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const QRgb a = img.pixel(x, y), b = row.turned.pixel(x, y);
+                for (int d : {qAlpha(a) - qAlpha(b), qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)})
+                    nMost = std::max(nMost, std::abs(d));
+            }
+        EXPECT_LE(nMost, 8) << "the largest difference of a channel";
+    }
+}
+
 // The drag cursors of the toolbox and the model box show the dragged item's outline over a
 // translucent white ground, the arrow's tip at the hot spot.
 TEST_F(WindowServices, TheDragCursorsShowTheItemOverAWhiteGround)
@@ -167,7 +198,7 @@ TEST_F(WindowServices, TheDragCursorsShowTheItemOverAWhiteGround)
 }
 
 // The dragged item's outline is dashed: its top edge has gaps between the inked dashes; the
-// model box's shape is an ellipse filled light blue.
+// model box's shape is an ellipse filled light blue, the toolbox's item a green plus.
 TEST_F(WindowServices, TheDragCursorsOutlineIsDashedAndTheShapeFilled)
 {
     FORegisterWindowPictures();
@@ -185,6 +216,7 @@ TEST_F(WindowServices, TheDragCursorsOutlineIsDashedAndTheShapeFilled)
     }
     const QImage shape = RegisteredImage(CFOModelBoxDropSource::kCursorId, RT_CURSOR);
     EXPECT_EQ(shape.pixel(20, 20), qRgb(170, 200, 236));
+    EXPECT_EQ(RegisteredImage(CFOToolBoxDropSource::kCursorId, RT_CURSOR).pixel(20, 20), qRgb(46, 150, 70));
 }
 
 // Each cursor type of a shape shows its own cursor while the mouse is over the shape; without
