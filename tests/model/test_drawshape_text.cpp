@@ -2,6 +2,7 @@
 #include "dc.h"
 #include "drawshape_fakes.h"
 #include "property/fostdprops.h"
+#include "shape/fotextmeasure.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,24 @@ TEST_F(BreakLines, MeasureTextOfNothing)
     m_pDC->GetTextMetrics(&tm);
     EXPECT_EQ(size, CSize(tm.tmAveCharWidth, tm.tmHeight + tm.tmExternalLeading));
     EXPECT_EQ(nLineHeight, tm.tmHeight);
+}
+
+// A measure answers the text's own size and first line height, whatever the size and height
+// handed in held; without a DC both are zero.
+TEST_F(BreakLines, MeasureTextAnswersTheSizeWhateverItWasHanded)
+{
+    CSize fresh;
+    int nFresh = 0;
+    m_pShape->MeasureText(fresh, m_pDC.get(), u"wide line\r\nx", Tall(), nFresh);
+    ASSERT_GT(fresh.cx, 0);
+    CSize reused(3 * fresh.cx, 999);
+    int nReused = 999;
+    m_pShape->MeasureText(reused, m_pDC.get(), u"wide line\r\nx", Tall(), nReused);
+    EXPECT_EQ(reused, fresh);
+    EXPECT_EQ(nReused, nFresh);
+    FOMeasureTextLines(*m_pShape, nullptr, u"wide line", Tall(), reused, nReused);
+    EXPECT_EQ(reused, CSize(0, 0));
+    EXPECT_EQ(nReused, 0);
 }
 
 // The side margins are half an average character each, four times that with a bullet; the
