@@ -966,10 +966,16 @@ TEST_F(CanvasClipboard, ADragOverASubGraphTakesItsHighlightOffAtTheDropOrTheLeav
         EXPECT_EQ(core.OnDragOver(&data, 0, from), DROPEFFECT_MOVE);
         EXPECT_EQ(core.OnDragOver(&data, 0, to), DROPEFFECT_MOVE);
         ASSERT_TRUE(core.m_bContainerMarkShown);
-        if (bDrop)
+        if (bDrop) {
+            // The drop lets go of the shape picked as its target, too.
+            const int nRefs = pSub->GetRefCount();
+            core.SetPickTarget(pSub);
             EXPECT_TRUE(core.OnDrop(&data, DROPEFFECT_MOVE, to));
-        else
+            EXPECT_EQ(core.m_pPickTarget, nullptr);
+            EXPECT_EQ(pSub->GetRefCount(), nRefs);
+        } else {
             core.OnDragLeave();
+        }
         EXPECT_EQ(core.m_nTrackMode, 0);
         EXPECT_FALSE(core.m_bContainerMarkShown);
         core.m_listDroppedShapes.RemoveAll();
