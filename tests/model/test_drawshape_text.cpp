@@ -90,6 +90,34 @@ TEST_F(BreakLines, WordWrapKeepsTheBlankAfterTheLastWord)
               (std::vector<CString>{u"alpha beta ", u"gamma"}));
 }
 
+// Word wrap fills each line in turn: the lines hold the text, the words of each fit the box, and
+// the first word of the next line would not have fitted after them. For boxes of several widths.
+TEST_F(BreakLines, WrappedLinesEachFitAndTakeEveryWordThatFits)
+{
+    CString text;
+    const char16_t* words[] = {u"alpha", u"be", u"gamma", u"delta", u"epsilonic", u"zeta", u"eta", u"theta"};
+    for (int i = 0; i < 48; ++i)
+        text += CString(i ? u" " : u"") + words[i % 8];
+    for (const int nChars : {12, 17, 23, 31}) {
+        const int nAvailable = Width(CString(u"x")) * nChars;
+        SCOPED_TRACE(nChars);
+        const std::vector<CString> lines = Break(text, Box(nAvailable, 400 * m_nLineHeight));
+        CString joined;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            joined += lines[i];
+            CString shown = lines[i];
+            shown.TrimRight(u' ');  // the blank after a line's last word may lie past the box
+            EXPECT_LE(Width(shown), nAvailable) << lines[i].ToUtf8();
+            if (i + 1 < lines.size()) {
+                const int nBlank = lines[i + 1].Find(u' ');
+                const CString next = nBlank < 0 ? lines[i + 1] : lines[i + 1].Left(nBlank);
+                EXPECT_GT(Width(lines[i] + next), nAvailable) << lines[i].ToUtf8() << "|" << next.ToUtf8();
+            }
+        }
+        EXPECT_EQ(joined, text);
+    }
+}
+
 TEST_F(BreakLines, ALongWordIsSplitIntoPiecesThatFit)
 {
     CString strLong;
