@@ -483,6 +483,22 @@ TEST_F(PropDialogs, PositionPlacesTheShapeThenTurnsItByTenthsOfTheAngle)
     }
 }
 
+// The selection's position dialog turns the shapes by the angle entered, in tenths of a degree.
+TEST_F(PropDialogs, PositionAndSizeTurnsTheSelectionByTheEnteredAngle)
+{
+    TaggedShape* a = Add("a", CRect(0, 0, 50, 50));
+    TaggedShape* b = Add("b", CRect(100, 0, 150, 50));
+    Select({a, b});
+    script.answer = [](FOPropDialogRun& run) {
+        run.values.SetInt(FO_POSKEY_ANGLE, 45);
+        return IDOK;
+    };
+    core.OnPositionAndSize();
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_NEAR(a->GetRotateAngleExact(), 450.0, 2.0);
+    EXPECT_NEAR(b->GetRotateAngleExact(), 450.0, 2.0);
+}
+
 TEST_F(PropDialogs, PositionAndSizeOfTwoShapesMakesTheirJointRectangleTheEnteredOne)
 {
     TaggedShape* a = Add("a", CRect(0, 0, 50, 50));
