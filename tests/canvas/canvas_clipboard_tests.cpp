@@ -966,10 +966,16 @@ TEST_F(CanvasClipboard, ADragOverASubGraphTakesItsHighlightOffAtTheDropOrTheLeav
         EXPECT_EQ(core.OnDragOver(&data, 0, from), DROPEFFECT_MOVE);
         EXPECT_EQ(core.OnDragOver(&data, 0, to), DROPEFFECT_MOVE);
         ASSERT_TRUE(core.m_bContainerMarkShown);
-        if (bDrop)
+        if (bDrop) {
+            // The drop lets go of the shape picked as its target, too.
+            const int nRefs = pSub->GetRefCount();
+            core.SetPickTarget(pSub);
             EXPECT_TRUE(core.OnDrop(&data, DROPEFFECT_MOVE, to));
-        else
+            EXPECT_EQ(core.m_pPickTarget, nullptr);
+            EXPECT_EQ(pSub->GetRefCount(), nRefs);
+        } else {
             core.OnDragLeave();
+        }
         EXPECT_EQ(core.m_nTrackMode, 0);
         EXPECT_FALSE(core.m_bContainerMarkShown);
         core.m_listDroppedShapes.RemoveAll();
@@ -1835,6 +1841,43 @@ TEST_F(CanvasExport, ThePageAndARectangleGoByTheExtensionOfTheChosenName)
 }
 
 // An export that writes nothing says so: a folder that does not exist, a picture too large.
+// Without a chooser of the caller's the platform's save dialog asks: titled for the export, with
+// a filter for each type it writes, and the name chosen there is written.
+TEST_F(CanvasExport, ThePlatformSaveDialogShowsTheExportTitleAndAFilterPerType)
+{
+    AddOwner(CRect(20, 20, 120, 80));
+    const ScopedRestore<FOExportFileChooser*> platform(FOSetExportFileChooser, nullptr);
+    struct Case {
+        bool bPage;
+        const char* chosen;
+        std::vector<CString> filters;
+    };
+    const Case cases[] = {
+        {true, "page.bmp", {u"Bitmap File (*.bmp)", u"Jpeg File (*.jpg)", u"Dib File (*.dib)", u"Meta File (*.emf)"}},
+        {false, "rect.bmp", {u"Bitmap File (*.bmp)", u"Jpeg File (*.jpg)", u"Dib File (*.dib)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        std::vector<CString> unanswered;
+        CUiScript script([&unanswered](const CString& s) { unanswered.push_back(s); });
+        const auto run = [&] {
+            if (c.bPage)
+                core.ExportPageDialog();
+            else
+                core.ExportRectDialog(CRect(0, 0, 200, 100));
+        };
+        // Nothing answers: the dialog is cancelled and names itself.
+        run();
+        EXPECT_EQ(unanswered, std::vector<CString>{CString(u"file dialog: Export")});
+        script.AnswerFileDialog(Path(c.chosen));
+        run();
+        EXPECT_EQ(unanswered.size(), 1u);
+        ASSERT_EQ(script.m_fileFilters.size(), 1u);
+        EXPECT_EQ(script.m_fileFilters[0], c.filters);
+        EXPECT_EQ(Read(Path(c.chosen)).substr(0, 2), "BM");
+    }
+}
+
 TEST_F(CanvasExport, AFailedExportSaysSoAndWritesNothing)
 {
     page.SetCanvasSize(CRect(0, 0, 1200, 1000));

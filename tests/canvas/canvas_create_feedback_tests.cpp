@@ -440,6 +440,23 @@ TEST_F(CanvasKeyHook, TypingIntoTheSelectedShapeOpensItsEditorWithTheCharacter)
     }
 }
 
+// The typed caption is committed without the soft breaks that the editor's window shows where it
+// wraps a line; the caption's own line breaks stay.
+TEST_F(CanvasKeyHook, TheCommittedCaptionLeavesOutTheSoftBreaksOfWrappedLines)
+{
+    CFOViewCore& core = View();
+    auto* pShape = new TaggedShape("t", CRect(100, 100, 200, 150));
+    page->AddShape(pShape);
+    core.ClearSelection(FALSE, TRUE, TRUE);
+    core.AddToSelection(pShape);
+    EXPECT_FALSE(core.OnChar('a', 1, 0));
+    auto* pEditor = dynamic_cast<FakeCaptionEditor*>(pShape->GetInplaceEditor());
+    ASSERT_NE(pEditor, nullptr);
+    pEditor->text = u"a long\r\r\nline\r\nnext";
+    core.EndInplaceEdit();
+    EXPECT_EQ(pShape->GetCaptionText(), CString(u"a longline\r\nnext"));
+}
+
 TEST_F(CanvasKeyHook, EscapeWhileCapturedIsConsumed)
 {
     CFOViewCore& core = View();

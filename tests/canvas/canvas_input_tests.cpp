@@ -2,6 +2,7 @@
 // tool and mode commands, and the end of an in-place text edit.
 #include "canvas_select_support.h"
 #include "../support/overlay_marks.h"
+#include "../support/scoped_restore.h"
 
 #include "action/foscaleaction.h"
 #include "cmdtarget.h"
@@ -1295,6 +1296,36 @@ TEST_F(CanvasInplaceEnd, DoubleClicksOnRichTextsHoldTheEditedOneOnly)
     core.OnLButtonDblClk(0, Device(CPoint(200, 330)));
     ASSERT_EQ(core.m_pEditControlShape, b);
     EXPECT_EQ(held(), nBefore - 1);
+}
+
+// The text tool pressed on a rich text opens the rich text's editor, and the tool is done.
+TEST_F(CanvasInplaceEnd, TheTextToolOpensTheEditorOfTheRichTextItIsPressedOn)
+{
+    class Control : public CFOInplaceControl {
+    public:
+        using CFOInplaceControl::CFOInplaceControl;
+        BOOL Create(CWnd*, DWORD, const CRect&, UINT) override { return TRUE; }
+    };
+    const ScopedRestore<decltype(FOShapeUIHooks::pfnCreateInplaceControl)> controls(
+        FOGetShapeUIHooks().pfnCreateInplaceControl,
+        [](const char*, CFODrawShape* pShape) -> CFOInplaceControl* { return new Control(pShape); });
+    auto* pRich = new CFOPRichEditShape;
+    pRich->Create(CRect(100, 100, 300, 160));
+    page.AddShape(pRich);
+    TaggedShape* b = Add("b", CRect(400, 100, 500, 200));
+    Select({b});
+    core.m_nTrackMode = 23;
+    core.m_nDrawShapeType = 2;
+    EXPECT_TRUE(core.OnLButtonDown(0, Device(CPoint(200, 130))));
+    EXPECT_EQ(core.m_pEditControlShape, pRich);
+    ASSERT_NE(pRich->GetInplaceControl(), nullptr);
+    EXPECT_EQ(pRich->GetInplaceControl()->GetShape(), pRich);
+    EXPECT_EQ(core.m_nTrackMode, 0);
+    EXPECT_EQ(core.m_nDrawShapeType, 0);
+    EXPECT_EQ(FOShapesOf(&core.m_listSelected), std::vector<CFODrawShape*>{pRich});
+    core.EndInplaceEdit();
+    core.ReleaseMouseCapture();
+    EXPECT_EQ(pRich->GetInplaceControl(), nullptr);
 }
 
 // A double-click that opens no editor (the shape is disabled) leaves nothing in edit: once

@@ -590,6 +590,23 @@ TEST_F(CanvasGuides, RightPressPicksTheGuideLineForTheMenuCommands)
     EXPECT_FALSE(Enabled(41195));
 }
 
+// A guide line pressed on follows the drag from the press point, also on a zoomed canvas: let
+// go, it lies at the release point.
+TEST_F(CanvasGuides, AGuidePressedOnAndDraggedLiesWhereItIsLetGo)
+{
+    core.m_pHorzRuler = new ShapeOnlyRuler(0);  // the core owns it
+    core.SetZoomPercent(200, 200);
+    CFOPHelpLine* pLine = AddGuide(CFOPHelpLine::kHorizontal, CPoint(0, 200));
+    core.OnLButtonDown(MK_LBUTTON, Device(CPoint(150, 200)));
+    ASSERT_EQ(core.m_nTrackMode, 33);
+    core.OnMouseMove(MK_LBUTTON, Device(CPoint(150, 250)));
+    EXPECT_EQ(core.m_ptCreateAnchor, Device(CPoint(150, 200)));
+    core.OnLButtonUp(0, Device(CPoint(150, 250)));
+    EXPECT_EQ(pLine->m_ptPosition.y, 250);
+    EXPECT_EQ(page.GetHelpLineCount(), 1);
+    EXPECT_EQ(core.m_nTrackMode, 0);
+}
+
 // Over the rulers and the guide lines the cursor shows which way a press would drag.
 TEST_F(CanvasGuides, HoverCursorShowsWhichWayAPressDragsAGuide)
 {

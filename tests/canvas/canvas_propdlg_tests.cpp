@@ -483,6 +483,22 @@ TEST_F(PropDialogs, PositionPlacesTheShapeThenTurnsItByTenthsOfTheAngle)
     }
 }
 
+// The selection's position dialog turns the shapes by the angle entered, in tenths of a degree.
+TEST_F(PropDialogs, PositionAndSizeTurnsTheSelectionByTheEnteredAngle)
+{
+    TaggedShape* a = Add("a", CRect(0, 0, 50, 50));
+    TaggedShape* b = Add("b", CRect(100, 0, 150, 50));
+    Select({a, b});
+    script.answer = [](FOPropDialogRun& run) {
+        run.values.SetInt(FO_POSKEY_ANGLE, 45);
+        return IDOK;
+    };
+    core.OnPositionAndSize();
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_NEAR(a->GetRotateAngleExact(), 450.0, 2.0);
+    EXPECT_NEAR(b->GetRotateAngleExact(), 450.0, 2.0);
+}
+
 TEST_F(PropDialogs, PositionAndSizeOfTwoShapesMakesTheirJointRectangleTheEnteredOne)
 {
     TaggedShape* a = Add("a", CRect(0, 0, 50, 50));
@@ -793,6 +809,64 @@ TEST_F(PropDialogs, PageNumberShowsThePageTextsAndOkStoresThem)
     EXPECT_TRUE(page.GetLabelFontItalic());
     EXPECT_EQ(page.GetLabelFontPointSize(), fSize);
     EXPECT_TRUE(page.IsModified());
+}
+
+// The page number dialog shows each value of the page's number font and its six texts, and OK
+// stores each value the dialog hands back.
+TEST_F(PropDialogs, PageNumberDialogShowsAndStoresEveryFontValueAndText)
+{
+    const auto number = [](double d) { return std::to_string(d); };
+    // The page's values in the order the dialog's are read below.
+    const auto stored = [&] {
+        return std::vector<std::string>{page.GetLabelFontFace().ToUtf8(),    number(page.GetLabelFontPointSize()),
+                                        number(page.GetLabelFontWeight()),   number(page.GetLabelFontItalic()),
+                                        number(page.GetLabelFontUnderline()), number(page.GetLabelFontStrikeOut()),
+                                        number(page.GetLabelFontColor()),    page.GetHeaderLeft().ToUtf8(),
+                                        page.GetHeaderCenter().ToUtf8(),     page.GetHeaderRight().ToUtf8(),
+                                        page.GetFooterLeft().ToUtf8(),       page.GetFooterCenter().ToUtf8(),
+                                        page.GetFooterRight().ToUtf8()};
+    };
+    const auto shown = [&](const FOPropDialogValues& v) {
+        std::vector<std::string> out{v.GetString(P_ID_FONT_FACENAME).ToUtf8(), number(v.GetFloat(P_ID_FONT_POINTSIZE)),
+                                     number(v.GetInt(P_ID_FONT_WEIGHT)),       number(v.GetBool(P_ID_FONT_ITALIC)),
+                                     number(v.GetBool(P_ID_FONT_UNDERLINE)),   number(v.GetBool(P_ID_FONT_STRIKEOUT)),
+                                     number(v.GetColor(P_ID_FONT_COLOR))};
+        for (int i = 0; i < 6; ++i)
+            out.push_back(v.GetString(FOPageTextKey(i)).ToUtf8());
+        return out;
+    };
+    page.SetLabelFontFace(u"Arial");
+    page.SetLabelFontPointSize(12.0f, nullptr);
+    page.SetLabelFontWeight(600);
+    page.SetLabelFontItalic(TRUE);
+    page.SetLabelFontUnderline(FALSE);
+    page.SetLabelFontStrikeOut(TRUE);
+    page.SetLabelFontColor(RGB(10, 20, 30));
+    page.SetHeaderTexts(u"hl", u"hc", u"hr");
+    page.SetFooterTexts(u"fl", u"fc", u"fr");
+    script.answer = [](FOPropDialogRun&) { return IDCANCEL; };
+    core.OnPageNumber();
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_EQ(shown(script.seen[0].values), stored());
+    EXPECT_EQ(script.seen[0].values.GetInt(P_ID_FONT_HEIGHT), page.GetLabelFontHeight());
+
+    script.answer = [](FOPropDialogRun& run) {
+        FOPropDialogValues& v = run.values;
+        v.SetString(P_ID_FONT_FACENAME, u"Courier New");
+        v.SetFloat(P_ID_FONT_POINTSIZE, 14.0f);
+        v.SetInt(P_ID_FONT_WEIGHT, 700);
+        v.SetBool(P_ID_FONT_ITALIC, FALSE);
+        v.SetBool(P_ID_FONT_UNDERLINE, TRUE);
+        v.SetBool(P_ID_FONT_STRIKEOUT, FALSE);
+        v.SetColor(P_ID_FONT_COLOR, RGB(40, 50, 60));
+        for (int i = 0; i < 6; ++i)
+            v.SetString(FOPageTextKey(i), CString::FromUtf8(std::to_string(i + 1)));
+        return IDOK;
+    };
+    core.OnPageNumber();
+    const std::vector<std::string> expected = {"Courier New", number(14), number(700), number(0), number(1), number(0),
+                                               number(RGB(40, 50, 60)), "1", "2", "3", "4", "5", "6"};
+    EXPECT_EQ(stored(), expected);
 }
 
 TEST_F(PropDialogs, CustomPropertiesGoToTheExtensionLineDialogOrTheShapesOwn)

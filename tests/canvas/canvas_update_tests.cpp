@@ -457,6 +457,36 @@ TEST_F(CanvasUpdate, GroupSelectsTheGroupAndUngroupItsChildren)
     EXPECT_FALSE(core.rects.empty());
 }
 
+// An ungroup selects the children it released, its undo the groups made again, and its redo
+// the children once more.
+TEST_F(CanvasUpdate, UngroupSelectsTheReleasedChildrenAndItsUndoTheGroups)
+{
+    std::vector<CFODrawShape*> groups;
+    for (const char* tags : {"pq", "rs"}) {
+        auto* pGroup = new CFOCompositeShape;
+        for (int i = 0; i < 2; ++i) {
+            const int x = 100 * static_cast<int>(groups.size()) + 20 * i;
+            pGroup->AddChild(new TaggedShape(std::string(1, tags[i]), CRect(x, 100, x + 10, 110), &live));
+        }
+        pGroup->UpdateBounds();
+        page.AddShape(pGroup);
+        groups.push_back(pGroup);
+    }
+    Select({groups[0], groups[1]});
+    auto* pMacro = new CFOMultiUnGroupAction(&page);
+    for (CFODrawShape* pGroup : groups) {
+        auto* pUngroup = new CFOUnGroupAction(&page);
+        pUngroup->SetGroupShape(static_cast<CFOCompositeShape*>(pGroup));
+        pMacro->AddAction(pUngroup);
+    }
+    ASSERT_TRUE(Do(pMacro));
+    EXPECT_EQ(ListOrder(core.m_listSelected), "r s p q");
+    ASSERT_NE(History().UndoAction(), nullptr);
+    EXPECT_EQ(FOShapesOf(&core.m_listSelected), groups);
+    ASSERT_NE(History().RedoAction(), nullptr);
+    EXPECT_EQ(ListOrder(core.m_listSelected), "r s p q");
+}
+
 TEST_F(CanvasUpdate, LayerActionsOnlyReachTheHook)
 {
     LayerCore layered;

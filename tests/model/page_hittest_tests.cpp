@@ -254,6 +254,29 @@ TEST_F(PageHitTest, PortOfASmallOwnerIsMeasuredFromItsCentre)
     }
 }
 
+// The ports of a group's hidden child are not found: the nearest port of a visible child is.
+TEST_F(PageHitTest, PortNearPointPassesOverTheHiddenChildrenOfAGroup)
+{
+    auto* pComposite = new CFOCompositeShape;
+    const auto child = [&](const CRect& rc, CPoint pt) {
+        auto* pOwner = new CFODrawPortsShape;
+        MakeRect(*pOwner, rc);
+        auto* pPort = new TestPort(pt);
+        pOwner->AddPort(pPort);
+        pComposite->AddChild(pOwner);
+        return pPort;
+    };
+    TestPort* pShown = child(CRect(100, 100, 140, 140), CPoint(140, 120));
+    TestPort* pHiddenPort = child(CRect(141, 100, 181, 140), CPoint(141, 120));
+    pComposite->UpdateBounds();
+    page.AddShape(pComposite);
+    const CPoint at(141, 120);
+    ASSERT_EQ(page.PortNearPoint(at, 1), pHiddenPort) << "the nearer port while both show";
+    const BOOL bHidden = FALSE;
+    pComposite->GetChildAt(1)->SetVisible(&bHidden);
+    EXPECT_EQ(page.PortNearPoint(at, 1), pShown);
+}
+
 TEST_F(PageHitTest, PortUnderPointWhileThePageShowsPorts)
 {
     auto* pOwner = new CFODrawPortsShape;

@@ -14,8 +14,10 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <unistd.h>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -314,16 +316,38 @@ TEST_F(ShapeArchive, MalformedCountsAndSharedObjectsAreRefused)
     farPoint.newClass(1, "CFODrawShape").i32(29).i32(0).i32(0).i32(0).u16(0).u16(0).i32(1).i32(0x7FFFFFFF).i32(0);
     Bytes farNegative;
     farNegative.newClass(1, "CFODrawShape").i32(29).i32(0).i32(0).i32(0).u16(0).u16(0).i32(1).i32(0).i32(INT_MIN);
+    // A stored point past the range that the shape's matrix would move back into it.
+    Bytes farMoved;
+    farMoved.newClass(1, "CFODrawShape").i32(29).i32(0).i32(0).i32(0).newClass(1, "CFOMatrix");
+    MatrixData(farMoved, -2000000000.0, 0.0);
+    farMoved.u16(0).i32(1).i32(0x7FFFFFFF).i32(0);
     const Case cases[] = {{"negative points", negativePoints.v},
                           {"point past the coordinate range", farPoint.v},
                           {"point below the coordinate range", farNegative.v},
+                          {"point past the range, moved into it", farMoved.v},
                           {"huge index count", hugeIndices.v},
                           {"newer format", newerFormat.v},
                           {"shared matrix", sharedMatrix.v}};
+    // Each refused with what was wrong, not as a record cut short.
+    std::vector<std::string> reasons;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_THROW(LoadBytes(c.bytes, [](CArchive& ar) { delete FOReadDrawShapeObject(ar); }), CArchiveException);
+        try {
+            LoadBytes(c.bytes, [](CArchive& ar) { delete FOReadDrawShapeObject(ar); });
+            ADD_FAILURE() << "read";
+        } catch (const CArchiveException& e) {
+            reasons.push_back(e.GetReason().ToUtf8());
+        }
     }
+    const std::vector<std::string> expected = {
+        "Invalid file format. (negative point count)",
+        "Invalid file format. (shape coordinate out of range: CFODrawShape at (2147483647, 0))",
+        "Invalid file format. (shape coordinate out of range: CFODrawShape at (0, -2147483648))",
+        "Invalid file format. (shape coordinate out of range: CFODrawShape at (2147483647, 0))",
+        "Reached the end of the file while reading an object. (count 2147483647 runs past the end of the data)",
+        "Tried to read an object with a different version of the class. (unknown shape format)",
+        "Invalid file format. (shape object shared with another owner)"};
+    EXPECT_EQ(reasons, expected);
 }
 
 // An editor that shows a fixed text.

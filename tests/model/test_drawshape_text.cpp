@@ -2,6 +2,7 @@
 #include "dc.h"
 #include "drawshape_fakes.h"
 #include "property/fostdprops.h"
+#include "shape/fotextmeasure.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,34 @@ TEST_F(BreakLines, WordWrapKeepsTheBlankAfterTheLastWord)
     EXPECT_EQ(Break(u"alpha beta", rc), (std::vector<CString>{u"alpha ", u"beta"}));
     EXPECT_EQ(Break(u"alpha beta gamma", Box(Width(u"alpha beta "), 40 * m_nLineHeight)),
               (std::vector<CString>{u"alpha beta ", u"gamma"}));
+}
+
+// Word wrap fills each line in turn: the lines hold the text, the words of each fit the box, and
+// the first word of the next line would not have fitted after them. For boxes of several widths.
+TEST_F(BreakLines, WrappedLinesEachFitAndTakeEveryWordThatFits)
+{
+    CString text;
+    const char16_t* words[] = {u"alpha", u"be", u"gamma", u"delta", u"epsilonic", u"zeta", u"eta", u"theta"};
+    for (int i = 0; i < 48; ++i)
+        text += CString(i ? u" " : u"") + words[i % 8];
+    for (const int nChars : {12, 17, 23, 31}) {
+        const int nAvailable = Width(CString(u"x")) * nChars;
+        SCOPED_TRACE(nChars);
+        const std::vector<CString> lines = Break(text, Box(nAvailable, 400 * m_nLineHeight));
+        CString joined;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            joined += lines[i];
+            CString shown = lines[i];
+            shown.TrimRight(u' ');  // the blank after a line's last word may lie past the box
+            EXPECT_LE(Width(shown), nAvailable) << lines[i].ToUtf8();
+            if (i + 1 < lines.size()) {
+                const int nBlank = lines[i + 1].Find(u' ');
+                const CString next = nBlank < 0 ? lines[i + 1] : lines[i + 1].Left(nBlank);
+                EXPECT_GT(Width(lines[i] + next), nAvailable) << lines[i].ToUtf8() << "|" << next.ToUtf8();
+            }
+        }
+        EXPECT_EQ(joined, text);
+    }
 }
 
 TEST_F(BreakLines, ALongWordIsSplitIntoPiecesThatFit)
@@ -177,6 +206,24 @@ TEST_F(BreakLines, MeasureTextOfNothing)
     m_pDC->GetTextMetrics(&tm);
     EXPECT_EQ(size, CSize(tm.tmAveCharWidth, tm.tmHeight + tm.tmExternalLeading));
     EXPECT_EQ(nLineHeight, tm.tmHeight);
+}
+
+// A measure answers the text's own size and first line height, whatever the size and height
+// handed in held; without a DC both are zero.
+TEST_F(BreakLines, MeasureTextAnswersTheSizeWhateverItWasHanded)
+{
+    CSize fresh;
+    int nFresh = 0;
+    m_pShape->MeasureText(fresh, m_pDC.get(), u"wide line\r\nx", Tall(), nFresh);
+    ASSERT_GT(fresh.cx, 0);
+    CSize reused(3 * fresh.cx, 999);
+    int nReused = 999;
+    m_pShape->MeasureText(reused, m_pDC.get(), u"wide line\r\nx", Tall(), nReused);
+    EXPECT_EQ(reused, fresh);
+    EXPECT_EQ(nReused, nFresh);
+    FOMeasureTextLines(*m_pShape, nullptr, u"wide line", Tall(), reused, nReused);
+    EXPECT_EQ(reused, CSize(0, 0));
+    EXPECT_EQ(nReused, 0);
 }
 
 // The side margins are half an average character each, four times that with a bullet; the

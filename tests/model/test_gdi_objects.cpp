@@ -1,5 +1,7 @@
+#include "dc.h"
 #include "gdiobj.h"
 #include "property/fogdiobjects.h"
+#include "shape/fodrawshape.h"
 #include "support/foglobals.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +151,32 @@ TEST(FontObjects, VerticalFaceAndHeight)
     other.GetFont(nullptr)->GetLogFont(&lf);
     EXPECT_EQ(CString(lf.lfFaceName), CString(u"Arial"));
     EXPECT_FALSE(font.IsEqual(&other));
+}
+
+// Lengths between logical units and points go by the scale of each axis alone: a moved window
+// or viewport origin changes none of them.
+TEST(FontObjects, LengthsInPointsFollowTheScaleOfTheAxisNotTheOrigin)
+{
+    CRecordingDC dc(200, 200, 96);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(100, 100);
+    dc.SetViewportExt(200, 300);  // two device units to the logical one across, three down
+    dc.SetWindowOrg(-30, 50);
+    dc.SetViewportOrg(18, 24);  // whole logical units on either axis
+    CFODrawShape shape;
+    std::vector<double> got;
+    for (const BOOL bVertical : {FALSE, TRUE}) {
+        int nLength = 96;
+        got.push_back(FOHeightToPointSize(96, &dc, bVertical));
+        got.push_back(FOHeightToWholePoints(97, &dc, bVertical));
+        got.push_back(FOPointSizeToHeight(72.0f, &dc, bVertical));
+        got.push_back(shape.LogicalToDevice(nLength, &dc, bVertical));
+        got.push_back(shape.GetFontPointSize(72.0, &dc, bVertical));
+    }
+    // 96 logical units are 192 device pixels across (144 points), 288 down (216 points); an inch
+    // of 96 pixels is 48 logical units across, 32 down.
+    const std::vector<double> expected = {144, 145, 48, 144, 48, 216, 218, 32, 216, 32};
+    EXPECT_EQ(got, expected);
 }
 
 TEST(FontObjects, LogicalFontFieldsAndEquality)
