@@ -294,6 +294,18 @@ TEST_F(PrintOutput, RecordFileNames)
     m_view.EndDataOutput();
 }
 
+// A run begun again before it ended leaves the thread's script counter as it found it.
+TEST_F(PrintOutput, ARunBegunAgainLeavesTheThreadsScriptCounterAsItWas)
+{
+    Data({"Name", "Ann"});
+    AddPage(200, 100, u"[Name]");
+    const CScriptStopCounter* const pBefore = CScriptStopCounter::Current();
+    ASSERT_TRUE(m_view.BeginDataOutput());
+    ASSERT_TRUE(m_view.BeginDataOutput());
+    m_view.EndDataOutput();
+    EXPECT_EQ(CScriptStopCounter::Current(), pBefore);
+}
+
 TEST_F(PrintOutput, NoSelectedRecordWritesNothing)
 {
     Data({"Name"});
