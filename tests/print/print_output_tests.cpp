@@ -306,6 +306,28 @@ TEST_F(PrintOutput, ARunBegunAgainLeavesTheThreadsScriptCounterAsItWas)
     EXPECT_EQ(CScriptStopCounter::Current(), pBefore);
 }
 
+// A run over data that lacks a field the template is bound to writes nothing and names each
+// missing field; a batch run cannot be asked to go on.
+TEST_F(PrintOutput, ARunOverDataWithoutABoundFieldIsRefusedWithItsNames)
+{
+    Data({"Name,Code", "Ann,A1"});
+    CExtTabModel* pPage = AddPage(200, 100, u"[Name]");
+    int nTop = 45;
+    for (const char16_t* pszField : {u"City", u"Code", u"Zip"}) {
+        CFODrawShape* pShape = pPage->AddNewShape(615, CRect(10, nTop, 60, nTop + 10));
+        ASSERT_NE(pShape, nullptr);
+        pShape->SetPropString(P_ID_BIND_FIELD, pszField);
+        nTop += 15;
+    }
+    m_view.WorkflowSteps[1] = 1;
+    Prop().m_strImageFolder = PoS(Path(QStringLiteral("img")));
+    EXPECT_FALSE(m_view.BeginDataOutput());
+    ASSERT_EQ(g_poMessages.size(), 1u);
+    EXPECT_EQ(g_poMessages[0], CString(u"The data has no field [City], [Zip] that the template is bound to: those "
+                                       u"shapes show the field's name instead of a value.\r\nThe job is not printed."));
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("img"))));
+}
+
 TEST_F(PrintOutput, NoSelectedRecordWritesNothing)
 {
     Data({"Name"});
