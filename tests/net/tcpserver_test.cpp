@@ -630,8 +630,8 @@ TEST(TCPServer, AConnectionClosedForRoomIsToldWhyAndSeenToGoOnce)
     }
     EXPECT_TRUE(bEnded);
     EXPECT_EQ(got, RefusingServer::Refusal());
-    // Sent whole, none of it is counted as output still waiting.
-    EXPECT_EQ(server.GetQueuedOutput(), 0u);
+    // Sent whole, none of it is counted as output still waiting (while it lingers).
+    EXPECT_TRUE(WaitFor([&] { return server.GetQueuedOutput() == 0; }, 1000)) << server.GetQueuedOutput();
     // Hung up: the server lets its socket go.
     ::close(quiet);
     ASSERT_TRUE(WaitFor([&] { return ::fcntl(hQuiet, F_GETFD) == -1; }, 5000));
