@@ -1779,8 +1779,23 @@ TEST_F(PrintOutput, ASelectionChosenAfterAJobStaysThroughALaterDirectPrint)
     Prop().SelectionMode = CPXTemplateProperty::kSelectPageCount;
     Prop().PageCount = 2;
     EXPECT_TRUE(m_view.OnCmdMsg(ID_PX_FILE_PRINT_DIRECT, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(m_view.jobs.size(), 2u);
     EXPECT_EQ(Prop().SelectionMode, CPXTemplateProperty::kSelectPageCount);
     EXPECT_EQ(Prop().PageCount, 2);
+}
+
+// A direct print sent from elsewhere makes the bound-field check itself: over data without a
+// field of the template nothing is printed, and the field is named.
+TEST_F(PrintOutput, ADirectPrintSentFromElsewhereOverDataWithoutABoundFieldPrintsNothing)
+{
+    Data({"Code", "A1", "B2"});
+    AddPage(200, 100, u"[Code]")->AddNewShape(615, CRect(10, 45, 60, 55))->SetPropString(P_ID_BIND_FIELD, u"Name");
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &PoUseRecordingDC, nullptr);
+    EXPECT_TRUE(m_view.OnCmdMsg(ID_PX_FILE_PRINT_DIRECT, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(m_view.jobs.empty());
+    ASSERT_EQ(g_poMessages.size(), 1u);
+    EXPECT_EQ(g_poMessages[0], CString(u"The data has no field [Name] that the template is bound to: those shapes show "
+                                       u"the field's name instead of a value.\r\nThe job is not printed."));
 }
 
 
