@@ -581,6 +581,9 @@ TEST_F(PrintServerLoad, OnePeerAddressGetsItsCapAndNoMore)
     }
     EXPECT_EQ(nServed, 20);
     EXPECT_EQ(nRefused, 5);
+    // The refusals sent, none of them is counted as output still waiting (while they linger).
+    EXPECT_TRUE(WaitFor([&] { return m_link->GetPrintServer()->GetQueuedOutput() == 0; }, 1000))
+        << m_link->GetPrintServer()->GetQueuedOutput();
     EXPECT_EQ(m_link->GetPrintServer()->GetPeerConnectionCount(0x7F000002u), 20);
     // Another address, and the local programs' own, are served beside it.
     for (const char* pszSource : {"127.0.0.3", "127.0.0.1"}) {

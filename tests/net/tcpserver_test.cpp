@@ -236,6 +236,33 @@ TEST(TCPServer, AtTheCapANewConnectionClosesTheOneIdleLongest)
     ExpectWellOrdered(server);
 }
 
+// At the cap, of the connections between requests the one idle longest goes, whichever was
+// accepted first.
+TEST(TCPServer, AtTheCapTheConnectionIdleLongestGoesNotTheFirstAccepted)
+{
+    constexpr int kCap = 3;
+    ScopedTestLog log;
+    AnswerServer server;
+    server.SetMaxConnections(kCap);
+    ASSERT_TRUE(server.Start(0));
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    for (int i = 0; i < kCap; ++i) {
+        clients.push_back(std::make_unique<ChildProcess>());
+        ASSERT_TRUE(clients.back()->Start(Socat(server.GetPort())));
+        ASSERT_TRUE(Ask(*clients[i], CString::FromUtf8("client " + std::to_string(i)))) << i;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    // The first one speaks again: the second is idle longest now.
+    ASSERT_TRUE(Ask(*clients[0], u"again"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ChildProcess extra;
+    ASSERT_TRUE(extra.Start(Socat(server.GetPort())));
+    EXPECT_TRUE(Ask(extra, u"one more"));
+    EXPECT_TRUE(clients[1]->WaitOutputEnd(5000));
+    EXPECT_TRUE(Ask(*clients[0], u"still here"));
+    EXPECT_TRUE(Ask(*clients[2], u"still here"));
+}
+
 // At the cap a connection between requests goes before one in the middle of a request, even
 // when that one has been idle longer.
 TEST(TCPServer, AtTheCapAConnectionInTheMiddleOfARequestIsKept)
@@ -603,6 +630,8 @@ TEST(TCPServer, AConnectionClosedForRoomIsToldWhyAndSeenToGoOnce)
     }
     EXPECT_TRUE(bEnded);
     EXPECT_EQ(got, RefusingServer::Refusal());
+    // Sent whole, none of it is counted as output still waiting (while it lingers).
+    EXPECT_TRUE(WaitFor([&] { return server.GetQueuedOutput() == 0; }, 1000)) << server.GetQueuedOutput();
     // Hung up: the server lets its socket go.
     ::close(quiet);
     ASSERT_TRUE(WaitFor([&] { return ::fcntl(hQuiet, F_GETFD) == -1; }, 5000));

@@ -308,6 +308,8 @@ TEST_F(PrintWindows, DialogWindowWithoutInputsOrSource)
             EXPECT_EQ(PdU8(b->GetWindowText()), pszText);
             PdExpectIconOfItsSize(nIcon, nSize);
         }
+        // The window's own icon: the printer, 32 pixels.
+        EXPECT_EQ(d.GetWidget()->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
         // Focus picks the mode of the field; leaving "From" and "To" keeps them in range.
         const std::pair<UINT, UINT> focus[] = {
             {IDC_ZP_FROM, IDC_ZP_MODE_RANGE}, {IDC_ZP_PAGES, IDC_ZP_MODE_PAGES}, {IDC_ZP_TO, IDC_ZP_MODE_RANGE}};
@@ -1279,6 +1281,8 @@ TEST_F(PrintWindows, PageSetupAddsPrinterAndScope)
             EXPECT_EQ(PdU8(b->GetWindowText()), pszText);
             PdExpectIconOfItsSize(nIcon, nSize);
         }
+        // The window's own icon: the printer, 32 pixels.
+        EXPECT_EQ(d.GetWidget()->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
         pScope->SetCurSel(2);
         static_cast<CButton*>(PdItem(d, IDHELP))->Click();
         static_cast<CButton*>(PdItem(d, IDOK))->Click();

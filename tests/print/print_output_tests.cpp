@@ -294,6 +294,40 @@ TEST_F(PrintOutput, RecordFileNames)
     m_view.EndDataOutput();
 }
 
+// A run begun again before it ended leaves the thread's script counter as it found it.
+TEST_F(PrintOutput, ARunBegunAgainLeavesTheThreadsScriptCounterAsItWas)
+{
+    Data({"Name", "Ann"});
+    AddPage(200, 100, u"[Name]");
+    const CScriptStopCounter* const pBefore = CScriptStopCounter::Current();
+    ASSERT_TRUE(m_view.BeginDataOutput());
+    ASSERT_TRUE(m_view.BeginDataOutput());
+    m_view.EndDataOutput();
+    EXPECT_EQ(CScriptStopCounter::Current(), pBefore);
+}
+
+// A run over data that lacks a field the template is bound to writes nothing and names each
+// missing field; a batch run cannot be asked to go on.
+TEST_F(PrintOutput, ARunOverDataWithoutABoundFieldIsRefusedWithItsNames)
+{
+    Data({"Name,Code", "Ann,A1"});
+    CExtTabModel* pPage = AddPage(200, 100, u"[Name]");
+    int nTop = 45;
+    for (const char16_t* pszField : {u"City", u"Code", u"Zip"}) {
+        CFODrawShape* pShape = pPage->AddNewShape(615, CRect(10, nTop, 60, nTop + 10));
+        ASSERT_NE(pShape, nullptr);
+        pShape->SetPropString(P_ID_BIND_FIELD, pszField);
+        nTop += 15;
+    }
+    m_view.WorkflowSteps[1] = 1;
+    Prop().m_strImageFolder = PoS(Path(QStringLiteral("img")));
+    EXPECT_FALSE(m_view.BeginDataOutput());
+    ASSERT_EQ(g_poMessages.size(), 1u);
+    EXPECT_EQ(g_poMessages[0], CString(u"The data has no field [City], [Zip] that the template is bound to: those "
+                                       u"shapes show the field's name instead of a value.\r\nThe job is not printed."));
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("img"))));
+}
+
 TEST_F(PrintOutput, NoSelectedRecordWritesNothing)
 {
     Data({"Name"});
@@ -1745,8 +1779,23 @@ TEST_F(PrintOutput, ASelectionChosenAfterAJobStaysThroughALaterDirectPrint)
     Prop().SelectionMode = CPXTemplateProperty::kSelectPageCount;
     Prop().PageCount = 2;
     EXPECT_TRUE(m_view.OnCmdMsg(ID_PX_FILE_PRINT_DIRECT, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(m_view.jobs.size(), 2u);
     EXPECT_EQ(Prop().SelectionMode, CPXTemplateProperty::kSelectPageCount);
     EXPECT_EQ(Prop().PageCount, 2);
+}
+
+// A direct print sent from elsewhere makes the bound-field check itself: over data without a
+// field of the template nothing is printed, and the field is named.
+TEST_F(PrintOutput, ADirectPrintSentFromElsewhereOverDataWithoutABoundFieldPrintsNothing)
+{
+    Data({"Code", "A1", "B2"});
+    AddPage(200, 100, u"[Code]")->AddNewShape(615, CRect(10, 45, 60, 55))->SetPropString(P_ID_BIND_FIELD, u"Name");
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &PoUseRecordingDC, nullptr);
+    EXPECT_TRUE(m_view.OnCmdMsg(ID_PX_FILE_PRINT_DIRECT, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(m_view.jobs.empty());
+    ASSERT_EQ(g_poMessages.size(), 1u);
+    EXPECT_EQ(g_poMessages[0], CString(u"The data has no field [Name] that the template is bound to: those shapes show "
+                                       u"the field's name instead of a value.\r\nThe job is not printed."));
 }
 
 
