@@ -2,6 +2,7 @@
 // QV_UPDATE_REFERENCES=1 to write it anew), and those of symmetric things their own mirror image.
 #include "picture/fopictograms.h"
 #include "picture/foresource.h"
+#include "resource.h"
 
 #include <gtest/gtest.h>
 
@@ -460,6 +461,51 @@ TEST(Pictograms, ARegisteredIconGroupDescribesItsImage)
     EXPECT_EQ(le(6 + 12, 2), nId);
     FOUnregisterResource(FO_RT_GROUP_ICON, FOResourceName(nId));
     FOUnregisterResource(FO_RT_ICON, FOResourceName(nId));
+}
+
+// The window pictures registered from code read back whole: an icon as its image, or as its
+// picture drawn on a clear ground; a cursor as its image, its hot spot named in its text.
+TEST(Pictograms, RegisteredWindowPicturesReadBackWhole)
+{
+    const auto read = [](LPCTSTR type, UINT nId) {
+        HRSRC h = FindResource(nullptr, MAKEINTRESOURCE(nId), type);
+        if (!h)
+            return QImage();
+        const auto* p = static_cast<const uchar*>(LockResource(LoadResource(nullptr, h)));
+        return QImage::fromData(p, int(SizeofResource(nullptr, h)));
+    };
+    QImage art(12, 10, QImage::Format_ARGB32);
+    art.fill(Qt::transparent);
+    art.setPixel(3, 4, qRgba(200, 10, 20, 255));
+    art.setPixel(11, 9, qRgba(0, 90, 40, 128));
+    QImage drawn(24, 24, QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter p(&drawn);
+        FODrawPictogram(p, {FOPictogram::Print}, 24);
+    }
+    constexpr UINT kIcon = 48720, kDrawnIcon = 48721, kCursor = 48722;
+    FORegisterWindowIcon(kIcon, art);
+    FORegisterWindowIcon(kDrawnIcon, {FOPictogram::Print}, 24);
+    FORegisterWindowCursor(kCursor, art, QPoint(3, 4));
+    const struct {
+        const char* name;
+        LPCTSTR type;
+        UINT nId;
+        QImage want;
+        QString hotSpot;
+    } rows[] = {
+        {"an icon", u"ICON", kIcon, art, ""},
+        {"a drawn icon", u"ICON", kDrawnIcon, drawn, ""},
+        {"a cursor", RT_CURSOR, kCursor, art, "3,4"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QImage img = read(row.type, row.nId);
+        ASSERT_FALSE(img.isNull());
+        EXPECT_EQ(img.convertToFormat(QImage::Format_ARGB32), row.want);
+        EXPECT_EQ(img.text(QStringLiteral("HotSpot")).toStdString(), row.hotSpot.toStdString());
+    }
 }
 
 }  // namespace
