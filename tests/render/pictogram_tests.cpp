@@ -2,6 +2,7 @@
 // QV_UPDATE_REFERENCES=1 to write it anew), and those of symmetric things their own mirror image.
 #include "picture/fopictograms.h"
 #include "picture/foresource.h"
+#include "gdiobj.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
@@ -525,6 +526,24 @@ TEST(Pictograms, RegisteredWindowPicturesReadBackWhole)
         EXPECT_EQ(img.convertToFormat(QImage::Format_ARGB32), row.want);
         EXPECT_EQ(img.text(QStringLiteral("HotSpot")).toStdString(), row.hotSpot.toStdString());
     }
+}
+
+// A picture registered as a bitmap loads as that picture; registering another under its id
+// keeps the first.
+TEST(Pictograms, ARegisteredBitmapLoadsAsItsPictureAndTheFirstStays)
+{
+    QImage first(6, 5, QImage::Format_RGB32);
+    first.fill(QColor(200, 30, 40));
+    first.setPixel(2, 3, qRgb(0, 90, 40));
+    QImage second(6, 5, QImage::Format_RGB32);
+    second.fill(Qt::blue);
+    constexpr UINT nId = 48730;
+    FORegisterPictogramBitmap(nId, first);
+    FORegisterPictogramBitmap(nId, second);
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.LoadBitmap(nId));
+    ASSERT_NE(bitmap.GetImage(), nullptr);
+    EXPECT_EQ(bitmap.GetImage()->convertToFormat(QImage::Format_RGB32), first);
 }
 
 }  // namespace
