@@ -546,4 +546,22 @@ TEST(Pictograms, ARegisteredBitmapLoadsAsItsPictureAndTheFirstStays)
     EXPECT_EQ(bitmap.GetImage()->convertToFormat(QImage::Format_RGB32), first);
 }
 
+// The outline pen grows with the size: one pixel up to 16, one and a half above it.
+TEST(Pictograms, TheOutlinePenIsOnePixelUpTo16AndOneAndAHalfAbove)
+{
+    const struct {
+        int n;
+        const char* width;
+    } rows[] = {{16, "1.00"}, {17, "1.50"}, {32, "1.50"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.n);
+        const QStringList lines =
+            Recorded(row.n, [&row](QPainter& p) { FODrawPictogram(p, {FOPictogram::Rectangle}, row.n); });
+        ASSERT_EQ(lines.size(), 1);
+        const QStringList pen = lines[0].section(" | pen ", 1).split(' ');
+        ASSERT_GE(pen.size(), 2);
+        EXPECT_EQ(pen[1].toStdString(), row.width) << lines[0].toStdString();
+    }
+}
+
 }  // namespace
