@@ -2,6 +2,8 @@
 // QV_UPDATE_REFERENCES=1 to write it anew), and those of symmetric things their own mirror image.
 #include "picture/fopictograms.h"
 #include "picture/foresource.h"
+#include "gdiobj.h"
+#include "resource.h"
 
 #include <gtest/gtest.h>
 
@@ -427,39 +429,139 @@ TEST(Pictograms, TheDrawingsThatTurnThePainterLeaveItAsTheyFoundIt)
 
 // A picture registered as an icon: the group's header is an icon directory's (reserved word 0,
 // type 1, one entry) and its entry gives the image's side, bits per pixel (as the stored PNG's
-// header has them) and byte count and names it, as icon directories do.
+// header has them) and byte count and names it, as icon directories do. A picture of noise
+// stores more than 64 KiB, so its count needs both words.
 TEST(Pictograms, ARegisteredIconGroupDescribesItsImage)
 {
-    QImage img(20, 20, QImage::Format_ARGB32);
-    img.fill(Qt::red);
-    const UINT nId = 48713;
-    FORegisterPictogramIcon(nId, img);
-    const BYTE* pGroup = nullptr;
-    const BYTE* pIcon = nullptr;
-    std::size_t nGroup = 0, nIcon = 0;
-    ASSERT_TRUE(FOFindResource(FO_RT_GROUP_ICON, nId, pGroup, nGroup));
-    ASSERT_TRUE(FOFindResource(FO_RT_ICON, nId, pIcon, nIcon));
-    ASSERT_EQ(nGroup, 6u + 14u);
-    auto le = [pGroup](std::size_t at, int nBytes) {
-        std::uint32_t v = 0;
-        for (int i = 0; i < nBytes; ++i)
-            v |= std::uint32_t(pGroup[at + std::size_t(i)]) << (8 * i);
-        return v;
+    QImage plain(20, 20, QImage::Format_ARGB32);
+    plain.fill(Qt::red);
+    QImage noise(160, 160, QImage::Format_ARGB32);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noise.setPixel(x, y, seed | 0xFF000000u);
+        }
+    const struct {
+        const char* name;
+        QImage img;
+        UINT nId;
+    } rows[] = {
+        {"a plain picture", plain, 48713},
+        {"a picture of noise", noise, 48714},
     };
-    EXPECT_EQ(le(0, 2), 0u);
-    EXPECT_EQ(le(2, 2), 1u);
-    EXPECT_EQ(le(4, 2), 1u);
-    EXPECT_EQ(pGroup[6], 20);
-    EXPECT_EQ(pGroup[7], 20);
-    // The PNG's bit depth and colour type, bytes 24 and 25 of its header chunk.
-    ASSERT_GT(nIcon, 25u);
-    const int nChannels[] = {1, 0, 3, 1, 2, 0, 4};
-    ASSERT_LT(pIcon[25], 7);
-    EXPECT_EQ(le(6 + 6, 2), std::uint32_t(pIcon[24] * nChannels[pIcon[25]]));
-    EXPECT_EQ(le(6 + 8, 4), nIcon);
-    EXPECT_EQ(le(6 + 12, 2), nId);
-    FOUnregisterResource(FO_RT_GROUP_ICON, FOResourceName(nId));
-    FOUnregisterResource(FO_RT_ICON, FOResourceName(nId));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FORegisterPictogramIcon(row.nId, row.img);
+        const BYTE* pGroup = nullptr;
+        const BYTE* pIcon = nullptr;
+        std::size_t nGroup = 0, nIcon = 0;
+        ASSERT_TRUE(FOFindResource(FO_RT_GROUP_ICON, row.nId, pGroup, nGroup));
+        ASSERT_TRUE(FOFindResource(FO_RT_ICON, row.nId, pIcon, nIcon));
+        ASSERT_EQ(nGroup, 6u + 14u);
+        auto le = [pGroup](std::size_t at, int nBytes) {
+            std::uint32_t v = 0;
+            for (int i = 0; i < nBytes; ++i)
+                v |= std::uint32_t(pGroup[at + std::size_t(i)]) << (8 * i);
+            return v;
+        };
+        EXPECT_EQ(le(0, 2), 0u);
+        EXPECT_EQ(le(2, 2), 1u);
+        EXPECT_EQ(le(4, 2), 1u);
+        EXPECT_EQ(pGroup[6], row.img.width());
+        EXPECT_EQ(pGroup[7], row.img.height());
+        // The PNG's bit depth and colour type, bytes 24 and 25 of its header chunk.
+        ASSERT_GT(nIcon, 25u);
+        const int nChannels[] = {1, 0, 3, 1, 2, 0, 4};
+        ASSERT_LT(pIcon[25], 7);
+        EXPECT_EQ(le(6 + 6, 2), std::uint32_t(pIcon[24] * nChannels[pIcon[25]]));
+        EXPECT_EQ(le(6 + 8, 4), nIcon);
+        EXPECT_EQ(le(6 + 12, 2), row.nId);
+        FOUnregisterResource(FO_RT_GROUP_ICON, FOResourceName(row.nId));
+        FOUnregisterResource(FO_RT_ICON, FOResourceName(row.nId));
+    }
+    EXPECT_GT(FOPngBytes(noise).size(), 0xFFFF);
+}
+
+// The window pictures registered from code read back whole: an icon as its image, or as its
+// picture drawn on a clear ground; a cursor as its image, its hot spot named in its text.
+TEST(Pictograms, RegisteredWindowPicturesReadBackWhole)
+{
+    const auto read = [](LPCTSTR type, UINT nId) {
+        HRSRC h = FindResource(nullptr, MAKEINTRESOURCE(nId), type);
+        if (!h)
+            return QImage();
+        const auto* p = static_cast<const uchar*>(LockResource(LoadResource(nullptr, h)));
+        return QImage::fromData(p, int(SizeofResource(nullptr, h)));
+    };
+    QImage art(12, 10, QImage::Format_ARGB32);
+    art.fill(Qt::transparent);
+    art.setPixel(3, 4, qRgba(200, 10, 20, 255));
+    art.setPixel(11, 9, qRgba(0, 90, 40, 128));
+    QImage drawn(24, 24, QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter p(&drawn);
+        FODrawPictogram(p, {FOPictogram::Print}, 24);
+    }
+    constexpr UINT kIcon = 48720, kDrawnIcon = 48721, kCursor = 48722;
+    FORegisterWindowIcon(kIcon, art);
+    FORegisterWindowIcon(kDrawnIcon, {FOPictogram::Print}, 24);
+    FORegisterWindowCursor(kCursor, art, QPoint(3, 4));
+    const struct {
+        const char* name;
+        LPCTSTR type;
+        UINT nId;
+        QImage want;
+        QString hotSpot;
+    } rows[] = {
+        {"an icon", u"ICON", kIcon, art, ""},
+        {"a drawn icon", u"ICON", kDrawnIcon, drawn, ""},
+        {"a cursor", RT_CURSOR, kCursor, art, "3,4"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QImage img = read(row.type, row.nId);
+        ASSERT_FALSE(img.isNull());
+        EXPECT_EQ(img.convertToFormat(QImage::Format_ARGB32), row.want);
+        EXPECT_EQ(img.text(QStringLiteral("HotSpot")).toStdString(), row.hotSpot.toStdString());
+    }
+}
+
+// A picture registered as a bitmap loads as that picture; registering another under its id
+// keeps the first.
+TEST(Pictograms, ARegisteredBitmapLoadsAsItsPictureAndTheFirstStays)
+{
+    QImage first(6, 5, QImage::Format_RGB32);
+    first.fill(QColor(200, 30, 40));
+    first.setPixel(2, 3, qRgb(0, 90, 40));
+    QImage second(6, 5, QImage::Format_RGB32);
+    second.fill(Qt::blue);
+    constexpr UINT nId = 48730;
+    FORegisterPictogramBitmap(nId, first);
+    FORegisterPictogramBitmap(nId, second);
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.LoadBitmap(nId));
+    ASSERT_NE(bitmap.GetImage(), nullptr);
+    EXPECT_EQ(bitmap.GetImage()->convertToFormat(QImage::Format_RGB32), first);
+}
+
+// The outline pen grows with the size: one pixel up to 16, one and a half above it.
+TEST(Pictograms, TheOutlinePenIsOnePixelUpTo16AndOneAndAHalfAbove)
+{
+    const struct {
+        int n;
+        const char* width;
+    } rows[] = {{16, "1.00"}, {17, "1.50"}, {32, "1.50"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.n);
+        const QStringList lines =
+            Recorded(row.n, [&row](QPainter& p) { FODrawPictogram(p, {FOPictogram::Rectangle}, row.n); });
+        ASSERT_EQ(lines.size(), 1);
+        const QStringList pen = lines[0].section(" | pen ", 1).split(' ');
+        ASSERT_GE(pen.size(), 2);
+        EXPECT_EQ(pen[1].toStdString(), row.width) << lines[0].toStdString();
+    }
 }
 
 }  // namespace

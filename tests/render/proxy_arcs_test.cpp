@@ -184,4 +184,24 @@ TEST(ProxyArcs, RangeBarOnAnOvalDialIsTheRoundOnesStretched)
     }
 }
 
+// A dial taller than the int range spans, its width small: the band of 0 to 150 lies in its lower
+// right quarter as on a small dial. The page maps the dial to 100 x 50 pixels around (50, 50).
+TEST(ProxyArcs, RangeBarOnADialTallerThanTheIntRangeKeepsItsQuarter)
+{
+    const COLORREF crShadow = FOGetGlobalResources().m_crBtnShadow;
+    CFOPVisualProxy proxy;
+    CImageDC dc(100, 100);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(100, 60000000);
+    dc.SetViewportOrg(0, 50);
+    dc.SetViewportExt(100, 1);
+    dc.SelectStockObject(NULL_PEN);
+    proxy.DrawRangeBar(&dc, 0, 150, RECT{0, -1500000000, 100, 1500000000}, 10);
+    dc.SetMapMode(MM_TEXT);
+    dc.SetViewportOrg(0, 0);
+    EXPECT_EQ(dc.GetPixel(95, 53), crShadow) << "the band at the right";
+    EXPECT_EQ(dc.GetPixel(5, 53), RGB(255, 255, 255)) << "its mirror at the left";
+    EXPECT_EQ(dc.GetPixel(95, 47), RGB(255, 255, 255)) << "its mirror above";
+}
+
 }  // namespace

@@ -311,4 +311,26 @@ TEST(VisualProxyPipe, PensNarrowTowardsTheCentreColour)
                                               RGB(10, 10, 150)}));
 }
 
+// Through an empty clip no dash is drawn, not even those about the origin of the DC.
+TEST(VisualProxyLinePolygon, NoDashIsDrawnThroughAnEmptyClip)
+{
+    for (const int nWidth : {-1, 4}) {
+        SCOPED_TRACE(nWidth);
+        CRecordingDC dc(80, 80);
+        dc.IntersectClipRect(10, 10, 10, 10);
+        RECT box;
+        ASSERT_EQ(dc.GetClipBox(&box), NULLREGION);
+        dc.ClearCalls();
+        CFOPVisualProxy proxy;
+        const FOPLineInfo line = LineOfWidth(nWidth);  // dots of 10 with gaps of 10
+        proxy.BuildCustomDashArray(line);
+        proxy.DrawLinePolygon(&dc, Poly({{-40, 0}, {40, 0}, {40, 40}}), FALSE, line);
+        std::vector<CString> drawn;
+        for (const CString& call : dc.GetCalls())
+            if (call.Find(u"Select") != 0)
+                drawn.push_back(call);
+        EXPECT_EQ(drawn, std::vector<CString>{});
+    }
+}
+
 }  // namespace

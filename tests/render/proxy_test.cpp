@@ -1,8 +1,10 @@
+#include "bitmap/fobitmap.h"
 #include "dc.h"
 #include "geometry/foppolygon.h"
 #include "geometry/fopsimplepolygon.h"
 #include "imagelist.h"
 #include "property/fodefstyle.h"
+#include "property/fostdprops.h"
 #include "proxy/folinejoin.h"
 #include "proxy/proxycache.h"
 #include "proxy/visualproxy.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -534,6 +537,31 @@ TEST(VisualProxyRouting, OuterOperationsGoThroughTheInnerOnes)
 TEST(VisualProxyInstance, EnvironmentAsksTheProxyForPropertyDescriptions)
 {
     ASSERT_NE(FOGetVisualProxyHooks().pfnDescribePropertyIds, nullptr);
+}
+
+// Once the render services are installed a picture fill paints its picture: the fill's brush is
+// the picture's pattern, not its ground colour.
+TEST(RenderServices, APictureFillPaintsItsPictureOnceInstalled)
+{
+    struct MakerGuard {
+        ~MakerGuard() { FOSetPictureBitmapMaker(nullptr); }
+    } guard;
+    FOInstallRenderServices();
+    CFOBitmap picture;
+    ASSERT_TRUE(picture.Create(4, 4, 24));
+    for (long y = 0; y < 4; ++y)
+        for (long x = 0; x < 4; ++x)
+            picture.SetPixelColor(x, y, RGB(200, 30, 40));
+    CFOFillProperties fill;
+    fill.m_nBrushType = 92;
+    fill.m_crBkColor = RGB(0, 0, 255);
+    fill.SetPicture(&picture);
+    CImageDC dc(20, 20);
+    const std::unique_ptr<CBrush> brush(fill.CreateBrush(&dc));
+    ASSERT_TRUE(brush);
+    const RECT all{0, 0, 20, 20};
+    dc.FillRect(&all, brush.get());
+    EXPECT_EQ(dc.GetPixel(10, 10), RGB(200, 30, 40));
 }
 
 }  // namespace

@@ -296,6 +296,8 @@ TEST(ProxyTexts, ValueTextWithSymbolSeparatorsAndPercent)
         {u"EUR", u"12.5", 0, 0, u"EUR12.5"},
         {u"$", u"0.125", 1, 1, u"12.50%"},
         {u" ", u"abc", 0, 1, u"0.00%"},
+        {u" ", u"12.5", 0, 1, u"1250.00%"},
+        {u" ", u"  -0.25", 0, 1, u"-25.00%"},
         {u" ", u"", 1, 0, u""},
     };
     for (const Case& c : cases)

@@ -228,6 +228,11 @@ TEST(FODrawImageGIF, PicturesOfOneNameAreTheSameOnlyWithEqualFrames)
         EXPECT_FALSE(ab->IsSameImage(o.get())) << other;
         EXPECT_FALSE(o->IsSameImage(ab.get())) << other;
     }
+    // A picture of one frame is still: the delay of its frame does not tell it apart.
+    GifImage aSlow = a;
+    aSlow.controlBefore = 9;
+    WriteBytes(dir.File("a-slow-alone.gif"), MakeGif({aSlow}, 4, 4));
+    EXPECT_TRUE(load("a.gif")->IsSameImage(load("a-slow-alone.gif").get()));
 }
 
 TEST(FODrawImageGIF, GraphicControlCarriesOverAndDefaults)
