@@ -3589,15 +3589,20 @@ TEST(DesignerBarcodeDialog, ThePreviewIsTheBarcodeOfItsSettingsAsAPageDrawsIt)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         CDesignerBarcodeDlg dlg(row.s, nullptr, CDesignerBarcodeDlg::kindsAll);
-        QImage preview;
+        QImage preview, shown;
         CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
         script.RunDialog([&](CDialog& d) {
             if (const QImage* p = dlg.GetPreviewImage())
                 preview = p->copy();
+            // What the dialog's preview frame shows.
+            if (CWnd* pWnd = d.GetDlgItem(CDesignerBarcodeDlg::kPreviewID))
+                if (auto* pLabel = qobject_cast<QLabel*>(pWnd->GetWidget()))
+                    shown = pLabel->pixmap().toImage();
             d.SendMessage(WM_COMMAND, IDCANCEL, 0);
         });
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);
         ASSERT_FALSE(preview.isNull());
+        EXPECT_TRUE(shown.convertToFormat(preview.format()) == preview) << "the frame shows another picture";
         // The barcode the settings make, drawn in the preview's frame on its background.
         CFODrawShape* pShape = CreateBarcodeShape(pPage, CRect(4, 4, preview.width() - 4, preview.height() - 4), row.s);
         ASSERT_NE(pShape, nullptr);
