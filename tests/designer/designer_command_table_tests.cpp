@@ -30,6 +30,9 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QClipboard>
@@ -851,6 +854,68 @@ TEST_F(DesignerComposition, TheCanvasMenusNameEachCommandAsTheMenuBarDoes)
         ASSERT_NE(pMenu, nullptr);
         EXPECT_GT(check(pMenu), 0);
     }
+}
+
+// The menu bar's outline as the user sees it: each menu's runs of commands (their number) between
+// its separators, and its pop-ups by name with their own outline.
+std::string MenuOutline(const QMenu* pMenu)
+{
+    std::string out;
+    int nRun = 0;
+    const auto put = [&out](const std::string& s) { out += (out.empty() ? "" : " ") + s; };
+    const auto flush = [&] {
+        if (nRun)
+            put(std::to_string(nRun));
+        nRun = 0;
+    };
+    for (const QAction* a : pMenu->actions()) {
+        if (a->isSeparator()) {
+            flush();
+            put("|");
+        } else if (a->menu()) {
+            flush();
+            put("[" + a->text().toStdString() + ": " + MenuOutline(a->menu()) + "]");
+        } else {
+            ++nRun;
+        }
+    }
+    flush();
+    return out;
+}
+
+// The menu bar groups its commands as laid out: every separator and pop-up where it belongs, none
+// at a menu's ends or twice in a row.
+TEST_F(DesignerComposition, TheMenuBarGroupsItsCommandsBetweenItsSeparators)
+{
+    auto* pWindow = qobject_cast<QMainWindow*>(Frame()->GetWidget());
+    ASSERT_NE(pWindow, nullptr);
+    std::vector<std::string> outline;
+    for (const QAction* a : pWindow->menuBar()->actions())
+        if (a->menu())
+            outline.push_back(a->text().toStdString() + ": " + MenuOutline(a->menu()));
+    const std::vector<std::string> expected = {
+        "&File: 4 | 3 | 1 | 2 | 1",
+        "&Edit: 2 | 6",
+        "&Insert: 4 | 1 | 23 | [Figures: 30] [Lines: 15] [Links: 29] [Text: 8] [Form controls: 36] "
+        "[Variable-data texts: 18] [Variable-data pictures: 6] [Tables and barcodes: 1] [Charts: 2] [Pictures: 7] "
+        "[Ports and sub-graphs: 4] [Path presets: 40]",
+        "&Data: 3",
+        "&Arrange: 6 | 9 | 4 | 4 | 2",
+        "&Order: 8 | 5 | 1",
+        "F&ormat: 10 | 2",
+        "&Text Format: 4 | 6 | 2",
+        "Ta&ble: 6 | 2 | 3",
+        "&Point Editing: 9 | 7",
+        "&Handle Modes: 4",
+        "T&ools: 7 | 18 | 16",
+        "&Layers: 2",
+        "&Grid and Guides: 3 | 4",
+        "&Snap: 7 | 1",
+        "&Page: 2 | 2",
+        "&View: 7 | 5 | 3 | [Ruler: 6]",
+        "&Window: 3",
+    };
+    EXPECT_EQ(outline, expected);
 }
 
 // Every dialog a command opens on the sample opens with a control that takes the keys; OK'd as

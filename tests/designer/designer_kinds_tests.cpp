@@ -318,6 +318,18 @@ TEST_F(DesignerKindsTest, EveryKindOfTheFactoryIsMadeByItsCommandSavedAndReadBac
         EXPECT_TRUE(FOIsKindOfClassName(pShape, info.pszClassName));
         EXPECT_EQ(View()->GetSelectionCount(), 1);
         EXPECT_EQ(View()->GetFirstSelected(), pShape);
+        // A kind its command makes that the page's factory leaves to the designer is named and
+        // captioned with its type's stem, but for those that caption themselves.
+        if (info.nTable == 0 && info.nType != 274 && pKind->way != DesignerKindWay::Owner &&
+            pKind->way != DesignerKindWay::Dialog) {
+            static const std::map<int, std::string> ownCaptions = {{611, "Text"}, {629, ""}, {634, "Text"}};
+            const auto own = ownCaptions.find(info.nType);
+            CString strCaption, strName;
+            pShape->GetCaption(strCaption);
+            pShape->GetPropString(strName, P_ID_NAME);
+            EXPECT_EQ(KindsU8(strCaption), own != ownCaptions.end() ? own->second : KindsU8(Page()->MakeUniqueStemName(info.nType)));
+            EXPECT_FALSE(strName.IsEmpty());
+        }
         // A picture kind is framed where it was placed, its label below the frame.
         if (auto* pPicture = dynamic_cast<CFOPictureLabelBase*>(pShape); pPicture && pShape->GetPointCount() == 4) {
             const CPoint tl = pShape->GetPoint(0), br = pShape->GetPoint(2);

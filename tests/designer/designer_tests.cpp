@@ -83,6 +83,7 @@
 #include <QWindow>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QWheelEvent>
 #include <QCursor>
 #include <QMouseEvent>
@@ -692,6 +693,28 @@ TEST_F(DesignerTest, TheToolboxOpensAtItsFirstTool)
     EXPECT_EQ(pList->GetScrollPos(SB_VERT), 0);
     EXPECT_GE(rcFirst.top, rcClient.top);
     EXPECT_LE(rcFirst.bottom, rcClient.bottom);
+}
+
+// The toolbox's page chooser and its cells fill the pane from edge to edge: the chooser on top,
+// the cells below it to the bottom.
+TEST_F(DesignerTest, TheToolboxsChooserAndCellsFillItsPane)
+{
+    Start();
+    Frame()->GetToolbox().ShowPane(TRUE);
+    QApplication::processEvents();
+    QComboBox* pPages = Frame()->GetToolbox().GetPageChooser();
+    CDesignerToolList* pList = Frame()->GetToolbox().GetList();
+    ASSERT_NE(pPages, nullptr);
+    ASSERT_NE(pList, nullptr);
+    QWidget* pHost = pPages->parentWidget();
+    ASSERT_NE(pHost, nullptr);
+    ASSERT_NE(pHost->layout(), nullptr);
+    pHost->layout()->activate();
+    const QRect host = pHost->rect();
+    const QRect chooser = pPages->geometry();
+    EXPECT_EQ(chooser, QRect(0, 0, host.width(), pPages->sizeHint().height()));
+    const int nTop = chooser.height() + 2;
+    EXPECT_EQ(pList->GetWidget()->geometry(), QRect(0, nTop, host.width(), host.height() - nTop));
 }
 
 // A tool clicked in the toolbox is the lit cell while it is armed; once its shape is drawn the
@@ -3566,15 +3589,20 @@ TEST(DesignerBarcodeDialog, ThePreviewIsTheBarcodeOfItsSettingsAsAPageDrawsIt)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         CDesignerBarcodeDlg dlg(row.s, nullptr, CDesignerBarcodeDlg::kindsAll);
-        QImage preview;
+        QImage preview, shown;
         CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
         script.RunDialog([&](CDialog& d) {
             if (const QImage* p = dlg.GetPreviewImage())
                 preview = p->copy();
+            // What the dialog's preview frame shows.
+            if (CWnd* pWnd = d.GetDlgItem(CDesignerBarcodeDlg::kPreviewID))
+                if (auto* pLabel = qobject_cast<QLabel*>(pWnd->GetWidget()))
+                    shown = pLabel->pixmap().toImage();
             d.SendMessage(WM_COMMAND, IDCANCEL, 0);
         });
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);
         ASSERT_FALSE(preview.isNull());
+        EXPECT_TRUE(shown.convertToFormat(preview.format()) == preview) << "the frame shows another picture";
         // The barcode the settings make, drawn in the preview's frame on its background.
         CFODrawShape* pShape = CreateBarcodeShape(pPage, CRect(4, 4, preview.width() - 4, preview.height() - 4), row.s);
         ASSERT_NE(pShape, nullptr);
