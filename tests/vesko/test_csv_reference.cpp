@@ -314,4 +314,42 @@ TEST_P(CsvInBlocks, SameAsTheWholeRead)
 INSTANTIATE_TEST_SUITE_P(Cases, CsvInBlocks, ::testing::ValuesIn(RefCases()),
                          [](const ::testing::TestParamInfo<RefCase>& i) { return std::string(i.param.name); });
 
+// The encoding a file's first bytes are read in and the length of their byte-order mark, which
+// is set on every answer, whatever the caller's variable held.
+TEST(EncodingOfAHead, TheMarkWinsThenTheCodePage)
+{
+    using namespace std::string_literals;
+    struct Row {
+        std::string head;
+        int codePage;
+        std::string encoding;
+        std::size_t bom;
+    } const rows[] = {
+        {"\xEF\xBB\xBF" "ab", -1, "UTF-8", 3},
+        {"\xEF\xBB\xBF" "ab", 1252, "UTF-8", 3},
+        {"\xFF\xFE\0\0"s, -1, "UTF-32LE", 4},
+        {"\0\0\xFE\xFF"s, 1252, "UTF-32BE", 4},
+        {"\xFF\xFE" "a\0"s, -1, "UTF-16LE", 2},
+        {"\xFF\xFE", 1252, "UTF-16LE", 2},
+        {"\xFE\xFF\0a"s, -1, "UTF-16BE", 2},
+        {"\xEF\xBB", -1, "", 0},
+        {"abc", -1, "", 0},
+        {"abc", 1252, vesko::IconvName(1252), 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.encoding + " from code page " + std::to_string(row.codePage));
+        std::size_t bom = 7;
+        EXPECT_EQ(vesko::EncodingOf(row.head, row.codePage, "f.txt", bom), row.encoding);
+        EXPECT_EQ(bom, row.bom);
+    }
+    ASSERT_FALSE(vesko::IconvName(1252).empty());
+    std::size_t bom = 7;
+    try {
+        vesko::EncodingOf("abc", 99999, "f.txt", bom);
+        ADD_FAILURE() << "no error for a code page that cannot be converted";
+    } catch (const vesko::VdpError& e) {
+        EXPECT_STREQ(e.what(), "The code page 99999 of the file \"f.txt\" cannot be converted.");
+    }
+}
+
 }  // namespace
