@@ -154,19 +154,24 @@ TEST_F(PageFillTest, DynamicTablesGoBackToTheirDesignRows)
         bool bDynamic;
         bool bShowHeader;
         int nExpected;
+        int nHeaderRow = 0;
     };
-    // Leading row (header row 0 shown), one footer row (9256) and one minimum row (9016).
+    // Leading rows (those up to the header row, and the header row when shown), one footer row
+    // (9256) and one minimum row (9016); a table shorter than its leading rows grows at its end
+    // first.
     const Case cases[] = {
         {10, true, true, 3},
         {2, true, true, 3},
         {3, true, true, 3},
         {10, true, false, 2},
         {10, false, true, 10},
+        {1, true, true, 6, 3},
+        {3, true, false, 5, 3},
     };
     for (const Case& c : cases) {
         CFOPTableShape* pTable = AddTable(c.nRows);
         pTable->AddUserPropDWord(9000, c.bDynamic ? 1 : 0, CString());
-        pTable->AddUserPropInt(9004, 0, CString());
+        pTable->AddUserPropInt(9004, c.nHeaderRow, CString());
         pTable->AddUserPropBool(9009, c.bShowHeader, CString());
         pTable->AddUserPropInt(9256, 1, CString());
         pTable->AddUserPropInt(9016, 1, CString());
