@@ -212,18 +212,22 @@ TEST(PictureShape, SharedPictureLeavesTheListAtTheStoreAfterItsLastShape)
     EXPECT_FALSE(FOGetSharedImageList().Contains(pShared));
 }
 
+// The image properties dialog confirmed with the picture's colour 10, 200, 30 transparent and half
+// its alpha.
+struct TransparentHalfRunner : FOImagePropertiesRunner {
+    BOOL RunImageProperties(FOImagePropertiesData& data) override
+    {
+        data.bTransparent = TRUE;
+        data.crTransparent = RGB(10, 200, 30);
+        data.nAlpha = 128;
+        return TRUE;
+    }
+};
+
 // A picture on no page takes the dialog's values at once; there is no history to hold a step.
 TEST(PictureShape, ImagePropertiesOnAPictureOnNoPageTakeTheValues)
 {
-    struct Runner : FOImagePropertiesRunner {
-        BOOL RunImageProperties(FOImagePropertiesData& data) override
-        {
-            data.bTransparent = TRUE;
-            data.crTransparent = RGB(10, 200, 30);
-            data.nAlpha = 128;
-            return TRUE;
-        }
-    } runner;
+    TransparentHalfRunner runner;
     ScopedRestore<FOImagePropertiesRunner*> slot(&FOGetImagePropertiesRunner, &FOSetImagePropertiesRunner, &runner);
     auto pShape = NewPicture(CRect(0, 0, 40, 40));
     ASSERT_EQ(pShape->GetModel(), nullptr);
@@ -239,15 +243,7 @@ TEST(PictureShape, ImagePropertiesOnAPictureOnNoPageTakeTheValues)
 // look back and redo the new one.
 TEST(PictureShape, ImagePropertiesOnAPictureOnAPageAreOneUndoableStep)
 {
-    struct Runner : FOImagePropertiesRunner {
-        BOOL RunImageProperties(FOImagePropertiesData& data) override
-        {
-            data.bTransparent = TRUE;
-            data.crTransparent = RGB(10, 200, 30);
-            data.nAlpha = 128;
-            return TRUE;
-        }
-    } runner;
+    TransparentHalfRunner runner;
     ScopedRestore<FOImagePropertiesRunner*> slot(&FOGetImagePropertiesRunner, &FOSetImagePropertiesRunner, &runner);
     CFODataModel page;
     auto* pShape = new CFOImageShape;
