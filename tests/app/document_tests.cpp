@@ -25,6 +25,8 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QString>
+#include <QTimer>
+#include <QWidget>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
@@ -337,6 +339,35 @@ TEST_F(DocumentTest, OwnSaveIsNoDesignerChangeButAnotherWriteAsksToReload)
     }
     EXPECT_EQ(m_hooks.reopened, std::vector<std::string>{path});
     EXPECT_TRUE(m_unexpected.empty());
+}
+
+// A reload confirmed while another modal box is up waits for that box; the check that runs
+// when the box closes (the window activated again) asks nothing more.
+TEST_F(DocumentTest, AConfirmedReloadWaitingBehindAModalBoxIsNotAskedAgain)
+{
+    const std::string path = SaveFixture("t.kbt");
+    StampFile(path, 100);
+    CQuorvantisDoc* pDoc = Open(path);
+    StampFile(path, 10);
+    QWidget box;
+    box.setWindowModality(Qt::ApplicationModal);
+    {
+        CUiScript script(Unexpected());
+        script.AnswerMessageBox(IDOK);
+        pDoc->CheckFileChanged();
+        // Opened after the question is answered and before the reload runs.
+        QTimer::singleShot(0, &box, [&box] { box.show(); });
+        ASSERT_TRUE(xdisplay::WaitFor([&] { return !script.m_messages.empty() && box.isVisible(); }));
+        xdisplay::Pump(10);  // the reload finds the box up and waits
+        EXPECT_TRUE(m_hooks.reopened.empty());
+        box.close();
+        pDoc->CheckFileChanged();
+        ASSERT_TRUE(xdisplay::WaitFor([&] { return !m_hooks.reopened.empty(); }));  // deletes the document
+        xdisplay::Pump(100);
+        EXPECT_EQ(script.m_messages.size(), 1u);
+    }
+    EXPECT_EQ(m_hooks.reopened, std::vector<std::string>{path});
+    EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
 }
 
 TEST_F(DocumentTest, SaveStoresTheDesignStateAndAFailedSaveKeepsTheFlag)
