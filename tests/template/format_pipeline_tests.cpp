@@ -1,9 +1,13 @@
 #include "format/formatsupport.h"
 #include "format/pxvalueformat.h"
 
+#include "../support/scoped_restore.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -301,10 +305,32 @@ TEST(Pipeline, LocaleNamesGiveTheirLocaleIds)
     const std::pair<const char*, DWORD> cases[] = {
         {"de_AT.UTF-8", 3079}, {"de_DE@euro", 1031}, {"zh_TW.Big5", 1028}, {"zh_SG", 4100}, {"fr_CA.UTF-8", 1036},
         {"ja", 1041},          {"it_IT.UTF-8", 1040}, {"pt_BR.UTF-8", 1046}, {"sv_SE.UTF-8", 1033}, {"C.UTF-8", 1033},   {"POSIX", 1033}, {"", 1033},
+        {"en_GB.UTF-8", 2057}, {"en_AU", 3081},       {"en_CA", 4105},       {"en_NZ", 5129},       {"en_IE", 1033},
+        {"zh_CN.UTF-8", 2052}, {"zh_HK", 3076},       {"zh_MO", 5124},       {"ja_JP.eucJP", 1041}, {"ko_KR.UTF-8", 1042},
+        {"ko", 1042},          {"ru_RU.KOI8-R", 1049}, {"ru_UA", 1049},      {"fr_FR", 1036},       {"fr_BE", 2060},
+        {"es_ES.UTF-8", 3082}, {"es_MX", 3082},       {"nl_NL", 1043},       {"nl_BE", 2067},       {"pt_PT", 2070},
+        {"ar_SA.UTF-8", 1025}, {"ar_EG", 1025},       {"de_CH", 1031},
     };
     for (const auto& [name, lcid] : cases)
         EXPECT_EQ(LocaleIdFromName(name), lcid) << name;
     EXPECT_EQ(LocaleIdFromName(nullptr), 1033u);
+}
+
+// And back: the name a locale id is written with; the user's default stands for 0 and the
+// neutral ids; an id no name gives has none.
+TEST(Pipeline, LocaleIdsGiveTheirNames)
+{
+    ScopedRestore<DWORD> locale(&GetDefaultLocale, &SetDefaultLocale, 1041u);
+    const std::pair<DWORD, const char*> cases[] = {
+        {1033, "en_US"}, {2057, "en_GB"}, {2052, "zh_CN"}, {1028, "zh_TW"}, {3076, "zh_HK"}, {1042, "ko_KR"},
+        {1049, "ru_RU"}, {3079, "de_AT"}, {2060, "fr_BE"}, {3082, "es_ES"}, {1034, "es_ES"}, {2067, "nl_BE"},
+        {1046, "pt_BR"}, {2070, "pt_PT"}, {1025, "ar_SA"}, {0, "ja_JP"},   {0x0400, "ja_JP"}, {0x0800, "ja_JP"},
+        {1053, nullptr}, {1, nullptr},
+    };
+    for (const auto& [lcid, name] : cases) {
+        const char* pszName = LocaleNameOfId(lcid);
+        EXPECT_EQ(std::string(pszName ? pszName : "(none)"), std::string(name ? name : "(none)")) << lcid;
+    }
 }
 
 }  // namespace
