@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <ostream>
@@ -257,7 +258,8 @@ TEST(ScriptEngineProcess, AnswersARequestThatRunsOutOfMemoryWholeAndEnds)
 {
     // Allocations of more than a few megabytes fail in the process: under AddressSanitizer by
     // its options, else by its limit of address space.
-    const std::string asan = qEnvironmentVariable("ASAN_OPTIONS").toStdString();
+    const char* pszOld = std::getenv("ASAN_OPTIONS");
+    const std::string asan = pszOld ? pszOld : "";
     ScopedEnv options("ASAN_OPTIONS", asan + ":allocator_may_return_null=1:max_allocation_size_mb=16:detect_leaks=0");
     SysChildLimits limits;
     // AddressSanitizer reserves far more address space than any limit allows.
