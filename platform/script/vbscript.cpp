@@ -2611,7 +2611,7 @@ private:
             const COleDateTime first(static_cast<int>(y), static_cast<int>(m + 1), 1, 0, 0, 0);
             if (y < 100 || y > 9999 || first.GetStatus() != COleDateTime::valid)
                 invalid();
-            out = Value::Date(first.m_dt + static_cast<double>(d - 1));
+            out = DateResult(first.m_dt + static_cast<double>(d - 1), line);
         } else if (low == u"year" || low == u"month" || low == u"day") {
             argc(1, 1);
             if (nullIn(0)) {

@@ -1,11 +1,13 @@
 // The values of the messages between a script host and its engine process: a body cut short or
 // naming a type the wire does not carry is refused, so that the host stops the engine instead of
 // taking a made-up value; the engine process answers each request or ends at a broken one.
+#include "../support/scoped_env.h"
 #include "childprocess.h"
 #include "scriptwire.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <ostream>
@@ -20,6 +22,9 @@
 #ifndef QV_SCRIPT_HOST
 #define QV_SCRIPT_HOST ""
 #endif
+
+// Present when AddressSanitizer's runtime is linked in (the programs of that build all have it).
+extern "C" int __asan_address_is_poisoned(const volatile void* p) __attribute__((weak));
 
 namespace {
 
@@ -244,6 +249,62 @@ TEST(ScriptEngineProcess, ReadsItsInputAndAnswersOnItsOutput)
     }
     EXPECT_EQ(answers, "1 [];1 [] 3:42;");
     EXPECT_EQ(engine.End(), 0);
+}
+
+// A request that runs the engine out of memory is answered whole, in the form of its kind (no
+// names, an empty value) with the reason, and the process ends with status 3: the engine may be
+// left half-way.
+TEST(ScriptEngineProcess, AnswersARequestThatRunsOutOfMemoryWholeAndEnds)
+{
+    // Allocations of more than a few megabytes fail in the process: under AddressSanitizer by
+    // its options, else by its limit of address space.
+    const char* pszOld = std::getenv("ASAN_OPTIONS");
+    const std::string asan = pszOld ? pszOld : "";
+    ScopedEnv options("ASAN_OPTIONS", asan + ":allocator_may_return_null=1:max_allocation_size_mb=16:detect_leaks=0");
+    SysChildLimits limits;
+    // AddressSanitizer reserves far more address space than any limit allows.
+    if (!__asan_address_is_poisoned)
+        limits.nAddressSpace = (1ULL << 30) + (128ULL << 20);
+    const std::u16string bomb = u"JSON.stringify(Array(160).fill('x'.repeat(16777216))).length";
+    const std::string addBomb = Body([&](scriptwire::Writer& w) {
+        w.U8(scriptwire::AddCode);
+        w.Text(CString(u"var n = " + bomb + u";"));
+    });
+    const std::string addF = Body([&](scriptwire::Writer& w) {
+        w.U8(scriptwire::AddCode);
+        w.Text(CString(u"function f() { return " + bomb + u"; }"));
+    });
+    const std::string evalBomb = Body([&](scriptwire::Writer& w) {
+        w.U8(scriptwire::Eval);
+        w.Text(CString(bomb));
+    });
+    const std::string runF = Body([](scriptwire::Writer& w) {
+        w.U8(scriptwire::Run);
+        w.Text(u"f");
+        w.U32(0);
+    });
+    const char* const stopped = "0 [Script stopped: it used too much memory]";
+    const struct {
+        const char* what;
+        std::vector<std::string> before;
+        const std::string& body;
+        std::string answer;
+    } rows[] = {
+        {"code", {kNewEngine}, addBomb, stopped},
+        {"an evaluation", {kNewEngine}, evalBomb, std::string(stopped) + " 0:"},
+        {"a run", {kNewEngine, addF}, runF, std::string(stopped) + " 0:"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EngineProcess engine(limits);
+        ASSERT_TRUE(engine.Started());
+        std::string answer;
+        for (const std::string& body : row.before)
+            ASSERT_TRUE(engine.Ask(body, answer));
+        ASSERT_TRUE(engine.Ask(row.body, answer));
+        EXPECT_EQ(Read(answer, row.body[0]), row.answer);
+        EXPECT_EQ(engine.End(), 3);
+    }
 }
 
 

@@ -233,7 +233,17 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"DateAdd(\"m\", -1, DateSerial(100, 1, 31))", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"DateAdd(\"m\", 2, \"9999-11-30\")", "Error: Invalid procedure call or argument, ; in line 1"},
                       VbsCase{"DateAdd(\"d\", -1, DateSerial(100, 1, 2)) & \" \" & DateAdd(\"d\", 1, \"9999-12-30\")", "1/1/100 12/31/9999"},
-                      VbsCase{"DateAdd(\"d\", -1, DateSerial(100, 1, 1))", "Error: Invalid procedure call or argument, ; in line 1"}));
+                      VbsCase{"DateAdd(\"d\", -1, DateSerial(100, 1, 1))", "Error: Invalid procedure call or argument, ; in line 1"},
+                      // The first and the last year DateSerial reaches, also by months carried, and one past
+                      // each; days carried past the first or the last date are refused too.
+                      VbsCase{"DateSerial(100, 1, 1) & \" \" & DateSerial(9999, 12, 31) & \" \" & DateSerial(99, 13, 1) & \" \" & "
+                              "DateSerial(10000, 0, 1)",
+                              "1/1/100 12/31/9999 1/1/2000 12/1/9999"},
+                      VbsCase{"DateSerial(10000, 1, 1)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"DateSerial(100, 0, 1)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"DateSerial(9999, 13, 1)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"DateSerial(9999, 12, 32)", "Error: Invalid procedure call or argument, ; in line 1"},
+                      VbsCase{"DateSerial(100, 1, 0)", "Error: Invalid procedure call or argument, ; in line 1"}));
 
 INSTANTIATE_TEST_SUITE_P(
     CharactersAndCodes, VbsExpression,
