@@ -829,6 +829,10 @@ TEST(FOImageMetaFile, EachRecordBecomesItsEnhancedRecordWhole)
           {40, 12, 2},
           {39, 24, 1, 1, 0, 0},
           {37, 12, 1}}},
+        {"a slot past the last one taken",
+         {{0x02FA, 0, 1, 0, 0x00FF, 0},              // a red pen: slot 0, the only one
+          {0x012D, 1}, {0x01F0, 1}},                 // select and delete slot 1: nothing
+         {{38, 28, 1, 0, 1, 0, 0xFF}}},
         {"shapes and lines",
          {{0x041B, 40, 30, 20, 10},
           {0x0418, 90, 80, 60, 50},
