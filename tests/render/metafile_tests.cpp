@@ -829,6 +829,9 @@ TEST(FOImageMetaFile, EachRecordBecomesItsEnhancedRecordWhole)
           {40, 12, 2},
           {39, 24, 1, 1, 0, 0},
           {37, 12, 1}}},
+        {"a poly-polygon claiming more polygons than it holds values: nothing",
+         {{0x0538, 9, 2, 1, 10, 10, 20}},
+         {}},
         {"a slot past the last one taken",
          {{0x02FA, 0, 1, 0, 0x00FF, 0},              // a red pen: slot 0, the only one
           {0x012D, 1}, {0x01F0, 1}},                 // select and delete slot 1: nothing
