@@ -153,6 +153,12 @@ TEST(CircleThroughPoints, CentreOfUnevenTriangles)
         {{145, 137}, {-32, -198}, {85, -260}, 115, -62},    // (115.24, -61.54)
         {{-20, -11}, {-206, -209}, {-4, 56}, -337, 100},    // (-336.55, 100.01)
         {{0, 0}, {100, 0}, {50, 50}, 50, 0},
+        // Two of the points one above the other or side by side, an odd distance apart, the
+        // other bisector nearly along theirs: (441.93, 50.5) and its mirror image.
+        {{0, 0}, {0, 101}, {23, 200}, 442, 51},
+        {{0, 0}, {101, 0}, {200, 23}, 51, 442},
+        {{23, 200}, {0, 101}, {0, 0}, 442, 51},
+        {{200, 23}, {101, 0}, {0, 0}, 51, 442},
     };
     for (const Case& c : cases) {
         POINT centre{-1, -1};

@@ -829,6 +829,13 @@ TEST(FOImageMetaFile, EachRecordBecomesItsEnhancedRecordWhole)
           {40, 12, 2},
           {39, 24, 1, 1, 0, 0},
           {37, 12, 1}}},
+        {"a poly-polygon claiming more polygons than it holds values: nothing",
+         {{0x0538, 9, 2, 1, 10, 10, 20}},
+         {}},
+        {"a slot past the last one taken",
+         {{0x02FA, 0, 1, 0, 0x00FF, 0},              // a red pen: slot 0, the only one
+          {0x012D, 1}, {0x01F0, 1}},                 // select and delete slot 1: nothing
+         {{38, 28, 1, 0, 1, 0, 0xFF}}},
         {"shapes and lines",
          {{0x041B, 40, 30, 20, 10},
           {0x0418, 90, 80, 60, 50},
@@ -913,4 +920,33 @@ TEST(FOImageMetaFile, APlaceableFileIsScaledFromItsWindowToItsBox)
     CSize size;
     ASSERT_TRUE(FOGetEnhMetafilePixelSize(emf, size));
     EXPECT_EQ(size, CSize(100, 50));
+}
+
+// The picture's size on the screen is its frame's sides apart, wherever the frame lies (at the
+// origin, off it, below it or across it): 2646 by 1323 hundredths of a millimetre are 100 by 50
+// dots at 96 dots per inch.
+TEST(FOImageMetaFile, ThePixelSizeIsTheFramesSidesApartWhereverItLies)
+{
+    const struct {
+        const char* name;
+        LONG left, top, right, bottom;
+        CSize want;
+    } rows[] = {
+        {"at the origin", 0, 0, 2646, 1323, CSize(100, 50)},
+        {"off the origin", 1000, 2000, 3646, 3323, CSize(100, 50)},
+        {"below the origin", -5000, -7000, -2354, -5677, CSize(100, 50)},
+        {"across the origin", -1323, -2646, 1323, 2646, CSize(100, 200)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const DWORD header[22] = {1, 88, 0, 0, 99, 49, DWORD(row.left), DWORD(row.top), DWORD(row.right),
+                                  DWORD(row.bottom), 0x464D4520, 0x10000, 108, 2, 1, 0, 0, 0, 1920, 1080, 508, 286};
+        const DWORD eof[5] = {14, 20, 0, 16, 20};
+        std::vector<BYTE> emf(sizeof(header) + sizeof(eof));
+        std::memcpy(emf.data(), header, sizeof(header));
+        std::memcpy(emf.data() + sizeof(header), eof, sizeof(eof));
+        CSize size;
+        ASSERT_TRUE(FOGetEnhMetafilePixelSize(emf, size));
+        EXPECT_EQ(size, row.want);
+    }
 }
