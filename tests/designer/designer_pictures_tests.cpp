@@ -1,6 +1,7 @@
 // The designer's toolbox as its program composes itself: every tool's cell, on each of its
 // pages, shows a picture of its own on the screen, none alike another tool's.
 #include "../support/command_pictures.h"
+#include "../support/designer_app.h"
 #include "../support/tempfolder.h"
 #include "../support/window_pictures.h"
 
@@ -9,6 +10,12 @@
 #include "designercommands.h"
 #include "designerkinds.h"
 #include "designerframe.h"
+#include "designerview.h"
+
+#include "dc/fopreviewdc.h"
+#include "page/fodatamodel.h"
+#include "picture/foresource.h"
+#include "shape/fodrawshape.h"
 
 #include "gdiobj.h"
 #include "menu.h"
@@ -16,6 +23,7 @@
 #include "wnd_p.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QImage>
 #include <QPixmap>
@@ -240,6 +248,65 @@ TEST_F(DesignerPictures, OnlyAToolOrAKindHasAPicture)
     };
     for (const auto& row : rows)
         EXPECT_EQ(DesignerToolIcon(row.nID), row.nIcon) << row.name;
+}
+
+
+// The colour a picture shows most, besides its white ground (and, in a kind's cell, above the
+// kind's mark).
+QRgb MostShownColour(const QImage& image, int nHeight)
+{
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QRgb c = image.pixel(x, y) & 0xFFFFFF; c != 0xFFFFFF)
+                ++counts[c];
+    QRgb best = 0xFFFFFF;
+    int nBest = 0;
+    for (const auto& [c, n] : counts)
+        if (n > nBest) {
+            best = c;
+            nBest = n;
+        }
+    return best;
+}
+
+// A kind's cell shows its shape in the colours the shape has on a page: the colour it shows most
+// is the one the kind's command puts on the page shows most, drawn at its own size.
+TEST_F(DesignerPictures, AKindsPictureShowsItsShapeInTheColoursOfThePage)
+{
+    CDesignerView* pView = DsActiveView(*m_app);
+    ASSERT_NE(pView, nullptr);
+    for (const int nType : {3, 5, 13, 19}) {
+        const DesignerKind* pKind = DesignerFindKind(nType);
+        ASSERT_NE(pKind, nullptr) << nType;
+        SCOPED_TRACE(CString(pKind->pszCaption).ToUtf8());
+        CFODataModel* pPage = pView->GetCurrentModel();
+        const int nBefore = pPage->GetShapeCount();
+        m_pFrame->SendMessage(WM_COMMAND, pKind->nCommand, 0);
+        QApplication::processEvents();
+        ASSERT_EQ(pPage->GetShapeCount(), nBefore + 1);
+        CFODrawShape* pShape = pPage->GetShapeAt(nBefore);
+        CRect rc = pShape->GetBoundRect();
+        rc.NormalizeRect();
+        rc.InflateRect(2, 2);
+        CBitmap onPage;
+        {
+            CFOPreviewDC dc;
+            ASSERT_TRUE(dc.CreateBitmap(&onPage, rc.Width(), rc.Height()));
+            dc.SetWindowOrg(rc.left, rc.top);
+            pShape->OnDraw(&dc);
+        }
+        ASSERT_NE(onPage.GetImage(), nullptr);
+        const UINT nIcon = DesignerToolIcon(pKind->nCommand);
+        const BYTE* pData = nullptr;
+        std::size_t nSize = 0;
+        ASSERT_TRUE(nIcon && FOFindResource(FO_RT_ICON, nIcon, pData, nSize));
+        const QImage picture = QImage::fromData(pData, static_cast<int>(nSize)).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(picture.size(), QSize(32, 32));
+        const QImage drawn = onPage.GetImage()->convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(QColor(MostShownColour(picture, 24)).name().toStdString(),
+                  QColor(MostShownColour(drawn, drawn.height())).name().toStdString());
+    }
 }
 
 }  // namespace

@@ -2774,6 +2774,74 @@ TEST_F(DesignerTest, EveryFieldOfTheBarcodeDialogShowsTheBarcodesValueAndTakesIt
     }
 }
 
+// The settings applied to a barcode answer the shape that now holds them: the barcode itself,
+// or a barcode of the other kind in its place. Where nothing could be done (no page, no barcode,
+// or a barcode the page does not hold) the answer is null, and the page is as it was: the same
+// shapes, not modified, nothing to undo.
+TEST(DesignerBarcodeSettings, ApplyingAnswersTheShapeHoldingTheSettingsOrNullLeavingThePage)
+{
+    const DesignerBarcodeSettings zint = BarcodeStart(77, u"Label 7", nullptr, 2);
+    const DesignerBarcodeSettings own = BarcodeStart(kOwnEncoderChoiceBase + 4, u"A1234B", nullptr, 1);
+    enum Answer { kNull, kSame, kReplaced };
+    const struct {
+        const char* name;
+        const DesignerBarcodeSettings* pStart;  // null: a rectangle
+        bool bOnPage, bModel;
+        const DesignerBarcodeSettings& settings;
+        Answer answer;
+    } rows[] = {
+        {"zint settings on a zint barcode", &zint, true, true, zint, kSame},
+        {"own settings on an own barcode", &own, true, true, own, kSame},
+        {"own settings on a zint barcode", &zint, true, true, own, kReplaced},
+        {"zint settings on an own barcode", &own, true, true, zint, kReplaced},
+        {"own settings on a zint barcode the page does not hold", &zint, false, true, own, kNull},
+        {"zint settings on an own barcode the page does not hold", &own, false, true, zint, kNull},
+        {"a rectangle", nullptr, true, true, zint, kNull},
+        {"no page", &zint, true, false, own, kNull},
+    };
+    const CRect rc(40, 40, 400, 160);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CExtTabModelManager tmpl;
+        CFOTabPageModel* pPage = tmpl.NewPage(CString());
+        ASSERT_NE(pPage, nullptr);
+        const auto addRectangle = [pPage](const CRect& rcAt) {
+            CFODrawShape* p = pPage->CreateShapeByType(CFORectShape::kTypeId, rcAt);
+            ASSERT_NE(p, nullptr);
+            pPage->AddShape(p);
+            p->Release();
+        };
+        addRectangle(CRect(0, 0, 20, 20));
+        CFODrawShape* pShape = row.pStart ? CreateBarcodeShape(pPage, rc, *row.pStart)
+                                          : pPage->CreateShapeByType(CFORectShape::kTypeId, rc);
+        ASSERT_NE(pShape, nullptr);
+        if (row.bOnPage)
+            pPage->AddShape(pShape);
+        addRectangle(CRect(20, 0, 40, 20));
+        pPage->SetModifiedFlag(FALSE);
+        const int nShapes = pPage->GetShapeCount();
+        const int nIndex = pPage->IndexOfShape(pShape);
+        CFODrawShape* pAnswer = ApplyBarcodeSettings(row.bModel ? pPage : nullptr, pShape, row.settings);
+        if (row.answer == kNull) {
+            EXPECT_EQ(pAnswer, nullptr);
+            EXPECT_FALSE(pPage->IsModified());
+            EXPECT_FALSE(pPage->GetHistory().CanUndo());
+            EXPECT_EQ(pPage->IndexOfShape(pShape), nIndex);
+        } else {
+            ASSERT_NE(pAnswer, nullptr);
+            EXPECT_EQ(pAnswer == pShape, row.answer == kSame);
+            EXPECT_EQ(pPage->IndexOfShape(pAnswer), nIndex) << "in the barcode's place";
+            if (row.answer == kReplaced)
+                EXPECT_LT(pPage->IndexOfShape(pShape), 0) << "the barcode replaced stays on the page";
+            EXPECT_EQ(SettingsText(ReadBarcodeSettings(pAnswer)), SettingsText(row.settings));
+            EXPECT_TRUE(pPage->IsModified());
+            EXPECT_TRUE(pPage->GetHistory().CanUndo());
+        }
+        EXPECT_EQ(pPage->GetShapeCount(), nShapes);
+        pShape->Release();
+    }
+}
+
 // A fixed value given in the barcode dialog is the text the property pane's Text row shows, of
 // an own-encoder barcode as of a zint one; the own one stores it as its caption too, a zint
 // one keeps the caption it had.
