@@ -134,6 +134,38 @@ TEST(FormCheck, ToggleCyclesThroughTheAllowedStates)
     }
 }
 
+// The canvas repaints after a click, not after a key: a space bar pressed and released on a
+// check box, a label or a radio group asks for its rectangle on each stroke; other keys ask
+// for nothing.
+TEST(FormCheck, TheSpaceBarRepaintsTheControlOnEachStroke)
+{
+    class Repaints : public FormControlCanvas {
+    public:
+        std::vector<CRect> rects;
+        void InvalidateShapeRect(const CRect& rc) override { rects.push_back(rc); }
+    };
+    const std::function<CFODrawShape*()> makers[] = {[] { return new CFOCheckShape; },
+                                                        [] { return new CFOLabelShape; },
+                                                        [] { return new CFORadioShape; }};
+    for (const auto& make : makers) {
+        auto shape = AdoptFormControl<CFODrawShape>(make());
+        ASSERT_NE(shape, nullptr);
+        shape->Create(CRect(10, 10, 110, 40), CString());
+        SCOPED_TRACE(shape->GetShapeType());
+        Repaints canvas;
+        shape->SetView(&canvas);
+        const CRect rc = shape->GetNormalRect();
+        shape->OnKeyDown('A', 1, 0);
+        shape->OnKeyUp('A', 1, 0);
+        EXPECT_TRUE(canvas.rects.empty());
+        shape->OnKeyDown(32, 1, 0);
+        EXPECT_EQ(canvas.rects, std::vector<CRect>{rc});
+        shape->OnKeyUp(32, 1, 0);
+        EXPECT_EQ(canvas.rects, (std::vector<CRect>{rc, rc}));
+        shape->SetView(nullptr);
+    }
+}
+
 TEST(FormCheck, CaptionSetsTheStateFromTheValueTexts)
 {
     struct Case {
