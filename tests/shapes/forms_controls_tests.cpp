@@ -504,16 +504,19 @@ TEST(FormCombo, AComboResizedBelowItsMinimumGrowsInPlace)
 {
     const std::function<CFOComboBoxShape*()> makers[] = {[] { return new CFOComboBoxShape; },
                                                         [] { return new CFOTabbedComboShape; }};
-    for (const auto& make : makers) {
-        auto combo = AdoptFormControl<CFOComboBoxShape>(make());
-        ASSERT_NE(combo, nullptr);
-        combo->Create(CRect(342, 471, 486, 495), CString());
-        combo->SetPosition(CRect(40, 420, 70, 430));
-        CImageDC dc(600, 600);
-        combo->OnDraw(&dc);
-        EXPECT_EQ(combo->GetBoundRect(), CRect(40, 420, 100, 444)) << combo->GetShapeType();
-        EXPECT_EQ(combo->GetDropButtonRect(), CRect(80, 422, 98, 442)) << combo->GetShapeType();
-    }
+    for (const auto& make : makers)
+        for (const BOOL bFlat : {FALSE, TRUE}) {
+            auto combo = AdoptFormControl<CFOComboBoxShape>(make());
+            ASSERT_NE(combo, nullptr);
+            combo->Create(CRect(342, 471, 486, 495), CString());
+            combo->SetPropBool(P_ID_FLAT, bFlat);
+            combo->SetPosition(CRect(40, 420, 70, 430));
+            CImageDC dc(600, 600);
+            combo->OnDraw(&dc);
+            SCOPED_TRACE(testing::Message() << combo->GetShapeType() << (bFlat ? " flat" : " 3d"));
+            EXPECT_EQ(combo->GetBoundRect(), CRect(40, 420, 100, 444));
+            EXPECT_EQ(combo->GetDropButtonRect(), CRect(80, 422, 98, 442));
+        }
 }
 
 TEST(FormCombo, NewComboOffersItsItemsAndTheTabbedComboHoldsOne)
