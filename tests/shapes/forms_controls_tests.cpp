@@ -134,6 +134,38 @@ TEST(FormCheck, ToggleCyclesThroughTheAllowedStates)
     }
 }
 
+// The canvas repaints after a click, not after a key: a space bar pressed and released on a
+// check box, a label or a radio group asks for its rectangle on each stroke; other keys ask
+// for nothing.
+TEST(FormCheck, TheSpaceBarRepaintsTheControlOnEachStroke)
+{
+    class Repaints : public FormControlCanvas {
+    public:
+        std::vector<CRect> rects;
+        void InvalidateShapeRect(const CRect& rc) override { rects.push_back(rc); }
+    };
+    const std::function<CFODrawShape*()> makers[] = {[] { return new CFOCheckShape; },
+                                                        [] { return new CFOLabelShape; },
+                                                        [] { return new CFORadioShape; }};
+    for (const auto& make : makers) {
+        auto shape = AdoptFormControl<CFODrawShape>(make());
+        ASSERT_NE(shape, nullptr);
+        shape->Create(CRect(10, 10, 110, 40), CString());
+        SCOPED_TRACE(shape->GetShapeType());
+        Repaints canvas;
+        shape->SetView(&canvas);
+        const CRect rc = shape->GetNormalRect();
+        shape->OnKeyDown('A', 1, 0);
+        shape->OnKeyUp('A', 1, 0);
+        EXPECT_TRUE(canvas.rects.empty());
+        shape->OnKeyDown(32, 1, 0);
+        EXPECT_EQ(canvas.rects, std::vector<CRect>{rc});
+        shape->OnKeyUp(32, 1, 0);
+        EXPECT_EQ(canvas.rects, (std::vector<CRect>{rc, rc}));
+        shape->SetView(nullptr);
+    }
+}
+
 TEST(FormCheck, CaptionSetsTheStateFromTheValueTexts)
 {
     struct Case {
@@ -472,16 +504,19 @@ TEST(FormCombo, AComboResizedBelowItsMinimumGrowsInPlace)
 {
     const std::function<CFOComboBoxShape*()> makers[] = {[] { return new CFOComboBoxShape; },
                                                         [] { return new CFOTabbedComboShape; }};
-    for (const auto& make : makers) {
-        auto combo = AdoptFormControl<CFOComboBoxShape>(make());
-        ASSERT_NE(combo, nullptr);
-        combo->Create(CRect(342, 471, 486, 495), CString());
-        combo->SetPosition(CRect(40, 420, 70, 430));
-        CImageDC dc(600, 600);
-        combo->OnDraw(&dc);
-        EXPECT_EQ(combo->GetBoundRect(), CRect(40, 420, 100, 444)) << combo->GetShapeType();
-        EXPECT_EQ(combo->GetDropButtonRect(), CRect(80, 422, 98, 442)) << combo->GetShapeType();
-    }
+    for (const auto& make : makers)
+        for (const BOOL bFlat : {FALSE, TRUE}) {
+            auto combo = AdoptFormControl<CFOComboBoxShape>(make());
+            ASSERT_NE(combo, nullptr);
+            combo->Create(CRect(342, 471, 486, 495), CString());
+            combo->SetPropBool(P_ID_FLAT, bFlat);
+            combo->SetPosition(CRect(40, 420, 70, 430));
+            CImageDC dc(600, 600);
+            combo->OnDraw(&dc);
+            SCOPED_TRACE(testing::Message() << combo->GetShapeType() << (bFlat ? " flat" : " 3d"));
+            EXPECT_EQ(combo->GetBoundRect(), CRect(40, 420, 100, 444));
+            EXPECT_EQ(combo->GetDropButtonRect(), CRect(80, 422, 98, 442));
+        }
 }
 
 TEST(FormCombo, NewComboOffersItsItemsAndTheTabbedComboHoldsOne)

@@ -286,6 +286,25 @@ TEST(ControlCurve, ALinkOfFewerThanTwoPointsIsNotRerouted)
     }
 }
 
+// With two points or more there are ends to put back: rerouting a link not on ports says it did
+// and leaves every point where it was.
+TEST(ControlCurve, ALinkOfTwoOrMorePointsIsRerouted)
+{
+    const CPoint pts[3] = {CPoint(10, 20), CPoint(60, 80), CPoint(130, 40)};
+    for (int nType : {243, 250, 254, 259, 260, 261})
+        for (int nCount : {2, 3}) {
+            SCOPED_TRACE(testing::Message() << nType << ", " << nCount << " points");
+            CtlRef<CFOLinkShape> link = CtlOfType(nType);
+            link->SetPointCount(nCount);
+            for (int i = 0; i < nCount; ++i)
+                link->SetPoint(i, pts[i]);
+            EXPECT_TRUE(link->RerouteEnds());
+            ASSERT_EQ(link->GetPointCount(), nCount);
+            for (int i = 0; i < nCount; ++i)
+                EXPECT_EQ(link->GetPoint(i), pts[i]) << i;
+        }
+}
+
 // --- Arc and right-angled forms
 
 TEST(ControlArc, TheArcRunsOnTheCircleThroughTheThreePoints)

@@ -746,6 +746,31 @@ TEST(PictureLabelShapes, DrawsThePictureAndItsLabel)
     EXPECT_EQ(PixelOf(iconDC, 30, 50), qRgb(255, 255, 255));
 }
 
+// Each cell of the strip is its own picture: the list shape draws the whole cell it names in its
+// frame, from the first cell on, and nothing for a number past the list.
+TEST(PictureLabelShapes, AnImageListDrawsTheWholeCellItNames)
+{
+    RegisterPictureResources();
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb cells[4] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0)};
+    for (int nImage = 0; nImage <= 4; ++nImage) {
+        SCOPED_TRACE(nImage);
+        PicHolder<CFOImageListShape> list;
+        list->CreateImageList(kStripBitmap, CRect(0, 0, 100, 100), nImage, 16, RGB(255, 255, 255), CString());
+        CImageDC dc(120, 120);
+        dc.FillSolidRect(0, 0, 120, 120, RGB(255, 255, 255));
+        list->OnDraw(&dc);
+        int nWrong = 0;
+        for (int y = 38; y < 62; ++y)
+            for (int x = 38; x < 62; ++x) {
+                const bool bInCell = x >= 42 && x < 58 && y >= 42 && y < 58;
+                const QRgb want = bInCell && nImage < 4 ? cells[nImage] : white;
+                nWrong += PixelOf(dc, x, y) != want;
+            }
+        EXPECT_EQ(nWrong, 0);
+    }
+}
+
 // The pictures belong to the proxy's caches: drawn after the proxy was replaced, a bitmap and an
 // image list come from the new one's.
 TEST(PictureLabelShapes, DrawnAfterTheProxyWasReplacedTheyUseTheNewOnesPictures)

@@ -82,3 +82,54 @@ TEST(ShapeTracking, EveryKindLeavesTheTrackingStateAndErasesItselfWhenDrawnAgain
     // Most kinds draw an outline at all; a table of blank kinds would prove nothing.
     EXPECT_GT(nDrawn, nCount);
 }
+
+// A scrolled or moved view: the outline of a selected shape and its frame sit where the view's
+// origin puts the shape, the same pixels as in an unscrolled view moved by the scroll.
+TEST(ShapeTracking, EveryKindDrawsItsOutlineAndFrameWhereTheScrolledViewShowsIt)
+{
+    int nCount = 0;
+    const FOShapeTypeInfo* pTable = FOGetShapeTypeTable(&nCount);
+    ASSERT_GT(nCount, 0);
+    const CPoint shift(30, 20);
+    int nDrawn = 0;
+    for (int i = 0; i < nCount; ++i) {
+        const int nType = pTable[i].nType;
+        CFODrawShape* pNew = FONewShapeOfType(nType);
+        if (!pNew)
+            continue;
+        pNew->AddRef();
+        Ptr shape(pNew);
+        shape->Create(CRect(60, 50, 260, 190), CString(u"Track"));
+        shape->UpdateBounds();
+        for (bool bFrame : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "type " << nType << " (" << pTable[i].pszClassName << ")"
+                                            << (bFrame ? ", frame" : ", outline"));
+            const auto draw = [&](CImageDC& dc, CPoint org) {
+                dc.FillSolidRect(CRect(0, 0, 400, 300), RGB(255, 255, 255));
+                dc.SetWindowOrg(org.x, org.y);
+                dc.SelectStockObject(BLACK_PEN);
+                dc.SelectStockObject(NULL_BRUSH);
+                if (bFrame)
+                    shape->DrawTrackFrame(&dc);
+                else
+                    shape->DrawTrackOutline(&dc);
+                dc.Flush();
+            };
+            CImageDC still(400, 300), scrolled(400, 300);
+            draw(still, CPoint(0, 0));
+            draw(scrolled, CPoint(-shift.x, -shift.y));
+            const QImage& a = *still.GetImage();
+            const QImage& b = *scrolled.GetImage();
+            int nDiffer = 0;
+            for (int y = 0; y < b.height(); ++y)
+                for (int x = 0; x < b.width(); ++x) {
+                    const int sx = x - shift.x, sy = y - shift.y;
+                    const QRgb want = a.rect().contains(sx, sy) ? a.pixel(sx, sy) : qRgb(255, 255, 255);
+                    nDiffer += (b.pixel(x, y) & 0xFFFFFF) != (want & 0xFFFFFF);
+                }
+            EXPECT_EQ(nDiffer, 0);
+            nDrawn += Marked(a) > 0;
+        }
+    }
+    EXPECT_GT(nDrawn, nCount);
+}
