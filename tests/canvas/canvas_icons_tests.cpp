@@ -53,6 +53,12 @@ public:
         lastPoint = ptScreen;
         lastOwner = pOwner;
     }
+    int DrawArea(CDC* pDC, const CRect& rc) override
+    {
+        areas.push_back(rc);
+        return BareCore::DrawArea(pDC, rc);
+    }
+    std::vector<CRect> areas;  // logical, as drawn again
     int menusShown = 0;
     std::vector<IctItem> items;
     CPoint lastPoint;
@@ -151,6 +157,28 @@ TEST_F(ContextIcons, EachKindGetsItsIcons)
         core.UpdateSelectionFrame(&bRecompute);
         EXPECT_EQ(Icons(), c.expected);
     }
+}
+
+// The icons' row is painted as it lies, without the margins of the selection's handles; a
+// selection change still pending stays for the selection's own repaint.
+TEST_F(ContextIcons, TheIconRowIsPaintedWithoutTheSelectionsMargins)
+{
+    TaggedShape* pShape = Add("r", CRect(200, 200, 300, 300));
+    SelectOnly(pShape);
+    ASSERT_FALSE(Icons().empty());
+    page.SetUpdateRect(CRect(0, 0, 1000, 1000));
+    std::vector<CRect> painted[2];
+    for (const BOOL bChanged : {FALSE, TRUE}) {
+        SCOPED_TRACE(bChanged);
+        core.areas.clear();
+        core.m_bSelectionChanged = bChanged;
+        FOInvalidateContextIcons(core, pShape);
+        EXPECT_EQ(core.m_bSelectionChanged, bChanged);
+        painted[bChanged] = core.areas;
+    }
+    ASSERT_EQ(painted[0].size(), 1u);
+    ASSERT_EQ(painted[1].size(), 1u);
+    EXPECT_EQ(painted[1][0], painted[0][0]);
 }
 
 TEST_F(ContextIcons, NoIconsForSeveralShapesOrWithTheOptionOff)

@@ -1274,6 +1274,50 @@ TEST_F(CanvasInplaceEnd, ChangedCaptionIsOneUndoableChange)
     EXPECT_EQ(a->GetCaptionText(), CString(u"old"));
 }
 
+// The caption editor opened by a double-click is painted: the shape's area is repainted.
+TEST_F(CanvasInplaceEnd, DoubleClickToEditRepaintsTheShapesArea)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 200, 200));
+    a->SetCaption(u"old");
+    core.ClearSelection(FALSE, TRUE, TRUE);
+    core.rects.clear();
+    EXPECT_TRUE(core.OnLButtonDblClk(0, Device(CPoint(150, 150))));
+    ASSERT_EQ(core.m_pEditTextShape, a);
+    CRect repainted;
+    for (CRect rc : core.rects) {
+        rc.NormalizeRect();
+        repainted.UnionRect(&repainted, &rc);
+    }
+    CRect shape = a->GetBoundRect();
+    core.LPtoDPRect(&shape);
+    shape.NormalizeRect();
+    CRect covered;
+    covered.IntersectRect(&repainted, &shape);
+    EXPECT_EQ(covered, shape);
+}
+
+// An edit opened by a double-click, on a caption or on a rich text, hides the handles of the
+// selection while handle hiding is on.
+TEST_F(CanvasInplaceEnd, DoubleClickToEditHidesTheSelectionHandles)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 200, 200));
+    a->SetCaption(u"old");
+    auto* pRich = new CFOPRichEditShape;
+    pRich->Create(CRect(100, 300, 300, 360));
+    page.AddShape(pRich);
+    const ScopedRestore<BOOL> hiding(core.m_bHandleHidingEnabled, TRUE);
+    for (const CPoint at : {CPoint(150, 150), CPoint(200, 330)}) {
+        SCOPED_TRACE(at.y);
+        core.EndInplaceEdit();
+        Select({a, pRich});
+        core.ShowSelectionHandles();
+        ASSERT_TRUE(core.m_bHandlesShown);
+        core.OnLButtonDblClk(0, Device(at));
+        ASSERT_TRUE(core.m_pEditTextShape == a || core.m_pEditControlShape == pRich);
+        EXPECT_FALSE(core.m_bHandlesShown);
+    }
+}
+
 // A double-click on a rich text holds it as the shape in control edit; one on a second rich text
 // moves the edit there and lets the first go.
 TEST_F(CanvasInplaceEnd, DoubleClicksOnRichTextsHoldTheEditedOneOnly)

@@ -1350,6 +1350,29 @@ TEST_F(CanvasRunPress, AGridInACompositeTakesItsCellPressAsOnThePage)
 }
 
 
+// In design mode a double-click on a cell of a grid whose cells can be edited holds that cell
+// as the edited control.
+TEST_F(CanvasPress, ADoubleClickOnAnEditableGridCellHoldsItInEdit)
+{
+    FORegisterGridShapes();
+    for (BOOL bEditable : {FALSE, TRUE}) {
+        SCOPED_TRACE(bEditable);
+        auto* pGrid = new CFOGridShape;
+        pGrid->CreateGrid(CRect(100, 400, 300, 500), 2, 2, CString());
+        pGrid->SetCellsEditable(bEditable);
+        page.AddShape(pGrid);
+        CFODrawShape* pCell = pGrid->GetCellAt(1, 1);
+        ASSERT_NE(pCell, nullptr);
+        const CPoint pt = pCell->GetBoundRect().CenterPoint();
+        ASSERT_EQ(page.HitTestShapes(pt), pGrid);
+        core.OnLButtonDblClk(0, Device(pt));
+        EXPECT_EQ(core.m_pEditControlShape, bEditable ? pCell : nullptr);
+        core.EndInplaceEdit();
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        page.RemoveShape(pGrid);
+    }
+}
+
 // A press on a cell of a grid whose cells can be edited opens that cell's editor; the grid
 // stays the shape under the mouse.
 TEST_F(CanvasRunPress, AGridCellTakesThePressInItsEditor)

@@ -326,6 +326,29 @@ TEST(CanvasPageDrawing, RunModeDrawsTheHoveredShapeAgain)
     }
 }
 
+// A pass over part of the page marks the shapes of the whole drawn area: the next pass, over
+// another part, draws the shapes there without marking them again.
+TEST(CanvasPageDrawing, APassOverAnotherPartDrawsTheShapesThere)
+{
+    auto pPage = MakePage(400, 300);
+    auto* pLeft = new CountedShape("l", CRect(20, 20, 60, 60));
+    auto* pRight = new CountedShape("r", CRect(300, 200, 340, 240));
+    pPage->AddShape(pLeft);
+    pPage->AddShape(pRight);
+    BareCore core;
+    LayOut(core, pPage.get(), 400, 300);
+    pPage->SetUpdateRect(CRect(0, 0, 400, 300));
+    pPage->SetDrawListFlag(1);
+    CRecordingDC dc(400, 300);
+    core.PrepareDC(&dc, TRUE);
+    core.DrawArea(&dc, CRect(0, 0, 200, 300));
+    EXPECT_EQ(pLeft->nDrawn, 1);
+    EXPECT_EQ(pRight->nDrawn, 0);
+    core.DrawArea(&dc, CRect(200, 0, 400, 300));
+    EXPECT_EQ(pLeft->nDrawn, 1);
+    EXPECT_EQ(pRight->nDrawn, 1);
+}
+
 // ---------------------------------------------------------------------------------------
 // Print pages and tiles
 

@@ -499,6 +499,37 @@ TEST_F(PropDialogs, PositionAndSizeTurnsTheSelectionByTheEnteredAngle)
     EXPECT_NEAR(b->GetRotateAngleExact(), 450.0, 2.0);
 }
 
+// Both position dialogs offer an angle only when the shape may turn: not a rotate-protected or a
+// locked one.
+TEST_F(PropDialogs, PositionDialogsOfferTheAngleOnlyForShapesThatTurn)
+{
+    struct Row {
+        const char* name;
+        int nProp;  // set on the shape, 0 none
+        BOOL bTurns;
+    };
+    const Row rows[] = {{"plain", 0, TRUE}, {"rotate-protected", P_ID_ROTATEPROTECT, FALSE}, {"locked", P_ID_LOCK, FALSE}};
+    for (const Row& r : rows) {
+        for (const bool bSelection : {false, true}) {
+            SCOPED_TRACE(testing::Message() << r.name << (bSelection ? ", selection" : ", shape"));
+            TaggedShape* a = Add("a", CRect(0, 0, 50, 50));
+            if (r.nProp)
+                a->SetPropBool(r.nProp, TRUE);
+            Select({a});
+            script.seen.clear();
+            script.answer = [](FOPropDialogRun&) { return IDCANCEL; };
+            if (bSelection)
+                core.OnPositionAndSize();
+            else
+                core.EditShapePosition(a);
+            ASSERT_EQ(script.seen.size(), 1u);
+            EXPECT_EQ(script.seen[0].values.GetBool(FO_POSKEY_TURNS, !r.bTurns), r.bTurns);
+            core.ClearSelection(FALSE, TRUE, TRUE);
+            page.RemoveShape(a);
+        }
+    }
+}
+
 TEST_F(PropDialogs, PositionAndSizeOfTwoShapesMakesTheirJointRectangleTheEnteredOne)
 {
     TaggedShape* a = Add("a", CRect(0, 0, 50, 50));

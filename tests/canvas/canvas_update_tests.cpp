@@ -433,6 +433,23 @@ TEST_F(CanvasUpdate, AlignAndSpacingMarkTheShapeTheyBringIntoView)
     }
 }
 
+// A shape added in the drawn area is marked as in view, or the page told to mark its shapes
+// again: the next drawing of its area shows it.
+TEST_F(CanvasUpdate, AShapeAddedInViewIsShownByTheNextDrawing)
+{
+    AddRow(1);
+    page.SetUpdateRect(CRect(0, 0, 800, 600));
+    page.SetDrawListFlag(1);
+    page.MarkShapesInUpdateRect();
+    ASSERT_EQ(page.GetDrawListFlag(), 0);
+    // Its mark from where it was before: out of view.
+    auto* pShape = new TaggedShape("n", CRect(300, 300, 350, 350));
+    pShape->SetNewShape(0);
+    ASSERT_TRUE(Do(new CFOAddCompAction(&page, pShape)));
+    ASSERT_GE(page.IndexOfShape(pShape), 0);
+    EXPECT_TRUE(pShape->IsNewShape() || page.GetDrawListFlag() != 0);
+}
+
 TEST_F(CanvasUpdate, GroupSelectsTheGroupAndUngroupItsChildren)
 {
     auto shapes = AddRow(3);

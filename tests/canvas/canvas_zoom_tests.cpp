@@ -408,6 +408,23 @@ TEST_F(CanvasZoom, PageSizeCentresThePageWhereTheCanvasLeavesRoom)
     }
 }
 
+// A rectangle centred with room on both axes lies in the middle of the view, from either end
+// of the scroll range.
+TEST_F(CanvasZoom, CentringOnARectanglePutsItInTheMiddleOfTheView)
+{
+    for (const CPoint start : {CPoint(0, 0), CPoint(4000, 2000)}) {
+        SCOPED_TRACE(start.x);
+        core.SetZoomPercent(200, 200);
+        core.SetScrollPosition(start.x, start.y);
+        const CRect rc(900, 400, 1100, 600);
+        core.CenterOnPage(rc);
+        CRect now = rc;
+        core.LPtoDPRect(&now);
+        now.NormalizeRect();
+        EXPECT_EQ(now.CenterPoint(), core.client.CenterPoint());
+    }
+}
+
 // Only a shown horizontal ruler takes its band from the room that sets the zoom.
 TEST_F(CanvasZoom, ZoomInsideRulersLeavesRoomForTheRuler)
 {

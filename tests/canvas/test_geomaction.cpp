@@ -12,6 +12,8 @@
 #include "page/fofactory.h"
 #include "page_fixture.h"
 
+#include <stdexcept>
+
 namespace {
 
 class GeomAction : public ShapePage {
@@ -239,6 +241,37 @@ TEST_F(GeomAction, HandleActionKeepsItsCodeAndRefusesOthers)
     CFOMoveVisioHandleAction bad(&page, a, 10, 0, 20);
     EXPECT_FALSE(bad.Execute());
     EXPECT_EQ(Bounds(0, 0, 40, 40), BoundsOf(a));
+}
+
+// A handle moved, undone and redone: the shape's bounds of before, then of after.
+TEST_F(GeomAction, UndoneHandleMoveGivesTheBoundsBack)
+{
+    TaggedShape* a = Add("a", CRect(0, 0, 40, 40));
+    ASSERT_TRUE(Do(new CFOMoveVisioHandleAction(&page, a, 10, 0, 25)));
+    const Bounds after = BoundsOf(a);
+    ASSERT_NE(after, Bounds(0, 0, 40, 40));
+    History().UndoSteps(1);
+    EXPECT_EQ(BoundsOf(a), Bounds(0, 0, 40, 40));
+    History().RedoSteps(1);
+    EXPECT_EQ(BoundsOf(a), after);
+}
+
+// A shape whose resize gets half way and then fails.
+class FailingResizeShape : public TaggedShape {
+public:
+    FailingResizeShape() : TaggedShape("x", CRect(0, 0, 40, 40)) {}
+    void UpdateTextAnchor(const CRect&, const CRect&) override { throw std::runtime_error("text anchor"); }
+};
+
+TEST_F(GeomAction, FailedHandleMoveIsRefusedAndLeavesTheShape)
+{
+    auto* pShape = new FailingResizeShape;
+    page.AddShape(pShape);
+    page.SetModifiedFlag(FALSE);
+    EXPECT_FALSE(Do(new CFOMoveVisioHandleAction(&page, pShape, 10, 0, 25)));
+    EXPECT_EQ(Bounds(0, 0, 40, 40), BoundsOf(pShape));
+    EXPECT_FALSE(page.IsModified());
+    EXPECT_FALSE(History().CanUndo());
 }
 
 // The outline of a text in Liberation Sans at height 100.

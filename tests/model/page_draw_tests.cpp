@@ -217,6 +217,8 @@ TEST_F(PageDrawTest, FieldTagsShowTheDataFieldNameShortenedAfterFifteenCharacter
         // A character outside the basic plane counts once and is never cut in two.
         {u"CustomerNumbe\U0001F600R", u"CustomerNumbe\U0001F600R"},
         {u"CustomerNumber\U0001F600Z", u"CustomerNumber\U0001F600..."},
+        // A lone high surrogate at the end is one character of its own.
+        {u"Customer\xD83D", u"Customer\xD83D"},
     };
     std::vector<PaintShape*> shapes;
     int x = 10;
