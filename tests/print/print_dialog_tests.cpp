@@ -893,6 +893,7 @@ TEST_F(PrintWindows, RepetitionShowsThePageSizesInItsUnitAndTheCellsThatPrint)
         script.RunDialog([](CDialog& d) { static_cast<CButton*>(PdItem(d, IDOK))->Click(); });
         CRepetitionDlg shown(&m_template, pPage);
         EXPECT_EQ(shown.DoModal(), IDOK);
+        EXPECT_FALSE(shown.m_bChanged) << c.nUnit;
         double w2 = 0, h2 = 0;
         pPage->GetPageExtents(&w2, &h2);
         EXPECT_EQ(std::make_pair(w2, h2), std::make_pair(w, h)) << c.nUnit;
@@ -928,7 +929,8 @@ TEST_F(PrintWindows, RepetitionShowsThePageSizesInItsUnitAndTheCellsThatPrint)
     });
     CRepetitionDlg typed(&m_template, pPage);
     EXPECT_EQ(typed.DoModal(), IDOK);
-    // The page and its template are to be saved.
+    // The dialog says it changed something; the page and its template are to be saved.
+    EXPECT_TRUE(typed.m_bChanged);
     EXPECT_TRUE(pPage->IsModified());
     EXPECT_TRUE(m_template.IsModified());
     EXPECT_EQ(nColumns, 2);  // (8 + 0.5) / 4 in
