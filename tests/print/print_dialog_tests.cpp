@@ -773,6 +773,13 @@ TEST_F(PrintWindows, EveryLayoutSettingChangedInItsDialogReachesTheTemplate)
         EXPECT_EQ(script.Pending(), 0u);
         EXPECT_DOUBLE_EQ(r.stored(Prop()), r.dValue);
     }
+    // OK with nothing changed: neither dialog says it changed something.
+    for (bool bRepetition : {false, true}) {
+        SCOPED_TRACE(bRepetition);
+        script.RunDialog([&](CDialog& d) { static_cast<CButton*>(PdItem(d, IDOK))->Click(); });
+        EXPECT_FALSE(bRepetition ? CRepetitionDlg::Run(m_template) : CImpositionDlg::Run(m_template));
+        EXPECT_EQ(script.Pending(), 0u);
+    }
     EXPECT_TRUE(unexpected.empty());
 }
 
