@@ -1462,6 +1462,7 @@ TEST_F(PrintOutput, TextOutputFailuresNameTheFileAndTheReason)
         qint64 nSize;           // above 0: a file of that many zero bytes instead
         int nCodePage;
         const char* pszReason;  // the reading's; null: read, the first record's file fails
+        const char* pszPath = nullptr;  // a file of the system instead of the template's
     };
     const Case cases[] = {
         {"missing", QByteArray(), 0, 1252, "No such file or directory"},
@@ -1469,10 +1470,13 @@ TEST_F(PrintOutput, TextOutputFailuresNameTheFileAndTheReason)
         {"unknown code page", QByteArray("Dear [Name]\n"), 0, 12345, "its code page cannot be used"},
         // A mark gives the reading its encoding; the writing still needs the code page.
         {"unwritable code page", QByteArray("\xef\xbb\xbf" "Dear [Name]\n"), 0, 12345, nullptr},
+        // Opened, but its first byte cannot be read.
+        {"unreadable", QByteArray(), 0, 1252, "Input/output error", "/proc/self/mem"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString tmplFile = Path(QString::fromLatin1(c.name) + QStringLiteral(".txt"));
+        const QString tmplFile =
+            c.pszPath ? QString::fromLatin1(c.pszPath) : Path(QString::fromLatin1(c.name) + QStringLiteral(".txt"));
         const QString folder = Path(QString::fromLatin1(c.name));
         QDir().mkpath(folder);
         if (!c.bytes.isNull() || c.nSize > 0) {
