@@ -760,6 +760,39 @@ TEST(ZelServerThread, AnOwnerTakesEveryMessageUnderTheServersLockUnlessItSaysOth
     server.OnCloseSocket(id);
 }
 
+// Whether a connection holds part of a frame is its own answer, also right after another
+// connection's receive on the same thread.
+TEST(ZelServerThread, HeldInputIsEachConnectionsOwnAfterAnothersReceive)
+{
+    struct Owner : CZelNetOwner {
+        void AddClient(SOCKET) override {}
+        void RemoveClient(SOCKET) override {}
+        void DispatchNetMessage(SOCKET, CNetMessage* pMessage) override { texts.push_back(pMessage->m_note.m_strText); }
+        std::vector<CString> texts;
+    } owner;
+    CZelServerThread server;
+    ASSERT_TRUE(server.StartServer(&owner, 0));
+    CNetPacket a, b;
+    ASSERT_TRUE(WriteNoteFrame(u"a", a));
+    ASSERT_TRUE(WriteNoteFrame(u"b", b));
+    const SOCKET idA = 4242, idB = 4343;
+    server.OnAccept(idA);
+    server.OnAccept(idB);
+    CNetPacket half, rest;
+    half.Append(a.GetData(), 10);
+    rest.Append(a.GetData() + 10, a.GetLength() - 10);
+    server.OnReceiveMsg(idA, &half);
+    EXPECT_TRUE(server.IsInputPending(idA));
+    server.OnReceiveMsg(idB, &b);
+    EXPECT_FALSE(server.IsInputPending(idB));
+    EXPECT_TRUE(server.IsInputPending(idA));
+    server.OnReceiveMsg(idA, &rest);
+    EXPECT_FALSE(server.IsInputPending(idA));
+    EXPECT_EQ(owner.texts, (std::vector<CString>{CString(u"b"), CString(u"a")}));
+    server.OnCloseSocket(idA);
+    server.OnCloseSocket(idB);
+}
+
 TEST(PrintRequestWorker, CarriesOutRequestsOneAfterAnotherAndEndsOnTheQuitItem)
 {
     std::mutex mutex;
