@@ -169,6 +169,7 @@ BOOL PxImgEachPage(CExtTabModelManager& tmpl, const CString& strFile, CStringArr
     const int nRecord = PXCurrentRecordOf(tmpl);
     const int nLayouts = tmpl.GetPageCount();
     std::unique_ptr<GdiMultiFrameFile> pMulti;
+    CString strMultiFile;
     for (int p = 1; p <= nLayouts; ++p) {
         CExtTabModel* pPage = tmpl.GetTemplatePage(p - 1);
         if (!pPage || pPage->m_nConditionResult == 0 || (bAreaOnly && !pPage->GetAreaExportShape()))
@@ -183,6 +184,8 @@ BOOL PxImgEachPage(CExtTabModelManager& tmpl, const CString& strFile, CStringArr
                     *pFailure = u"Cannot write the page image \"" + strPageFile + u"\".";
                 return FALSE;
             }
+            if (pMulti && strMultiFile.IsEmpty())
+                strMultiFile = strPageFile;
             if (pWritten)
                 pWritten->Add(GetFileNameFromPath(strPageFile));
         }
@@ -197,7 +200,7 @@ BOOL PxImgEachPage(CExtTabModelManager& tmpl, const CString& strFile, CStringArr
     if (pWritten)
         pWritten->SetSize(nListed);
     if (pFailure)
-        *pFailure = u"Cannot write the page image \"" + strFile + u"\": " + strReason;
+        *pFailure = u"Cannot write the page image \"" + strMultiFile + u"\": " + strReason;
     return FALSE;
 }
 

@@ -725,6 +725,74 @@ TEST(ZelServerThread, AStoppedServerKeepsNoReceiverOfItsConnections)
     EXPECT_EQ(server.GetBufferedInput(), 0u);
 }
 
+// An owner that does not say otherwise takes each message with the server's lock held, and
+// the lock is free again after the receive.
+TEST(ZelServerThread, AnOwnerTakesEveryMessageUnderTheServersLockUnlessItSaysOtherwise)
+{
+    struct Owner : CZelNetOwner {
+        void AddClient(SOCKET) override {}
+        void RemoveClient(SOCKET) override {}
+        void DispatchNetMessage(SOCKET, CNetMessage* pMessage) override
+        {
+            held.emplace_back(pMessage->m_nKind,
+                              pServer->GetLock().GetOwnerThreadId() == CRecursiveLock::CurrentThreadId());
+        }
+        CZelServerThread* pServer = nullptr;
+        std::vector<std::pair<int, bool>> held;
+    } owner;
+    CZelServerThread server;
+    owner.pServer = &server;
+    ASSERT_TRUE(server.StartServer(&owner, 0));
+    CNetMessage command;
+    command.m_nKind = CNetMessage::kindCommand;
+    command.m_command.m_nKind = 1;
+    command.m_command.m_strText = u"Get all Task List.";
+    CNetPacket both;
+    ASSERT_TRUE(command.WriteToPacket(&both));
+    CNetPacket note;
+    ASSERT_TRUE(WriteNoteFrame(u"note", note));
+    both.Append(note.GetData(), note.GetLength());
+    const SOCKET id = 4242;
+    server.OnAccept(id);
+    server.OnReceiveMsg(id, &both);
+    EXPECT_EQ(owner.held, (std::vector<std::pair<int, bool>>{{CNetMessage::kindCommand, true}, {CNetMessage::kindNote, true}}));
+    EXPECT_EQ(server.GetLock().GetOwnerThreadId(), 0u);
+    server.OnCloseSocket(id);
+}
+
+// Whether a connection holds part of a frame is its own answer, also right after another
+// connection's receive on the same thread.
+TEST(ZelServerThread, HeldInputIsEachConnectionsOwnAfterAnothersReceive)
+{
+    struct Owner : CZelNetOwner {
+        void AddClient(SOCKET) override {}
+        void RemoveClient(SOCKET) override {}
+        void DispatchNetMessage(SOCKET, CNetMessage* pMessage) override { texts.push_back(pMessage->m_note.m_strText); }
+        std::vector<CString> texts;
+    } owner;
+    CZelServerThread server;
+    ASSERT_TRUE(server.StartServer(&owner, 0));
+    CNetPacket a, b;
+    ASSERT_TRUE(WriteNoteFrame(u"a", a));
+    ASSERT_TRUE(WriteNoteFrame(u"b", b));
+    const SOCKET idA = 4242, idB = 4343;
+    server.OnAccept(idA);
+    server.OnAccept(idB);
+    CNetPacket half, rest;
+    half.Append(a.GetData(), 10);
+    rest.Append(a.GetData() + 10, a.GetLength() - 10);
+    server.OnReceiveMsg(idA, &half);
+    EXPECT_TRUE(server.IsInputPending(idA));
+    server.OnReceiveMsg(idB, &b);
+    EXPECT_FALSE(server.IsInputPending(idB));
+    EXPECT_TRUE(server.IsInputPending(idA));
+    server.OnReceiveMsg(idA, &rest);
+    EXPECT_FALSE(server.IsInputPending(idA));
+    EXPECT_EQ(owner.texts, (std::vector<CString>{CString(u"b"), CString(u"a")}));
+    server.OnCloseSocket(idA);
+    server.OnCloseSocket(idB);
+}
+
 TEST(PrintRequestWorker, CarriesOutRequestsOneAfterAnotherAndEndsOnTheQuitItem)
 {
     std::mutex mutex;

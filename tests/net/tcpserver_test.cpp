@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -680,6 +682,103 @@ private:
     std::vector<std::unique_ptr<SOCKET>> m_tags;
     std::vector<std::pair<SOCKET, SOCKET>> m_read;
 };
+
+// The refusing server whose receives wait until let go: a connection in its receive is no room.
+class HeldRefusingServer : public RefusingServer {
+public:
+    ~HeldRefusingServer() override
+    {
+        Let();
+        Stop();
+    }
+    void OnReceiveMsg(SOCKET s, CNetPacket* pPacket) override
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_holdLock);
+            ++m_nHeld;
+            m_held.notify_all();
+            m_held.wait(lock, [this] { return m_bLet; });
+        }
+        RefusingServer::OnReceiveMsg(s, pPacket);
+    }
+    bool WaitHeld()
+    {
+        std::unique_lock<std::mutex> lock(m_holdLock);
+        return m_held.wait_for(lock, std::chrono::seconds(5), [this] { return m_nHeld > 0; });
+    }
+    void Let()
+    {
+        std::lock_guard<std::mutex> lock(m_holdLock);
+        m_bLet = true;
+        m_held.notify_all();
+    }
+
+private:
+    std::mutex m_holdLock;
+    std::condition_variable m_held;
+    int m_nHeld = 0;
+    bool m_bLet = false;
+};
+
+// A connection refused for want of room that sends at once, more than the sockets hold, has its
+// input taken and dropped: it reads why, then the end of its input, never a reset.
+TEST(TCPServer, ARefusedConnectionThatSpeaksAtOnceReadsWhyAndTheEnd)
+{
+    ScopedTestLog log;
+    HeldRefusingServer server;
+    server.SetMaxConnections(1);
+    ASSERT_TRUE(server.Start(0));
+    const int busy = ConnectRaw(server.GetPort());
+    ASSERT_GE(busy, 0);
+    const std::string request = Request(u"busy");
+    ASSERT_EQ(posixsock::SendAll(busy, request.data(), request.size()), static_cast<long>(request.size()));
+    ASSERT_TRUE(server.WaitHeld());
+
+    const int refused = ConnectRaw(server.GetPort());
+    ASSERT_GE(refused, 0);
+    const std::string junk(4u << 20, 'x');
+    std::size_t nSent = 0;
+    while (nSent < junk.size()) {
+        const ssize_t n = ::send(refused, junk.data() + nSent, junk.size() - nSent, MSG_NOSIGNAL);
+        if (n <= 0)
+            break;
+        nSent += static_cast<std::size_t>(n);
+    }
+    EXPECT_EQ(nSent, junk.size()) << std::strerror(errno);
+    ::shutdown(refused, SHUT_WR);
+    std::string got;
+    ssize_t nLast = 1;
+    int nError = 0;
+    for (int i = 0; i < 100 && nLast > 0; ++i) {
+        pollfd pfd{refused, POLLIN, 0};
+        if (::poll(&pfd, 1, 100) <= 0)
+            continue;
+        char buf[256];
+        nLast = ::recv(refused, buf, sizeof(buf), 0);
+        nError = nLast < 0 ? errno : 0;
+        if (nLast > 0)
+            got.append(buf, static_cast<std::size_t>(nLast));
+    }
+    EXPECT_EQ(nLast, 0) << std::strerror(nError);
+    EXPECT_EQ(got, RefusingServer::Refusal());
+    server.Let();
+    std::string reply;
+    const std::string expected = Answer(u"busy");
+    for (int i = 0; i < 50 && reply.size() < expected.size(); ++i) {
+        pollfd pfd{busy, POLLIN, 0};
+        if (::poll(&pfd, 1, 100) <= 0)
+            continue;
+        char buf[256];
+        const ssize_t n = ::recv(busy, buf, sizeof(buf), 0);
+        if (n <= 0)
+            break;
+        reply.append(buf, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(reply, expected);
+    EXPECT_NE(log.Text().find("Too many connections - closing socket."), std::string::npos);
+    ::close(refused);
+    ::close(busy);
+}
 
 // What the subclass keeps with a connection in its accept is what each receive of that
 // connection reads; a new connection starts with none, and outside the callbacks there is none.

@@ -773,6 +773,13 @@ TEST_F(PrintWindows, EveryLayoutSettingChangedInItsDialogReachesTheTemplate)
         EXPECT_EQ(script.Pending(), 0u);
         EXPECT_DOUBLE_EQ(r.stored(Prop()), r.dValue);
     }
+    // OK with nothing changed: neither dialog says it changed something.
+    for (bool bRepetition : {false, true}) {
+        SCOPED_TRACE(bRepetition);
+        script.RunDialog([&](CDialog& d) { static_cast<CButton*>(PdItem(d, IDOK))->Click(); });
+        EXPECT_FALSE(bRepetition ? CRepetitionDlg::Run(m_template) : CImpositionDlg::Run(m_template));
+        EXPECT_EQ(script.Pending(), 0u);
+    }
     EXPECT_TRUE(unexpected.empty());
 }
 
@@ -893,6 +900,7 @@ TEST_F(PrintWindows, RepetitionShowsThePageSizesInItsUnitAndTheCellsThatPrint)
         script.RunDialog([](CDialog& d) { static_cast<CButton*>(PdItem(d, IDOK))->Click(); });
         CRepetitionDlg shown(&m_template, pPage);
         EXPECT_EQ(shown.DoModal(), IDOK);
+        EXPECT_FALSE(shown.m_bChanged) << c.nUnit;
         double w2 = 0, h2 = 0;
         pPage->GetPageExtents(&w2, &h2);
         EXPECT_EQ(std::make_pair(w2, h2), std::make_pair(w, h)) << c.nUnit;
@@ -928,7 +936,8 @@ TEST_F(PrintWindows, RepetitionShowsThePageSizesInItsUnitAndTheCellsThatPrint)
     });
     CRepetitionDlg typed(&m_template, pPage);
     EXPECT_EQ(typed.DoModal(), IDOK);
-    // The page and its template are to be saved.
+    // The dialog says it changed something; the page and its template are to be saved.
+    EXPECT_TRUE(typed.m_bChanged);
     EXPECT_TRUE(pPage->IsModified());
     EXPECT_TRUE(m_template.IsModified());
     EXPECT_EQ(nColumns, 2);  // (8 + 0.5) / 4 in

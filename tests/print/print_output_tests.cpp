@@ -528,6 +528,64 @@ TEST_F(PrintOutput, PageImagesThatCannotBeMadeFailTheRun)
     }
 }
 
+// A multi-frame file is written when its record's pages are done: when it cannot be (here onto a
+// read-only file), the record fails with the file's name and the reason, and none of its pages is
+// listed as written.
+TEST_F(PrintOutput, ATiffOfFramesThatCannotBeWrittenFailsItsRecord)
+{
+    struct Case {
+        int nPages;
+        const char* pszFile;  // the file the frames go to
+    };
+    const Case cases[] = {{1, "card_0.tif"}, {2, "card_0_(1)(2).tif"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nPages);
+        QTemporaryDir dir(Path(QStringLiteral("runXXXXXX")));
+        ASSERT_TRUE(dir.isValid());
+        CExtTabModelManager tmpl;
+        PoView view;
+        PoDocument doc{&tmpl};
+        view.SetTemplateModel(&tmpl);
+        doc.AddView(&view);
+        view.SetPrintDocument(&doc);
+        tmpl.GetTemplateProperty().SelectionMode = CPXTemplateProperty::kSelectPageCount;
+        tmpl.GetTemplateProperty().PageCount = 1;
+        for (int p = 0; p < c.nPages; ++p) {
+            tmpl.SetCurrentPageIndex(-1);
+            auto* pPage = static_cast<CExtTabModel*>(tmpl.NewPage(CString()));
+            pPage->SetCanvasSize(CRect(0, 0, 200, 100));
+        }
+        tmpl.SetCurrentPageIndex(0);
+        view.SetPageModel(tmpl.GetTemplatePage(0));
+        view.WorkflowSteps[1] = 1;
+        CPXTemplateProperty& prop = tmpl.GetTemplateProperty();
+        prop.m_strImageFolder = PoS(dir.path());
+        prop.m_strImageNamePattern = u"card.tif";
+        prop.m_strImageFormat = u"TIFF";
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("Pellarion"))));
+        const QString target = dir.filePath(QStringLiteral("Pellarion/")) + QString::fromLatin1(c.pszFile);
+        {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        ASSERT_EQ(::chmod(target.toUtf8().constData(), 0444), 0);
+        ASSERT_TRUE(view.BeginDataOutput());
+        ASSERT_EQ(view.BeginImageOutput(), 1);
+        view.PrepareOutputRecord(0);
+        EXPECT_EQ(view.ExportRecordAsImage(0), 0);
+        view.EndImageOutput();
+        view.EndDataOutput();
+        EXPECT_EQ(view.GetOutputFailure().ToUtf8(),
+                  "Cannot write the page image \"" + target.toStdString() + "\": Permission denied");
+        EXPECT_EQ(view.WrittenPageImages.GetSize(), 0);
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("old"));
+        ::chmod(target.toUtf8().constData(), 0644);
+    }
+}
+
 TEST_F(PrintOutput, NamesThatWouldLeaveTheFolderAreRefused)
 {
     Data({"Name", "..", "."});
@@ -1404,6 +1462,7 @@ TEST_F(PrintOutput, TextOutputFailuresNameTheFileAndTheReason)
         qint64 nSize;           // above 0: a file of that many zero bytes instead
         int nCodePage;
         const char* pszReason;  // the reading's; null: read, the first record's file fails
+        const char* pszPath = nullptr;  // a file of the system instead of the template's
     };
     const Case cases[] = {
         {"missing", QByteArray(), 0, 1252, "No such file or directory"},
@@ -1411,10 +1470,13 @@ TEST_F(PrintOutput, TextOutputFailuresNameTheFileAndTheReason)
         {"unknown code page", QByteArray("Dear [Name]\n"), 0, 12345, "its code page cannot be used"},
         // A mark gives the reading its encoding; the writing still needs the code page.
         {"unwritable code page", QByteArray("\xef\xbb\xbf" "Dear [Name]\n"), 0, 12345, nullptr},
+        // Opened, but its first byte cannot be read.
+        {"unreadable", QByteArray(), 0, 1252, "Input/output error", "/proc/self/mem"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString tmplFile = Path(QString::fromLatin1(c.name) + QStringLiteral(".txt"));
+        const QString tmplFile =
+            c.pszPath ? QString::fromLatin1(c.pszPath) : Path(QString::fromLatin1(c.name) + QStringLiteral(".txt"));
         const QString folder = Path(QString::fromLatin1(c.name));
         QDir().mkpath(folder);
         if (!c.bytes.isNull() || c.nSize > 0) {
