@@ -1658,6 +1658,13 @@ bool Graphics::FillPixelRects(const Brush* brush, const RectF* rects, INT count)
     if (t.type() > QTransform::TxScale)
         return false;
     constexpr double kLimit = 1 << 24;
+    // Far or undefined edges are left to the path fill, with the rest of the rectangles.
+    for (INT i = 0; i < count; ++i) {
+        const QRectF d = t.mapRect(Q(rects[i]).normalized());
+        if (!(std::abs(d.left()) < kLimit && std::abs(d.right()) < kLimit && std::abs(d.top()) < kLimit &&
+              std::abs(d.bottom()) < kLimit))
+            return false;
+    }
     // The pixels whose centres the rectangle holds, as the aliased path fill takes them.
     const auto edge = [](double v) { return int(std::floor(v - 0.5)) + 1; };
     // On an image without a clip of ours the pixels are written here, inside the DC's region
@@ -1671,9 +1678,6 @@ bool Graphics::FillPixelRects(const Brush* brush, const RectF* rects, INT count)
         const quint32 value = colour.rgba();
         for (INT i = 0; i < count; ++i) {
             const QRectF d = t.mapRect(Q(rects[i]).normalized());
-            if (!(std::abs(d.left()) < kLimit && std::abs(d.right()) < kLimit && std::abs(d.top()) < kLimit &&
-                  std::abs(d.bottom()) < kLimit))
-                continue;
             const QRect r(QPoint(edge(d.left()), edge(d.top())), QPoint(edge(d.right()) - 1, edge(d.bottom()) - 1));
             if (r.isEmpty())
                 continue;
@@ -1689,9 +1693,6 @@ bool Graphics::FillPixelRects(const Brush* brush, const RectF* rects, INT count)
     m_painter->resetTransform();
     for (INT i = 0; i < count; ++i) {
         const QRectF d = t.mapRect(Q(rects[i]).normalized());
-        if (!(std::abs(d.left()) < kLimit && std::abs(d.right()) < kLimit && std::abs(d.top()) < kLimit &&
-              std::abs(d.bottom()) < kLimit))
-            continue;
         const int x0 = edge(d.left()), x1 = edge(d.right()), y0 = edge(d.top()), y1 = edge(d.bottom());
         if (x1 > x0 && y1 > y0)
             m_painter->fillRect(QRect(x0, y0, x1 - x0, y1 - y0), colour);

@@ -49,6 +49,14 @@ public:
 };
 IMPLEMENT_DYNCREATE(SheetTabProbeView, CFOTabPageView)
 
+// A page view whose window refuses to be made.
+class SheetTabRefusingView : public CFOTabPageView {
+    DECLARE_DYNCREATE(SheetTabRefusingView)
+public:
+    BOOL PreCreateWindow(CREATESTRUCT&) override { return FALSE; }
+};
+IMPLEMENT_DYNCREATE(SheetTabRefusingView, CFOTabPageView)
+
 namespace {
 
 // The sheet-tab windows come from the controls library and ask whether the kit was initialised
@@ -554,6 +562,16 @@ TEST(SheetTabPageWindows, APageThatCannotBeMadeDestroysTheWindow)
         SheetTabTwoPages env;
         CFOMultiPageTabWnd tabs;
         CCreateContext ctx;
+        ASSERT_TRUE(tabs.Create(&env.top, &env.doc, &ctx, WS_CHILD | WS_HSCROLL | WS_VSCROLL, 9));
+        EXPECT_EQ(tabs.AddPageView(env.doc.GetPageAt(0), nullptr, 0), nullptr);
+        EXPECT_FALSE(CWnd::IsWindowHandle(tabs.GetSafeHwnd()));
+    }
+    {
+        // A view whose window cannot be made.
+        SheetTabTwoPages env;
+        CFOMultiPageTabWnd tabs;
+        CCreateContext ctx;
+        ctx.m_pNewViewClass = RUNTIME_CLASS(SheetTabRefusingView);
         ASSERT_TRUE(tabs.Create(&env.top, &env.doc, &ctx, WS_CHILD | WS_HSCROLL | WS_VSCROLL, 9));
         EXPECT_EQ(tabs.AddPageView(env.doc.GetPageAt(0), nullptr, 0), nullptr);
         EXPECT_FALSE(CWnd::IsWindowHandle(tabs.GetSafeHwnd()));

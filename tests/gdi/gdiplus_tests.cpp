@@ -354,6 +354,43 @@ TEST(GdiplusGraphics, AliasedRectanglesTakeThePathFillsPixels)
     }
 }
 
+// A rectangle reaching far past the page is filled as its path is, aliased or not, alone or
+// among others: none is left out.
+TEST(GdiplusGraphics, FarRectanglesAreFilledAsTheirPath)
+{
+    const RectF far(-1e10f, 4.0f, 2e10f, 6.0f);
+    const RectF rects[] = {{2.0f, 14.0f, 5.0f, 3.0f}, far};
+    for (const SmoothingMode mode : {SmoothingModeNone, SmoothingModeAntiAlias}) {
+        for (const INT count : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << "smoothing " << mode << ", " << count << " rectangles");
+            const RectF* first = count == 1 ? &rects[1] : rects;
+            QImage images[2];
+            for (int nWay = 0; nWay < 2; ++nWay) {
+                CImageDC dc(20, 20, 96, RGB(255, 255, 255));
+                {
+                    Graphics g(&dc);
+                    g.SetPageUnit(UnitPixel);
+                    g.SetSmoothingMode(mode);
+                    SolidBrush black(Color(0, 0, 0));
+                    if (nWay == 0) {
+                        GraphicsPath path(FillModeWinding);
+                        for (INT i = 0; i < count; ++i)
+                            path.AddRectangle(first[i]);
+                        g.FillPath(&black, &path);
+                    } else {
+                        ASSERT_EQ(g.FillRectangles(&black, first, count), Ok);
+                    }
+                }
+                images[nWay] = dc.GetImage()->copy();
+            }
+            EXPECT_EQ(images[0].pixel(10, 6), qRgb(0, 0, 0));  // the path covers the row
+            for (int y = 0; y < images[0].height(); ++y)
+                for (int x = 0; x < images[0].width(); ++x)
+                    ASSERT_EQ(images[0].pixel(x, y), images[1].pixel(x, y)) << x << ", " << y;
+        }
+    }
+}
+
 // A picture drawn on many places of a PDF document is stored in it once.
 TEST(GdiplusGraphics, RepeatedPictureIsStoredOnceInAPdf)
 {

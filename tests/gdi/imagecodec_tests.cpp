@@ -264,6 +264,36 @@ TEST(ImageCodecs, APlainPageWrittenAsTiffReadsBack)
     EXPECT_EQ(frames[0].convertToFormat(QImage::Format_RGB32), page);
 }
 
+// A TIFF page is refused before decoding when its stored bytes, expanded at most as far as its
+// way of compressing can, cannot fill the pixels it states; a page just within that is left to
+// the decoder.
+TEST(ImageCodecs, TiffPagesAreMeasuredAtTheirCompressionsMostExpansion)
+{
+    const struct {
+        unsigned nCompression;
+        unsigned nMost;  // bytes one stored byte may become
+    } cases[] = {{1, 1}, {32773, 128}, {8, 1032}, {32946, 1032}, {5, 2731}, {7, 1024}, {4, 65536}, {3, 65536}};
+    for (const auto& c : cases) {
+        for (const unsigned nWidth : {c.nMost, c.nMost + 1}) {
+            SCOPED_TRACE(testing::Message() << "compression " << c.nCompression << ", " << nWidth << " pixels");
+            // Eight bits a pixel, one row, one stored byte.
+            Bytes tif = TiffStating(nWidth, 1);
+            for (int at = 10; at + 12 <= tif.size(); at += 12)
+                if (uint8_t(tif[at]) == (259 & 0xFF) && uint8_t(tif[at + 1]) == (259 >> 8))
+                    Le16(tif, at + 8, c.nCompression);
+            std::vector<QImage> frames;
+            CString error;
+            GdiLoadImageFramesFromData(tif.constData(), std::size_t(tif.size()), frames, &error);
+            const std::string text = error.ToUtf8();
+            const std::string refusal = "page 1 states " + std::to_string(nWidth) + " x 1 pixels, more than its 1 stored bytes can hold";
+            if (nWidth > c.nMost)
+                EXPECT_NE(text.find(refusal), std::string::npos) << text;
+            else
+                EXPECT_EQ(text.find("stored bytes"), std::string::npos) << text;
+        }
+    }
+}
+
 TEST(ImageCodecs, FilesReadByContentWithinTheirStatedSize)
 {
     const struct {

@@ -206,6 +206,41 @@ TEST(PrintDialogs, PageSetupPaperSizeFieldsReachThePageAndCancelKeepsThem)
     }
 }
 
+// A printer that lists no paper (or whose list is full to the last entry) opens on "User
+// defined" with the size fields open, and OK stores the size typed.
+TEST(PrintDialogs, PageSetupWithoutAListedPaperOfTheSizeOpensAsUserDefined)
+{
+    struct Papers : CPageSetupDialog {
+        bool bNone = false;
+        void LoadPapers(std::vector<AFX_PAPER_CHOICE>& papers) override
+        {
+            if (!bNone)
+                CPageSetupDialog::LoadPapers(papers);
+            papers.shrink_to_fit();  // nothing stored past the last paper
+        }
+    };
+    for (const bool bNone : {true, false}) {
+        SCOPED_TRACE(bNone ? "no paper" : "the common papers");
+        TestScript script;
+        Papers ps;
+        ps.bNone = bNone;
+        ps.m_psd.ptPaperSize = {12345, 20000};
+        script.RunDialog([&](CDialog& d) {
+            auto* list = PrintDlgItem<QComboBox>(d, AFX_IDC_PAPER);
+            EXPECT_EQ(list->currentText(), u"User defined");
+            EXPECT_EQ(list->currentIndex(), list->count() - 1);
+            EXPECT_EQ(d.GetDlgItemText(AFX_IDC_PAPER_WIDTH), CString(u"123.5"));
+            EXPECT_EQ(d.GetDlgItemText(AFX_IDC_PAPER_HEIGHT), CString(u"200"));
+            EXPECT_TRUE(d.GetDlgItem(AFX_IDC_PAPER_WIDTH)->IsWindowEnabled());
+            Set(d, AFX_IDC_PAPER_WIDTH, u"100");
+            PrintDlgItem<QPushButton>(d, IDOK)->click();
+        });
+        ASSERT_EQ(ps.DoModal(), IDOK);
+        EXPECT_EQ(ps.GetPaperSize(), CSize(10000, 20000));
+        EXPECT_EQ(ps.GetPaperName(), CString());
+    }
+}
+
 TEST(PrintDialogs, PageSetupKeepsPaperOrientationAndMarginsWhenThePrinterChanges)
 {
     if (qEnvironmentVariableIsEmpty("QV_CUPS_DIR"))

@@ -1856,6 +1856,33 @@ TEST(FlatControls, TheLitLookOfSpaceEndsWhenTheFocusOrTheMouseGoes)
     }
 }
 
+// The pointer over the button lights it without taking the mouse; the pointer or the focus
+// leaving puts the light out.
+TEST(FlatControls, ThePointerLightsTheButtonUntilItOrTheFocusLeaves)
+{
+    for (const QEvent::Type type : {QEvent::Leave, QEvent::FocusOut}) {
+        SCOPED_TRACE(type);
+        CtParent parent;
+        parent.ShowWindow(SW_SHOW);
+        CFOFlatImageButton button;
+        ASSERT_TRUE(button.Create(u"&Print...", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 24), &parent, 58116));
+        QWidget* w = button.GetWidget();
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(w, &enter);
+        ASSERT_TRUE(button.IsHot());
+        EXPECT_EQ(CWnd::GetCapture(), nullptr);
+        if (type == QEvent::FocusOut) {
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(w, &out);
+        } else {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(w, &leave);
+        }
+        EXPECT_FALSE(button.IsHot());
+        EXPECT_FALSE(button.IsPressedLook());
+    }
+}
+
 TEST(FlatControls, AMissingIconLeavesTheCaptionTheWholeContent)
 {
     CtParent parent;

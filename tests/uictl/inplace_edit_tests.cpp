@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QWindow>
@@ -407,6 +408,41 @@ TEST_F(InplaceEdit, ACancelledCompositionLeavesNothingBehind)
     QApplication::sendEvent(w, &cancelled);
     EXPECT_EQ(w->grab().toImage(), before);
     EXPECT_EQ(Text(&editor), CString(u"ab"));
+}
+
+// A composition begun in an editor showing its prompt takes the prompt away, one line or many:
+// cancelled, it leaves the editor empty with no prompt drawn.
+TEST_F(InplaceEdit, ACompositionTakesThePromptAway)
+{
+    auto* pBox = new CFOEditBoxShape;
+    FOPPointList points;
+    for (CPoint pt : {CPoint(40, 150), CPoint(240, 150), CPoint(240, 190), CPoint(40, 190)})
+        points.Add(pt);
+    pBox->CreateFromPoints(points, u"");
+    pBox->SetPromptText(u"Your name");
+    page.AddShape(pBox);
+    for (const DWORD dwStyle : {DWORD(ES_AUTOHSCROLL), DWORD(ES_MULTILINE | ES_WANTRETURN)}) {
+        SCOPED_TRACE(dwStyle);
+        CFOInplaceEdit editor(pBox);
+        ASSERT_TRUE(editor.Create(&host, WS_CHILD | WS_VISIBLE | dwStyle, CRect(10, 10, 200, 40), 2234));
+        QWidget* w = editor.GetWindow()->GetWidget();
+        const auto placeholder = [w] {
+            if (auto* e = qobject_cast<QLineEdit*>(w))
+                return e->placeholderText();
+            auto* m = qobject_cast<QPlainTextEdit*>(w);
+            return m ? m->placeholderText() : QStringLiteral("no edit");
+        };
+        ASSERT_TRUE(editor.IsPromptShown());
+        ASSERT_EQ(placeholder(), QStringLiteral("Your name"));
+        QInputMethodEvent composing(QStringLiteral("WW"), {});
+        QApplication::sendEvent(w, &composing);
+        EXPECT_FALSE(editor.IsPromptShown());
+        EXPECT_EQ(placeholder(), QString());
+        QInputMethodEvent cancelled;
+        QApplication::sendEvent(w, &cancelled);
+        EXPECT_EQ(placeholder(), QString());
+        EXPECT_EQ(Text(&editor), CString());
+    }
 }
 
 TEST_F(InplaceEdit, ShapesThatDrawTheirOwnCaptionPlaceTheEditorWhenDrawn)
