@@ -342,6 +342,30 @@ TEST_F(FlowCanvas, LinksRunFromDataTowardOutputs)
     EXPECT_FALSE(m_canvas.CanLinkShapes(pPrint->GetCenterPort(), pTemplate->GetCenterPort()));
 }
 
+// A press on a step's centre port released on the spot, or up to 4 pixels off, is a click: it
+// selects that step and draws no link.
+TEST_F(FlowCanvas, AClickOnAStepsPortSelectsTheStep)
+{
+    CFODrawShape* pFrom = AddStep(kFlowTemplateDesign, CPoint(150, 150));
+    CFODrawShape* pOther = AddStep(kFlowDirectPrint, CPoint(450, 150));
+    ASSERT_TRUE(pFrom && pOther);
+    CFODrawShape* pPort = dynamic_cast<CFODrawPortsShape*>(pFrom)->GetCenterPort();
+    ASSERT_NE(pPort, nullptr);
+    CPoint at = FOAsPort(pPort)->GetPortPoint();
+    m_canvas.LPtoDPPoint(&at);
+    for (const CSize off : {CSize(0, 0), CSize(4, -4)}) {
+        SCOPED_TRACE(off.cx);
+        m_canvas.ClearSelection(TRUE, TRUE, FALSE);
+        m_canvas.AddToSelection(pOther);
+        m_canvas.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+        m_canvas.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        m_canvas.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x + off.cx, at.y + off.cy));
+        EXPECT_EQ(m_pModel->GetShapeCount(), 2);
+        ASSERT_EQ(m_canvas.m_listSelected.GetCount(), 1);
+        EXPECT_EQ(m_canvas.m_listSelected.GetHead(), pFrom);
+    }
+}
+
 // A link drawn with the mouse from one step to the next ends on the two steps' centre ports,
 // each of which lists it; undo takes it off both, redo puts it back, and the template read back
 // has it on the ports of the steps read back.

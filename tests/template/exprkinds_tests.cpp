@@ -551,6 +551,31 @@ TEST_F(ExprKindsTest, ConstantsThatNameEachOtherEndWithinABudget)
     }
 }
 
+// The budget counts each constant's text and one more: the constant that reaches it exactly still
+// expands, the one a character past it stays its token.
+TEST_F(ExprKindsTest, ConstantsExpandUpToTheirBudgetExactly)
+{
+    // "[Big][Tail]" takes 12, Big its length and one, Tail 2 of the 65536.
+    for (const auto& [nBig, strTail] : {std::pair<int, std::string>{65521, "t"}, {65522, "[Tail]"}}) {
+        SCOPED_TRACE(nBig);
+        CExtTabModelManager manager;
+        const auto add = [&](const char16_t* pszName, const CString& strText) {
+            auto* p = new CPXExpressConstant;
+            p->m_strText = strText;
+            manager.GetExpressManager().SetExpression(pszName, p);
+            p->SetName(pszName);
+            return p;
+        };
+        CPXExpressConstant* pTop = add(u"Top", u"[Big][Tail]");
+        add(u"Big", CString::FromUtf8(std::string(static_cast<std::size_t>(nBig), 'x')));
+        add(u"Tail", u"t");
+        const std::string v = U8(pTop->Compute(0));
+        ASSERT_GE(v.size(), static_cast<std::size_t>(nBig));
+        EXPECT_EQ(v.find_first_not_of('x'), static_cast<std::size_t>(nBig));
+        EXPECT_EQ(v.substr(static_cast<std::size_t>(nBig)), strTail);
+    }
+}
+
 }  // namespace
 
 // Every date rule of the expressions over month ends, 29 February, December and January and year

@@ -85,6 +85,22 @@ TEST_F(SelectionTest, AllRecordsInGroups)
     EXPECT_EQ(Shown(), "[Name]");
 }
 
+// The group a record shows on (what Find Record lists): none before the first record, and a
+// template without a group size holds a record a group.
+TEST_F(SelectionTest, TheGroupOfARecord)
+{
+    Open(10);
+    Prop().SelectionMode = 1;
+    struct Row {
+        int nPerSheet, nRecord, nSheet;
+    } const rows[] = {{4, 0, 0}, {4, 3, 0}, {4, 4, 1}, {4, 9, 2}, {1, 5, 5}, {0, 5, 5}, {4, -1, -1}, {1, -1, -1}, {1, -7, -1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.nPerSheet) + " a group, record " + std::to_string(row.nRecord));
+        Prop().RecordsPerSheet = row.nPerSheet;
+        EXPECT_EQ(m_template.GetSheetOfRecord(row.nRecord), row.nSheet);
+    }
+}
+
 TEST_F(SelectionTest, RangeWithCopies)
 {
     Open(20);

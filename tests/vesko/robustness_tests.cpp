@@ -290,6 +290,25 @@ TEST_F(DataDamage, AGigabyteOfNulBytesIsRefusedAtItsStart)
     }
 }
 
+// A data file may take 4 GiB to the byte; one byte more is refused before it is read (sparse
+// files: they take no room on disk).
+TEST_F(DataDamage, ADataFileMayTakeFourGibibytesToTheByte)
+{
+    const std::uintmax_t limit = std::uintmax_t(4) << 30;
+    for (const auto& [size, strWant] : {std::pair<std::uintmax_t, std::string>{limit, "\" holds a NUL character at line 1."},
+                                        {limit + 1, "\" is too large."}}) {
+        const std::string path = Write("zeros.csv", "");
+        std::filesystem::resize_file(path, size);
+        for (const char* options : {"", ";kind=lines", ";codepage=1200"}) {
+            SCOPED_TRACE(std::to_string(size) + " bytes, options " + options);
+            CLNVDPSource s;
+            ASSERT_TRUE(s.SetConnectString(CString::FromUtf8("file=" + path + options)));
+            EXPECT_FALSE(s.Connect(true));
+            EXPECT_EQ(U8(s.GetLastError()), "The file \"" + path + strWant);
+        }
+    }
+}
+
 TEST_F(DataDamage, FieldSizesCountCharactersOfLongValues)
 {
     // 100 two-byte characters: 200 bytes of UTF-8, 100 characters.

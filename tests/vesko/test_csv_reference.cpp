@@ -182,6 +182,7 @@ const std::vector<RefCase>& RefCases()
         {"detected_semicolon", "A;B\n1;\"2;3\"\n", "", {}},
         {"detected_tab", "A\tB\n1\t2\n", "", {}},
         {"detected_bar", "A|B\n1|2\n", "", {}},
+        {"detected_from_the_first_line_only", "A;B\n\"1,2\";x,y,z\n", "", {}},
         {"tab_named", "A\tB,C\n1\t2,3\n", ";separator=tab", RefSep('\t')},
         {"space_named", "A B\n1 2\n\"x y\" z\n", ";separator=space", RefSep(' ')},
         {"other_character", "A#B\n1#2\n", ";separator=#", RefSep('#')},
