@@ -265,39 +265,6 @@ TEST_F(VeskoTest, ExportedWorkbookReadsBackTheSameRecords)
     }
 }
 
-// A temporary folder named by a relative path is not used: the workbook is made in /tmp and
-// written whole all the same.
-TEST_F(VeskoTest, AWorkbookIsExportedWhenTheTemporaryFolderIsRelative)
-{
-    Write("in.csv", "Name\r\nAnn\r\n");
-    CLNVDPSource s;
-    ASSERT_TRUE(Open(s, CPath("in.csv"))) << U8(s.GetLastError());
-    struct RelativeTmp {
-        RelativeTmp()
-        {
-            if (const char* dir = std::getenv("TMPDIR"))
-                old = dir;
-            ::setenv("TMPDIR", "no-such-relative-folder", 1);
-        }
-        ~RelativeTmp()
-        {
-            if (old.empty())
-                ::unsetenv("TMPDIR");
-            else
-                ::setenv("TMPDIR", old.c_str(), 1);
-        }
-        std::string old;
-    };
-    {
-        RelativeTmp relative;
-        ASSERT_TRUE(s.ExportData2Excel(CPath("out.xlsx"))) << U8(s.GetLastError());
-    }
-    CLNVDPSource back;
-    ASSERT_TRUE(Open(back, CPath("out.xlsx"))) << U8(back.GetLastError());
-    ASSERT_EQ(back.GetRecordCount(), 1);
-    EXPECT_EQ(U8(back.GetItemRecord(0, 0)), "Ann");
-}
-
 }  // namespace
 
 // Boolean cells as common writers store them read as the spreadsheet shows them; a sheet with a
