@@ -2141,14 +2141,19 @@ TEST_F(InplaceControls, ListBoxFieldOpenedAndLeftKeepsItsValue)
 }
 
 // The click that opens a list box of a page in form mode takes the line under the pointer once
-// the list lies over the field, at any zoom of the canvas.
+// the list lies over the field, at any zoom of the canvas and wherever its window is on the screen.
 TEST_F(InplaceControls, ListBoxFieldOpenedByAClickTakesTheLineUnderItAtEveryZoom)
 {
     struct Case {
         int nZoom, y;
+        CPoint window;
     };
-    const Case cases[] = {{100, 36}, {100, 50}, {100, 64}, {200, 36}, {200, 50}, {200, 64}, {150, 64}};
+    const Case cases[] = {{100, 36, {0, 0}},  {100, 50, {0, 0}},    {100, 64, {0, 0}},   {200, 36, {0, 0}},
+                          {200, 50, {0, 0}},  {200, 64, {0, 0}},    {150, 64, {0, 0}},   {100, 50, {150, 120}},
+                          {200, 64, {90, 0}}, {100, 36, {0, 200}}};
     for (const Case& c : cases) {
+        host.MoveWindow(c.window.x, c.window.y, 400, 300);
+        FOPumpMessages();
         IcFormPage form(&host);
         const BOOL bNoScroll = FALSE;
         form.core.ZoomToPercent(c.nZoom, 0, &bNoScroll);
@@ -2171,9 +2176,9 @@ TEST_F(InplaceControls, ListBoxFieldOpenedByAClickTakesTheLineUnderItAtEveryZoom
         form.core.LPtoDPPoint(&pt);
         host.ClientToScreen(&pt);
         QListWidgetItem* pUnder = l->itemAt(l->viewport()->mapFromGlobal(QPoint(pt.x, pt.y)));
-        ASSERT_NE(pUnder, nullptr) << c.nZoom << " " << c.y;
+        ASSERT_NE(pUnder, nullptr) << c.nZoom << " " << c.y << " " << c.window.x << "," << c.window.y;
         const int nRow = l->row(pUnder);
-        EXPECT_EQ(pControl->GetCurSel(), nRow) << c.nZoom << " " << c.y;
+        EXPECT_EQ(pControl->GetCurSel(), nRow) << c.nZoom << " " << c.y << " " << c.window.x << "," << c.window.y;
         EXPECT_DOUBLE_EQ(pList->GetValue(), nRow) << c.nZoom << " " << c.y;
         form.core.SetFocusShape(nullptr);
         QCoreApplication::processEvents();
