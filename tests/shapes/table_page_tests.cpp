@@ -182,7 +182,14 @@ TEST(TableTemplate, FilesOfItsOwn)
     FOPTableTemplate back;
     ASSERT_TRUE(back.LoadFromFile(strPath));
     EXPECT_EQ(U8(back.m_strName), "Nine");
-    EXPECT_EQ(back.m_RightCell.m_crFill, 4u);
+    // Every one of the nine styles, in its own slot.
+    const CFOPTableCell* read[] = {&back.m_TopCell,      &back.m_BottomCell,      &back.m_LeftCell,
+                                   &back.m_RightCell,    &back.m_BodyCell,        &back.m_TopLeftCell,
+                                   &back.m_TopRightCell, &back.m_BottomRightCell, &back.m_BottomLeftCell};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(read[i]->m_crFill, static_cast<COLORREF>(i + 1)) << i;
+        EXPECT_EQ(read[i]->m_nVersion, 6) << i;
+    }
     // A truncated file is refused and leaves the template as it was.
     QFile file(folder.filePath("nine.tpl"));
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
