@@ -6,6 +6,8 @@
 #include "../support/scoped_restore.h"
 #include "../support/xdisplay_tools.h"
 #include "support/foglobals.h"
+#include "gradient/fogradient.h"
+#include "dc.h"
 #include "tabs/fomultipagetabwnd.h"
 #include "wnd_p.h"
 
@@ -346,6 +348,14 @@ TEST_F(TabStrip, TabsBackgroundAndButtonsTakeTheSchemeColours)
         EXPECT_TRUE(near(at(380, 16), c.crBackBottom)) << std::hex << at(380, 16);
         // The face of a scroll button, clear of its glyph and edges.
         EXPECT_EQ(at(12, 13), c.crButton);
+        // Themed, each row of the background is the row of the gradient from the top colour to
+        // the bottom one, below the black line on top.
+        if (c.bThemed) {
+            CImageDC ref(400, 17);
+            FODrawTwoColorGradient(&ref, CRect(0, 1, 400, 17), &c.crBackTop, &c.crBackBottom, TRUE);
+            for (int y = 1; y < 17; ++y)
+                EXPECT_EQ(at(380, y), ref.GetPixel(380, y)) << y;
+        }
     }
 }
 
