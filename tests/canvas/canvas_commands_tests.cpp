@@ -862,6 +862,48 @@ TEST_F(CommandsPage, ShearByFortyFiveDegreesUsesFactorOne)
     EXPECT_EQ(BoundsOf(p), before);
 }
 
+// The stretch a shear or bend drag showed with its ghosts is kept along the one axis: a shear
+// along x (and a bend by the amount) stretches y, a shear along y (a bend without it) x.
+TEST_F(CommandsPage, DistortionsKeepTheStretchTheirGhostsShowed)
+{
+    const struct {
+        const char* pszWhat;
+        bool bBend;
+        BOOL bVertical;  // shear along y
+        int nAmount;     // bend amount
+        std::vector<POINT> stretched;
+    } cases[] = {
+        {"shear along x", false, FALSE, 0, {{0, 0}, {100, 0}, {100, 200}, {0, 200}}},
+        {"shear along y", false, TRUE, 0, {{0, 0}, {200, 0}, {200, 100}, {0, 100}}},
+        {"bend without amount", true, FALSE, 0, {{0, 0}, {200, 0}, {200, 100}, {0, 100}}},
+        {"bend by an amount", true, FALSE, 5, {{0, 0}, {100, 0}, {100, 200}, {0, 200}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        ClearPage();
+        CFOPathShape* p = AddPath(NewPath(Square(0, 0, 100), TRUE));
+        CFOPathShape* pExpected = NewPath(c.stretched, TRUE);
+        pExpected->AddRef();
+        FOPSimpleCompositePolygon expected(pExpected->GetPathOutline());
+        pExpected->Release();
+        if (!c.bBend)
+            FOShearCompositePolygon(expected, POINT{0, 0}, 1.0, c.bVertical != FALSE);
+        CFOCompList list;
+        Fill(list, {p});
+        core.m_bTrackScaling = TRUE;
+        core.m_fracTrack = FOFraction(2, 1);
+        const int nDone = c.bBend ? core.BendShapes(&list, CPoint(0, 0), CSize(0, 0), 0, c.nAmount)
+                                  : core.ShearShapes(&list, CPoint(0, 0), 4500, c.bVertical);
+        core.m_bTrackScaling = FALSE;
+        EXPECT_TRUE(nDone);
+        const FOPSimpleCompositePolygon& got = p->GetPathOutline();
+        ASSERT_EQ(got.GetCount(), expected.GetCount());
+        ASSERT_EQ(got.GetObject(0)->GetPointCount(), expected.GetObject(0)->GetPointCount());
+        for (LONG j = 0; j < expected.GetObject(0)->GetPointCount(); ++j)
+            EXPECT_EQ(CPoint(got.GetObject(0)->GetPoint(j)), CPoint(expected.GetObject(0)->GetPoint(j))) << j;
+    }
+}
+
 TEST_F(CommandsPage, DistortionsWithoutWorkRecordNothing)
 {
     CFOPathShape* p = AddPath(NewPath(Square(0, 0, 100), TRUE));

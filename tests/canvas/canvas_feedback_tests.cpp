@@ -667,8 +667,12 @@ TEST_F(CanvasFeedback, IconHandlesPressHoverAndTooltip)
     // The tooltip names the command over the 12 x 12 picture only.
     FOToolTipRecord record;
     const CPoint inPicture(anchor.x - 20, anchor.y + 12), inBoxOnly(anchor.x - 7, anchor.y + 25);
+    record.uFlags = 5;
     EXPECT_TRUE(core.GetToolTipText(&inPicture, &record));
     EXPECT_EQ(record.strText, CString(u"&Line..."));
+    // The tip belongs to the icon: a move onto the next one asks for its own.
+    EXPECT_EQ(record.uFlags, 0u);
+    EXPECT_EQ(record.rcTool, pFirst->GetRect());
     EXPECT_FALSE(core.GetToolTipText(&inBoxOnly, &record));
 
     // Press and hover take the 20 x 20 box; points are logical.
@@ -748,8 +752,11 @@ TEST_F(CanvasFeedback, ShapeTooltipsInRunMode)
     // The first request over a shape only records it.
     EXPECT_FALSE(core.GetToolTipText(&overA, &record));
     EXPECT_EQ(record.strText, CString(u" "));
+    record.uFlags = 5;
     ASSERT_TRUE(core.GetToolTipText(&overA, &record));
     EXPECT_EQ(record.strText, CString(u"Amount@in words"));
+    EXPECT_EQ(record.uFlags, 0u);
+    EXPECT_EQ(record.rcTool, pA->GetBoundRect());
     // Another shape starts over.
     EXPECT_FALSE(core.GetToolTipText(&overB, &record));
     EXPECT_TRUE(core.GetToolTipText(&overB, &record));

@@ -607,6 +607,29 @@ TEST_F(CanvasGuides, AGuidePressedOnAndDraggedLiesWhereItIsLetGo)
     EXPECT_EQ(core.m_nTrackMode, 0);
 }
 
+// A press on a guide line takes it for the drag from the logical press point, whatever the
+// view tracked before; beside every guide it takes nothing.
+TEST_F(CanvasGuides, PressOnGuideLineStartsTheDragAtThePressPoint)
+{
+    core.m_pHorzRuler = new ShapeOnlyRuler(0);  // the core owns it
+    CFOPHelpLine* pLine = AddGuide(CFOPHelpLine::kVertical, CPoint(400, 0));
+    core.m_ptTrackStart = CPoint(-9, -9);
+    core.m_ptLastFeedback = CPoint(-9, -9);
+    const CPoint device = Device(CPoint(401, 120));
+    ASSERT_TRUE(core.PressOnGuideLine(MK_LBUTTON, device.x, device.y, 1));
+    EXPECT_EQ(core.m_nTrackMode, 44);
+    EXPECT_EQ(core.m_pCurrentHelpLine, pLine);
+    EXPECT_EQ(core.m_ptTrackStart, CPoint(401, 120));
+    EXPECT_EQ(core.m_ptLastFeedback, device);
+
+    core.m_nTrackMode = 0;
+    core.m_ptTrackStart = CPoint(-9, -9);
+    const CPoint beside = Device(CPoint(450, 120));
+    EXPECT_FALSE(core.PressOnGuideLine(MK_LBUTTON, beside.x, beside.y, 1));
+    EXPECT_EQ(core.m_nTrackMode, 0);
+    EXPECT_EQ(core.m_ptTrackStart, CPoint(-9, -9));
+}
+
 // Over the rulers and the guide lines the cursor shows which way a press would drag.
 TEST_F(CanvasGuides, HoverCursorShowsWhichWayAPressDragsAGuide)
 {

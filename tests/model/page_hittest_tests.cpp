@@ -1,4 +1,5 @@
 // The shape and port under a point, and the shapes collected near a point or in a rectangle.
+#include "geometry/fopsimplepolygon.h"
 #include "page/focomplist.h"
 #include "page/fodatamodel.h"
 #include "page/foportlinks.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -346,6 +348,48 @@ TEST_F(PageHitTest, CurrentMarkMovesToTheShape)
     page.ClearShapeMarks(&list, shapes[1]);
     EXPECT_EQ(shapes[0]->GetCurrentMark(), 0);
     EXPECT_EQ(shapes[1]->GetCurrentMark(), 1);
+}
+
+// A shape whose outline is the parts given.
+class PartsShape : public CFODrawShape {
+public:
+    explicit PartsShape(std::vector<std::vector<POINT>> parts) : m_parts(std::move(parts)) {}
+    void GetOutlinePolygon(FOPSimpleCompositePolygon& polygons) override
+    {
+        for (const std::vector<POINT>& part : m_parts) {
+            FOPSimplePolygon polygon;
+            polygon.AppendPointList(part);
+            polygons.Insert(polygon);
+        }
+    }
+    std::vector<std::vector<POINT>> m_parts;
+};
+
+// Every part of the outline with points counts, a part of one point as that point; an empty
+// part is passed over.
+TEST(PageOutlineMeetsRect, EveryPartWithPointsCounts)
+{
+    const CRect rect(10, 10, 20, 20);
+    const struct {
+        const char* name;
+        std::vector<std::vector<POINT>> parts;
+        BOOL bAsArea;
+        BOOL bMeets;
+    } cases[] = {
+        {"a point inside", {{{15, 15}}}, FALSE, TRUE},
+        {"a point inside, as area", {{{15, 15}}}, TRUE, TRUE},
+        {"a point outside", {{{25, 15}}}, FALSE, FALSE},
+        {"an empty part, then a point inside", {{}, {{12, 12}}}, FALSE, TRUE},
+        {"a line across", {{{0, 15}, {30, 15}}}, FALSE, TRUE},
+        {"a line beside", {{{0, 25}, {30, 25}}}, FALSE, FALSE},
+        {"an area around, as line", {{{0, 0}, {30, 0}, {30, 30}, {0, 30}}}, FALSE, FALSE},
+        {"an area around, as area", {{{0, 0}, {30, 0}, {30, 30}, {0, 30}}}, TRUE, TRUE},
+    };
+    for (const auto& c : cases) {
+        PartsShape shape(c.parts);
+        EXPECT_EQ(CFODataModel::OutlineMeetsRect(&shape, rect, c.bAsArea), c.bMeets) << c.name;
+    }
+    EXPECT_FALSE(CFODataModel::OutlineMeetsRect(nullptr, rect, TRUE));
 }
 
 }  // namespace

@@ -65,6 +65,50 @@ TEST_F(BackDrawTest, GridStepThresholds)
     CFOBandShape::SetKitPrinting(FALSE);
 }
 
+// The band's background covers an output bitmap of the update area (which then needs no fill of
+// its own) only for the plain brush kinds and an area wholly inside the page.
+TEST_F(BackDrawTest, FillsWholeOutputBitmapOnlyForPlainBrushesInsideThePage)
+{
+    const CRect extent = page.GetExtentRect();
+    ASSERT_FALSE(extent.IsRectEmpty());
+    const struct {
+        const char* name;
+        int nBrushType;
+        CRect rcUpdate;
+        BOOL bFills;
+    } cases[] = {
+        {"no brush, inside", 0, CRect(10, 10, 100, 100), TRUE},
+        {"solid brush, the whole page", 1, extent, TRUE},
+        {"brush kind 2", 2, CRect(10, 10, 100, 100), TRUE},
+        {"pattern brush", 3, CRect(10, 10, 100, 100), FALSE},
+        {"unknown brush", -1, CRect(10, 10, 100, 100), FALSE},
+        {"beyond the page", 0, CRect(extent.right - 10, 10, extent.right + 10, 100), FALSE},
+        {"empty area", 0, CRect(10, 10, 10, 100), FALSE},
+    };
+    for (const auto& c : cases) {
+        form->m_nBrushType = c.nBrushType;
+        EXPECT_EQ(page.GetMasterShape()->FillsWholeOutputBitmap(c.rcUpdate), c.bFills) << c.name;
+    }
+}
+
+// The band draws with the page's colours and modes, and hands the DC back as it found it: the
+// drawing after it (the shapes, the next band) keeps its own.
+TEST_F(BackDrawTest, DrawLeavesTheDcAsItFoundIt)
+{
+    form->m_crBackColor = RGB(0, 0, 255);
+    form->m_crPatternColor = RGB(0, 255, 0);
+    CImageDC dc(200, 200);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetBkColor(RGB(1, 2, 3));
+    dc.SetTextColor(RGB(4, 5, 6));
+    for (int i = 0; i < 2; ++i) {
+        page.GetMasterShape()->Draw(&dc, CRect(0, 0, 200, 200));
+        EXPECT_EQ(dc.GetBkMode(), TRANSPARENT) << i;
+        EXPECT_EQ(dc.GetBkColor(), RGB(1, 2, 3)) << i;
+        EXPECT_EQ(dc.GetTextColor(), RGB(4, 5, 6)) << i;
+    }
+}
+
 TEST_F(BackDrawTest, DotsStartAtTheFirstStepInsideTheUpdateArea)
 {
     CImageDC dc(200, 200);

@@ -20,38 +20,39 @@ struct FamilyRow {
     int nType;
     const char* pszClass;
     const char* pszName;  // the default name of a new shape
+    const char* pszCaption;  // its caption property
     unsigned nSchema = VERSIONABLE_SCHEMA | 1u;
     CRect rcMade = CRect(10, 20, 210, 80);  // the bounds of a shape made in (10, 20, 210, 80)
 };
 
 // One row per class built so far.
 const FamilyRow kFamily[] = {
-    {624, "CPXTextGradualShape", "GRADUAL COLOR TEXT"},
-    {612, "CFOPBarcodeShape", "BARCODE FIELD"},
-    {626, "CPXWaterMaskShape", "WATER MASK TEXT"},
-    {644, "CPXTextMirrorShape", "MIRROR TEXT"},
-    {613, "CPXCapitalShape", "CAPITALIZATION FIELD"},
-    {614, "CPXCurrencyControl", "CURRENCY FIELD"},
-    {621, "CPXTextJustifyShape", "JUSTIFY"},
-    {625, "CPXTextStretchShape", "STRETCH SPACE TEXT"},
-    {622, "CPXAutoBoxShape", "AUTOBOX", 0},
-    {630, "CPXYouZhenControl", "YOU ZHEN"},
-    {632, "CPXColorBlockShape", "COLORBLOCK"},
-    {641, "CPXColorStrokeShape", "COLORSTROKE"},
-    {631, "CPXTextCaptchaShape", "THE CAPTCHA "},
-    {615, "CPXImageControl", "IMAGE FIELD", 0},
-    {616, "CPXImageSpace", "IMAGE EX", 0},
-    {627, "CZelDynamicGridShape", "DYNAMIC TABLE", 0},
-    {628, "CPXCompleteShape", "AUTO COMPLETE"},
-    {633, "CPXRichStaticShape", "RICHSTATIC"},
-    {640, "CPXLinkTextShape", "LINKTEXT"},
-    {642, "CPXAreaExportShape", "CROPAREA"},
-    {643, "CPXAreaEditionShape", "AREAEDITION"},
-    {617, "CPXBarcodeShapeEx", "BARCODE EXPRESS"},
-    {620, "CPXCurrencyCnControl", "CUSTOM"},
+    {624, "CPXTextGradualShape", "GRADUAL COLOR TEXT", "Gradual Color Text"},
+    {612, "CFOPBarcodeShape", "BARCODE FIELD", "123456789012"},
+    {626, "CPXWaterMaskShape", "WATER MASK TEXT", "Water Mask Text"},
+    {644, "CPXTextMirrorShape", "MIRROR TEXT", "Mirror Text"},
+    {613, "CPXCapitalShape", "CAPITALIZATION FIELD", "Capitalization"},
+    {614, "CPXCurrencyControl", "CURRENCY FIELD", "Currency"},
+    {621, "CPXTextJustifyShape", "JUSTIFY", "Justify Text"},
+    {625, "CPXTextStretchShape", "STRETCH SPACE TEXT", "Stretch Space Text"},
+    {622, "CPXAutoBoxShape", "AUTOBOX", "Auto Box", 0},
+    {630, "CPXYouZhenControl", "YOU ZHEN", "You Zhen"},
+    {632, "CPXColorBlockShape", "COLORBLOCK", "Color Block"},
+    {641, "CPXColorStrokeShape", "COLORSTROKE", "Color Stroke"},
+    {631, "CPXTextCaptchaShape", "THE CAPTCHA ", "The CAPTCHA"},
+    {615, "CPXImageControl", "IMAGE FIELD", "Image", 0},
+    {616, "CPXImageSpace", "IMAGE EX", "", 0},
+    {627, "CZelDynamicGridShape", "DYNAMIC TABLE", "Dynamic Table", 0},
+    {628, "CPXCompleteShape", "AUTO COMPLETE", "Auto Complete"},
+    {633, "CPXRichStaticShape", "RICHSTATIC", "Rich Static"},
+    {640, "CPXLinkTextShape", "LINKTEXT", "Link Text"},
+    {642, "CPXAreaExportShape", "CROPAREA", "Crop Area"},
+    {643, "CPXAreaEditionShape", "AREAEDITION", "Edition Area"},
+    {617, "CPXBarcodeShapeEx", "BARCODE EXPRESS", ""},
+    {620, "CPXCurrencyCnControl", "CUSTOM", "Custom"},
     // The arc is made square; the curve's bounds hold its bulge.
-    {618, "CPXRoundCurved", "CURVED", VERSIONABLE_SCHEMA | 1u, CRect(10, 20, 210, 220)},
-    {619, "CPXBezierCurved", "BEZIER", 0, CRect(-4, 20, 224, 80)},
+    {618, "CPXRoundCurved", "CURVED", "Round Curved", VERSIONABLE_SCHEMA | 1u, CRect(10, 20, 210, 220)},
+    {619, "CPXBezierCurved", "BEZIER", "Bezier Curved", 0, CRect(-4, 20, 224, 80)},
 };
 
 struct VdpReleaser {
@@ -88,6 +89,9 @@ TEST_P(VdpFamily, TheTypeIdMakesTheClassWithItsDefaultName)
     EXPECT_EQ(shape->GetShapeType(), row.nType);
     EXPECT_EQ(shape->GetShapeName().ToUtf8(), row.pszName);
     EXPECT_EQ(shape->GetShapeName(), page.MakeUniqueShapeName(row.nType));
+    CString strCaption;
+    shape->CFODrawShape::GetCaption(strCaption);
+    EXPECT_EQ(strCaption.ToUtf8(), row.pszCaption);
     EXPECT_EQ(shape->GetBoundRect(), row.rcMade);
     // A copy is the same class with the same record.
     std::unique_ptr<CFODrawShape, VdpReleaser> copy(shape->Copy());
