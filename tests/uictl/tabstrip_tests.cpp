@@ -8,6 +8,7 @@
 #include "support/foglobals.h"
 #include "tabs/fomultipagetabwnd.h"
 #include "view/fotabpagewnd.h"
+#include "page/fotabpagemodel.h"
 #include "wnd_p.h"
 
 #include <QAbstractScrollArea>
@@ -870,6 +871,7 @@ TEST(MultiPageTabs, PagesAddedWithoutADocumentAreKeptInOrderAndNoneTwice)
 {
     CWnd top;
     ASSERT_TRUE(top.CreateEx(0, nullptr, u"tabs", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+    CFOTabPageModel made, listed;
     CFOMultiPageTabWnd tabs;
     ASSERT_TRUE(tabs.Create(nullptr, CRect(0, 0, 400, 300), &top, 7));
     CWnd first, second;
@@ -889,4 +891,17 @@ TEST(MultiPageTabs, PagesAddedWithoutADocumentAreKeptInOrderAndNoneTwice)
     EXPECT_EQ(tabs.GetActivePageIndex(), 0);
     EXPECT_TRUE(first.IsWindowVisible());
     EXPECT_FALSE(second.IsWindowVisible());
+
+    // A page window added under another model than its own shows the tab's when it is made
+    // the current page.
+    auto* pFourth = new CFOTabPageWnd;
+    pFourth->SetPageModel(&made);
+    ASSERT_TRUE(pFourth->CreateChildWnd(WS_CHILD, CRect(0, 0, 10, 10), &tabs, 50));
+    BOOL bOwns = TRUE;
+    ASSERT_EQ(tabs.AddPage(pFourth, &listed, u"Four", &bOwns), pFourth);
+    EXPECT_EQ(pFourth->GetPageModel(), &made);
+    tabs.ActivatePage(3);
+    EXPECT_EQ(tabs.GetActivePageIndex(), 3);
+    EXPECT_TRUE(pFourth->IsWindowVisible());
+    EXPECT_EQ(pFourth->GetPageModel(), &listed);
 }
