@@ -59,6 +59,9 @@ const std::vector<FormCase>& FormCases()
          [](int x, int y) { return x < 500 || (x > 700 && x < 704) ? qRgb(255, 255, 255) : qRgb(x & 255, y & 255, 3); }, 2, 8},
         {"many_colours_with_alpha_in_bands", 800, 700, QImage::Format_ARGB32,
          [](int x, int y) { return qRgba(x & 255, 40, y, (x * 7) & 255); }, 6, 8},
+        // Held with an alpha channel, every pixel opaque: stored without one.
+        {"many_opaque_colours_with_alpha_room", 300, 40, QImage::Format_ARGB32,
+         [](int x, int y) { return qRgb(x & 255, y * 6, (x * y) & 255); }, 2, 8},
         {"premultiplied_converted", 70, 50, QImage::Format_ARGB32_Premultiplied,
          [](int x, int) { return x < 35 ? qRgba(255, 0, 0, 255) : qRgba(0, 0, 255, 255); }, 3, 1},
         {"one_pixel", 1, 1, QImage::Format_RGB32, [](int, int) { return qRgb(9, 8, 7); }, 3, 1},

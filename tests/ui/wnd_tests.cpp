@@ -142,6 +142,42 @@ TEST(Wnd, ACursorRegisteredInCodeLoadsWithItsHotSpot)
     wnd.DestroyWindow();
 }
 
+// The capture holds the mouse while its window is on the screen: a window that took it while
+// hidden takes the mouse when it or a parent is shown; showing any other window leaves the
+// mouse with whoever holds it.
+TEST(Wnd, TheCaptureTakesTheMouseWhenItsWindowIsShownAndOnlyThen)
+{
+    CWnd top, child, other;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, u"top", WS_POPUP, CRect(0, 0, 100, 80), nullptr, 0));
+    ASSERT_TRUE(child.CreateEx(0, nullptr, u"child", WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 40), &top, 1));
+    ASSERT_TRUE(other.CreateEx(0, nullptr, u"other", WS_POPUP, CRect(200, 0, 50, 50), nullptr, 0));
+    struct Released {
+        ~Released() { ReleaseCapture(); }
+    } const released;
+    child.SetCapture();
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    top.ShowWindow(SW_SHOW);
+    EXPECT_EQ(QWidget::mouseGrabber(), child.GetWidget());
+    // Something else takes the mouse (a popup): an unrelated window shown leaves it there.
+    QWidget popup;
+    popup.show();
+    popup.grabMouse();
+    other.ShowWindow(SW_SHOW);
+    EXPECT_EQ(QWidget::mouseGrabber(), &popup);
+    popup.releaseMouse();
+    ReleaseCapture();
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+
+    // A window that holds the capture itself, hidden and then shown.
+    other.ShowWindow(SW_HIDE);
+    other.SetCapture();
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    other.ShowWindow(SW_SHOW);
+    EXPECT_EQ(QWidget::mouseGrabber(), other.GetWidget());
+    ReleaseCapture();
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
 TEST(App, SettingsGoToTheProfileStore)
 {
     const QString home = QDir::tempPath() + QStringLiteral("/qv_ui_profile");

@@ -900,7 +900,7 @@ TEST_F(LineDlg, FieldCodesGoToTheFieldOfTheLastButtonClicked)
 }
 
 // Disabled, the arrow is embossed whole: every pixel of it in the shadow colour, and the
-// highlight where the arrow moved one pixel down and right leaves it.
+// highlight where the arrow moved one pixel down and right leaves it; the frame is untouched.
 TEST(MenuButtonFace, TheDisabledArrowIsEmbossedWhole)
 {
     const int w = 32, h = 21;
@@ -917,10 +917,17 @@ TEST(MenuButtonFace, TheDisabledArrowIsEmbossedWhole)
             nArrow += arrow[y * w + x] ? 1 : 0;
         }
     ASSERT_EQ(nArrow, 16);
+    std::vector<COLORREF> face(w * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            face[y * w + x] = dc.GetPixel(x, y);
     button.DrawDisabled(&dc, w, h);
-    for (int y = 1; y < h - 2; ++y)
-        for (int x = 1; x < w - 2; ++x) {
-            const COLORREF crWant = arrow[y * w + x] ? res.m_crBtnShadow
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // The frame around stays as the face drew it.
+            const bool bInside = y >= 1 && y < h - 2 && x >= 1 && x < w - 2;
+            const COLORREF crWant = !bInside               ? face[y * w + x]
+                                    : arrow[y * w + x]     ? res.m_crBtnShadow
                                     : arrow[(y - 1) * w + x - 1] ? res.m_crBtnHilite
                                                                  : res.m_crBtnFace;
             EXPECT_EQ(dc.GetPixel(x, y), crWant) << x << "," << y;

@@ -471,6 +471,47 @@ TEST(PositionSizeDlg, SizesBelowTheMinimumAreRaisedAndTinyOnesRefused)
     EXPECT_TRUE(reported.empty());
 }
 
+// Each size field and the angle refuse a value out of their bounds (the dialog stays, one
+// message); the value then typed within them is stored.
+TEST(PositionSizeDlg, EveryFieldRefusesAValueOutOfItsBounds)
+{
+    const struct {
+        UINT nID;
+        const char16_t* refused;
+        const char16_t* taken;
+        double dWidth, dHeight;
+        int nAngle;
+    } rows[] = {
+        {CFOPositionSizeDlg::kHeightID, u"0.05", u"40", 30, 40, 0},
+        {CFOPositionSizeDlg::kHeightID, u"10001", u"10000", 30, 10000, 0},
+        {CFOPositionSizeDlg::kWidthID, u"10001", u"45", 45, 30, 0},
+        {CFOPositionSizeDlg::kAngleID, u"361", u"360", 30, 30, 360},
+        {CFOPositionSizeDlg::kAngleID, u"-1", u"15", 30, 30, 15},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(PdU8(CString(row.refused)));
+        std::vector<CString> reported;
+        CUiScript script([&](const CString& s) { reported.push_back(s); });
+        CFODataModel page;
+        script.RunDialog([&](CDialog& d) {
+            d.SetDlgItemText(static_cast<int>(row.nID), row.refused);
+            d.SendMessage(WM_COMMAND, IDOK, 0);
+            EXPECT_TRUE(d.IsModal());
+            d.SetDlgItemText(static_cast<int>(row.nID), row.taken);
+            d.SendMessage(WM_COMMAND, IDOK, 0);
+        });
+        script.AnswerMessageBox(IDOK);
+        CFOPositionSizeDlg dlg(&page);
+        dlg.m_dWidth = dlg.m_dHeight = 30;
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(script.m_messages.size(), 1u);
+        EXPECT_DOUBLE_EQ(dlg.m_dWidth, row.dWidth);
+        EXPECT_DOUBLE_EQ(dlg.m_dHeight, row.dHeight);
+        EXPECT_EQ(dlg.m_nAngle, row.nAngle);
+        EXPECT_TRUE(reported.empty());
+    }
+}
+
 // ---- Bullets
 
 TEST(BulletListDlg, ADoubleClickEndsWithThatTypeAndTheSameTypeAgainIsNoChange)

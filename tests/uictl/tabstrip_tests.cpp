@@ -9,6 +9,8 @@
 #include "gradient/fogradient.h"
 #include "dc.h"
 #include "tabs/fomultipagetabwnd.h"
+#include "view/fotabpagewnd.h"
+#include "page/fotabpagemodel.h"
 #include "wnd_p.h"
 
 #include <QAbstractScrollArea>
@@ -871,4 +873,45 @@ TEST_F(XDisplayTabs, AShiftClickInTheTreeSelectsTheRange)
         EXPECT_EQ(tree.GetItemState(items[static_cast<size_t>(i)], TVIS_SELECTED) != 0, i >= 1 && i <= 3) << i;
     xdisplay::Pump(200);
     ExpectScreenShowsGrab(tree, QStringLiteral("tree"));
+}
+
+// Windows added without a document each become a page, in order; a window that is a page
+// already is refused and the pages stay as they were.
+TEST(MultiPageTabs, PagesAddedWithoutADocumentAreKeptInOrderAndNoneTwice)
+{
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, u"tabs", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+    CFOTabPageModel made, listed;
+    CFOMultiPageTabWnd tabs;
+    ASSERT_TRUE(tabs.Create(nullptr, CRect(0, 0, 400, 300), &top, 7));
+    CWnd first, second;
+    ASSERT_TRUE(first.CreateEx(0, nullptr, u"first", WS_CHILD, CRect(0, 0, 10, 10), &tabs, 40));
+    ASSERT_TRUE(second.CreateEx(0, nullptr, u"second", WS_CHILD, CRect(0, 0, 10, 10), &tabs, 41));
+    EXPECT_EQ(tabs.AddPage(&first, nullptr, u"One", nullptr), &first);
+    EXPECT_EQ(tabs.AddPage(&second, nullptr, u"Two", nullptr), &second);
+    EXPECT_EQ(tabs.AddPage(&first, nullptr, u"Again", nullptr), nullptr);
+    // A page window made here takes the id after the highest of the pages.
+    CFOTabPageWnd* pThird = tabs.CreatePageWnd(u"Three", nullptr, 0);
+    ASSERT_NE(pThird, nullptr);
+    EXPECT_EQ(pThird->GetDlgCtrlID(), 42);
+    ASSERT_EQ(tabs.GetPageWndCount(), 3);
+    EXPECT_EQ(tabs.GetPageCaption(0), CString(u"One"));
+    EXPECT_EQ(tabs.GetPageCaption(1), CString(u"Two"));
+    EXPECT_EQ(tabs.GetPageCaption(2), CString(u"Three"));
+    EXPECT_EQ(tabs.GetActivePageIndex(), 0);
+    EXPECT_TRUE(first.IsWindowVisible());
+    EXPECT_FALSE(second.IsWindowVisible());
+
+    // A page window added under another model than its own shows the tab's when it is made
+    // the current page.
+    auto* pFourth = new CFOTabPageWnd;
+    pFourth->SetPageModel(&made);
+    ASSERT_TRUE(pFourth->CreateChildWnd(WS_CHILD, CRect(0, 0, 10, 10), &tabs, 50));
+    BOOL bOwns = TRUE;
+    ASSERT_EQ(tabs.AddPage(pFourth, &listed, u"Four", &bOwns), pFourth);
+    EXPECT_EQ(pFourth->GetPageModel(), &made);
+    tabs.ActivatePage(3);
+    EXPECT_EQ(tabs.GetActivePageIndex(), 3);
+    EXPECT_TRUE(pFourth->IsWindowVisible());
+    EXPECT_EQ(pFourth->GetPageModel(), &listed);
 }

@@ -182,7 +182,7 @@ TEST_F(WindowServices, TheCrossHairIsCentred)
 }
 
 // The drag cursors of the toolbox and the model box show the dragged item's outline over a
-// translucent white ground, the arrow's tip at the hot spot.
+// translucent white ground, the white arrow's tip at the hot spot.
 TEST_F(WindowServices, TheDragCursorsShowTheItemOverAWhiteGround)
 {
     FORegisterWindowPictures();
@@ -194,6 +194,7 @@ TEST_F(WindowServices, TheDragCursorsShowTheItemOverAWhiteGround)
         EXPECT_EQ(img.pixel(13, 15), qRgba(255, 255, 255, 200));
         EXPECT_EQ(qAlpha(img.pixel(30, 30)), 0);
         EXPECT_EQ(qAlpha(img.pixel(1, 1)), 255) << "the arrow's tip";
+        EXPECT_EQ(img.pixel(2, 8), qRgb(255, 255, 255)) << "inside the arrow";
     }
 }
 
