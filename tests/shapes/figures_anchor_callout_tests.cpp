@@ -315,6 +315,12 @@ TEST(FigureAnchorCallout, ACopiedSnapshotRestoresTheShapeAsItsOriginal)
             p->ResetTrackPoints();
         };
         change();
+        // A copy equals its state; the shape's state after the change does not, either way round.
+        EXPECT_TRUE(pCopy->IsEqual(*pState));
+        std::unique_ptr<FOShapeGeometryState> pChanged(p->CaptureGeometryState());
+        ASSERT_NE(pChanged, nullptr);
+        EXPECT_FALSE(pChanged->IsEqual(*pState));
+        EXPECT_FALSE(pState->IsEqual(*pChanged));
         p->ApplyGeometryState(pState.get());
         const std::vector<BYTE> bytes = AcStore(*p);
         const std::string strTracked = row.tracked(*p);
