@@ -304,6 +304,24 @@ TEST(ChartShape, AFamilyChangeClearsTheStoredLayout)
     EXPECT_EQ(chart->m_legendPosSet, 1);
 }
 
+// A plot area read with the template survives the frame's reset and is the first build's plot
+// area; without one the reset stores the whole frame.
+TEST(ChartShape, TheFirstBuildTakesAStoredPlotArea)
+{
+    ChartPtr plain = DefaultDataChart();
+    plain->ResetFrame();
+    EXPECT_EQ(plain->m_savedPlotRect, CRect(0, 0, 550, 550));
+
+    ChartPtr chart = DefaultDataChart();
+    chart->m_useStoredLayout = 1;
+    chart->m_savedPlotRectValid = 1;
+    chart->m_refSize = CSize(550, 550);
+    chart->m_savedPlotRect = CRect(100, 120, 400, 450);
+    chart->RebuildParts(0, 0);
+    EXPECT_EQ(chart->GetPlotRect(), CRect(100, 120, 400, 450));
+    EXPECT_EQ(chart->m_savedPlotRect, CRect(100, 120, 400, 450));
+}
+
 TEST(ChartShape, ASliceKindGivesOneExplodeEntryPerSlice)
 {
     ChartPtr chart = NewChart();

@@ -749,9 +749,13 @@ TEST(NewGridDraw, SelectedColumnFillsAndGridLineStyles)
     struct Style {
         int nStyle;
         const char* pattern;  // 16 pixels down the vertical line
+        const char* rowPattern;  // 16 pixels along the line under the first row
     } styles[] = {
-        {-1, "................"}, {0, "################"}, {1, "..###...###...##"},
-        {2, "#...#...#...#..."}, {3, "................"},
+        {-1, "................", "................"},
+        {0, "################", "################"},
+        {1, "..###...###...##", "..###...###...##"},
+        {2, "#...#...#...#...", "..#...#...#...#."},
+        {3, "................", "................"},
     };
     for (const Style& st : styles) {
         auto grid = MakeGrid(CRect(0, 0, 300, 200), {{FOP_GRID_TEXT, 100}}, 2);
@@ -759,10 +763,13 @@ TEST(NewGridDraw, SelectedColumnFillsAndGridLineStyles)
         grid->m_crGridLine = RGB(0, 0, 255);
         CImageDC dc(320, 220);
         grid->OnDraw(&dc);
-        std::string column;
+        std::string column, row;
         for (int y = 120; y < 136; ++y)
             column += PixelRef(*dc.GetImage(), 152, y) == RGB(0, 0, 255) ? '#' : '.';
+        for (int x = 100; x < 116; ++x)
+            row += PixelRef(*dc.GetImage(), x, 78) == RGB(0, 0, 255) ? '#' : '.';
         EXPECT_EQ(column, st.pattern) << st.nStyle;
+        EXPECT_EQ(row, st.rowPattern) << st.nStyle;
     }
 }
 

@@ -388,3 +388,13 @@ TEST(TableTextEdit, OneUndoRestoresTheTextInDesignModeAndNoneInRunMode)
     EXPECT_EQ(installed.hooks.nCalls, 1);
     table->SetModel(nullptr);
 }
+
+// An action made for no table has nothing to apply its key data to: running it changes nothing.
+TEST(TableTextEdit, AKeyDataActionWithoutATableRunsAsNothing)
+{
+    CFODataModel page;
+    TablePtr table = MakeTable(2, 2);
+    CFOPTableKeyDataAction action(&page, nullptr);
+    action.SetKeyData(table->CaptureKeyData());
+    EXPECT_TRUE(action.Execute());
+}

@@ -135,6 +135,8 @@ TEST_F(RichTextTest, BlankLinesAndLeadingSpacesAreCleanedAfterMerging)
         {pszSoft, FALSE, TRUE, u"Ann\n\nWord\n\nB"},
         {pszSoft, TRUE, TRUE, u"Ann\nWord\nB"},
         {u"{\\rtf1 A\\line [Empty]}", TRUE, FALSE, u"A\n"},
+        // A blank first paragraph goes with the break after it.
+        {u"{\\rtf1 [Empty]\\par B}", TRUE, FALSE, u"B"},
         {pszLong, TRUE, FALSE, strLong.c_str()},
         {pszLong, FALSE, TRUE, u"A\nx\nB"},
     };

@@ -11,6 +11,7 @@
 #include "proxy/gdiplusproxy.h"
 #include "proxy/visualproxy.h"
 #include "property/fopropids.h"
+#include "uiscript.h"
 #include "public/vdpsource.h"
 #include "vdp/pxlinktextshape.h"
 #include "vdp/pxpictureshapes.h"
@@ -425,6 +426,29 @@ TEST(VdpPicture, KeyColourOpacityAndTurnsAreUndoneAfterDrawing)
     EXPECT_EQ(image.GetPicture()->GetWidth(), 20u);
     EXPECT_EQ(image.GetPicture()->GetHeight(), 40u);
     EXPECT_EQ(image.GetPicture()->Pixels().pixel(0, 0) & 0xFFFFFF, qRgb(0, 255, 0) & 0xFFFFFF);
+}
+
+// Without a chooser the shape asks with an open-file dialog of the picture types; the file
+// chosen becomes its value and caption, a cancelled dialog changes nothing.
+TEST(VdpPicture, WithoutAChooserAnOpenDialogChoosesTheFile)
+{
+    ASSERT_EQ(PXGetPictureFileChooser(), nullptr);
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    CPXImageControl shape;
+    shape.SetValueText(CString(u"before.png"));
+    EXPECT_FALSE(shape.StartTextEdit(nullptr, 0, 0));
+    EXPECT_EQ(unexpected, std::vector<CString>{CString(u"file dialog: Open")});
+    EXPECT_EQ(shape.GetValueText(), CString(u"before.png"));
+    script.AnswerFileDialog(CString(u"/pictures/logo.png"));
+    EXPECT_TRUE(shape.StartTextEdit(nullptr, 0, 0));
+    EXPECT_EQ(shape.GetValueText(), CString(u"/pictures/logo.png"));
+    CString strCaption;
+    shape.GetCaption(strCaption);
+    EXPECT_EQ(strCaption, CString(u"/pictures/logo.png"));
+    ASSERT_EQ(script.m_fileFilters.size(), 1u);
+    EXPECT_EQ(script.m_fileFilters[0].size(), 6u);
+    EXPECT_EQ(unexpected.size(), 1u);
 }
 
 // Files that are no pictures: a missing name, a pipe or a folder show the placeholder; a file

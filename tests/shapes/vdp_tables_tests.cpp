@@ -300,18 +300,41 @@ TEST(DynamicGrid, ARecordFieldFillsItsColumnItemByItem)
         {
             strText = strName == CString(u"f1") ? CString(u"|b | c") : CString(u"x");
         }
-    } page;
-    CZelDynamicGridShape* grid = NewGrid({{u"Name", u"f1"}, {u"City", u"f2"}}, CRect(0, 0, 600, 400));
-    ASSERT_TRUE(page.AddShape(grid));
-    ASSERT_TRUE(page.IsSubstitutionOn());
-    CImageDC dc(600, 400);
-    grid->OnDraw(&dc);
-    std::vector<std::string> got[2];
-    for (int c = 0; c < 2; ++c)
-        for (int r = 0; r < 4; ++r)
-            got[c].push_back(grid->GetCell(r, c)->GetText().ToUtf8());
-    EXPECT_EQ(got[0], (std::vector<std::string>{"", "b", "c", ""}));
-    EXPECT_EQ(got[1], (std::vector<std::string>{"x", "", "", ""}));
+    };
+    // Without a record (substitution off, or no page) the mapped columns show empty cells.
+    const struct {
+        const char* what;
+        bool bPage;
+        int nSubstitution;
+        std::vector<std::string> first, second;
+    } cases[] = {
+        {"a record", true, 1, {"", "b", "c", ""}, {"x", "", "", ""}},
+        {"substitution off", true, 0, {"", "", "", ""}, {"", "", "", ""}},
+        {"no page", false, 1, {"", "", "", ""}, {"", "", "", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordPage page;
+        CZelDynamicGridShape* grid = NewGrid({{u"Name", u"f1"}, {u"City", u"f2"}}, CRect(0, 0, 600, 400));
+        std::unique_ptr<CZelDynamicGridShape> own;
+        if (c.bPage)
+            ASSERT_TRUE(page.AddShape(grid));
+        else
+            own.reset(grid);
+        ASSERT_TRUE(page.IsSubstitutionOn());
+        page.SetSubstitutionOn(c.nSubstitution);
+        for (int col = 0; col < 2; ++col)
+            for (int r = 0; r < 4; ++r)
+                grid->GetCell(r, col)->SetText(u"design");
+        CImageDC dc(600, 400);
+        grid->OnDraw(&dc);
+        std::vector<std::string> got[2];
+        for (int col = 0; col < 2; ++col)
+            for (int r = 0; r < 4; ++r)
+                got[col].push_back(grid->GetCell(r, col)->GetText().ToUtf8());
+        EXPECT_EQ(got[0], c.first);
+        EXPECT_EQ(got[1], c.second);
+    }
 }
 
 TEST(DynamicGrid, ALoadedTableKeepsItsColumnsAndEveryPairTravels)
