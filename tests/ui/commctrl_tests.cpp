@@ -103,6 +103,9 @@ TEST(CommonControls, ListViewAndTreeKeepItemsAndData)
     ASSERT_TRUE(list.SetItemText(0, 0, u"a name far longer than eighty pixels"));
     ASSERT_TRUE(list.SetColumnWidth(0, LVSCW_AUTOSIZE));
     EXPECT_GE(list.GetColumnWidth(0), fm.horizontalAdvance(QStringLiteral("a name far longer than eighty pixels")));
+    // A column the list does not have takes no width.
+    EXPECT_FALSE(list.SetColumnWidth(3, 50));
+    EXPECT_FALSE(list.SetColumnWidth(-1, 50));
 
     CTreeCtrl tree;
     ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 100, 200, 200), &h.wnd, 402));
