@@ -125,6 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
                       VbsCase{"DatePart(\"q\", \"2026-08-01\") & DatePart(\"y\", \"2024-12-31\")", "3366"},
                       VbsCase{"DatePart(\"ww\", \"2026-01-04\") & \" \" & DatePart(\"ww\", \"2027-01-01\", vbMonday, vbFirstFourDays)",
                               "2 53"},
+                      // 2026 begins on a Thursday: its first full week starts on Sunday the 4th.
+                      VbsCase{"DatePart(\"ww\", \"2026-01-04\", vbSunday, vbFirstFullWeek) & \" \" & "
+                              "DatePart(\"ww\", \"2026-01-10\", vbSunday, vbFirstFullWeek)",
+                              "1 1"},
                       VbsCase{"DatePart(\"w\", \"2026-01-05\", vbMonday)", "1"},
                       VbsCase{"DatePart(\"yyyy\", \"2026-03-04 05:06:07\") & \"-\" & DatePart(\"m\", \"2026-03-04 05:06:07\") & \"-\" & "
                               "DatePart(\"d\", \"2026-03-04 05:06:07\") & \" \" & DatePart(\"h\", \"2026-03-04 05:06:07\") & \":\" & "
