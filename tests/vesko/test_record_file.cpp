@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -319,9 +321,10 @@ TEST_F(RecordFileTest, CodePageTextIsReadFromItsSpool)
     EXPECT_EQ(All(s), (RecordTexts{{"Wu", "\xE4\xB8\xAD\xE6\x96\x87"}}));
 }
 
+// The spool cannot be made (its folder is missing) or cannot grow (the system refuses each write
+// as a full disk would): the converted text is kept in memory.
 TEST_F(RecordFileTest, ConvertedTextWithoutRoomForASpoolIsKeptInMemory)
 {
-    const std::string path = Write("gbk.csv", "Name,City\r\nLi,\xB1\xB1\xBE\xA9\r\nWu,\xD6\xD0\xCE\xC4\r\n");
     // A temporary folder that does not exist: no spool file can be made.
     struct NoSpoolFolder {
         explicit NoSpoolFolder(const std::string& missing)
@@ -338,15 +341,42 @@ TEST_F(RecordFileTest, ConvertedTextWithoutRoomForASpoolIsKeptInMemory)
                 ::setenv("TMPDIR", old.c_str(), 1);
         }
         std::string old;
-    } noSpool(Path("missing"));
-    CLNVDPSource s;
-    {
-        EveryTextLarge large;
-        ASSERT_TRUE(Open(s, CString::FromUtf8("file=" + path + ";codepage=936"))) << U8(s.GetLastError());
+    };
+    // No file of this process may grow while it lives.
+    struct NoFileGrowth {
+        NoFileGrowth()
+        {
+            ::getrlimit(RLIMIT_FSIZE, &old);
+            oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit none{0, old.rlim_max};
+            ::setrlimit(RLIMIT_FSIZE, &none);
+        }
+        ~NoFileGrowth()
+        {
+            ::setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, oldSignal);
+        }
+        rlimit old{};
+        void (*oldSignal)(int) = SIG_DFL;
+    };
+    for (const bool bMissingFolder : {true, false}) {
+        SCOPED_TRACE(bMissingFolder ? "no folder for the spool" : "a spool that cannot grow");
+        const std::string path = Write("gbk.csv", "Name,City\r\nLi,\xB1\xB1\xBE\xA9\r\nWu,\xD6\xD0\xCE\xC4\r\n");
+        CLNVDPSource s;
+        {
+            std::optional<NoSpoolFolder> noSpool;
+            std::optional<NoFileGrowth> noGrowth;
+            if (bMissingFolder)
+                noSpool.emplace(Path("missing"));
+            else
+                noGrowth.emplace();
+            EveryTextLarge large;
+            ASSERT_TRUE(Open(s, CString::FromUtf8("file=" + path + ";codepage=936"))) << U8(s.GetLastError());
+        }
+        Write("gbk.csv", "other");
+        EXPECT_EQ(All(s), (RecordTexts{{"Li", "\xE5\x8C\x97\xE4\xBA\xAC"}, {"Wu", "\xE4\xB8\xAD\xE6\x96\x87"}}));
+        EXPECT_TRUE(s.GetLastError().IsEmpty()) << U8(s.GetLastError());
     }
-    Write("gbk.csv", "other");
-    EXPECT_EQ(All(s), (RecordTexts{{"Li", "\xE5\x8C\x97\xE4\xBA\xAC"}, {"Wu", "\xE4\xB8\xAD\xE6\x96\x87"}}));
-    EXPECT_TRUE(s.GetLastError().IsEmpty()) << U8(s.GetLastError());
 }
 
 TEST(RecordStoreFile, LargeTextStaysInAFileSmallTextInMemory)
