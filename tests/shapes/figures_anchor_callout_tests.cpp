@@ -878,21 +878,27 @@ TEST(FigureCallout, HandlesSizeTheBodyAfterAFlipOrATurn)
     }
 }
 
-// Flipped and stretched unevenly, each handle stops twenty base units from the centre along its
-// own axis, as the stretch of that axis shows it on the screen.
-TEST(FigureCallout, AnUnevenlyStretchedFlipStopsEachHandleOnItsOwnAxis)
+// Stretched unevenly, flipped or not, a handle follows the drag on the screen and stops twenty
+// base units from the centre along its own axis, as the stretch of that axis shows it.
+TEST(FigureCallout, AnUnevenStretchMovesAndStopsEachHandleOnItsOwnAxis)
 {
     const struct {
         double sx, sy;
         int nWidthStop, nHeightStop;
-    } cases[] = {{-2, 1, 40, 20}, {2, -1, 40, 20}, {-1, 2, 20, 40}, {1, -2, 20, 40}};
+    } cases[] = {{-2, 1, 40, 20}, {2, -1, 40, 20}, {-1, 2, 20, 40}, {1, -2, 20, 40}, {2, 1, 40, 20}, {1, 2, 20, 40}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.sx) + " " + std::to_string(c.sy));
         CFODataModel page;
         auto* p = static_cast<CFOPCalloutShape*>(page.CreateCalloutByType(86, CPoint(200, 200), CPoint(50, 300), 80, 40, 0));
         ASSERT_TRUE(p);
-        p->Scale(c.sx, c.sy, 200, 200);
+        p->Scale(c.sx, c.sy, 0, 0);
         const CPoint ptCentre(p->GetPointArray()[1]);
+        // A drag within the stops moves the handle as far on the screen.
+        const CPoint ptAnchor = p->GetAnchorPoint(), ptExt = p->GetExtAnchorPoint();
+        p->MoveAnchor(10, 3);
+        EXPECT_EQ(p->GetAnchorPoint(), ptAnchor + CSize(10, 0));
+        p->MoveExtAnchor(4, 10);
+        EXPECT_EQ(p->GetExtAnchorPoint(), ptExt + CSize(0, 10));
         p->MoveAnchor(-500, 0);
         EXPECT_EQ(p->GetAnchorPoint(), ptCentre + CSize(c.nWidthStop, 0));
         p->MoveExtAnchor(0, -500);
