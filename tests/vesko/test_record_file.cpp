@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -319,9 +321,10 @@ TEST_F(RecordFileTest, CodePageTextIsReadFromItsSpool)
     EXPECT_EQ(All(s), (RecordTexts{{"Wu", "\xE4\xB8\xAD\xE6\x96\x87"}}));
 }
 
+// A spool that cannot be made (no folder for it) or not filled (no file may grow): the
+// converted text is kept in memory instead.
 TEST_F(RecordFileTest, ConvertedTextWithoutRoomForASpoolIsKeptInMemory)
 {
-    const std::string path = Write("gbk.csv", "Name,City\r\nLi,\xB1\xB1\xBE\xA9\r\nWu,\xD6\xD0\xCE\xC4\r\n");
     // A temporary folder that does not exist: no spool file can be made.
     struct NoSpoolFolder {
         explicit NoSpoolFolder(const std::string& missing)
@@ -338,15 +341,43 @@ TEST_F(RecordFileTest, ConvertedTextWithoutRoomForASpoolIsKeptInMemory)
                 ::setenv("TMPDIR", old.c_str(), 1);
         }
         std::string old;
-    } noSpool(Path("missing"));
-    CLNVDPSource s;
-    {
-        EveryTextLarge large;
-        ASSERT_TRUE(Open(s, CString::FromUtf8("file=" + path + ";codepage=936"))) << U8(s.GetLastError());
+    };
+    // No file of the process may grow: a write fails (with EFBIG, the signal ignored).
+    struct NoFileGrowth {
+        NoFileGrowth()
+        {
+            ::getrlimit(RLIMIT_FSIZE, &old);
+            oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit none = old;
+            none.rlim_cur = 0;
+            ::setrlimit(RLIMIT_FSIZE, &none);
+        }
+        ~NoFileGrowth()
+        {
+            ::setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, oldSignal);
+        }
+        rlimit old{};
+        void (*oldSignal)(int) = SIG_DFL;
+    };
+    for (const bool bFolder : {true, false}) {
+        SCOPED_TRACE(bFolder ? "no folder" : "no room");
+        const std::string path = Write("gbk.csv", "Name,City\r\nLi,\xB1\xB1\xBE\xA9\r\nWu,\xD6\xD0\xCE\xC4\r\n");
+        std::optional<NoSpoolFolder> noSpool;
+        if (bFolder)
+            noSpool.emplace(Path("missing"));
+        CLNVDPSource s;
+        {
+            std::optional<NoFileGrowth> noGrowth;
+            if (!bFolder)
+                noGrowth.emplace();
+            EveryTextLarge large;
+            ASSERT_TRUE(Open(s, CString::FromUtf8("file=" + path + ";codepage=936"))) << U8(s.GetLastError());
+        }
+        Write("gbk.csv", "other");
+        EXPECT_EQ(All(s), (RecordTexts{{"Li", "\xE5\x8C\x97\xE4\xBA\xAC"}, {"Wu", "\xE4\xB8\xAD\xE6\x96\x87"}}));
+        EXPECT_TRUE(s.GetLastError().IsEmpty()) << U8(s.GetLastError());
     }
-    Write("gbk.csv", "other");
-    EXPECT_EQ(All(s), (RecordTexts{{"Li", "\xE5\x8C\x97\xE4\xBA\xAC"}, {"Wu", "\xE4\xB8\xAD\xE6\x96\x87"}}));
-    EXPECT_TRUE(s.GetLastError().IsEmpty()) << U8(s.GetLastError());
 }
 
 TEST(RecordStoreFile, LargeTextStaysInAFileSmallTextInMemory)
