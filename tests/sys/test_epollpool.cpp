@@ -222,64 +222,69 @@ int OpenDescriptors()
 
 // Pools of each size: the edge-triggered descriptors are dealt to the threads in turn, each
 // always served by its own thread; one removed hears nothing more; a pool stopped closes every
-// descriptor it made, and a pool of another size starts afresh.
+// descriptor it made, and a pool of another size starts afresh, a new one or the same one
+// created again.
 TEST(EpollWorkerPool, EdgeDescriptorsAreDealtToTheThreadsAndAStoppedPoolClosesItsOwn)
 {
     const int nBefore = OpenDescriptors();
-    for (const int nThreads : {1, 3, 4, 2}) {
-        SCOPED_TRACE(testing::Message() << nThreads << " threads");
-        CEpollWorkerPool pool;
-        ASSERT_TRUE(pool.Create());
-        ASSERT_TRUE(pool.StartThreads(nThreads));
-        EXPECT_EQ(pool.GetThreadCount(), nThreads);
-        const int nHandlers = 2 * nThreads + 1;
-        std::vector<int> writers;
-        std::vector<std::unique_ptr<ThreadNoter>> noters;
-        for (int i = 0; i < nHandlers; ++i) {
-            int fds[2];
-            ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds), 0);
-            writers.push_back(fds[0]);
-            noters.push_back(std::make_unique<ThreadNoter>(fds[1]));
-            ASSERT_TRUE(pool.AddEdge(fds[1], noters.back().get()));
-        }
-        for (int round = 0; round < 3; ++round)
+    for (const bool bSamePool : {false, true}) {
+        CEpollWorkerPool same;
+        for (const int nThreads : {1, 3, 4, 2}) {
+            SCOPED_TRACE(testing::Message() << nThreads << " threads" << (bSamePool ? ", the same pool again" : ""));
+            CEpollWorkerPool fresh;
+            CEpollWorkerPool& pool = bSamePool ? same : fresh;
+            ASSERT_TRUE(pool.Create());
+            ASSERT_TRUE(pool.StartThreads(nThreads));
+            EXPECT_EQ(pool.GetThreadCount(), nThreads);
+            const int nHandlers = 2 * nThreads + 1;
+            std::vector<int> writers;
+            std::vector<std::unique_ptr<ThreadNoter>> noters;
             for (int i = 0; i < nHandlers; ++i) {
-                const int nCalls = noters[std::size_t(i)]->Calls();
-                ASSERT_EQ(::send(writers[std::size_t(i)], "x", 1, MSG_NOSIGNAL), 1);
-                ASSERT_TRUE(WaitUntil([&] { return noters[std::size_t(i)]->Calls() > nCalls; })) << i;
+                int fds[2];
+                ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds), 0);
+                writers.push_back(fds[0]);
+                noters.push_back(std::make_unique<ThreadNoter>(fds[1]));
+                ASSERT_TRUE(pool.AddEdge(fds[1], noters.back().get()));
             }
-        std::set<std::thread::id> all;
-        for (int i = 0; i < nHandlers; ++i) {
-            const std::set<std::thread::id> on = noters[std::size_t(i)]->Threads();
-            EXPECT_EQ(on.size(), 1u) << "descriptor " << i;
-            all.insert(on.begin(), on.end());
-            // The one dealt a round of threads later shares its thread.
-            if (i >= nThreads)
-                EXPECT_EQ(on, noters[std::size_t(i - nThreads)]->Threads()) << "descriptor " << i;
+            for (int round = 0; round < 3; ++round)
+                for (int i = 0; i < nHandlers; ++i) {
+                    const int nCalls = noters[std::size_t(i)]->Calls();
+                    ASSERT_EQ(::send(writers[std::size_t(i)], "x", 1, MSG_NOSIGNAL), 1);
+                    ASSERT_TRUE(WaitUntil([&] { return noters[std::size_t(i)]->Calls() > nCalls; })) << i;
+                }
+            std::set<std::thread::id> all;
+            for (int i = 0; i < nHandlers; ++i) {
+                const std::set<std::thread::id> on = noters[std::size_t(i)]->Threads();
+                EXPECT_EQ(on.size(), 1u) << "descriptor " << i;
+                all.insert(on.begin(), on.end());
+                // The one dealt a round of threads later shares its thread.
+                if (i >= nThreads)
+                    EXPECT_EQ(on, noters[std::size_t(i - nThreads)]->Threads()) << "descriptor " << i;
+            }
+            EXPECT_EQ(static_cast<int>(all.size()), nThreads);
+            // Removed, with its handler or without: what comes later is not delivered. A descriptor
+            // not watched is not removed.
+            ThreadNoter& gone = *noters[0];
+            ASSERT_TRUE(pool.Remove(gone.m_fd, &gone));
+            ThreadNoter& goneToo = *noters[1];
+            EXPECT_TRUE(pool.Remove(goneToo.m_fd));
+            EXPECT_FALSE(pool.Remove(writers[0]));
+            const int nGone = gone.Calls(), nGoneToo = goneToo.Calls();
+            ASSERT_EQ(::send(writers[0], "y", 1, MSG_NOSIGNAL), 1);
+            ASSERT_EQ(::send(writers[1], "y", 1, MSG_NOSIGNAL), 1);
+            ThreadNoter& last = *noters.back();
+            const int nLast = last.Calls();
+            ASSERT_EQ(::send(writers.back(), "z", 1, MSG_NOSIGNAL), 1);
+            ASSERT_TRUE(WaitUntil([&] { return last.Calls() > nLast; }));
+            pool.Stop();
+            EXPECT_EQ(gone.Calls(), nGone);
+            EXPECT_EQ(goneToo.Calls(), nGoneToo);
+            for (std::size_t i = 0; i < writers.size(); ++i) {
+                ::close(writers[i]);
+                ::close(noters[i]->m_fd);
+            }
+            EXPECT_EQ(OpenDescriptors(), nBefore);
         }
-        EXPECT_EQ(static_cast<int>(all.size()), nThreads);
-        // Removed, with its handler or without: what comes later is not delivered. A descriptor
-        // not watched is not removed.
-        ThreadNoter& gone = *noters[0];
-        ASSERT_TRUE(pool.Remove(gone.m_fd, &gone));
-        ThreadNoter& goneToo = *noters[1];
-        EXPECT_TRUE(pool.Remove(goneToo.m_fd));
-        EXPECT_FALSE(pool.Remove(writers[0]));
-        const int nGone = gone.Calls(), nGoneToo = goneToo.Calls();
-        ASSERT_EQ(::send(writers[0], "y", 1, MSG_NOSIGNAL), 1);
-        ASSERT_EQ(::send(writers[1], "y", 1, MSG_NOSIGNAL), 1);
-        ThreadNoter& last = *noters.back();
-        const int nLast = last.Calls();
-        ASSERT_EQ(::send(writers.back(), "z", 1, MSG_NOSIGNAL), 1);
-        ASSERT_TRUE(WaitUntil([&] { return last.Calls() > nLast; }));
-        pool.Stop();
-        EXPECT_EQ(gone.Calls(), nGone);
-        EXPECT_EQ(goneToo.Calls(), nGoneToo);
-        for (std::size_t i = 0; i < writers.size(); ++i) {
-            ::close(writers[i]);
-            ::close(noters[i]->m_fd);
-        }
-        EXPECT_EQ(OpenDescriptors(), nBefore);
     }
 }
 
