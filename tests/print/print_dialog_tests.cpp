@@ -1263,6 +1263,42 @@ TEST_F(PrintWindows, TraySettingGivesEachPageThePickedTray)
     EXPECT_TRUE(unexpected.empty());
 }
 
+// The paper list is the printer's own when the spooler knows its papers, else the common one.
+TEST_F(PrintWindows, PageSetupListsThePapersOfItsPrinter)
+{
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+        GTEST_SKIP() << "needs the private CUPS server (scripts/cups-test.sh start)";
+    std::vector<std::string> common;
+    for (const AFX_PAPER& p : AfxGetPaperSizes())
+        common.push_back(PdU8(p.pszName));
+    common.push_back("User defined");
+    const std::pair<const char16_t*, std::vector<std::string>> cases[] = {
+        {u"qv-trays", {"A4", "Letter", "User defined"}},
+        {u"qv-somewhere", common},
+    };
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    for (const auto& [pszPrinter, papers] : cases) {
+        SCOPED_TRACE(PdU8(pszPrinter));
+        CZelPageSetupDlg dlg;
+        dlg.SetDeviceName(pszPrinter);
+        std::vector<std::string> listed;
+        script.RunDialog([&](CDialog& d) {
+            auto* pList = dynamic_cast<CComboBox*>(PdItem(d, AFX_IDC_PAPER));
+            ASSERT_NE(pList, nullptr);
+            for (int i = 0; i < pList->GetCount(); ++i) {
+                CString strName;
+                pList->GetLBText(i, strName);
+                listed.push_back(PdU8(strName));
+            }
+            static_cast<CButton*>(PdItem(d, IDCANCEL))->Click();
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_EQ(listed, papers);
+    }
+    EXPECT_TRUE(unexpected.empty());
+}
+
 TEST_F(PrintWindows, PageSetupAddsPrinterAndScope)
 {
     std::vector<CString> unexpected;

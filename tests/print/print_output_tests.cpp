@@ -1769,6 +1769,29 @@ TEST_F(PrintOutput, HistoryOfAFailedJobEndsAtTheLastPageSent)
     }
 }
 
+// A reason with separators and line ends stays one item, the last, of its summary line.
+TEST_F(PrintOutput, HistoryKeepsAReasonWithSeparatorsInOneItem)
+{
+    Data({"Name", "Ann", "Bob"});
+    CExtTabModel* pPage = AddPage(200, 100, u"[Name]");
+    pPage->SetCaption(u"Front; back\nside");
+    pPage->GetPageProperty().m_bPageCondition = 1;
+    pPage->GetPageProperty().m_strConditionScript = u"syntax error (";
+    Prop().HistoryFields.Add(u"Name");
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &PoUseRecordingDC, nullptr);
+    ASSERT_TRUE(m_view.PreparePrintState(1));
+    m_view.OnFilePrintDirect();
+    const std::string strFailure = AfxGetLastPrintJobError().ToUtf8();
+    ASSERT_EQ(strFailure.rfind("The condition of page \"Front; back\nside\" cannot run: ", 0), 0u) << strFailure;
+    QString want = QString::fromStdString(strFailure);
+    want.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u';', u',');
+    const QStringList summary = PoSummaryLines();
+    ASSERT_FALSE(summary.isEmpty());
+    const QStringList items = summary.last().chopped(1).split(u';');
+    ASSERT_EQ(items.size(), 11) << summary.last().toStdString();
+    EXPECT_EQ(items[10], want);
+}
+
 // A job whose scripts keep being stopped at their time limit fails with the reason, which its
 // history line names, rather than printing every record with the script's time spent.
 TEST_F(PrintOutput, AJobWhoseScriptsKeepBeingStoppedFailsWithTheReason)
