@@ -351,6 +351,27 @@ TEST_F(CanvasSelect, InvalidatedRectangleCarriesTheHandleMargin)
     EXPECT_EQ(core.rects.size(), 2u);
 }
 
+TEST_F(CanvasSelect, TypingInPlaceRepaintsWhereAShrunkShapeStood)
+{
+    // A tall box that fits its text about its middle shrinks to one line as it is typed in.
+    TaggedShape* a = Add("a", CRect(100, 100, 200, 300));
+    a->SetPropBool(P_ID_AUTO_RESIZE, TRUE);
+    a->SetPropBool(P_ID_EXPANDEDITCENTER, TRUE);
+    a->SetCaption(u"x");
+    const CRect rcBefore = Device(a->GetNormalRect());
+    core.m_pEditTextShape = a;
+    core.rects.clear();
+    core.OnInplaceEditChange();
+    core.m_pEditTextShape = nullptr;
+    ASSERT_LT(a->GetNormalRect().Height(), 100);
+    CRect rcAll;
+    for (const CRect& rc : core.rects)
+        rcAll.UnionRect(rcAll, rc);
+    CRect rcCovered;
+    rcCovered.IntersectRect(rcAll, rcBefore);
+    EXPECT_EQ(Bounds(rcCovered), Bounds(rcBefore));
+}
+
 TEST_F(CanvasSelect, LongListsRepaintAsOneRectangle)
 {
     page.SetDesignMode(FALSE);
