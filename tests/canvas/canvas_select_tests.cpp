@@ -824,7 +824,7 @@ TEST_F(CanvasSelect, ExtraRectangleOfTheSelection)
 
 // One shape left selected by a replacement or an addition shows its markers, except while a
 // port press runs outside point editing; a list shows them only while a press runs; a
-// multi-selection shows none.
+// multi-selection shows none, and a cleared selection none either.
 TEST_F(CanvasSelect, ReplacementByOneShapeShowsItsMarkers)
 {
     FOGlobalResources& kit = FOGetGlobalResources();
@@ -842,7 +842,8 @@ TEST_F(CanvasSelect, ReplacementByOneShapeShowsItsMarkers)
     } cases[] = {{kReplace, 0, FALSE, 1, true}, {kReplace, 47, FALSE, 1, false}, {kReplace, 47, TRUE, 1, true},
                  {kReplace, 0, FALSE, 2, false}, {kAdd, 0, FALSE, 1, true},     {kAdd, 47, FALSE, 1, false},
                  {kAdd, 47, TRUE, 1, true},      {kAdd, 0, FALSE, 2, false},    {kList, 0, FALSE, 1, false},
-                 {kList, 47, FALSE, 1, true},    {kList, 114, FALSE, 1, true},  {kList, 114, FALSE, 2, false}};
+                 {kList, 47, FALSE, 1, true},    {kList, 114, FALSE, 1, true},  {kList, 114, FALSE, 2, false},
+                 {kAdd, 0, FALSE, 0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.way << " " << c.nTrackMode << " " << c.bEditPoints << " " << c.nShapes);
         core.m_nTrackMode = 0;
