@@ -737,6 +737,28 @@ TEST_F(CommandsPage, DismantleRefusals)
     EXPECT_EQ(page.GetShapeCount(), nShapes);
 }
 
+TEST_F(CommandsPage, DismantlingACombinedPathGivesBackItsOutlines)
+{
+    CFOPathShape* a = AddPath(NewPath(Square(0, 0, 10), TRUE));
+    CFOPathShape* b = AddPath(NewPath(Square(20, 0, 10), TRUE));
+    const std::vector<Bounds> outlines = {BoundsOf(a), BoundsOf(b)};
+    CFOCompList list;
+    Fill(list, {a, b});
+    ASSERT_EQ(core.CombineShapes(&list, 0), 1);
+    ASSERT_EQ(page.GetShapeCount(), 1);
+    CFODrawShape* pCombined = page.GetShapeAt(0);
+    EXPECT_EQ(core.CanDismantle(pCombined, FALSE), 1);
+    CFOCompList combined;
+    Fill(combined, {pCombined});
+    core.DismantleShapes(&combined, FALSE);
+    std::vector<Bounds> pieces;
+    for (CFOPathShape* p : Paths())
+        pieces.push_back(BoundsOf(p));
+    std::sort(pieces.begin(), pieces.end(), [](const Bounds& x, const Bounds& y) { return x.left < y.left; });
+    EXPECT_EQ(page.GetShapeCount(), 2);
+    EXPECT_EQ(pieces, outlines);
+}
+
 TEST_F(CommandsPage, ToPolygonReplacesTheSelectionInOneStepAndEditsPoints)
 {
     TaggedShape* a = Add("a", CRect(0, 0, 50, 50));

@@ -170,6 +170,31 @@ TEST_F(CanvasInput, RightButtonReleaseCancelsByTrackingMode)
     EXPECT_EQ(page.GetShapeCount(), 1);
 }
 
+// A double-click that ends a curve of one click draws no shape and takes the curve's band off.
+TEST_F(CanvasInput, DoubleClickOnATooShortCurveRepaintsItsBand)
+{
+    for (const int nMode : {102, 105}) {
+        SCOPED_TRACE(nMode);
+        core.m_nDrawShapeType = nMode == 102 ? 28 : 29;
+        core.m_nTrackMode = nMode;
+        core.m_arClickPoints.RemoveAll();
+        core.m_arClickPoints.Add(CPoint(10, 10));
+        core.m_rcCurveUpdate = CRect(10, 10, 60, 20);
+        core.rects.clear();
+        core.EndClickToolByDoubleClick(nMode);
+        EXPECT_EQ(core.m_nTrackMode, nMode - 2);
+        EXPECT_EQ(page.GetShapeCount(), 0);
+        CRect rcAll;
+        for (const CRect& rc : core.rects)
+            rcAll.UnionRect(rcAll, rc);
+        CRect rcBand(Device(CPoint(10, 10)), Device(CPoint(60, 20)));
+        rcBand.NormalizeRect();
+        CRect rcCovered;
+        rcCovered.IntersectRect(rcAll, rcBand);
+        EXPECT_EQ(Bounds(rcCovered), Bounds(rcBand));
+    }
+}
+
 // A right click while a figure of clicked points is being drawn takes its rubber band off the
 // screen and arms the tool again: the next clicks start a new figure.
 TEST_F(CanvasInput, RightClickWhileDrawingDropsTheFigureAndItsBand)

@@ -351,6 +351,27 @@ TEST_F(CanvasSelect, InvalidatedRectangleCarriesTheHandleMargin)
     EXPECT_EQ(core.rects.size(), 2u);
 }
 
+TEST_F(CanvasSelect, TypingInPlaceRepaintsWhereAShrunkShapeStood)
+{
+    // A tall box that fits its text about its middle shrinks to one line as it is typed in.
+    TaggedShape* a = Add("a", CRect(100, 100, 200, 300));
+    a->SetPropBool(P_ID_AUTO_RESIZE, TRUE);
+    a->SetPropBool(P_ID_EXPANDEDITCENTER, TRUE);
+    a->SetCaption(u"x");
+    const CRect rcBefore = Device(a->GetNormalRect());
+    core.m_pEditTextShape = a;
+    core.rects.clear();
+    core.OnInplaceEditChange();
+    core.m_pEditTextShape = nullptr;
+    ASSERT_LT(a->GetNormalRect().Height(), 100);
+    CRect rcAll;
+    for (const CRect& rc : core.rects)
+        rcAll.UnionRect(rcAll, rc);
+    CRect rcCovered;
+    rcCovered.IntersectRect(rcAll, rcBefore);
+    EXPECT_EQ(Bounds(rcCovered), Bounds(rcBefore));
+}
+
 TEST_F(CanvasSelect, LongListsRepaintAsOneRectangle)
 {
     page.SetDesignMode(FALSE);
@@ -803,7 +824,7 @@ TEST_F(CanvasSelect, ExtraRectangleOfTheSelection)
 
 // One shape left selected by a replacement or an addition shows its markers, except while a
 // port press runs outside point editing; a list shows them only while a press runs; a
-// multi-selection shows none.
+// multi-selection shows none, and a cleared selection none either.
 TEST_F(CanvasSelect, ReplacementByOneShapeShowsItsMarkers)
 {
     FOGlobalResources& kit = FOGetGlobalResources();
@@ -821,7 +842,8 @@ TEST_F(CanvasSelect, ReplacementByOneShapeShowsItsMarkers)
     } cases[] = {{kReplace, 0, FALSE, 1, true}, {kReplace, 47, FALSE, 1, false}, {kReplace, 47, TRUE, 1, true},
                  {kReplace, 0, FALSE, 2, false}, {kAdd, 0, FALSE, 1, true},     {kAdd, 47, FALSE, 1, false},
                  {kAdd, 47, TRUE, 1, true},      {kAdd, 0, FALSE, 2, false},    {kList, 0, FALSE, 1, false},
-                 {kList, 47, FALSE, 1, true},    {kList, 114, FALSE, 1, true},  {kList, 114, FALSE, 2, false}};
+                 {kList, 47, FALSE, 1, true},    {kList, 114, FALSE, 1, true},  {kList, 114, FALSE, 2, false},
+                 {kAdd, 0, FALSE, 0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.way << " " << c.nTrackMode << " " << c.bEditPoints << " " << c.nShapes);
         core.m_nTrackMode = 0;

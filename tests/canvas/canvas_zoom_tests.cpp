@@ -425,6 +425,30 @@ TEST_F(CanvasZoom, CentringOnARectanglePutsItInTheMiddleOfTheView)
     }
 }
 
+// With the rulers shown the middle is that of the room beside them.
+TEST_F(CanvasZoom, CentringBesideTheRulers)
+{
+    core.m_pHorzRuler = new ZoomTestRuler;
+    core.m_pVertRuler = new ZoomTestRuler;
+    core.SetZoomPercent(200, 200);
+    core.SetScrollPosition(0, 0);
+    const CRect rc(900, 400, 1100, 600);
+    core.CenterOnPage(rc);
+    CRect now = rc;
+    core.LPtoDPRect(&now);
+    now.NormalizeRect();
+    CRect room = core.client;
+    room.left += core.GetRulerThickness();
+    room.top += core.GetRulerThickness();
+    EXPECT_GT(core.GetRulerThickness(), 0);
+    // At 200 % a scroll moves in steps of two pixels.
+    EXPECT_LE(std::abs(now.CenterPoint().x - room.CenterPoint().x), 1);
+    EXPECT_LE(std::abs(now.CenterPoint().y - room.CenterPoint().y), 1);
+    delete core.m_pHorzRuler;
+    delete core.m_pVertRuler;
+    core.m_pHorzRuler = core.m_pVertRuler = nullptr;
+}
+
 // Only a shown horizontal ruler takes its band from the room that sets the zoom.
 TEST_F(CanvasZoom, ZoomInsideRulersLeavesRoomForTheRuler)
 {

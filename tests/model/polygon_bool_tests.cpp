@@ -204,6 +204,19 @@ TEST(PolygonBoolean, WatchersConvertAndCopyOnWrite)
     EXPECT_EQ(d.GetCount(), 5);
 }
 
+TEST(PolygonBoolean, RingWithNoAreaTurnsTheSameFromEveryStart)
+{
+    // A bow tie of two like loops: it turns as at its least corner, wherever the ring starts.
+    const FOPPoint3D bow[] = {{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 2, 0}};
+    for (LONG start = 0; start < 4; ++start) {
+        FOPSmallWatcher w;
+        for (LONG i = 0; i < 4; ++i)
+            w.GetPointForWrite(i) = bow[(start + i) % 4];
+        w.SetClosed(TRUE);
+        EXPECT_EQ(w.GetNormal(), FOPPoint3D(0, 0, -1)) << "from point " << start;
+    }
+}
+
 TEST(PolygonBoolean, OrientTurnsOutlinesClockwiseAndHolesBack)
 {
     // A hole given first and both running the wrong way: the outer ring moves to the front.

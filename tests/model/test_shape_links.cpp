@@ -97,6 +97,7 @@ TEST_F(ShapeLinks, LinksThatWouldRunAProgramAreRefusedWithAMessage)
         {"script address with a fragment", u"file:///tmp/install.sh#top", u"run a program"},
         {"executable file link with a query", CString(u"file://") + strScript + u"?x=1", u"run a program"},
         {"executable file link with a fragment", CString(u"file://") + strScript + u"#a", u"run a program"},
+        {"file address of no path", u"file:#top", u"run a program"},
         {"script address", u"javascript:alert(1)", u"only web, mail and document links"},
         {"other scheme", u"smb://server/share/x.doc", u"only web, mail and document links"},
         {"line break", u"http://example.com/\nx", u"only web, mail and document links"},
