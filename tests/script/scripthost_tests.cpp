@@ -652,7 +652,7 @@ TEST(ScriptHost, BuiltInsThatBuildGigabytesInOneCallAreStopped)
 TEST(ScriptHost, ABuiltInThatGrowsPastTheLimitIsStoppedBeforeItEnds)
 {
     TimeLimit limit(10 * 60 * 1000);
-    MemoryLimit memory((16LL << 20) + 23);  // a process of its own, none kept from before
+    MemoryLimit memory((64LL << 20) + 23);  // a process of its own, none kept from before
     const std::set<pid_t> before = EngineProcesses();
     CScriptHost host;
     ASSERT_TRUE(host.AddCode(u"function seven() { return 7; }")) << host.GetLastErrorText().ToUtf8();
