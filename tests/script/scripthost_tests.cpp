@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <pthread.h>
 #include <set>
 #include <sstream>
 #include <sys/resource.h>
@@ -645,6 +647,27 @@ TEST(ScriptHost, BuiltInsThatBuildGigabytesInOneCallAreStopped)
     EXPECT_EQ(RunScriptText(u"JScript", u"[1, 2].concat([3]).join()", false), CString(u"1,2,3"));
 }
 
+// A built-in that grows past the memory limit and a quarter within its address space is stopped
+// from outside before it ends, and its process with it; the host goes on in a new one.
+TEST(ScriptHost, ABuiltInThatGrowsPastTheLimitIsStoppedBeforeItEnds)
+{
+    TimeLimit limit(10 * 60 * 1000);
+    MemoryLimit memory((64LL << 20) + 23);  // a process of its own, none kept from before
+    const std::set<pid_t> before = EngineProcesses();
+    CScriptHost host;
+    ASSERT_TRUE(host.AddCode(u"function seven() { return 7; }")) << host.GetLastErrorText().ToUtf8();
+    const std::set<pid_t> first = EnginesStartedSince(before);
+    ASSERT_EQ(first.size(), 1u);
+    CScriptVariant result;
+    EXPECT_FALSE(host.Evaluate(u"JSON.stringify(Array(8).fill('x'.repeat(16777216))).length", result));
+    EXPECT_EQ(host.GetLastErrorText(), CString(u"Error: Script stopped: it used too much memory, ; in line 0"));
+    ASSERT_TRUE(host.RunProcedure(u"seven", nullptr, result)) << host.GetLastErrorText().ToUtf8();
+    EXPECT_EQ(result.lVal, 7);
+    const std::set<pid_t> now = EnginesStartedSince(before);
+    EXPECT_EQ(now.size(), 1u);
+    EXPECT_EQ(now.count(*first.begin()), 0u);
+}
+
 // Calls stopped at a limit count while a job's counter lives, whatever the language; other
 // failures do not. After the third no script runs.
 TEST(ScriptStopCounter, AfterThreeStoppedScriptsNoneRunsUntilTheJobEnds)
@@ -746,6 +769,40 @@ TEST(ScriptHost, HostsRunOnWorkerThreads)
     b.join();
     EXPECT_EQ(results[0], CString(u"1-2-3"));
     EXPECT_EQ(results[1], CString(u"OK"));
+}
+
+// A signal that reaches this program while a call waits for its answer does not end the call.
+TEST(ScriptHost, SignalsWhileACallWaitsDoNotEndIt)
+{
+    TimeLimit limit(10 * 60 * 1000);
+    struct sigaction quiet {};
+    quiet.sa_handler = [](int) {};
+    sigemptyset(&quiet.sa_mask);
+    ScopedRestore<struct sigaction> handler(
+        [](struct sigaction a) {
+            struct sigaction old {};
+            ::sigaction(SIGUSR2, &a, &old);
+            return old;
+        },
+        quiet);
+    CScriptHost host;
+    CScriptVariant result;
+    ASSERT_TRUE(host.Evaluate(u"1", result)) << host.GetLastErrorText().ToUtf8();
+    std::atomic<bool> done{false};
+    const pthread_t caller = ::pthread_self();
+    std::thread sender([&] {
+        while (!done) {
+            ::pthread_kill(caller, SIGUSR2);
+            ::usleep(1000);
+        }
+    });
+    const bool ok = host.Evaluate(u"var n = 0; for (var i = 0; i < 3000000; ++i) n += i % 7; n", result);
+    done = true;
+    sender.join();
+    ASSERT_TRUE(ok) << host.GetLastErrorText().ToUtf8();
+    CString text;
+    EXPECT_TRUE(result.ChangeToText(text));
+    EXPECT_EQ(text, CString(u"8999994"));
 }
 
 TEST(ScriptVariant, ChangesToTextAsAVariantConversion)
