@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -91,6 +92,44 @@ TEST(DcGeometry, FillRectCoversWholeRectangle)
     CRect r(2, 3, 12, 13);
     dc.FillRect(&r, &b);
     EXPECT_EQ(InkBox(dc, 20, 20, kGrey), r);
+}
+
+// A raised edge: the top and left sides in the first colour, then the right and bottom ones in
+// the second; sides far outside the image are left out as those just outside it are.
+TEST(DcGeometry, Draw3dRectLightsItsFourSides)
+{
+    constexpr COLORREF kTopLeft = RGB(255, 0, 0), kBottomRight = RGB(0, 0, 255);
+    constexpr int kSize = 20;
+    struct Case {
+        CRect r;
+        bool bInts;  // the form taking a corner and a size
+    };
+    const Case cases[] = {
+        {CRect(2, 3, 12, 9), false},
+        {CRect(2, 3, 12, 9), true},
+        {CRect(-4, -6, 7, 5), false},
+        {CRect(-4, -6, 7, 5), true},
+        {CRect(5, 5, 6, 6), false},
+        {CRect(INT_MIN, 4, INT_MAX, 15), false},
+        {CRect(3, INT_MIN, 16, INT_MAX), false},
+    };
+    for (const Case& c : cases) {
+        CImageDC dc(kSize, kSize, 96, kGrey);
+        if (c.bInts)
+            dc.Draw3dRect(c.r.left, c.r.top, c.r.right - c.r.left, c.r.bottom - c.r.top, kTopLeft, kBottomRight);
+        else
+            dc.Draw3dRect(&c.r, kTopLeft, kBottomRight);
+        const long long l = c.r.left, t = c.r.top, r = c.r.right, b = c.r.bottom;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                COLORREF want = kGrey;
+                if ((y == t && x >= l && x < r - 1) || (x == l && y >= t && y < b - 1))
+                    want = kTopLeft;
+                if ((x == r - 1 && y >= t && y < b) || (y == b - 1 && x >= l && x < r))
+                    want = kBottomRight;
+                ASSERT_EQ(dc.GetPixel(x, y), want) << ::testing::PrintToString(c.r) << (c.bInts ? " by size" : "") << " at " << x << "," << y;
+            }
+    }
 }
 
 TEST(DcGeometry, LineToOmitsItsEndPixel)

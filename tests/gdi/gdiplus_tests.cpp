@@ -560,6 +560,28 @@ TEST(GdiplusGraphics, ClipsOfGraphicsAndDcEachHoldTheirOwnDrawing)
     EXPECT_EQ(dc.GetPixel(40, 2), RGB(255, 0, 255));
 }
 
+// The DC's clip chosen while a Graphics was on it holds for the DC's drawing after the Graphics
+// ended, though the painter had the clip of the Graphics' start back.
+TEST(GdiplusGraphics, TheDcClipChosenUnderAGraphicsHoldsAfterIt)
+{
+    CImageDC dc(60, 40, 96, RGB(255, 255, 255));
+    CRgn left, right;
+    left.CreateRectRgn(0, 0, 30, 40);
+    right.CreateRectRgn(30, 0, 60, 40);
+    dc.SelectClipRgn(&left);
+    {
+        Graphics g(&dc);
+        dc.SelectClipRgn(&right);
+        dc.FillSolidRect(0, 0, 60, 5, RGB(0, 0, 255));
+    }
+    dc.FillSolidRect(0, 10, 60, 5, RGB(0, 255, 0));
+    dc.SelectClipRgn(nullptr);
+    EXPECT_EQ(dc.GetPixel(40, 2), RGB(0, 0, 255));
+    EXPECT_EQ(dc.GetPixel(10, 2), RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(40, 12), RGB(0, 255, 0));
+    EXPECT_EQ(dc.GetPixel(10, 12), RGB(255, 255, 255));
+}
+
 TEST(GdiplusGraphics, ClipAndImageAttributes)
 {
     Bitmap src(4, 1, PixelFormat32bppARGB);

@@ -65,6 +65,24 @@ TEST(Grid, VirtualMillionRowsAsksOnlyForVisibleCells)
     EXPECT_FALSE(grid.SetItemText(0, 0, u"x"));  // virtual grids keep no cells
 }
 
+// Widths set before the grid's window is made are kept and given to its view; a column the
+// grid does not have has no width and takes none.
+TEST(Grid, ColumnWidthsSetBeforeTheWindowAreKept)
+{
+    GridHost h;
+    CGridCtrl grid;
+    grid.SetColumnCount(3);
+    ASSERT_TRUE(grid.SetColumnWidth(1, 77));
+    EXPECT_EQ(grid.GetColumnWidth(1), 77);
+    EXPECT_EQ(grid.GetColumnWidth(3), 0);
+    EXPECT_EQ(grid.GetColumnWidth(-1), 0);
+    EXPECT_FALSE(grid.SetColumnWidth(3, 50));
+    ASSERT_TRUE(grid.Create(CRect(0, 0, 400, 300), &h.wnd, 902));
+    ASSERT_NE(grid.GetView(), nullptr);
+    EXPECT_EQ(grid.GetView()->columnWidth(1), 77);
+    EXPECT_EQ(grid.GetColumnWidth(1), 77);
+}
+
 class SortParent : public CWnd {
 public:
     std::vector<std::pair<UINT, int>> notes;

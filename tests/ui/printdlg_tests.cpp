@@ -314,4 +314,29 @@ TEST(PrintDialogs, PageSetupKeepsPaperOrientationAndMarginsWhenThePrinterChanges
     }
 }
 
+// Opened without a printer, the dialog takes the default queue: its papers are the ones listed,
+// and it is the printer the dialog names after OK.
+TEST(PrintDialogs, PageSetupWithoutAPrinterTakesTheDefaultQueue)
+{
+    if (qEnvironmentVariableIsEmpty("QV_CUPS_DIR"))
+        GTEST_SKIP() << "no private CUPS server (scripts/cups-test.sh start gives CUPS_SERVER and QV_CUPS_DIR)";
+    CPrintDialog pd(TRUE);
+    ASSERT_TRUE(pd.GetDefaults());
+    ASSERT_FALSE(pd.GetDeviceName().IsEmpty());
+    struct Seen : CPageSetupDialog {
+        std::vector<CString> loadedFor;
+        void LoadPapers(std::vector<AFX_PAPER_CHOICE>& papers) override
+        {
+            loadedFor.push_back(GetDeviceName());
+            CPageSetupDialog::LoadPapers(papers);
+        }
+    };
+    TestScript script;
+    Seen ps;
+    script.RunDialog([&](CDialog& d) { PrintDlgItem<QPushButton>(d, IDOK)->click(); });
+    ASSERT_EQ(ps.DoModal(), IDOK);
+    EXPECT_EQ(ps.loadedFor, std::vector<CString>{pd.GetDeviceName()});
+    EXPECT_EQ(ps.GetDeviceName(), pd.GetDeviceName());
+}
+
 }  // namespace
