@@ -941,6 +941,40 @@ TEST_F(MainFrameTest, CloseAllNeedsAnActiveTemplateAndEveryAnswer)
         ADD_FAILURE() << step;
 }
 
+// Exit answered No for the active template and Cancel for another keeps the program, and the
+// active template, not saved, is still marked as changed.
+TEST_F(MainFrameTest, ExitCancelledAtAnotherTemplateKeepsTheActiveOneModified)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    const std::string activePath = SaveTemplate("active.kbt");
+    CDocument* pOther = Open(SaveTemplate("other.kbt"));
+    CDocument* pActive = Open(activePath);
+    ASSERT_TRUE(pOther && pActive);
+    ASSERT_EQ(pFrame->MDIGetActive()->GetActiveDocument(), pActive);
+    const auto nActiveInode = FileInode(activePath);
+    pActive->SetModifiedFlag(TRUE);
+    pOther->SetModifiedFlag(TRUE);
+    {
+        CUiScript script(Unexpected());
+        script.AnswerMessageBox(IDNO);
+        script.AnswerMessageBox(IDCANCEL);
+        pFrame->SendMessage(WM_COMMAND, ID_APP_EXIT);
+        xdisplay::Pump(20);
+        EXPECT_EQ(script.Pending(), 0u);
+        ASSERT_EQ(script.m_messages.size(), 2u);
+        EXPECT_NE(U8(script.m_messages[0]).find("active.kbt"), std::string::npos);
+    }
+    ASSERT_EQ(GetMainFrame(), pFrame);
+    EXPECT_EQ(FileInode(activePath), nActiveInode);
+    EXPECT_TRUE(pActive->IsModified());
+    EXPECT_TRUE(pOther->IsModified());
+    pActive->SetModifiedFlag(FALSE);
+    pOther->SetModifiedFlag(FALSE);
+    for (const std::string& step : m_unexpected)
+        ADD_FAILURE() << "unexpected: " << step;
+}
+
 // File > Exit and Close All with a template file active and an untitled one behind it: every
 // modified one is asked, Yes saves it (the untitled one through Save As), No neither saves nor
 // opens a file dialog, Cancel keeps everything.

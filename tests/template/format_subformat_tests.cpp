@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Table, DateReading,
                                            ReadCase{5, 2057, u"3/5/2024", u"2024 05 03"},
                                            ReadCase{5, 1031, u"05.03.2024", u"2024 03 05"},
                                            ReadCase{5, 2057, u"5/3/24", u"2024 03 05"},
+                                           // only a year of two digits is moved into a century
+                                           ReadCase{5, 1031, u"05.03.100", u"0100 03 05"},
                                            ReadCase{5, 2057, u" 5/3/2024\r\n", u"2024 03 05"},
                                            ReadCase{5, 1033, u"3/5/2024\r\n", u"2024 03 05"},
                                            ReadCase{5, 1033, u"2024-03-05 07:05", u"2024 03 05"},
