@@ -670,6 +670,52 @@ TEST(ChartShape, CopyHasOwnDataAndTheSourceSettings)
     EXPECT_EQ(copy->GetBarLayout(0)->m_chart, copy.get());
 }
 
+namespace {
+
+// The parts a chart is built of, depth first: type, bounds and text of each.
+std::string PartsOf(CFOCompositeShape& shape)
+{
+    std::string s;
+    for (int i = 0; i < shape.GetChildCount(); ++i) {
+        CFODrawShape* pPart = shape.GetChildAt(i);
+        const CRect rc = pPart->GetBoundRect();
+        s += std::to_string(pPart->GetShapeType()) + "(" + std::to_string(rc.left) + "," + std::to_string(rc.top) +
+             "," + std::to_string(rc.right) + "," + std::to_string(rc.bottom) + ")" + pPart->GetCaptionText().ToUtf8();
+        if (auto* pGroup = dynamic_cast<CFOCompositeShape*>(pPart))
+            s += "[" + PartsOf(*pGroup) + "]";
+        s += " ";
+    }
+    return s;
+}
+
+}  // namespace
+
+// A copy built again looks as its source does: the plot settings go with it.
+TEST(ChartShape, ACopyBuildsTheSamePartsAsItsSource)
+{
+    const struct {
+        const char* what;
+        int nKind;
+        void (*set)(CFOPChartShape&);
+    } cases[] = {
+        {"doughnut with a wider hole", 18, [](CFOPChartShape& c) { c.m_holePercent = 40; }},
+        {"pie with a label pattern", 12, [](CFOPChartShape& c) { c.m_valueLabelPattern = u"{V} kg"; }},
+        {"scatter with large markers", 13, [](CFOPChartShape& c) { c.m_markerSize = 30; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChartPtr chart = NewChart();
+        chart->Create(CRect(0, 0, 550, 550));
+        chart->SetChartData(NumberedData(2, 3), TRUE, TRUE);
+        chart->SetChartKind(c.nKind);
+        c.set(*chart);
+        chart->RebuildParts(0, 0);
+        ChartPtr copy = Adopt(static_cast<CFOPChartShape*>(chart->Copy()));
+        copy->RebuildParts(0, 0);
+        EXPECT_EQ(PartsOf(*copy), PartsOf(*chart));
+    }
+}
+
 // The chart's own record (its parts included) as a single-shape file holds it.
 std::vector<BYTE> ChartRecord(CFOPChartShape& chart)
 {
