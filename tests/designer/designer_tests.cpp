@@ -2632,6 +2632,43 @@ DesignerBarcodeSettings BarcodeStart(int nChoice, const char16_t* pszData, const
 
 }  // namespace
 
+// A new barcode's dialog offers its text shown in Arial 9, black on white, unturned, without a
+// check digit and with the 2-D options automatic; OK untouched gives the barcode just that.
+TEST_F(DesignerTest, ANewBarcodeOffersAndTakesTheDefaultText)
+{
+    struct NewCase {
+        const char* name;
+        int nChoice;  // 0: as offered
+        const char* pszData;
+    };
+    const NewCase cases[] = {
+        {"as offered", 0, "choice 32, fixed, field \"\", data \"Code 128\""},
+        {"qr code", 77, "choice 77, fixed, field \"\", data \"Code 128\""},
+        {"own encoder 4", kOwnEncoderChoiceBase + 4, "choice 1004, fixed, field \"\", data \"9876543210\""},
+    };
+    const std::string kText = ", text shown, face \"Arial\" 9, check 0, direction 0, bars #000000, back #FFFFFF, "
+                              "text colour #000000, size 0, level -1";
+    Start();
+    for (const NewCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int nBefore = ShapeCount();
+        std::string shown;
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([&](CDialog& d) {
+            CDesignerBarcodeDlg& dlg = BarcodeDlg(d);
+            if (c.nChoice)
+                ASSERT_TRUE(dlg.ChooseSymbology(c.nChoice));
+            shown = SettingsText(ShownSettings(dlg));
+            d.SendMessage(WM_COMMAND, IDOK, 0);
+        });
+        Command(ID_DS_INSERT_BARCODE);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_EQ(shown, c.pszData + kText);
+        ASSERT_EQ(ShapeCount(), nBefore + 1);
+        EXPECT_EQ(SettingsText(ReadBarcodeSettings(LastShape())), c.pszData + kText);
+    }
+}
+
 // The barcode dialog opened on a barcode shows each of its settings; each field changed as the
 // user changes it and confirmed reaches the barcode and the saved template, and nothing else
 // changes, and before OK the dialog showed the preview and the controls it shows when opened on
