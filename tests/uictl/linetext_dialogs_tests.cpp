@@ -901,37 +901,42 @@ TEST_F(LineDlg, FieldCodesGoToTheFieldOfTheLastButtonClicked)
 
 // Disabled, the arrow is embossed whole: every pixel of it in the shadow colour, and the
 // highlight where the arrow moved one pixel down and right leaves it; the frame is untouched.
+// Pushed, the inner frame's shadow is embossed with it.
 TEST(MenuButtonFace, TheDisabledArrowIsEmbossedWhole)
 {
     const int w = 32, h = 21;
-    CImageDC dc(w, h);
-    CFOMenuButton button;
-    button.DrawFace(&dc, CRect(0, 0, w, h), FALSE);
-    const FOGlobalResources& res = FOGetGlobalResources();
-    std::vector<bool> arrow(w * h);
-    int nArrow = 0;
-    for (int y = 1; y < h - 2; ++y)
-        for (int x = 1; x < w - 2; ++x) {
-            const COLORREF cr = dc.GetPixel(x, y);
-            arrow[y * w + x] = cr != res.m_crBtnFace && cr != res.m_crBtnHilite;
-            nArrow += arrow[y * w + x] ? 1 : 0;
-        }
-    ASSERT_EQ(nArrow, 16);
-    std::vector<COLORREF> face(w * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            face[y * w + x] = dc.GetPixel(x, y);
-    button.DrawDisabled(&dc, w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            // The frame around stays as the face drew it.
-            const bool bInside = y >= 1 && y < h - 2 && x >= 1 && x < w - 2;
-            const COLORREF crWant = !bInside               ? face[y * w + x]
-                                    : arrow[y * w + x]     ? res.m_crBtnShadow
-                                    : arrow[(y - 1) * w + x - 1] ? res.m_crBtnHilite
-                                                                 : res.m_crBtnFace;
-            EXPECT_EQ(dc.GetPixel(x, y), crWant) << x << "," << y;
-        }
+    for (const BOOL bPushed : {FALSE, TRUE}) {
+        SCOPED_TRACE(bPushed ? "pushed" : "raised");
+        CImageDC dc(w, h);
+        CFOMenuButton button;
+        button.DrawFace(&dc, CRect(0, 0, w, h), bPushed);
+        const FOGlobalResources& res = FOGetGlobalResources();
+        std::vector<bool> arrow(w * h);
+        int nArrow = 0;
+        for (int y = 1; y < h - 2; ++y)
+            for (int x = 1; x < w - 2; ++x) {
+                const COLORREF cr = dc.GetPixel(x, y);
+                arrow[y * w + x] = cr != res.m_crBtnFace && cr != res.m_crBtnHilite;
+                nArrow += arrow[y * w + x] ? 1 : 0;
+            }
+        // The arrow, and pushed the inner frame's top and left inside the embossed area.
+        ASSERT_EQ(nArrow, bPushed ? 16 + (w - 3) + (h - 3) - 1 : 16);
+        std::vector<COLORREF> face(w * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                face[y * w + x] = dc.GetPixel(x, y);
+        button.DrawDisabled(&dc, w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                // The frame around stays as the face drew it.
+                const bool bInside = y >= 1 && y < h - 2 && x >= 1 && x < w - 2;
+                const COLORREF crWant = !bInside               ? face[y * w + x]
+                                        : arrow[y * w + x]     ? res.m_crBtnShadow
+                                        : arrow[(y - 1) * w + x - 1] ? res.m_crBtnHilite
+                                                                     : res.m_crBtnFace;
+                EXPECT_EQ(dc.GetPixel(x, y), crWant) << x << "," << y;
+            }
+    }
 }
 
 TEST_F(LineDlg, TheFontTextAndTheFontDialogsColourAndAnUntouchedSizeSurviveOk)
