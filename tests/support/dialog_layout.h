@@ -14,6 +14,15 @@
 
 namespace dialoglayout {
 
+// String 1 of the table, as a language file may define it. No control of ours takes its text
+// from there: a template item that names it where it means none (0) shows this instead.
+inline const CString& StringOne()
+{
+    static const CString text(u"\u2043string one\u2043");
+    return text;
+}
+inline const bool kStringOneDefined = (AfxSetStringResource(1, StringOne()), true);
+
 // "combo id over control id" for each visible control that a closed drop-down covers; group
 // boxes frame others and are left out (controls are taken as the dialog made them, so labels
 // sharing the static id are told apart).
@@ -55,7 +64,8 @@ inline std::vector<std::string> DropDownOverlaps(UINT nIDTemplate)
 
 // "id: text" for each visible button or label of an open dialog made from template t whose
 // caption is wider than the control at the font the control shows (a check box or radio button
-// also holds its mark; group boxes and multi-line labels wrap and are left out).
+// also holds its mark; group boxes and multi-line labels wrap and are left out); and each
+// control, or the caption, that shows string 1 of the table.
 inline std::vector<std::string> CutCaptionsIn(CDialog& dlg, const AFX_DIALOG_TEMPLATE& tmpl)
 {
     std::vector<std::string> out;
@@ -66,6 +76,11 @@ inline std::vector<std::string> CutCaptionsIn(CDialog& dlg, const AFX_DIALOG_TEM
         if (HWND h = static_cast<HWND>(w->property("qv_hwnd").value<void*>()))
             if (CWnd* p = CWnd::FromHandle(h); p && p != &dlg)
                 made.push_back(p);
+    if (dlg.GetWindowText() == StringOne())
+        out.push_back("the caption: string 1 of the table");
+    for (CWnd* p : made)
+        if (p->GetWindowText() == StringOne())
+            out.push_back(std::to_string(p->GetDlgCtrlID()) + ": string 1 of the table");
     for (std::size_t i = 0; i < t->items.size(); ++i) {
         const AFX_DIALOG_ITEM& it = t->items[i];
         const bool bButton = it.strClass.CompareNoCase(u"BUTTON") == 0;
