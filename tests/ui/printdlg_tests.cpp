@@ -206,6 +206,34 @@ TEST(PrintDialogs, PageSetupPaperSizeFieldsReachThePageAndCancelKeepsThem)
     }
 }
 
+// A printer may list a paper wider than high (a label): chosen, it is stored as listed, upright
+// or turned.
+TEST(PrintDialogs, PageSetupStoresAWideListedPaperAsListed)
+{
+    struct Labels : CPageSetupDialog {
+        void LoadPapers(std::vector<AFX_PAPER_CHOICE>& papers) override
+        {
+            papers.push_back({CString(u"A4"), 2100, 2970});
+            papers.push_back({CString(u"Label 100 x 50"), 1000, 500});
+        }
+    };
+    for (const bool bLandscape : {false, true}) {
+        SCOPED_TRACE(bLandscape ? "turned" : "as listed");
+        TestScript script;
+        Labels ps;
+        ps.m_psd.ptPaperSize = {21000, 29700};
+        script.RunDialog([&](CDialog& d) {
+            PrintDlgItem<QComboBox>(d, AFX_IDC_PAPER)->setCurrentText(QStringLiteral("Label 100 x 50"));
+            if (bLandscape)
+                PrintDlgItem<QRadioButton>(d, AFX_IDC_LANDSCAPE)->click();
+            PrintDlgItem<QPushButton>(d, IDOK)->click();
+        });
+        ASSERT_EQ(ps.DoModal(), IDOK);
+        EXPECT_EQ(ps.GetPaperName(), CString(u"Label 100 x 50"));
+        EXPECT_EQ(ps.GetPaperSize(), bLandscape ? CSize(5000, 10000) : CSize(10000, 5000));
+    }
+}
+
 // A printer that lists no paper (or whose list is full to the last entry) opens on "User
 // defined" with the size fields open, and OK stores the size typed.
 TEST(PrintDialogs, PageSetupWithoutAListedPaperOfTheSizeOpensAsUserDefined)
