@@ -47,6 +47,8 @@ TEST(ProcessorDialogs, DropDownsCoverNothingAndCaptionsFit)
         std::make_unique<CPaperSetupDlg>(),     std::make_unique<CZelPreviewDialog>(),
         std::make_unique<CAutoPrintOptionsDlg>(), std::make_unique<CServerPortDlg>(),
         std::make_unique<CDbServerDlg>(),       std::make_unique<CLanguageDlg>(CLanguageDlg::kBuiltInLanguage),
+        std::make_unique<COptionsSheetDlg>(),   std::make_unique<CZelConfigSet>(),
+        std::make_unique<CAboutDlg>(CString(u"Processor"), CString(u"Variable-data printing")),
     };
     std::vector<UINT> ids{IDD_PX_IMAGE_EXPORT, IDD_PX_WEB_EXPORT, IDD_PX_IMAGE_OPTION, UINT(CQueueDlg::IDD),
                           UINT(CTaskSetupDlg::IDD), UINT(CSchedulerTaskDlg::IDD)};
