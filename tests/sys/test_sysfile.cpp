@@ -1,6 +1,7 @@
 #include "profilestore.h"
 #include "programfolders.h"
 #include "sysfile.h"
+#include "../support/no_file_growth.h"
 #include "../support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <set>
 #include <vector>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -218,29 +218,6 @@ std::set<std::string> FileNames(const std::string& folder)
         names.insert(entry.path().filename().string());
     return names;
 }
-
-// No file may grow here (the system refuses the write as a full disk would) while it lives.
-class NoFileGrowth {
-public:
-    NoFileGrowth()
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit none{0, m_old.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &none);
-    }
-    ~NoFileGrowth()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldSignal);
-    }
-    NoFileGrowth(const NoFileGrowth&) = delete;
-    NoFileGrowth& operator=(const NoFileGrowth&) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_oldSignal)(int) = SIG_DFL;
-};
 
 // The append answers false from the piece whose write failed on (the buffer holds 64 KiB), and
 // the write fails with the system's reason, keeping the old file and leaving nothing beside it.

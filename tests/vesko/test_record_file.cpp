@@ -6,10 +6,10 @@
 #include "public/detail/recordstore.h"
 #include "public/detail/sqlitedb.h"
 #include "vesko_fixture.h"
+#include "../support/no_file_growth.h"
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -341,23 +340,6 @@ TEST_F(RecordFileTest, ConvertedTextWithoutRoomForASpoolIsKeptInMemory)
                 ::setenv("TMPDIR", old.c_str(), 1);
         }
         std::string old;
-    };
-    // No file of this process may grow while it lives.
-    struct NoFileGrowth {
-        NoFileGrowth()
-        {
-            ::getrlimit(RLIMIT_FSIZE, &old);
-            oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit none{0, old.rlim_max};
-            ::setrlimit(RLIMIT_FSIZE, &none);
-        }
-        ~NoFileGrowth()
-        {
-            ::setrlimit(RLIMIT_FSIZE, &old);
-            std::signal(SIGXFSZ, oldSignal);
-        }
-        rlimit old{};
-        void (*oldSignal)(int) = SIG_DFL;
     };
     for (const bool bMissingFolder : {true, false}) {
         SCOPED_TRACE(bMissingFolder ? "no folder for the spool" : "a spool that cannot grow");
